@@ -1,0 +1,28 @@
+# Sources of a library folder: everything below it except its tests.
+function(palvex_collect_sources out dir)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+        ${dir}/*.cpp ${dir}/*.c ${dir}/*.h)
+    list(FILTER srcs EXCLUDE REGEX "/tests/")
+    set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program per library folder, from every tests/ folder below it.
+# Usage: palvex_add_gtests(NAME name LABEL label DIR dir LIBS libs...)
+function(palvex_add_gtests)
+    cmake_parse_arguments(T "" "NAME;LABEL;DIR" "LIBS" ${ARGN})
+    if(NOT PALVEX_TESTS)
+        return()
+    endif()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*/tests/*.cpp ${T_DIR}/tests/*.cpp)
+    list(REMOVE_DUPLICATES srcs)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${T_NAME} ${srcs})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} palvex_test_support GTest::gtest GTest::gmock)
+    target_compile_definitions(${T_NAME} PRIVATE
+        PALVEX_TEST_DATA_DIR="${T_DIR}/tests/data")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
