@@ -39,12 +39,15 @@ namespace core
         }
 
         tools::task t;
-        t.work = [work = std::move(_work), handlers]() {
+        t.work = [work = std::move(_work), handlers]()
+        {
             const int32_t result = work();
-            post_to_core_thread([handlers, result]() {
-                if (handlers->on_result)
-                    handlers->on_result(result);
-            });
+            post_to_core_thread(
+                [handlers, result]()
+                {
+                    if (handlers->on_result)
+                        handlers->on_result(result);
+                });
         };
         t.cancel = std::move(_cancel);
         t.id = -1;
@@ -53,4 +56,4 @@ namespace core
 
         return handlers;
     }
-}
+} // namespace core

@@ -41,4 +41,4 @@ namespace core
         virtual std::shared_ptr<async_task_handlers> run_async_function(std::function<int32_t()> _work, std::string_view _name = {},
                                                                         tools::cancel_function _cancel = {});
     };
-}
+} // namespace core

@@ -10,7 +10,7 @@ namespace core
     {
         std::shared_mutex g_runner_mutex;
         core_thread_runner g_runner;
-    }
+    } // namespace
 
     void set_core_thread_runner(core_thread_runner _runner)
     {
@@ -30,4 +30,4 @@ namespace core
         if (g_runner)
             g_runner(std::move(_function));
     }
-}
+} // namespace core

@@ -16,4 +16,4 @@ namespace core
     // Any thread: passes _function to the installed runner; without one the function
     // is destroyed unrun, as the dispatcher does when there is no core thread.
     void post_to_core_thread(core_thread_function _function);
-}
+} // namespace core

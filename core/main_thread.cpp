@@ -17,8 +17,7 @@ namespace core
             qCritical("CORE LOCKED for %d ms by [%s]", int(_run_time_ms), std::string(_task_name).c_str());
     }
 
-    main_thread::main_thread()
-        : tools::threadpool("core main", 1, {}, false)
+    main_thread::main_thread() : tools::threadpool("core main", 1, {}, false)
     {
         set_task_finished_callback(&core_thread_watchdog);
     }
@@ -40,4 +39,4 @@ namespace core
         const auto& ids = get_threads_ids();
         return ids.size() == 1 ? ids.front() : std::thread::id();
     }
-}
+} // namespace core

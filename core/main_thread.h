@@ -28,4 +28,4 @@ namespace core
     // The core thread's watchdog, called after each of its tasks: logs a task that
     // held the thread longer than 200 ms.
     void core_thread_watchdog(int64_t _run_time_ms, std::string_view _task_name);
-}
+} // namespace core

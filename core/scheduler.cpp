@@ -13,7 +13,7 @@ namespace core
 
         // shared by every scheduler of the process
         std::atomic<int32_t> g_last_timer_id{0};
-    }
+    } // namespace
 
     scheduler::scheduler()
     {
@@ -112,4 +112,4 @@ namespace core
             // finished entries are destroyed here, outside the lock
         }
     }
-}
+} // namespace core

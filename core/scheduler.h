@@ -52,4 +52,4 @@ namespace core
         std::condition_variable condition_;
         bool stop_ = false;
     };
-}
+} // namespace core

@@ -8,4 +8,4 @@ namespace platform
     {
         return static_cast<uint64_t>(gettid());
     }
-}
+} // namespace platform

@@ -33,10 +33,18 @@ namespace
     private:
         std::atomic<bool>& destroyed_;
     };
-}
+} // namespace
 
 TEST_F(async_executer_test, ResultComesBackOnceOnTheCoreThreadAfterTheQueuingTask)
 {
+    // tells when the completion has been queued on the core thread
+    std::promise<void> handed_over;
+    core::set_core_thread_runner(
+        [&handed_over, c = core_.get()](core::core_thread_function _f)
+        {
+            c->execute_core_context(std::move(_f));
+            handed_over.set_value();
+        });
     core::async_executer exec("results", 1);
 
     // all touched on the core thread only
@@ -46,23 +54,21 @@ TEST_F(async_executer_test, ResultComesBackOnceOnTheCoreThreadAfterTheQueuingTas
     bool ended_before_result = false;
     std::thread::id result_thread;
 
-    on_core_thread([&] {
-        std::promise<void> work_done;
-        auto work_done_f = work_done.get_future();
-        auto handlers = exec.run_async_function([&work_done] {
-            work_done.set_value();
-            return 7;
+    on_core_thread(
+        [&]
+        {
+            auto handlers = exec.run_async_function([] { return 7; });
+            // the completion is already queued behind us; setting on_result now is still in time
+            handed_over.get_future().wait();
+            handlers->on_result = [&](int32_t _r)
+            {
+                ++calls;
+                result = _r;
+                result_thread = std::this_thread::get_id();
+                ended_before_result = queuing_task_ended;
+            };
+            queuing_task_ended = true;
         });
-        // the completion is already queued behind us; setting on_result now is still in time
-        work_done_f.wait();
-        handlers->on_result = [&](int32_t _r) {
-            ++calls;
-            result = _r;
-            result_thread = std::this_thread::get_id();
-            ended_before_result = queuing_task_ended;
-        };
-        queuing_task_ended = true;
-    });
     flush_core_thread();
 
     EXPECT_EQ(calls, 1);
@@ -79,16 +85,19 @@ TEST_F(async_executer_test, CancelledWorkNeverRunsNorCompletes)
     std::promise<void> later_result;
     auto later_result_f = later_result.get_future();
 
-    on_core_thread([&] {
-        exec.run_async_function(
-                [&] {
-                    cancelled_work_ran = true;
-                    return 1;
-                },
-                "cancelled", [] { return true; })
-            ->on_result = [&](int32_t) { cancelled_result = true; };
-        exec.run_async_function([] { return 2; }, "later")->on_result = [&](int32_t) { later_result.set_value(); };
-    });
+    on_core_thread(
+        [&]
+        {
+            exec.run_async_function(
+                    [&]
+                    {
+                        cancelled_work_ran = true;
+                        return 1;
+                    },
+                    "cancelled", [] { return true; })
+                ->on_result = [&](int32_t) { cancelled_result = true; };
+            exec.run_async_function([] { return 2; }, "later")->on_result = [&](int32_t) { later_result.set_value(); };
+        });
     ASSERT_EQ(later_result_f.wait_for(patience), std::future_status::ready);
     flush_core_thread();
 
@@ -102,9 +111,8 @@ TEST_F(async_executer_test, TaskObjectRunsAndLivesUntilItsWorkHasRun)
     int32_t result = 0;
     {
         core::async_executer exec("tasks", 1);
-        on_core_thread([&] {
-            exec.run_async_task(std::make_shared<answer_task>(destroyed), "answer")->on_result = [&](int32_t _r) { result = _r; };
-        });
+        on_core_thread(
+            [&] { exec.run_async_task(std::make_shared<answer_task>(destroyed), "answer")->on_result = [&](int32_t _r) { result = _r; }; });
     }
     EXPECT_TRUE(destroyed);
     flush_core_thread();
@@ -117,10 +125,12 @@ TEST_F(async_executer_test, DestroyingTheExecuterRunsQueuedWorkAndDeliversResult
     gate g;
     {
         core::async_executer exec("drain", 1);
-        exec.run_async_function([&g] {
-            g.wait();
-            return 0;
-        });
+        exec.run_async_function(
+            [&g]
+            {
+                g.wait();
+                return 0;
+            });
         std::vector<std::shared_ptr<core::async_task_handlers>> handlers;
         for (int32_t i = 1; i <= 5; ++i)
             handlers.push_back(exec.run_async_function([i] { return i; }));
@@ -151,16 +161,20 @@ TEST(AsyncExecuter, WithoutACoreThreadTheResultIsDropped)
     std::atomic<bool> work_ran{false};
     std::atomic<bool> result_called{false};
     {
-        core::async_executer exec("orphan", 1);
         gate g;
-        exec.run_async_function([&g] {
-            g.wait();
-            return 0;
-        });
-        auto handlers = exec.run_async_function([&] {
-            work_ran = true;
-            return 1;
-        });
+        core::async_executer exec("orphan", 1);
+        exec.run_async_function(
+            [&g]
+            {
+                g.wait();
+                return 0;
+            });
+        auto handlers = exec.run_async_function(
+            [&]
+            {
+                work_ran = true;
+                return 1;
+            });
         handlers->on_result = [&](int32_t) { result_called = true; };
         g.open();
     }
@@ -194,15 +208,17 @@ TEST(AsyncExecuter, LogsItsSizeAndNamesItsWorkers)
             for (unsigned i = 0; i < c.count; ++i)
             {
                 // each waits for the others, so every worker reports once
-                exec.run_async_function([&] {
-                    char buf[16];
-                    std::unique_lock<std::mutex> lock(m);
-                    names.insert(std::string(platform::current_thread_name_buffer(buf)));
-                    ++arrived;
-                    cv.notify_all();
-                    cv.wait(lock, [&] { return arrived == c.count; });
-                    return 0;
-                });
+                exec.run_async_function(
+                    [&]
+                    {
+                        char buf[16];
+                        std::unique_lock<std::mutex> lock(m);
+                        names.insert(std::string(platform::current_thread_name_buffer(buf)));
+                        ++arrived;
+                        cv.notify_all();
+                        cv.wait(lock, [&] { return arrived == c.count; });
+                        return 0;
+                    });
             }
         }
         EXPECT_EQ(log.count(c.line), 1);

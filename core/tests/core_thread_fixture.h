@@ -18,8 +18,7 @@ namespace core_testing
     constexpr auto patience = 20s;
 
     // Polls until _done() holds or patience runs out.
-    template <typename F>
-    bool eventually(F _done)
+    template <typename F> bool eventually(F _done)
     {
         const auto until = std::chrono::steady_clock::now() + patience;
         while (!_done())
@@ -69,15 +68,16 @@ namespace core_testing
         }
 
         // Runs _f on the core thread and waits for it.
-        template <typename F>
-        void on_core_thread(F _f)
+        template <typename F> void on_core_thread(F _f)
         {
             std::promise<void> done;
             auto fut = done.get_future();
-            core_->execute_core_context([&] {
-                _f();
-                done.set_value();
-            });
+            core_->execute_core_context(
+                [&]
+                {
+                    _f();
+                    done.set_value();
+                });
             ASSERT_EQ(fut.wait_for(patience), std::future_status::ready);
         }
 
@@ -85,4 +85,4 @@ namespace core_testing
 
         std::unique_ptr<core::main_thread> core_;
     };
-}
+} // namespace core_testing

@@ -66,12 +66,14 @@ TEST(CoreThread, RunsEveryFunctionInOrderOnItsOneNamedThread)
         ASSERT_EQ(core.get_threads_ids().size(), 1u);
         for (int i = 0; i < 50; ++i)
         {
-            core.execute_core_context([&, i] {
-                order.push_back(i);
-                threads.push_back(std::this_thread::get_id());
-                char buf[16];
-                name = std::string(platform::current_thread_name_buffer(buf));
-            });
+            core.execute_core_context(
+                [&, i]
+                {
+                    order.push_back(i);
+                    threads.push_back(std::this_thread::get_id());
+                    char buf[16];
+                    name = std::string(platform::current_thread_name_buffer(buf));
+                });
         }
     }
     EXPECT_NE(core_id, std::thread::id());
@@ -88,13 +90,17 @@ TEST(CoreThread, FunctionQueuedFromTheCoreThreadRunsAfterTheCurrentOne)
     std::promise<void> inner_ran;
     {
         core::main_thread core;
-        core.execute_core_context([&] {
-            core.execute_core_context([&] {
-                order.push_back("inner");
-                inner_ran.set_value();
+        core.execute_core_context(
+            [&]
+            {
+                core.execute_core_context(
+                    [&]
+                    {
+                        order.push_back("inner");
+                        inner_ran.set_value();
+                    });
+                order.push_back("outer end");
             });
-            order.push_back("outer end");
-        });
         // destroying now would refuse the inner function, which is pushed while stopping
         ASSERT_EQ(inner_ran.get_future().wait_for(patience), std::future_status::ready);
     }

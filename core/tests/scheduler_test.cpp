@@ -26,7 +26,8 @@ namespace
 
         core::scheduler::timer_function counting(probe& _p)
         {
-            return [&_p, core = core_id()] {
+            return [&_p, core = core_id()]
+            {
                 if (std::this_thread::get_id() != core)
                     _p.off_core_thread = true;
                 ++_p.calls;
@@ -35,7 +36,7 @@ namespace
 
         core::scheduler scheduler_;
     };
-}
+} // namespace
 
 TEST_F(scheduler_test, TimersGetConsecutiveIdsFromOneProcessWideCounter)
 {
@@ -54,7 +55,8 @@ TEST_F(scheduler_test, SingleShotRunsOnceOnTheCoreThreadAfterItsDelay)
     std::atomic<int64_t> elapsed_ms{-1};
     const auto added = std::chrono::steady_clock::now();
     const auto id = scheduler_.add_single_shot_timer(
-        [&, f = counting(p)] {
+        [&, f = counting(p)]
+        {
             elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - added).count();
             f();
         },
@@ -98,7 +100,8 @@ TEST_F(scheduler_test, TimerFunctionMayStopItselfAndAddTimers)
     probe added;
     auto own_id = std::make_shared<std::atomic<int32_t>>(0);
     *own_id = scheduler_.add_timer(
-        [&, own_id, f = counting(periodic)] {
+        [&, own_id, f = counting(periodic)]
+        {
             f();
             scheduler_.stop_timer(*own_id);
             scheduler_.add_single_shot_timer(counting(added), 0);

@@ -38,13 +38,15 @@ namespace
     {
         std::promise<void> started;
         auto f = started.get_future();
-        ASSERT_TRUE(_pool.push_back(make_task([&started, &_gate] {
-            started.set_value();
-            _gate.wait();
-        })));
+        ASSERT_TRUE(_pool.push_back(make_task(
+            [&started, &_gate]
+            {
+                started.set_value();
+                _gate.wait();
+            })));
         ASSERT_EQ(f.wait_for(patience), std::future_status::ready);
     }
-}
+} // namespace
 
 TEST(ThreadPool, OneWorkerRunsTasksInPushOrder)
 {
@@ -77,8 +79,8 @@ TEST(ThreadPool, RaiseTaskMovesFirstMatchToFront)
         SCOPED_TRACE(c.what);
         std::vector<int64_t> seen;
         {
+            gate g; // outlives the pool: its worker waits on it
             threadpool pool("raise", 1);
-            gate g;
             block_worker(pool, g);
             // two tasks with id 7: only the first one moves
             for (int64_t id : {1, 5, 2, 7, 3})
@@ -96,8 +98,8 @@ TEST(ThreadPool, RaiseTaskOnSingleQueuedTaskRunsItOnce)
 {
     int runs = 0;
     {
-        threadpool pool("raise", 1);
         gate g;
+        threadpool pool("raise", 1);
         block_worker(pool, g);
         pool.push_back(make_task([&runs] { ++runs; }, 9));
         pool.raise_task(9);
@@ -113,10 +115,12 @@ TEST(ThreadPool, FinishedCallbackSeesRunAndCancelledTasksButNotEmptyOnes)
     bool cancelled_ran = false;
     {
         threadpool pool("callback", 1);
-        pool.set_task_finished_callback([&](int64_t _ms, std::string_view _name) {
-            std::lock_guard<std::mutex> lock(m);
-            finished.emplace_back(_ms, std::string(_name));
-        });
+        pool.set_task_finished_callback(
+            [&](int64_t _ms, std::string_view _name)
+            {
+                std::lock_guard<std::mutex> lock(m);
+                finished.emplace_back(_ms, std::string(_name));
+            });
 
         pool.push_back(make_task([] { std::this_thread::sleep_for(20ms); }, -1, "slow"));
 
@@ -145,13 +149,15 @@ TEST(ThreadPool, ManyProducersLoseNothing)
         std::vector<std::thread> threads;
         for (int p = 0; p < producers; ++p)
         {
-            threads.emplace_back([&] {
-                for (int i = 0; i < per_producer; ++i)
+            threads.emplace_back(
+                [&]
                 {
-                    if (!pool.push_back(make_task([&ran] { ran.fetch_add(1, std::memory_order_relaxed); })))
-                        refused.fetch_add(1);
-                }
-            });
+                    for (int i = 0; i < per_producer; ++i)
+                    {
+                        if (!pool.push_back(make_task([&ran] { ran.fetch_add(1, std::memory_order_relaxed); })))
+                            refused.fetch_add(1);
+                    }
+                });
         }
         for (auto& t : threads)
             t.join();
@@ -170,10 +176,12 @@ TEST(ThreadPool, OneWorkerKeepsEachProducersOrder)
         std::vector<std::thread> threads;
         for (int p = 0; p < producers; ++p)
         {
-            threads.emplace_back([&pool, &seen, p] {
-                for (int i = 0; i < per_producer; ++i)
-                    pool.push_back(make_task([&seen, p, i] { seen.emplace_back(p, i); }));
-            });
+            threads.emplace_back(
+                [&pool, &seen, p]
+                {
+                    for (int i = 0; i < per_producer; ++i)
+                        pool.push_back(make_task([&seen, p, i] { seen.emplace_back(p, i); }));
+                });
         }
         for (auto& t : threads)
             t.join();
@@ -194,10 +202,12 @@ TEST(ThreadPool, StoppingPoolRunsQueuedTasksAndRefusesNewOnes)
     std::vector<bool> pushed_from_task;
     for (int i = 0; i < 10; ++i)
     {
-        pool->push_back(make_task([&, i] {
-            ran.push_back(i);
-            pushed_from_task.push_back(pool->push_back(make_task([&ran] { ran.push_back(-1); })));
-        }));
+        pool->push_back(make_task(
+            [&, i]
+            {
+                ran.push_back(i);
+                pushed_from_task.push_back(pool->push_back(make_task([&ran] { ran.push_back(-1); })));
+            }));
     }
 
     std::thread destroyer([pool] { delete pool; });
@@ -250,15 +260,17 @@ TEST(ThreadPool, WorkersAreNamedListedAndRunTheExitHook)
         // each task waits for the others, so every worker runs exactly one
         for (unsigned i = 0; i < count; ++i)
         {
-            pool.push_back(make_task([&] {
-                char buf[16];
-                std::unique_lock<std::mutex> lock(m);
-                ids_seen.insert(std::this_thread::get_id());
-                names_seen.insert(std::string(platform::current_thread_name_buffer(buf)));
-                ++arrived;
-                cv.notify_all();
-                cv.wait(lock, [&] { return arrived == count; });
-            }));
+            pool.push_back(make_task(
+                [&]
+                {
+                    char buf[16];
+                    std::unique_lock<std::mutex> lock(m);
+                    ids_seen.insert(std::this_thread::get_id());
+                    names_seen.insert(std::string(platform::current_thread_name_buffer(buf)));
+                    ++arrived;
+                    cv.notify_all();
+                    cv.wait(lock, [&] { return arrived == count; });
+                }));
         }
     }
     EXPECT_EQ(exits.load(), int(count));

@@ -6,4 +6,4 @@ namespace core::tools
     {
         // No crash handler yet: nothing to install.
     }
-}
+} // namespace core::tools

@@ -6,4 +6,4 @@ namespace core::tools
     // per-thread handlers for that thread. Empty until the crash handler exists;
     // it will forward to its install_thread_handlers.
     void install_thread_crash_handlers();
-}
+} // namespace core::tools

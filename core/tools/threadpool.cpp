@@ -19,7 +19,7 @@ namespace core::tools
         {
             return QByteArray::number(static_cast<qulonglong>(platform::current_thread_id()));
         }
-    }
+    } // namespace
 
     threadpool::threadpool(std::string_view _name, unsigned _count, thread_exit_hook _on_thread_exit, bool _trace)
         : on_task_finished_([](int64_t, std::string_view) {}), trace_(_trace)
@@ -158,4 +158,4 @@ namespace core::tools
 
         return true;
     }
-}
+} // namespace core::tools

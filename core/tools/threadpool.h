@@ -73,4 +73,4 @@ namespace core::tools
         bool stop_ = false;
         bool trace_ = false;
     };
-}
+} // namespace core::tools
