@@ -14,7 +14,7 @@ namespace common::utils
     // Moves the second and then the first widget's window to the current virtual desktop.
     void move_to_current_desktop(QWidget* _first, QWidget* _second);
 
-    // Whether other windows hide most (more than 40%) of the widget's window.
+    // Whether other windows leave less than 60% of the widget's window visible.
     bool is_window_covered(QWidget* _widget);
 
     namespace detail
