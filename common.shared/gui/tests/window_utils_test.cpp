@@ -41,6 +41,32 @@ private Q_SLOTS:
         QCOMPARE(is_covered(QRect(0, 0, 100, 100), std::vector<stacked_window>(above.begin(), above.end())), covered);
     }
 
+    // Runs against a real X server (see the x11 test entry); skipped on other platforms.
+    void x11_stacking_order()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        QWidget below;
+        below.setGeometry(0, 0, 200, 200);
+        below.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&below));
+        QVERIFY(!common::utils::is_window_covered(&below));
+
+        QWidget above;
+        above.setGeometry(0, 0, 100, 200);
+        above.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&above));
+        QTRY_VERIFY(common::utils::is_window_covered(&below));
+        QVERIFY(!common::utils::is_window_covered(&above));
+
+        above.setGeometry(0, 0, 60, 200);
+        QTRY_VERIFY(!common::utils::is_window_covered(&below));
+        above.setGeometry(0, 0, 100, 200);
+        QTRY_VERIFY(common::utils::is_window_covered(&below));
+        above.hide();
+        QTRY_VERIFY(!common::utils::is_window_covered(&below));
+    }
+
     void hidden_window_is_not_covered()
     {
         QWidget w;
