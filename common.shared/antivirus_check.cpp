@@ -56,4 +56,4 @@ namespace core::antivirus
     {
         return _mode == check::mode::sync ? "sync" : "async";
     }
-}
+} // namespace core::antivirus

@@ -38,4 +38,4 @@ namespace core::antivirus
     std::string_view result_to_string(enum check::result _result);
     enum check::mode mode_from_string(std::string_view _text);
     std::string_view mode_to_string(enum check::mode _mode);
-}
+} // namespace core::antivirus

@@ -23,4 +23,4 @@ namespace core
             return "not_saved";
         }
     }
-}
+} // namespace core

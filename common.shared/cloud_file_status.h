@@ -15,4 +15,4 @@ namespace core
 
     cloud_file_status cloud_file_status_from_string(std::string_view _text);
     std::string_view cloud_file_status_to_string(cloud_file_status _status);
-}
+} // namespace core

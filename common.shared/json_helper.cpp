@@ -31,7 +31,7 @@ namespace common::json
         {
             return std::string_view(_member.name.GetString(), _member.name.GetStringLength());
         }
-    }
+    } // namespace
 
     void sort_members(rapidjson::Value& _object)
     {
@@ -42,8 +42,7 @@ namespace common::json
         auto* const members = &*_object.MemberBegin();
         std::vector<size_t> order(_object.MemberCount());
         std::iota(order.begin(), order.end(), size_t(0));
-        std::sort(order.begin(), order.end(),
-                  [members](size_t _a, size_t _b) { return name_of(members[_a]) < name_of(members[_b]); });
+        std::sort(order.begin(), order.end(), [members](size_t _a, size_t _b) { return name_of(members[_a]) < name_of(members[_b]); });
 
         // Place the members by following the permutation's cycles; members move by swapping.
         for (size_t start = 0; start < order.size(); ++start)
@@ -77,4 +76,4 @@ namespace common::json
             }
         }
     }
-}
+} // namespace common::json

@@ -20,4 +20,4 @@ namespace common::json
     // Orders the object's members by name (bytewise), descending into member objects and into objects held
     // directly by member arrays. Some requests need this canonical order.
     void sort_members(rapidjson::Value& _object);
-}
+} // namespace common::json

@@ -312,17 +312,11 @@ namespace config
         }};
 
         constexpr std::array<std::string_view, translation_count> translation_keys = {
-            "installer_title_win",
-            "installer_failed_win",
-            "installer_welcome_win",
-            "app_title",
-            "app_install_mobile",
-            "gdpr_welcome",
-            "gdpr_button",
+            "installer_title_win", "installer_failed_win", "installer_welcome_win", "app_title",
+            "app_install_mobile",  "gdpr_welcome",         "gdpr_button",
         };
 
-        template <typename Table>
-        constexpr bool has_no_empty_key(const Table& _table)
+        template <typename Table> constexpr bool has_no_empty_key(const Table& _table)
         {
             for (const auto& key : _table)
             {
@@ -384,8 +378,7 @@ namespace config
             return false;
         }
 
-        template <typename Id, typename Entry>
-        const Entry* find_first(const std::vector<std::pair<Id, Entry>>& _list, Id _id)
+        template <typename Id, typename Entry> const Entry* find_first(const std::vector<std::pair<Id, Entry>>& _list, Id _id)
         {
             for (const auto& [id, entry] : _list)
             {
@@ -395,14 +388,26 @@ namespace config
             return nullptr;
         }
 
-        constexpr size_t index(urls _id) { return static_cast<size_t>(_id); }
-        constexpr size_t index(features _id) { return static_cast<size_t>(_id); }
-        constexpr size_t index(values _id) { return static_cast<size_t>(_id); }
-        constexpr size_t index(translations _id) { return static_cast<size_t>(_id); }
+        constexpr size_t index(urls _id)
+        {
+            return static_cast<size_t>(_id);
+        }
+        constexpr size_t index(features _id)
+        {
+            return static_cast<size_t>(_id);
+        }
+        constexpr size_t index(values _id)
+        {
+            return static_cast<size_t>(_id);
+        }
+        constexpr size_t index(translations _id)
+        {
+            return static_cast<size_t>(_id);
+        }
 
         std::mutex instance_mutex;
         std::atomic<configuration*> instance{nullptr};
-    }
+    } // namespace
 
     struct configuration::kept_texts
     {
@@ -418,7 +423,8 @@ namespace config
         if (!_text || doc.Parse(_text, _length).HasParseError() || !doc.IsObject())
             return;
 
-        const auto section = [&doc](const char* _name) -> const json_value* {
+        const auto section = [&doc](const char* _name) -> const json_value*
+        {
             const auto it = doc.FindMember(_name);
             return it == doc.MemberEnd() ? nullptr : &it->value;
         };
@@ -593,7 +599,8 @@ namespace config
     void configuration::apply_key_settings()
     {
         // Keys built into the text are defaults: a deployment replaces them through the environment.
-        const auto replace = [this](const char* _env, values _id) {
+        const auto replace = [this](const char* _env, values _id)
+        {
             const auto setting = qgetenv(_env);
             if (!setting.isEmpty())
                 values_[index(_id)] = setting.toStdString();
@@ -676,4 +683,4 @@ namespace config
     {
         get().reset_external_override();
     }
-}
+} // namespace config

@@ -392,7 +392,10 @@ namespace config
     configuration& get();
     // Ends the process-wide configuration; a later get() starts again from the built-in text.
     void reset_configuration();
-    inline void reset() { reset_configuration(); }
+    inline void reset()
+    {
+        reset_configuration();
+    }
 
     // For values kept once per platform (app name, device ids, instance mutex, statistics id):
     // given the Windows entry, the entry of the platform this build runs on.
@@ -404,7 +407,10 @@ namespace config
 
     bool is_feature_overridden(features _id);
     bool is_value_overridden(values _id);
-    inline bool is_overridden(features _id) { return is_feature_overridden(_id); }
+    inline bool is_overridden(features _id)
+    {
+        return is_feature_overridden(_id);
+    }
 
     void set_external_configuration(std::shared_ptr<external_configuration> _override, bool _is_develop);
     void reset_external_configuration();
@@ -414,4 +420,4 @@ namespace config
     inline constexpr const char* quorix_dev_id_env = "PALVEX_QUORIX_DEV_ID";
     inline constexpr const char* client_id_env = "PALVEX_CLIENT_ID";
     inline constexpr const char* client_b64_env = "PALVEX_CLIENT_B64";
-}
+} // namespace config

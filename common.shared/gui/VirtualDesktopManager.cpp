@@ -9,4 +9,4 @@ namespace VirtualDesktops
     }
 
     void VirtualDesktopManager::moveToCurrentDesktop(QWidget*) {}
-}
+} // namespace VirtualDesktops

@@ -16,4 +16,4 @@ namespace VirtualDesktops
     private:
         VirtualDesktopManager() = default;
     };
-}
+} // namespace VirtualDesktops

@@ -14,18 +14,17 @@ namespace common::utils::detail
 {
     namespace
     {
-        template <typename T>
-        using reply_ptr = std::unique_ptr<T, decltype(&std::free)>;
+        template <typename T> using reply_ptr = std::unique_ptr<T, decltype(&std::free)>;
 
-        template <typename T>
-        reply_ptr<T> take(T* _reply)
+        template <typename T> reply_ptr<T> take(T* _reply)
         {
             return reply_ptr<T>(_reply, &std::free);
         }
 
         xcb_connection_t* connection()
         {
-            static xcb_connection_t* const conn = []() -> xcb_connection_t* {
+            static xcb_connection_t* const conn = []() -> xcb_connection_t*
+            {
                 auto c = xcb_connect(nullptr, nullptr);
                 if (xcb_connection_has_error(c))
                 {
@@ -45,7 +44,7 @@ namespace common::utils::detail
             const int border = 2 * g->border_width;
             return QRect(g->x, g->y, g->width + border, g->height + border);
         }
-    }
+    } // namespace
 
     bool windows_above(QWidget* _widget, QRect& _window, std::vector<stacked_window>& _above)
     {
@@ -104,4 +103,4 @@ namespace common::utils::detail
         }
         return true;
     }
-}
+} // namespace common::utils::detail

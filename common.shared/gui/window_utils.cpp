@@ -49,7 +49,7 @@ namespace common::utils
             if (const auto app = QCoreApplication::instance())
                 app->installEventFilter(new space_key_tracker(app));
         }
-    }
+    } // namespace
     Q_COREAPP_STARTUP_FUNCTION(install_space_key_tracker)
 
     bool is_space_pressed()
@@ -101,5 +101,5 @@ namespace common::utils
             const auto window_area = int64_t(_window.width()) * _window.height();
             return window_area * 0.6 > visible_area;
         }
-    }
-}
+    } // namespace detail
+} // namespace common::utils

@@ -32,5 +32,5 @@ namespace common::utils
         // The windows above _widget's window from the window system, the topmost first; the window's own
         // rectangle in the same coordinates goes to _window. False when the window system tells nothing.
         bool windows_above(QWidget* _widget, QRect& _window, std::vector<stacked_window>& _above);
-    }
-}
+    } // namespace detail
+} // namespace common::utils

@@ -24,7 +24,7 @@ namespace
         _value.Accept(writer);
         return buffer.GetString();
     }
-}
+} // namespace
 
 TEST(JsonMembers, AddedStringsReadBackAfterTheSourceIsGone)
 {

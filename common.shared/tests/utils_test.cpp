@@ -42,7 +42,8 @@ TEST(SharedUtils, OsProductNameFallsBackToTypeAndVersion)
 {
     EXPECT_EQ(detail::os_product_name(QStringLiteral("Debian GNU/Linux 12 (bookworm)"), QStringLiteral("debian"), QStringLiteral("12")),
               QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
-    EXPECT_EQ(detail::os_product_name(QStringLiteral("unknown"), QStringLiteral("debian"), QStringLiteral("12")), QStringLiteral("debian 12"));
+    EXPECT_EQ(detail::os_product_name(QStringLiteral("unknown"), QStringLiteral("debian"), QStringLiteral("12")),
+              QStringLiteral("debian 12"));
     EXPECT_EQ(detail::os_product_name(QString(), QStringLiteral("debian"), QStringLiteral("12")), QStringLiteral("debian 12"));
     EXPECT_FALSE(get_os_product_name().isEmpty());
     EXPECT_EQ(common::search_results_limit(), 100u);

@@ -14,4 +14,4 @@ namespace common::utils
     {
         return QStringLiteral("%1/reports").arg(getProductDataPath());
     }
-}
+} // namespace common::utils

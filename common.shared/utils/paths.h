@@ -10,4 +10,4 @@ namespace common::utils
 
     // The crash reports folder inside the product data folder.
     QString getReportsPath();
-}
+} // namespace common::utils

@@ -40,7 +40,7 @@ namespace common::utils
                 return {};
             return name;
         }
-    }
+    } // namespace
 
     namespace detail
     {
@@ -63,7 +63,7 @@ namespace common::utils
                 return QStringLiteral("%1 %2").arg(_type, _version);
             return _pretty_name;
         }
-    }
+    } // namespace detail
 
     QString new_guid_text()
     {
@@ -75,12 +75,12 @@ namespace common::utils
 
     std::string get_machine_fingerprint()
     {
-        return std::to_string(detail::fold_volume_serial(root_volume_serial())) + std::to_string(detail::fold_cpu_id(cpu_id_leaf0()))
-               + host_name();
+        return std::to_string(detail::fold_volume_serial(root_volume_serial())) + std::to_string(detail::fold_cpu_id(cpu_id_leaf0())) +
+               host_name();
     }
 
     QString get_os_product_name()
     {
         return detail::os_product_name(QSysInfo::prettyProductName(), QSysInfo::productType(), QSysInfo::productVersion());
     }
-}
+} // namespace common::utils

@@ -17,18 +17,24 @@ namespace common::utils
 
     // The operating system's product name, e.g. "Debian GNU/Linux 12 (bookworm)".
     QString get_os_product_name();
-    inline QString get_os_version() { return get_os_product_name(); }
+    inline QString get_os_version()
+    {
+        return get_os_product_name();
+    }
 
     namespace detail
     {
         uint16_t fold_volume_serial(uint32_t _serial) noexcept;
         uint16_t fold_cpu_id(const std::array<uint32_t, 4>& _registers) noexcept;
         QString os_product_name(const QString& _pretty_name, const QString& _type, const QString& _version);
-    }
-}
+    } // namespace detail
+} // namespace common::utils
 
 namespace common
 {
     // The most results a search asks for.
-    constexpr uint32_t search_results_limit() noexcept { return 100; }
-}
+    constexpr uint32_t search_results_limit() noexcept
+    {
+        return 100;
+    }
+} // namespace common

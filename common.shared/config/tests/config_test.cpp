@@ -13,20 +13,19 @@ using namespace config;
 
 namespace
 {
-    template <typename T>
-    const T* as(const typed_value& _value)
+    template <typename T> const T* as(const typed_value& _value)
     {
         return std::get_if<T>(&_value);
     }
 
     configuration make(const std::string& _values, const std::string& _features, bool _external = true)
     {
-        const auto text = R"({"urls": {"base": "api.example.invalid"}, "values": {)" + _values + R"(}, "features": {"external_url_config": )"
-                          + (_external ? "true" : "false") + (_features.empty() ? "" : ", ") + _features
-                          + R"(}, "translations": {"app_title": "Title"}})";
+        const auto text = R"({"urls": {"base": "api.example.invalid"}, "values": {)" + _values +
+                          R"(}, "features": {"external_url_config": )" + (_external ? "true" : "false") + (_features.empty() ? "" : ", ") +
+                          _features + R"(}, "translations": {"app_title": "Title"}})";
         return configuration(text, false);
     }
-}
+} // namespace
 
 TEST(BuiltInConfiguration, ShowsTheSettledValues)
 {
@@ -50,7 +49,7 @@ TEST(BuiltInConfiguration, MatchesTheDocumentedTables)
     const configuration c(std::string_view(), false); // all defaults
     const auto& builtin = get();
 
-    const std::set<int> on = {10, 11, 15, 17, 22, 24, 28, 31, 32, 38, 39, 41, 43, 44, 45, 50, 51, 52, 57, 64, 69, 71,
+    const std::set<int> on = {10, 11, 15, 17, 22, 24, 28, 31, 32, 38, 39, 41, 43, 44,  45,  50,  51,  52,  57,  64,  69, 71,
                               72, 73, 76, 77, 78, 83, 84, 86, 91, 94, 96, 98, 99, 106, 109, 110, 111, 120, 121, 122, 126};
     for (int id = 0; id < int(feature_count); ++id)
     {
@@ -60,91 +59,91 @@ TEST(BuiltInConfiguration, MatchesTheDocumentedTables)
 
     // Deployment data (7 client id, 25 company name, 46 preset host) is left out.
     const std::vector<std::pair<int, typed_value>> expected = {
-            {0, std::string("Palvex")},
-            {1, std::string("Palvex")},
-            {2, std::string("Palvex Windows")},
-            {3, std::string("Palvex OS X")},
-            {4, std::string("Palvex Linux")},
-            {5, std::string("Quillo")},
-            {6, std::string("")},
-            {8, std::string("quillo")},
-            {9, std::string("keycloak")},
-            {10, std::string("openid")},
-            {11, std::string("Palvex")},
-            {12, std::string("palvex")},
-            {13, std::string("Palvex")},
-            {14, std::string("palvex")},
-            {15, std::string("{AF73EAB8-6B23-4995-96AD-56DDACD38D2E}")},
-            {16, std::string("{596CC23D-93D4-4C84-92A3-7381C828DD00}")},
-            {17, std::string("quillo,Quillo Link,brixel-messenger,Quillo Link")},
-            {18, std::string("Palvex")},
-            {19, std::string("Palvex")},
-            {20, std::string("palvex.exe")},
-            {21, std::string("palvexsetup.exe")},
-            {22, std::string("quillosetup.exe")},
-            {23, std::string("palvex")},
-            {24, std::string("{80F75555-6B5D-4223-A845-604EC987AF87}")},
-            {26, std::string("Palvex.Client")},
-            {27, std::string("fb.question.53731")},
-            {28, std::string("fb.question.53732")},
-            {29, std::string("fb.question.53730")},
-            {30, std::string("")},
-            {31, std::string("ab7TzW40pLmeYx_k")},
-            {32, std::string("ab7sDf_GHw318UV-")},
-            {33, std::string("ab7mqrte_X4HNwp2")},
-            {34, std::string("cXVvbW14bG9zZXRtZQ")},
-            {35, std::string("aHVubXFkcXNoLWxvZ3NlaQ")},
-            {36, std::string("bWVsdG9yaG9tZXk")},
-            {37, std::string("")},
-            {38, std::string("")},
-            {39, int64_t(3)},
-            {40, int64_t(2)},
-            {41, int64_t(2)},
-            {42, int64_t(30)},
-            {43, int64_t(5)},
-            {44, int64_t(5)},
-            {45, int64_t(10485760)},
-            {47, int64_t(125)},
-            {48, int64_t(125)},
-            {49, int64_t(3000)},
-            {50, std::string("")},
-            {51, std::string("53245")},
-            {52, std::string("53246")},
-            {53, std::string("53247")},
-            {54, std::string("")},
-            {55, int64_t(5)},
-            {56, int64_t(10000)},
-            {57, int64_t(150)},
-            {58, int64_t(1)},
-            {59, int64_t(1)},
-            {60, std::string("Quillo")},
-            {61, std::string("quillo")},
-            {62, std::string("{D85B319E-9CE2-4E5E-B0DE-E7369F55E480}")},
-            {63, std::string("{EB32605D-6597-415D-BEAD-F9438B6B6A83}")},
-            {64, std::string("")},
-            {65, std::string("")},
-            {66, std::string("")},
-            {67, std::string("")},
-            {68, std::string("")},
-            {69, int64_t(10)},
-            {70, std::string("")},
-            {71, std::string("")},
-            {72, int64_t(100)},
-            {73, int64_t(604800)},
-            {74, int64_t(600)},
-            {75, int64_t(10485760)},
-            {76, int64_t(10485760)},
-            {77, int64_t(86400)},
-            {78, int64_t(0)},
-            {79, std::string("")},
-            {80, int64_t(2592000)},
-            {81, int64_t(120)},
-            {82, std::string("")},
-            {83, std::string("Palvex")},
-            {84, int64_t(10)},
-            {85, int64_t(0)},
-            {86, std::string("0.0.0.0")},
-            {87, std::string("0.0.0.0")},
+        {0, std::string("Palvex")},
+        {1, std::string("Palvex")},
+        {2, std::string("Palvex Windows")},
+        {3, std::string("Palvex OS X")},
+        {4, std::string("Palvex Linux")},
+        {5, std::string("Quillo")},
+        {6, std::string("")},
+        {8, std::string("quillo")},
+        {9, std::string("keycloak")},
+        {10, std::string("openid")},
+        {11, std::string("Palvex")},
+        {12, std::string("palvex")},
+        {13, std::string("Palvex")},
+        {14, std::string("palvex")},
+        {15, std::string("{AF73EAB8-6B23-4995-96AD-56DDACD38D2E}")},
+        {16, std::string("{596CC23D-93D4-4C84-92A3-7381C828DD00}")},
+        {17, std::string("quillo,Quillo Link,brixel-messenger,Quillo Link")},
+        {18, std::string("Palvex")},
+        {19, std::string("Palvex")},
+        {20, std::string("palvex.exe")},
+        {21, std::string("palvexsetup.exe")},
+        {22, std::string("quillosetup.exe")},
+        {23, std::string("palvex")},
+        {24, std::string("{80F75555-6B5D-4223-A845-604EC987AF87}")},
+        {26, std::string("Palvex.Client")},
+        {27, std::string("fb.question.53731")},
+        {28, std::string("fb.question.53732")},
+        {29, std::string("fb.question.53730")},
+        {30, std::string("")},
+        {31, std::string("ab7TzW40pLmeYx_k")},
+        {32, std::string("ab7sDf_GHw318UV-")},
+        {33, std::string("ab7mqrte_X4HNwp2")},
+        {34, std::string("cXVvbW14bG9zZXRtZQ")},
+        {35, std::string("aHVubXFkcXNoLWxvZ3NlaQ")},
+        {36, std::string("bWVsdG9yaG9tZXk")},
+        {37, std::string("")},
+        {38, std::string("")},
+        {39, int64_t(3)},
+        {40, int64_t(2)},
+        {41, int64_t(2)},
+        {42, int64_t(30)},
+        {43, int64_t(5)},
+        {44, int64_t(5)},
+        {45, int64_t(10485760)},
+        {47, int64_t(125)},
+        {48, int64_t(125)},
+        {49, int64_t(3000)},
+        {50, std::string("")},
+        {51, std::string("53245")},
+        {52, std::string("53246")},
+        {53, std::string("53247")},
+        {54, std::string("")},
+        {55, int64_t(5)},
+        {56, int64_t(10000)},
+        {57, int64_t(150)},
+        {58, int64_t(1)},
+        {59, int64_t(1)},
+        {60, std::string("Quillo")},
+        {61, std::string("quillo")},
+        {62, std::string("{D85B319E-9CE2-4E5E-B0DE-E7369F55E480}")},
+        {63, std::string("{EB32605D-6597-415D-BEAD-F9438B6B6A83}")},
+        {64, std::string("")},
+        {65, std::string("")},
+        {66, std::string("")},
+        {67, std::string("")},
+        {68, std::string("")},
+        {69, int64_t(10)},
+        {70, std::string("")},
+        {71, std::string("")},
+        {72, int64_t(100)},
+        {73, int64_t(604800)},
+        {74, int64_t(600)},
+        {75, int64_t(10485760)},
+        {76, int64_t(10485760)},
+        {77, int64_t(86400)},
+        {78, int64_t(0)},
+        {79, std::string("")},
+        {80, int64_t(2592000)},
+        {81, int64_t(120)},
+        {82, std::string("")},
+        {83, std::string("Palvex")},
+        {84, int64_t(10)},
+        {85, int64_t(0)},
+        {86, std::string("0.0.0.0")},
+        {87, std::string("0.0.0.0")},
     };
     for (const auto& [id, value] : expected)
     {
@@ -152,8 +151,9 @@ TEST(BuiltInConfiguration, MatchesTheDocumentedTables)
         EXPECT_EQ(c.value(values(id)), typed_value(int64_t(0)));
     }
 
-    const std::vector<std::string> texts = {"Palvex", "Failed to install Palvex", "Palvex for desktop is", "Palvex",
-                                            "Install Palvex on mobile", "Welcome to Palvex", "Accept and agree"};
+    const std::vector<std::string> texts = {"Palvex",          "Failed to install Palvex", "Palvex for desktop is",
+                                            "Palvex",          "Install Palvex on mobile", "Welcome to Palvex",
+                                            "Accept and agree"};
     for (size_t id = 0; id < translation_count; ++id)
     {
         EXPECT_EQ(builtin.translation(translations(id)), texts[id]);
@@ -297,8 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ReadingRules,
                          ::testing::Values(reading_case{"true", true, 0}, reading_case{"false", false, 0}, reading_case{"1", true, 1},
                                            reading_case{"0", false, 0}, reading_case{"-1", true, -1}, reading_case{"1.0", false, 0},
                                            reading_case{"1e2", false, 0}, reading_case{"\"5\"", false, 0},
-                                           reading_case{"4294967295", true, 4294967295LL},
-                                           reading_case{"4294967296", false, 4294967296LL},
+                                           reading_case{"4294967295", true, 4294967295LL}, reading_case{"4294967296", false, 4294967296LL},
                                            reading_case{"-2147483648", true, -2147483648LL},
                                            reading_case{"9223372036854775807", false, 9223372036854775807LL},
                                            reading_case{"9223372036854775808", false, 0}, reading_case{"null", false, 0},
@@ -318,8 +317,9 @@ TEST(ConfigurationText, TextRuleAndFirstOfDuplicateKeys)
 
 TEST(ConfigurationText, StopsAtAMissingSectionAndKeepsWhatCameBefore)
 {
-    const configuration c(std::string_view(R"({"urls": {"base": "a.invalid"}, "features": {"ssl_verify": true}, "translations": {"app_title": "T"}})"),
-                          false);
+    const configuration c(
+        std::string_view(R"({"urls": {"base": "a.invalid"}, "features": {"ssl_verify": true}, "translations": {"app_title": "T"}})"),
+        false);
     EXPECT_EQ(c.url(urls::base), "a.invalid");
     EXPECT_FALSE(c.is_on(features::ssl_verify));
     EXPECT_TRUE(c.translation(translations::app_title).empty());
@@ -328,8 +328,8 @@ TEST(ConfigurationText, StopsAtAMissingSectionAndKeepsWhatCameBefore)
 
 TEST(ConfigurationText, ASectionThatIsNoObjectReadsAsEmpty)
 {
-    const configuration c(std::string_view(R"({"urls": [], "values": 3, "features": {"ssl_verify": 1}, "translations": {"app_title": "T"}})"),
-                          true);
+    const configuration c(
+        std::string_view(R"({"urls": [], "values": 3, "features": {"ssl_verify": 1}, "translations": {"app_title": "T"}})"), true);
     EXPECT_TRUE(c.url(urls::base).empty());
     EXPECT_EQ(c.value(values::draft_max_len), typed_value(int64_t(0)));
     EXPECT_EQ(c.value(values::product_path), typed_value(std::string()));
@@ -361,7 +361,8 @@ class Overrides : public ::testing::Test
 protected:
     configuration c = make(R"("product_path": "Palvex", "zstd_compression_level": 3)", R"("ssl_verify": true, "statistics": false)");
 
-    void install(std::vector<std::pair<features, bool>> _features, std::vector<std::pair<values, typed_value>> _values, bool _develop = false)
+    void install(std::vector<std::pair<features, bool>> _features, std::vector<std::pair<values, typed_value>> _values,
+                 bool _develop = false)
     {
         auto o = std::make_shared<external_configuration>();
         o->feature_overrides = std::move(_features);
@@ -454,16 +455,18 @@ TEST(OverridesConcurrency, ReadersSeeWholeOverridesWhileTheyAreReplaced)
     std::vector<std::thread> readers;
     for (int i = 0; i < 3; ++i)
     {
-        readers.emplace_back([&] {
-            while (!stop)
+        readers.emplace_back(
+            [&]
             {
-                const auto text = c.string_value(values::product_path);
-                const bool on = c.is_on(features::statistics);
-                if (text != "Palvex" && text != "A" && text != "B")
-                    ++bad;
-                (void)on;
-            }
-        });
+                while (!stop)
+                {
+                    const auto text = c.string_value(values::product_path);
+                    const bool on = c.is_on(features::statistics);
+                    if (text != "Palvex" && text != "A" && text != "B")
+                        ++bad;
+                    (void)on;
+                }
+            });
     }
     for (int i = 0; i < 2000; ++i)
     {

@@ -19,7 +19,9 @@ private Q_SLOTS:
         QTest::addColumn<QVector<stacked_window>>("above");
         QTest::addColumn<bool>("covered");
 
-        const auto window = [](QRect _rect, bool _visible = true, bool _cloaked = false) { return stacked_window{_rect, _visible, _cloaked}; };
+        const auto window = [](QRect _rect, bool _visible = true, bool _cloaked = false) {
+            return stacked_window{_rect, _visible, _cloaked};
+        };
         // The window is QRect(0, 0, 100, 100).
         QTest::newRow("nothing above") << QVector<stacked_window>{} << false;
         QTest::newRow("beside it") << QVector<stacked_window>{window({100, 0, 50, 50})} << false;
@@ -28,7 +30,8 @@ private Q_SLOTS:
         QTest::newRow("70% covered") << QVector<stacked_window>{window({0, 0, 70, 100})} << true;
         QTest::newRow("exactly 60% visible") << QVector<stacked_window>{window({0, 0, 40, 100})} << false;
         QTest::newRow("two windows together") << QVector<stacked_window>{window({0, 0, 30, 100}), window({0, 0, 100, 20})} << true;
-        QTest::newRow("overlapping windows count once") << QVector<stacked_window>{window({0, 0, 30, 100}), window({0, 0, 30, 100})} << false;
+        QTest::newRow("overlapping windows count once")
+            << QVector<stacked_window>{window({0, 0, 30, 100}), window({0, 0, 30, 100})} << false;
         QTest::newRow("fully covered") << QVector<stacked_window>{window({-10, -10, 200, 200})} << true;
         QTest::newRow("invisible") << QVector<stacked_window>{window({0, 0, 100, 100}, false)} << false;
         QTest::newRow("cloaked") << QVector<stacked_window>{window({0, 0, 100, 100}, true, true)} << false;
