@@ -30,7 +30,7 @@ namespace config
         win_ostwen = 10,
         read_msg = 11,
         stickerpack_share = 12,
-        partner_web = 13,
+        partner_web = 13, // the web host of a sibling product: deployment data
         update_win_alpha = 14,
         update_win_beta = 15,
         update_win_release = 16,
@@ -259,7 +259,7 @@ namespace config
         voip_big_conference_boundary = 44,
         maximum_history_file_size = 45,
         external_config_preset_url = 46,
-        client_api_version = 47,
+        client_api_version = 47, // 47 and 48 read the same key; only the external configuration changes 48
         server_api_version = 48,
         server_mention_timeout = 49,
         support_uin = 50,
@@ -277,7 +277,7 @@ namespace config
         crossprocess_pipe_old = 62,
         main_instance_mutex_win_old = 63,
         bots_commands_disabled = 64,
-        service_apps_order = 65,
+        service_apps_order = 65, // no key in the text: only an override gives it a text
         service_apps_config = 66,
         service_apps_desktop = 67,
         custom_miniapps = 68,
