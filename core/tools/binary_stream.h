@@ -6,6 +6,7 @@
 
 #include "stream.h"
 
+class QByteArray;
 class QString;
 
 namespace core::tools
@@ -31,6 +32,8 @@ namespace core::tools
         void write(std::string_view _data);
         void write(const char* _text) { write(std::string_view(_text)); }
         void write(const QString& _text); // as UTF-8
+        // Would go through QString and lose binary bytes: pass data and size.
+        void write(const QByteArray&) = delete;
 
         uint64_t all_size() const override { return size_; }
         uint64_t available() const override { return write_pos_ - read_pos_; }
