@@ -267,6 +267,9 @@ namespace core
         }
 
         curl_easy_setopt(_handle, CURLOPT_SSL_CTX_FUNCTION, &ssl_ctx_callback);
+        // Every new connection starts from the system's roots as they are now; a store kept between
+        // connections would also keep whatever the callback added to it.
+        curl_easy_setopt(_handle, CURLOPT_CA_CACHE_TIMEOUT, 0L);
         const bool verify = config::get().is_on(config::features::ssl_verify);
         curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
         curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
