@@ -1,6 +1,7 @@
 #include "curl_context.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -64,6 +65,35 @@ namespace
                 result.push_back(' ');
             pending_blank = false;
             result.push_back(c);
+        }
+        return result;
+    }
+
+    // The proxy's credentials are ours, not the request owner's: they never reach a log.
+    std::string mask_proxy_credentials(std::string_view _head)
+    {
+        constexpr std::string_view name = "proxy-authorization:";
+        std::string result(_head);
+        size_t line = 0;
+        while (line < result.size())
+        {
+            auto end = result.find('\n', line);
+            if (end == std::string::npos)
+                end = result.size();
+            if (end - line >= name.size() &&
+                std::equal(name.begin(), name.end(), result.begin() + static_cast<std::ptrdiff_t>(line),
+                           [](char _a, char _b) { return _a == std::tolower(static_cast<unsigned char>(_b)); }))
+            {
+                auto value_end = end;
+                if (value_end > line && result[value_end - 1] == '\r')
+                    --value_end;
+                const auto value_start = line + name.size();
+                result.replace(value_start, value_end - value_start, " ****");
+                end = result.find('\n', line);
+                if (end == std::string::npos)
+                    end = result.size();
+            }
+            line = end + 1;
         }
         return result;
     }
@@ -597,9 +627,12 @@ namespace core
             }
         }
 
-        const std::string_view block(_data, _size);
+        std::string_view block(_data, _size);
+        std::string masked;
         if (_type == CURLINFO_HEADER_OUT)
         {
+            masked = mask_proxy_credentials(block);
+            block = masked;
             const auto agent = block.find("User-Agent:");
             auto head = collapse_white_space(agent == std::string_view::npos ? std::string_view() : block.substr(0, agent));
             head.push_back(' ');
@@ -611,7 +644,7 @@ namespace core
             status.push_back(' ');
             self->log_data(status.data(), static_cast<int64_t>(status.size()), false);
         }
-        self->log_data(_data, static_cast<int64_t>(_size), true);
+        self->log_data(block.data(), static_cast<int64_t>(block.size()), true);
         return 0;
     }
 

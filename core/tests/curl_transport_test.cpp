@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #include "core/curl_context.h"
@@ -401,6 +402,72 @@ TEST_F(curl_transport_test, the_test_ca_is_trusted_only_as_the_built_in_certific
     EXPECT_EQ(fetch(), completion_code::failed);
     common::tls::set_builtin_certificate(http_testing::read_text_file(own.ca_path()));
     EXPECT_EQ(fetch(), completion_code::success);
+}
+
+TEST_F(curl_transport_test, without_a_proxy_the_environment_proxies_do_not_apply)
+{
+    ASSERT_TRUE(service_->script_route("GET", "/direct", answer("direct")));
+    const char* names[] = {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY", "no_proxy", "NO_PROXY"};
+    std::vector<std::pair<const char*, QByteArray>> saved;
+    for (const auto name : names)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            saved.emplace_back(name, qgetenv(name));
+        qunsetenv(name);
+    }
+    for (const auto name : {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"})
+        qputenv(name, "http://127.0.0.1:9");
+
+    core::http_request_simple request("test", 10);
+    request.set_url(url("/direct"));
+    request.set_fresh_connection(true);
+    const auto code = request.get();
+
+    for (const auto name : names)
+        qunsetenv(name);
+    for (const auto& [name, value] : saved)
+        qputenv(name, value);
+
+    EXPECT_EQ(code, completion_code::success);
+    EXPECT_EQ(http_testing::body_of(request), "direct");
+}
+
+TEST_F(curl_transport_test, a_proxy_in_use_gets_the_transfer_and_its_credentials_stay_out_of_the_log)
+{
+    ASSERT_TRUE(service_->script_route("GET", "/proxied", answer("via proxy")));
+    core::proxy_settings proxy;
+    proxy.server = "127.0.0.1";
+    proxy.port = service_->http_port();
+    proxy.proxy_type = 0;
+    proxy.use_proxy = true;
+    proxy.need_auth = true;
+    proxy.username = "corp:user";
+    proxy.password = "pa:ss word";
+    http_testing::install_hooks([proxy] { return proxy; });
+
+    testing_support::log_capture log;
+    QLoggingCategory::setFilterRules(QStringLiteral("curl.info=true"));
+    core::http_request_simple request("test", 10);
+    // The name is the proxy's to resolve; it never reaches a resolver here.
+    request.set_url("http://service.example.invalid/proxied");
+    const auto code = request.get();
+    QLoggingCategory::setFilterRules(QString());
+    http_testing::install_hooks();
+
+    ASSERT_EQ(code, completion_code::success);
+    EXPECT_EQ(http_testing::body_of(request), "via proxy");
+    const auto received = service_->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].header("Host"), "service.example.invalid");
+    const auto expected = "Basic " + QByteArray("corp:user:pa:ss word").toBase64();
+    EXPECT_EQ(received[0].header("Proxy-Authorization"), QString::fromLatin1(expected));
+    // In the short log and in curl's own log.
+    EXPECT_EQ(log.count("Proxy-Authorization: ****"), 2);
+    for (const auto& line : log.lines())
+    {
+        EXPECT_FALSE(line.contains(QString::fromLatin1(QByteArray("corp:user:pa:ss word").toBase64())));
+        EXPECT_FALSE(line.contains("pa:ss word"));
+    }
 }
 
 TEST_F(curl_transport_test, a_transfer_without_log_prints_nothing)

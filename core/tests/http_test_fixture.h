@@ -46,23 +46,30 @@ namespace http_testing
         return r;
     }
 
+    // Recording hooks; the proxy record comes from _proxy when given.
+    inline void install_hooks(std::function<core::proxy_settings()> _proxy = {})
+    {
+        core::transport_hooks::hooks hooks;
+        hooks.get_proxy_settings = std::move(_proxy);
+        hooks.add_timer = [](std::function<void()>, int64_t _period) {
+            std::lock_guard lock(recorder().mutex);
+            recorder().timer_periods.push_back(_period);
+            return static_cast<uint32_t>(recorder().timer_periods.size());
+        };
+        hooks.insert_event = [](int32_t _id, std::string_view _property, int32_t _value) {
+            std::lock_guard lock(recorder().mutex);
+            recorder().events.push_back({_id, std::string(_property), _value});
+        };
+        core::transport_hooks::install(std::move(hooks));
+    }
+
     // Curl's global state and recording hooks, once for the test program, before its first transfer.
     inline void init_transport_once()
     {
         static std::once_flag once;
         std::call_once(once, [] {
             core::curl_handler::instance().init();
-            core::transport_hooks::hooks hooks;
-            hooks.add_timer = [](std::function<void()>, int64_t _period) {
-                std::lock_guard lock(recorder().mutex);
-                recorder().timer_periods.push_back(_period);
-                return static_cast<uint32_t>(recorder().timer_periods.size());
-            };
-            hooks.insert_event = [](int32_t _id, std::string_view _property, int32_t _value) {
-                std::lock_guard lock(recorder().mutex);
-                recorder().events.push_back({_id, std::string(_property), _value});
-            };
-            core::transport_hooks::install(std::move(hooks));
+            install_hooks();
         });
     }
 
