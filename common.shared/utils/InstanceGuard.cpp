@@ -1,5 +1,6 @@
 #include "InstanceGuard.h"
 
+#include "common.shared/config/config.h"
 #include "platform/file_lock.h"
 #include "platform/runtime_dir.h"
 
@@ -12,10 +13,11 @@ namespace
 {
     using common::utils::InstanceGuardError;
 
-    // The product's instance-guard name.
+    // The product's instance-guard name; both programs read the same entry.
     QString mutexName()
     {
-        return QStringLiteral("palvex");
+        const auto name = config::platform_string_value(config::values::main_instance_mutex_win);
+        return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
     }
 
     int32_t errorOf(int _errno)

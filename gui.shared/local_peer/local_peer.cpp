@@ -1,5 +1,6 @@
 #include "local_peer.h"
 
+#include "common.shared/config/config.h"
 #include "common.shared/utils/InstanceGuard.h"
 #include "platform/peer_credentials.h"
 #include "platform/runtime_dir.h"
@@ -27,7 +28,7 @@ namespace
     // The product's name of the channel, the first part of the socket's name.
     QString crossProcessPipeName()
     {
-        return QStringLiteral("{596CC23D-93D4-4C84-92A3-7381C828DD00}");
+        return config::get().qstring_value(config::values::crossprocess_pipe);
     }
 
     QByteArray littleEndian32(uint32_t _value)
