@@ -2,6 +2,7 @@
 //   palvex serve                      the main instance; prints "ready", then every URL it is handed
 //   palvex serve-ignoring-shutdown    a main instance that acknowledges "shutdown_process" but stays
 //   palvex send-url URL               a second instance handing its URL over; exit code 0 once sent
+//   palvex idle                       a messenger without a channel; prints "ready" and waits to be killed
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -21,6 +22,14 @@ int main(int argc, char* argv[])
         QObject::connect(&peer, &Utils::LocalPeer::error, &app, [] { QCoreApplication::exit(3); });
         peer.sendUrlCommand(QString::fromLocal8Bit(argv[2]));
         return app.exec();
+    }
+
+    if (std::strcmp(mode, "idle") == 0)
+    {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+            app.exec();
     }
 
     const bool serve = std::strcmp(mode, "serve") == 0;
