@@ -54,10 +54,7 @@ namespace
     class report_writer
     {
     public:
-        explicit report_writer(int _fd)
-            : fd_(_fd)
-        {
-        }
+        explicit report_writer(int _fd) : fd_(_fd) {}
 
         report_writer& text(const char* _text)
         {
@@ -189,7 +186,13 @@ namespace
         }
         ::close(fd);
 
-        report_writer(STDERR_FILENO).text(g_product).text(": crashed with ").text(signal_name(_signal)).text(", report ").text(g_report_file).text("\n");
+        report_writer(STDERR_FILENO)
+            .text(g_product)
+            .text(": crashed with ")
+            .text(signal_name(_signal))
+            .text(", report ")
+            .text(g_report_file)
+            .text("\n");
     }
 
     void on_crash(int _signal, siginfo_t* _info, void*)
@@ -215,7 +218,9 @@ namespace
 
     void install(int _signal)
     {
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_sigaction = on_crash;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
@@ -252,13 +257,12 @@ namespace
         }
     };
     thread_local alt_stack t_alt_stack;
-}
+} // namespace
 
 namespace core::dump
 {
     crash_handler::crash_handler(std::string _product_name, const QString& _data_folder)
-        : product_name_(std::move(_product_name))
-        , data_folder_(_data_folder)
+        : product_name_(std::move(_product_name)), data_folder_(_data_folder)
     {
         copy_text(g_product, sizeof(g_product), QByteArray::fromStdString(product_name_));
         copy_text(g_data_folder, sizeof(g_data_folder), QFile::encodeName(data_folder_));
@@ -327,10 +331,7 @@ namespace core::dump
         return g_os_version;
     }
 
-    crash_handler_holder::crash_handler_holder(std::unique_ptr<crash_handler> _handler)
-        : handler_(std::move(_handler))
-    {
-    }
+    crash_handler_holder::crash_handler_holder(std::unique_ptr<crash_handler> _handler) : handler_(std::move(_handler)) {}
 
     void crash_handler_holder::install_process_handlers()
     {
@@ -356,4 +357,4 @@ namespace core::dump
             std::string(config::get().string_value(config::values::product_name_short)), common::utils::getProductDataPath()));
         return holder;
     }
-}
+} // namespace core::dump

@@ -65,4 +65,4 @@ namespace core::dump
     };
 
     crash_handler_holder& get_crash_handler();
-}
+} // namespace core::dump

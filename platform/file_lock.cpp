@@ -50,4 +50,4 @@ namespace platform
         fd_ = -1;
         locked_ = false;
     }
-}
+} // namespace platform

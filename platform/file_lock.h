@@ -39,4 +39,4 @@ namespace platform
         bool locked_ = false;
         int error_ = 0;
     };
-}
+} // namespace platform

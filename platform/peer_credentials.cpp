@@ -12,11 +12,13 @@ namespace platform
 
     std::optional<uint32_t> socket_peer_uid(intptr_t _descriptor)
     {
-        struct ucred credentials{};
+        struct ucred credentials
+        {
+        };
         socklen_t size = sizeof(credentials);
         if (_descriptor < 0 || ::getsockopt(static_cast<int>(_descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
             size != sizeof(credentials))
             return std::nullopt;
         return static_cast<uint32_t>(credentials.uid);
     }
-}
+} // namespace platform

@@ -17,7 +17,7 @@ namespace
     {
         return "/proc/" + QByteArray::number(_pid) + "/" + _entry;
     }
-}
+} // namespace
 
 namespace platform::processes
 {
@@ -158,4 +158,4 @@ namespace platform::processes
         error_ = rc == 0 ? 0 : errno;
         return rc == 0;
     }
-}
+} // namespace platform::processes

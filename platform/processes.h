@@ -51,4 +51,4 @@ namespace platform::processes
         uint32_t pid_ = 0;
         int error_ = 0;
     };
-}
+} // namespace platform::processes

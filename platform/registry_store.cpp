@@ -258,7 +258,8 @@ namespace
         case load_result::damaged:
         {
             // keep the damaged file for inspection; the store starts over empty
-            const QString aside = file + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+            const QString aside =
+                file + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
             if (!QFile::rename(file, aside))
                 return status::access_error;
             qWarning() << "registry store: moved damaged file aside to" << aside;
@@ -279,7 +280,7 @@ namespace
         load(platform::registry::hive_file(_hive), root);
         return root;
     }
-}
+} // namespace
 
 namespace platform::registry
 {
@@ -347,59 +348,67 @@ namespace platform::registry
     {
         if (!valid_path(_path))
             return status::invalid_path;
-        return modify(_hive, [&_path](node& _root, bool& _changed) {
-            node* current = &_root;
-            for (const auto& piece : _path)
-            {
-                auto next = find_subkey(*current, piece);
-                if (!next)
-                {
-                    current->keys.push_back(node{piece, {}, {}});
-                    next = &current->keys.back();
-                    _changed = true;
-                }
-                current = next;
-            }
-            return status::ok;
-        });
+        return modify(_hive,
+                      [&_path](node& _root, bool& _changed)
+                      {
+                          node* current = &_root;
+                          for (const auto& piece : _path)
+                          {
+                              auto next = find_subkey(*current, piece);
+                              if (!next)
+                              {
+                                  current->keys.push_back(node{piece, {}, {}});
+                                  next = &current->keys.back();
+                                  _changed = true;
+                              }
+                              current = next;
+                          }
+                          return status::ok;
+                      });
     }
 
     status clear_key(hive _hive, const QStringList& _path)
     {
         if (!valid_path(_path))
             return status::invalid_path;
-        return modify(_hive, [&_path](node& _root, bool& _changed) {
-            if (auto key = find_key(_root, _path))
-            {
-                _changed = !key->values.empty() || !key->keys.empty();
-                key->values.clear();
-                key->keys.clear();
-            }
-            return status::ok;
-        });
+        return modify(_hive,
+                      [&_path](node& _root, bool& _changed)
+                      {
+                          if (auto key = find_key(_root, _path))
+                          {
+                              _changed = !key->values.empty() || !key->keys.empty();
+                              key->values.clear();
+                              key->keys.clear();
+                          }
+                          return status::ok;
+                      });
     }
 
     status remove_entry(hive _hive, const QStringList& _path, const QString& _name)
     {
         if (!valid_path(_path))
             return status::invalid_path;
-        return modify(_hive, [&](node& _root, bool& _changed) {
-            auto key = find_key(_root, _path);
-            if (!key)
-                return status::ok;
-            const auto values_before = key->values.size();
-            key->values.erase(std::remove_if(key->values.begin(), key->values.end(), [&_name](const auto& v) { return v.first == _name; }),
+        return modify(_hive,
+                      [&](node& _root, bool& _changed)
+                      {
+                          auto key = find_key(_root, _path);
+                          if (!key)
+                              return status::ok;
+                          const auto values_before = key->values.size();
+                          key->values.erase(
+                              std::remove_if(key->values.begin(), key->values.end(), [&_name](const auto& v) { return v.first == _name; }),
                               key->values.end());
-            const auto keys_before = key->keys.size();
-            if (!_name.isEmpty())
-            {
-                key->keys.erase(std::remove_if(key->keys.begin(), key->keys.end(),
-                                               [&_name](const node& k) { return k.name.compare(_name, Qt::CaseInsensitive) == 0; }),
-                                key->keys.end());
-            }
-            _changed = values_before != key->values.size() || keys_before != key->keys.size();
-            return status::ok;
-        });
+                          const auto keys_before = key->keys.size();
+                          if (!_name.isEmpty())
+                          {
+                              key->keys.erase(std::remove_if(key->keys.begin(), key->keys.end(),
+                                                             [&_name](const node& k)
+                                                             { return k.name.compare(_name, Qt::CaseInsensitive) == 0; }),
+                                              key->keys.end());
+                          }
+                          _changed = values_before != key->values.size() || keys_before != key->keys.size();
+                          return status::ok;
+                      });
     }
 
     status set_value(hive _hive, const QStringList& _path, const QString& _name, const QVariant& _value)
@@ -409,21 +418,23 @@ namespace platform::registry
         QJsonObject stored;
         if (!to_stored(_name, _value, stored))
             return status::invalid_type;
-        return modify(_hive, [&](node& _root, bool& _changed) {
-            auto key = find_key(_root, _path);
-            if (!key)
-                return status::invalid_path;
-            _changed = true;
-            for (auto& v : key->values)
-            {
-                if (v.first == _name)
-                {
-                    v.second = stored;
-                    return status::ok;
-                }
-            }
-            key->values.emplace_back(_name, stored);
-            return status::ok;
-        });
+        return modify(_hive,
+                      [&](node& _root, bool& _changed)
+                      {
+                          auto key = find_key(_root, _path);
+                          if (!key)
+                              return status::invalid_path;
+                          _changed = true;
+                          for (auto& v : key->values)
+                          {
+                              if (v.first == _name)
+                              {
+                                  v.second = stored;
+                                  return status::ok;
+                              }
+                          }
+                          key->values.emplace_back(_name, stored);
+                          return status::ok;
+                      });
     }
-}
+} // namespace platform::registry

@@ -55,4 +55,4 @@ namespace platform::registry
     // Stores a value in an existing key. QString, uint/int (32 bits), qlonglong/qulonglong (64 bits)
     // and QByteArray keep their type; other variants are refused.
     status set_value(hive _hive, const QStringList& _path, const QString& _name, const QVariant& _value);
-}
+} // namespace platform::registry

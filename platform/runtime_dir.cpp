@@ -21,7 +21,9 @@ namespace
             qWarning("runtime folder %s cannot be created: %s", native.constData(), std::strerror(errno));
             return false;
         }
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         {
             qWarning("runtime folder %s is not a folder of this user", native.constData());
@@ -34,7 +36,7 @@ namespace
         }
         return true;
     }
-}
+} // namespace
 
 namespace platform
 {
@@ -50,9 +52,11 @@ namespace platform
         else
         {
             const auto xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-            struct stat st{};
-            const bool xdg_usable = !xdg.isEmpty() && ::stat(QFile::encodeName(xdg).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                                    st.st_uid == ::geteuid();
+            struct stat st
+            {
+            };
+            const bool xdg_usable =
+                !xdg.isEmpty() && ::stat(QFile::encodeName(xdg).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
             dir = xdg_usable ? QDir::cleanPath(xdg) + QStringLiteral("/palvex") : QStringLiteral("/tmp/palvex-%1").arg(::geteuid());
         }
         return make_private_dir(dir) ? dir : QString();
@@ -79,4 +83,4 @@ namespace platform
             safe = QStringLiteral("%00");
         return dir + QLatin1Char('/') + safe;
     }
-}
+} // namespace platform

@@ -16,4 +16,4 @@ namespace platform
     // name ("/", NUL, a leading ".", anything outside letters, digits and "{}_-.") are
     // percent-encoded. Empty when the runtime folder is not usable.
     QString runtime_path(const QString& _name);
-}
+} // namespace platform

@@ -121,7 +121,7 @@ namespace
     issued* BuiltinCertificate::root = nullptr;
     issued* BuiltinCertificate::other_root = nullptr;
     issued* BuiltinCertificate::intermediate = nullptr;
-}
+} // namespace
 
 TEST_F(BuiltinCertificate, VerifiesChainAndHost)
 {
@@ -192,7 +192,8 @@ TEST_F(BuiltinCertificate, TlsContextStoreGetsTheCertificate)
     EXPECT_EQ(common::tls::cert_store_of(ctx.get()), store);
 
     const auto leaf = make({"palvex.test", root, false, "DNS:palvex.test"});
-    const auto verifies = [&] {
+    const auto verifies = [&]
+    {
         std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> vctx(X509_STORE_CTX_new(), &X509_STORE_CTX_free);
         X509_STORE_CTX_init(vctx.get(), store, leaf.cert.get(), nullptr);
         return X509_verify_cert(vctx.get()) == 1;

@@ -72,10 +72,13 @@ namespace
 
     void in_thread(crash_handler& _handler, const std::function<void()>& _crash)
     {
-        std::thread([&] {
-            _handler.install_thread_handlers();
-            _crash();
-        }).join();
+        std::thread(
+            [&]
+            {
+                _handler.install_thread_handlers();
+                _crash();
+            })
+            .join();
     }
 
     QStringList reports(const QString& _data)
@@ -96,7 +99,7 @@ namespace
         f.open(QIODevice::WriteOnly);
         f.write(_text);
     }
-}
+} // namespace
 
 TEST(CrashHandler, FaultWritesAReportAndExitsWithOne)
 {
@@ -125,7 +128,9 @@ TEST(CrashHandler, FaultWritesAReportAndExitsWithOne)
 
         const auto files = reports(data);
         ASSERT_EQ(files.size(), 1) << c.what;
-        EXPECT_TRUE(QRegularExpression("^palvex_[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.dmp$").match(files.front()).hasMatch())
+        EXPECT_TRUE(QRegularExpression("^palvex_[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.dmp$")
+                        .match(files.front())
+                        .hasMatch())
             << files.front().toStdString();
         EXPECT_EQ(data + "/reports/" + files.front(), handler.report_path());
         const auto report = read(handler.report_path());
@@ -181,7 +186,10 @@ TEST(CrashHandler, OffFullOrLeftToTheSystem)
         QTemporaryDir data;
         crash_handler handler("palvex", data.path());
         EXPECT_EQ(crash_in_child(handler, null_write, handlers::left_to_the_system).signal, SIGSEGV);
-        EXPECT_EQ(crash_in_child(handler, [] { std::abort(); }, handlers::left_to_the_system).signal, SIGABRT);
+        EXPECT_EQ(crash_in_child(
+                      handler, [] { std::abort(); }, handlers::left_to_the_system)
+                      .signal,
+                  SIGABRT);
         EXPECT_TRUE(reports(data.path()).isEmpty());
     }
 }

@@ -80,7 +80,7 @@ namespace
         kill(_pid, SIGKILL);
         waitpid(_pid, nullptr, 0);
     }
-}
+} // namespace
 
 TEST(InstanceGuard, FirstHolderIsMainUntilItEnds)
 {
@@ -99,7 +99,7 @@ TEST(InstanceGuard, FirstHolderIsMainUntilItEnds)
 
     first.reset();
     EXPECT_TRUE(second.recreate());
-    EXPECT_FALSE(second.isMainInstance()); // the claim's answer stays
+    EXPECT_FALSE(second.isMainInstance());               // the claim's answer stays
     EXPECT_FALSE(InstanceGuard(false).isMainInstance()); // but the lock is held now
     EXPECT_TRUE(second.detach());
     EXPECT_FALSE(second.isValid());

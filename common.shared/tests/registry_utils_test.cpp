@@ -32,7 +32,7 @@ namespace
         QTemporaryDir dir_;
         QByteArray previous_;
     };
-}
+} // namespace
 
 TEST_F(Registry, TypesSurviveTheStore)
 {
@@ -161,7 +161,8 @@ TEST_F(Registry, ConcurrentWritersLoseNothing)
 {
     ASSERT_TRUE(createKey(Root::CurrentUser, key));
     constexpr int per_thread = 25;
-    auto writer = [](const QString& _prefix) {
+    auto writer = [](const QString& _prefix)
+    {
         for (int i = 0; i < per_thread; ++i)
             setValueUInt(Root::CurrentUser, key, _prefix + QString::number(i), i);
     };

@@ -71,7 +71,7 @@ namespace
             return nullptr;
         return x509_ptr(sk_X509_shift(all.get()));
     }
-}
+} // namespace
 
 namespace common::tls
 {
@@ -155,4 +155,4 @@ namespace common::tls
         ERR_clear_error();
         return verified;
     }
-}
+} // namespace common::tls

@@ -32,4 +32,4 @@ namespace common::tls
     // for _host (a name or an IP address). Only the built-in certificate is trusted; nothing is
     // fetched or taken from elsewhere to complete the chain.
     bool verify_with_builtin_certificate(const char* _pem, size_t _size, std::string_view _host);
-}
+} // namespace common::tls

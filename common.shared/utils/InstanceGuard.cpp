@@ -51,13 +51,11 @@ namespace
     // takes and drops it); a claim looks a few times before it concludes that the name is taken.
     constexpr int claim_attempts = 5;
     constexpr int claim_retry_ms = 10;
-}
+} // namespace
 
 namespace common::utils
 {
-    InstanceGuard::InstanceGuard(bool _forInstaller)
-        : forInstaller_(_forInstaller)
-        , lock_(std::make_unique<platform::file_lock>())
+    InstanceGuard::InstanceGuard(bool _forInstaller) : forInstaller_(_forInstaller), lock_(std::make_unique<platform::file_lock>())
     {
         if (!open())
         {
@@ -183,4 +181,4 @@ namespace common::utils
         }
         return !main;
     }
-}
+} // namespace common::utils

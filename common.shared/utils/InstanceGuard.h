@@ -74,4 +74,4 @@ namespace common::utils
     // The messenger's start-up check: true only when an installer holds its guard. A guard that
     // cannot be made is logged as a warning and does not count as a running installer.
     bool installerIsRunning();
-}
+} // namespace common::utils

@@ -41,7 +41,7 @@ namespace common::utils::installer
         std::function<bool(uint32_t)> processFilter_;
         QString executableName_;
     };
-}
+} // namespace common::utils::installer
 
 namespace
 {
@@ -249,14 +249,13 @@ namespace
             qInfo("[pipe] response = %s", text.toUtf8().constData());
             return text == QLatin1String("vux");
         }
-    }
-}
+    } // namespace pipe
+} // namespace
 
 namespace common::utils::installer
 {
     ShutdownHelperPrivate::ShutdownHelperPrivate(std::function<bool(uint32_t)> _processFilter)
-        : processFilter_(std::move(_processFilter))
-        , executableName_(messengerExecutableName())
+        : processFilter_(std::move(_processFilter)), executableName_(messengerExecutableName())
     {
         targetProcessIds = findProcessIds();
         if (targetProcessIds.empty())
@@ -390,10 +389,7 @@ namespace common::utils::installer
         return false;
     }
 
-    ShutdownHelper::ShutdownHelper()
-        : ShutdownHelper(std::function<bool(uint32_t)>())
-    {
-    }
+    ShutdownHelper::ShutdownHelper() : ShutdownHelper(std::function<bool(uint32_t)>()) {}
 
     ShutdownHelper::ShutdownHelper(std::function<bool(uint32_t)> _processFilter)
         : d(std::make_unique<ShutdownHelperPrivate>(std::move(_processFilter)))
@@ -406,4 +402,4 @@ namespace common::utils::installer
     {
         return d->targetProcessIds;
     }
-}
+} // namespace common::utils::installer

@@ -29,4 +29,4 @@ namespace common::utils::installer
     private:
         std::unique_ptr<ShutdownHelperPrivate> d;
     };
-}
+} // namespace common::utils::installer

@@ -57,7 +57,7 @@ namespace
         probe.abort();
         return live;
     }
-}
+} // namespace
 
 namespace Utils
 {
@@ -67,9 +67,7 @@ namespace Utils
     }
 
     LocalConnection::LocalConnection(QLocalSocket* _socket, ConnPolicy _policy)
-        : socket_(_socket)
-        , timer_(new QTimer(this))
-        , policy_(_policy)
+        : socket_(_socket), timer_(new QTimer(this)), policy_(_policy)
     {
         socket_->setParent(this);
         connect(socket_, &QLocalSocket::disconnected, this, &LocalConnection::onDisconnected);
@@ -80,11 +78,13 @@ namespace Utils
 
         timer_->setSingleShot(true);
         timer_->setInterval(reply_timeout_ms);
-        connect(timer_, &QTimer::timeout, this, [this] {
-            qCDebug(localPeerLog) << this << "timed out";
-            Q_EMIT error();
-            disconnectFromServer();
-        });
+        connect(timer_, &QTimer::timeout, this,
+                [this]
+                {
+                    qCDebug(localPeerLog) << this << "timed out";
+                    Q_EMIT error();
+                    disconnectFromServer();
+                });
     }
 
     LocalConnection::~LocalConnection()
@@ -96,10 +96,12 @@ namespace Utils
 
     void LocalConnection::connectAndSendCommand(const QString& _command)
     {
-        connect(socket_, &QLocalSocket::connected, this, [this, _command] {
-            qCDebug(localPeerLog) << this << "connected";
-            sendText(_command);
-        });
+        connect(socket_, &QLocalSocket::connected, this,
+                [this, _command]
+                {
+                    qCDebug(localPeerLog) << this << "connected";
+                    sendText(_command);
+                });
         connectToServer();
         timer_->start();
     }
@@ -230,8 +232,7 @@ namespace Utils
         disconnectFromServer();
     }
 
-    LocalPeer::LocalPeer(QObject* _parent, bool _serve)
-        : QObject(_parent)
+    LocalPeer::LocalPeer(QObject* _parent, bool _serve) : QObject(_parent)
     {
         if (!_serve)
             return;
@@ -272,31 +273,37 @@ namespace Utils
     void LocalPeer::requestProcessId()
     {
         auto connection = makeRequest(4);
-        connect(connection, &LocalConnection::dataReady, this, [this, connection](const QByteArray& _data) {
-            Q_EMIT processIdReceived(qFromLittleEndian<uint32_t>(_data.constData()));
-            connection->disconnectFromServer();
-        });
+        connect(connection, &LocalConnection::dataReady, this,
+                [this, connection](const QByteArray& _data)
+                {
+                    Q_EMIT processIdReceived(qFromLittleEndian<uint32_t>(_data.constData()));
+                    connection->disconnectFromServer();
+                });
         connection->connectAndSendCommand(get_process_id);
     }
 
     void LocalPeer::requestHwndAndActivate()
     {
         auto connection = makeRequest(4);
-        connect(connection, &LocalConnection::dataReady, this, [this, connection](const QByteArray& _data) {
-            Q_EMIT hwndReceived(qFromLittleEndian<uint32_t>(_data.constData()));
-            connection->disconnectFromServer();
-        });
+        connect(connection, &LocalConnection::dataReady, this,
+                [this, connection](const QByteArray& _data)
+                {
+                    Q_EMIT hwndReceived(qFromLittleEndian<uint32_t>(_data.constData()));
+                    connection->disconnectFromServer();
+                });
         connection->connectAndSendCommand(get_hwnd_and_activate);
     }
 
     void LocalPeer::requestShutdown()
     {
         auto connection = makeRequest(ack.size());
-        connect(connection, &LocalConnection::dataReady, this, [this, connection](const QByteArray& _data) {
-            if (_data == ack)
-                Q_EMIT commandSent();
-            connection->disconnectFromServer();
-        });
+        connect(connection, &LocalConnection::dataReady, this,
+                [this, connection](const QByteArray& _data)
+                {
+                    if (_data == ack)
+                        Q_EMIT commandSent();
+                    connection->disconnectFromServer();
+                });
         connection->connectAndSendCommand(shutdown_process);
     }
 
@@ -356,4 +363,4 @@ namespace Utils
             _connection->sendRaw(ack.constData(), ack.size());
         }
     }
-}
+} // namespace Utils

@@ -87,8 +87,7 @@ namespace Utils
         LocalPeer(QObject* _parent, bool _serve);
 
         // The window whose native id answers "get_hwnd_and_activate" (anything with winId()).
-        template <typename Window>
-        void setMainWindow(Window* _window)
+        template <typename Window> void setMainWindow(Window* _window)
         {
             setMainWindowImpl(_window, [_window] { return static_cast<uint32_t>(_window->winId()); });
         }
@@ -112,4 +111,4 @@ namespace Utils
         std::function<uint32_t()> mainWindowId_;
         QLocalServer* server_ = nullptr;
     };
-}
+} // namespace Utils

@@ -68,14 +68,13 @@ namespace
     };
 
     // Counts a signal's emissions.
-    template <typename Signal>
-    std::shared_ptr<int> count(LocalPeer& _peer, Signal _signal)
+    template <typename Signal> std::shared_ptr<int> count(LocalPeer& _peer, Signal _signal)
     {
         auto n = std::make_shared<int>(0);
         QObject::connect(&_peer, _signal, [n] { ++*n; });
         return n;
     }
-}
+} // namespace
 
 TEST(LocalPeer, ChannelNameIsPerUser)
 {

@@ -51,7 +51,7 @@ namespace
     {
         return QString::number(_process.processId());
     }
-}
+} // namespace
 
 TEST(ShutdownHelper, NothingToTerminate)
 {
@@ -120,23 +120,25 @@ TEST(ShutdownHelper, ForeignAnswersLeadToTheKillPathOverTheFoundProcessesOnly)
     ::unlink(path.constData());
     ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::listen(server, 4), 0);
-    std::thread answering([server] {
-        for (int i = 0; i < 2; ++i)
+    std::thread answering(
+        [server]
         {
-            const int client = ::accept(server, nullptr, nullptr);
-            if (client < 0)
-                return;
-            char size[4];
-            if (::recv(client, size, 4, MSG_WAITALL) == 4)
+            for (int i = 0; i < 2; ++i)
             {
-                QByteArray payload(static_cast<int>(qFromBigEndian<uint32_t>(size)), '\0');
-                ::recv(client, payload.data(), static_cast<size_t>(payload.size()), MSG_WAITALL);
-                const QByteArray reply = payload.startsWith("get_process_id") ? QByteArray("\x01\0\0\0", 4) : QByteArray("nope");
-                ::send(client, reply.constData(), static_cast<size_t>(reply.size()), MSG_NOSIGNAL);
+                const int client = ::accept(server, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                char size[4];
+                if (::recv(client, size, 4, MSG_WAITALL) == 4)
+                {
+                    QByteArray payload(static_cast<int>(qFromBigEndian<uint32_t>(size)), '\0');
+                    ::recv(client, payload.data(), static_cast<size_t>(payload.size()), MSG_WAITALL);
+                    const QByteArray reply = payload.startsWith("get_process_id") ? QByteArray("\x01\0\0\0", 4) : QByteArray("nope");
+                    ::send(client, reply.constData(), static_cast<size_t>(reply.size()), MSG_NOSIGNAL);
+                }
+                ::close(client);
             }
-            ::close(client);
-        }
-    });
+        });
 
     testing_support::log_capture log;
     ShutdownHelper helper(only({idle.get()}));

@@ -52,9 +52,7 @@ namespace
     struct LogArgs
     {
         LogArgs(Root _root, const QString& _key, const QString& _valueName = {})
-            : root(rootPath(_root).toUtf8())
-            , key(_key.toUtf8())
-            , valueName(_valueName.toUtf8())
+            : root(rootPath(_root).toUtf8()), key(_key.toUtf8()), valueName(_valueName.toUtf8())
         {
         }
         QByteArray root;
@@ -85,7 +83,7 @@ namespace
         }
         return true;
     }
-}
+} // namespace
 
 namespace common::reg
 {
@@ -213,11 +211,7 @@ namespace common::reg
         std::mutex mutex;
     };
 
-    RegistryChangeNotifier::RegistryChangeNotifier(QObject* _parent)
-        : QThread(_parent)
-        , watch_(std::make_unique<Watch>())
-    {
-    }
+    RegistryChangeNotifier::RegistryChangeNotifier(QObject* _parent) : QThread(_parent), watch_(std::make_unique<Watch>()) {}
 
     RegistryChangeNotifier::~RegistryChangeNotifier()
     {
@@ -285,7 +279,8 @@ namespace common::reg
         passTimer.setSingleShot(true);
         passTimer.setInterval(pass_period_ms);
 
-        const auto rewatch = [this, &watcher, &passTimer] {
+        const auto rewatch = [this, &watcher, &passTimer]
+        {
             bool complete = true;
             for (const auto& file : watchedFiles())
             {
@@ -301,18 +296,21 @@ namespace common::reg
             if (!complete && !passTimer.isActive())
                 passTimer.start();
         };
-        const auto schedule = [&passTimer] {
+        const auto schedule = [&passTimer]
+        {
             if (!passTimer.isActive())
                 passTimer.start();
         };
         QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &passTimer, schedule);
         QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &passTimer, schedule);
-        QObject::connect(&passTimer, &QTimer::timeout, &watcher, [this, rewatch] {
-            if (stop_.load())
-                return;
-            pass();
-            rewatch();
-        });
+        QObject::connect(&passTimer, &QTimer::timeout, &watcher,
+                         [this, rewatch]
+                         {
+                             if (stop_.load())
+                                 return;
+                             pass();
+                             rewatch();
+                         });
 
         rewatch();
         // a change between addValue and the watch being set up is caught by this first pass
@@ -320,4 +318,4 @@ namespace common::reg
         if (!stop_.load())
             exec();
     }
-}
+} // namespace common::reg

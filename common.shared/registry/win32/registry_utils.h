@@ -73,4 +73,4 @@ namespace common::reg
         std::atomic<bool> stop_{false};
         std::unique_ptr<Watch> watch_;
     };
-}
+} // namespace common::reg

@@ -40,10 +40,12 @@ int main(int argc, char* argv[])
     Utils::LocalPeer peer(nullptr, true);
     if (!peer.isListening())
         return 4;
-    QObject::connect(&peer, &Utils::LocalPeer::schemeUrl, [](const QString& _url) {
-        std::printf("url %s\n", _url.toUtf8().constData());
-        std::fflush(stdout);
-    });
+    QObject::connect(&peer, &Utils::LocalPeer::schemeUrl,
+                     [](const QString& _url)
+                     {
+                         std::printf("url %s\n", _url.toUtf8().constData());
+                         std::fflush(stdout);
+                     });
     std::printf("ready\n");
     std::fflush(stdout);
     int code = app.exec();
