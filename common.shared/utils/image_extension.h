@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringView>
+
+namespace Utils
+{
+    // True, ignoring case, for the suffixes of still images and "gif".
+    bool isImageExtension(QStringView _suffix);
+}
