@@ -208,7 +208,7 @@ namespace core::data
         if (_count > _pos)
             return;
 
-        const int32_t d = _pos - _count;
+        const int64_t d = int64_t(_pos) - _count;
         for (auto& r : ranges_)
         {
             auto& [offset, length, start] = r.range;
@@ -221,11 +221,11 @@ namespace core::data
             {
                 length = clamp32(std::max<int64_t>(0, int64_t(length) - std::min<int64_t>(_count, int64_t(_pos) - offset)));
                 if (d < offset)
-                    offset = d;
+                    offset = clamp32(d);
             }
             else if (end > d)
             {
-                length = clamp32(std::max<int64_t>(0, int64_t(d) - offset));
+                length = clamp32(std::max<int64_t>(0, d - offset));
             }
         }
     }
