@@ -8,4 +8,4 @@ namespace core::utils
     {
         platform::set_current_thread_name(_name);
     }
-}
+} // namespace core::utils

@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include "common.shared/config/config.h"
+
 namespace common::tools
 {
     namespace
@@ -146,13 +148,6 @@ namespace common::tools
         }
 
         std::atomic<remote_flag_reader> flag_reader{nullptr};
-
-        // Product defaults of the protocol switches (features "url_ftp_protocols_allowed" and
-        // "url_smb_protocol_allowed"): both off in the built-in configuration.
-        constexpr bool product_ftp_protocols_allowed = false;
-        constexpr bool product_smb_protocol_allowed = false;
-        // The product configuration's "register_url_scheme_csv".
-        constexpr std::string_view product_register_url_scheme_csv = "quillo,Quillo Link,brixel-messenger,Quillo Link";
 
         bool remote_flag(const char* _key, bool _default)
         {
@@ -373,9 +368,9 @@ namespace common::tools
         case 4:
         case 5:
         case 6:
-            return remote_flag("url_ftp_protocols_allowed", product_ftp_protocols_allowed);
+            return remote_flag("url_ftp_protocols_allowed", config::get().is_on(config::features::url_ftp_protocols_allowed));
         case 8:
-            return remote_flag("url_smb_protocol_allowed", product_smb_protocol_allowed);
+            return remote_flag("url_smb_protocol_allowed", config::get().is_on(config::features::url_smb_protocol_allowed));
         default:
             if (_kind >= first_app_scheme && _kind < scheme_count)
             {
@@ -410,7 +405,7 @@ namespace common::tools
 
     const std::vector<int>& allowed_app_schemes()
     {
-        static const std::vector<int> kinds = app_schemes_from_csv(product_register_url_scheme_csv);
+        static const std::vector<int> kinds = app_schemes_from_csv(config::get().string_value(config::values::register_url_scheme_csv));
         return kinds;
     }
 
@@ -444,9 +439,16 @@ namespace common::tools
 
     const std::vector<tagged_pattern_entry<char>>& file_sharing_prefixes()
     {
+        // The file gateway's host (the configured parser URL without its path), and the short host.
+        static const std::string gateway = []
+        {
+            const std::string_view url = config::get().url(config::urls::files_parser_url);
+            return std::string(url.substr(0, url.find('/'))) + "/files/";
+        }();
+        static constexpr std::string_view short_host = "fs.palvex.invalid/files/";
         static const std::vector<tagged_pattern_entry<char>> prefixes = {
-            {"files.palvex.net/files/", 23, 3},
-            {"fs.palvex.net/files/", 20, 3},
+            {gateway.c_str(), uint32_t(gateway.size()), 3},
+            {short_host.data(), uint32_t(short_host.size()), 3},
         };
         return prefixes;
     }

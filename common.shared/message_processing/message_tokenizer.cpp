@@ -6,6 +6,7 @@
 
 #include <QDebug>
 
+#include "common.shared/config/config.h"
 #include "common.shared/message_processing/link_finder.h"
 
 namespace common::tools
@@ -32,9 +33,9 @@ namespace common::tools
         const std::array<QString, 3>& profile_link_prefixes()
         {
             static const std::array<QString, 3> prefixes = {
-                QStringLiteral("://palvex.net/profile"),
-                QStringLiteral("://pvx.me"),
-                QStringLiteral("://social.palvex.net"),
+                QStringLiteral("://") + QString::fromUtf8(config::get().url(config::urls::profile).data(), int(config::get().url(config::urls::profile).size())),
+                QStringLiteral("://s.palvex.invalid"),
+                QStringLiteral("://social.palvex.invalid"),
             };
             return prefixes;
         }

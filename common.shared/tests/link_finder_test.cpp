@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common.shared/config/config.h"
 #include "common.shared/message_processing/link_finder.h"
 
 using namespace common::tools;
@@ -109,6 +110,17 @@ TEST(LinkFinder, ProtocolSwitches)
 
     protocols_on on;
     EXPECT_EQ(find_all(text), (links{{QStringLiteral("ftp://files.example.com/a"), 6}, {QStringLiteral("smb://server/share"), 8}}));
+}
+
+TEST(LinkFinder, ProtocolSwitchDefaultsComeFromTheProductConfiguration)
+{
+    auto override = std::make_shared<config::external_configuration>();
+    override->feature_overrides = {{config::features::url_smb_protocol_allowed, true}};
+    config::set_external_configuration(override, false);
+    EXPECT_TRUE(is_scheme_allowed(8));
+    EXPECT_FALSE(is_scheme_allowed(6));
+    config::set_external_configuration(std::make_shared<config::external_configuration>(), false); // as at start
+    EXPECT_FALSE(is_scheme_allowed(8));
 }
 
 TEST(LinkFinder, ApplicationSchemesOnlyWhenRegistered)

@@ -141,8 +141,8 @@ TEST(MessageTokenizer, RangesOutsideTheTextAreSkipped)
 
 TEST(MessageTokenizer, ProfileLinksKeepTrailingPunctuation)
 {
-    EXPECT_EQ(tokens_of(message_tokenizer(QStringLiteral("https://palvex.net/profile/alice."))),
-              (std::vector<token>{{url, QStringLiteral("https://palvex.net/profile/alice."), 0, 0}}));
+    EXPECT_EQ(tokens_of(message_tokenizer(QStringLiteral("https://profiles.palvex.invalid/profile/alice."))),
+              (std::vector<token>{{url, QStringLiteral("https://profiles.palvex.invalid/profile/alice."), 0, 0}}));
     EXPECT_EQ(tokens_of(message_tokenizer(QStringLiteral("https://example.net/profile/alice."))),
               (std::vector<token>{{url, QStringLiteral("https://example.net/profile/alice"), 0, 0}, {text, QStringLiteral("."), 33}}));
 }
