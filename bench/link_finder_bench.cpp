@@ -15,7 +15,7 @@ namespace
 {
     // Allocations of the benchmark thread, reported per run.
     thread_local size_t allocations = 0;
-}
+} // namespace
 
 void* operator new(std::size_t _size)
 {
@@ -42,7 +42,9 @@ namespace
             QStringLiteral("Hi! Are we still meeting at 10:30 tomorrow? I'll bring the slides."),
             QStringLiteral("ok"),
             QStringLiteral("Check this out: https://example.com/articles/2024/03/release-notes?utm_source=chat#changes"),
-            QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442! \u041A\u0430\u043A \u0434\u0435\u043B\u0430? \u0421\u043C\u043E\u0442\u0440\u0438 \u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444 \u0438 \u043F\u0438\u0448\u0438."),
+            QStringLiteral(
+                "\u041F\u0440\u0438\u0432\u0435\u0442! \u041A\u0430\u043A \u0434\u0435\u043B\u0430? \u0421\u043C\u043E\u0442\u0440\u0438 "
+                "\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444 \u0438 \u043F\u0438\u0448\u0438."),
             QStringLiteral("mail me at alice.smith@example.org or call +1 555 0100"),
             QStringLiteral("the build log is at 10.0.12.7:8080/jobs/1532/console (see line 42)."),
             QStringLiteral("lol \U0001F602\U0001F602 that's great \U0001F44D"),
@@ -150,4 +152,4 @@ namespace
         _state.counters["allocs_per_run"] = double(allocs);
     }
     BENCHMARK(BM_tld_searcher_find)->Unit(benchmark::kMillisecond);
-}
+} // namespace

@@ -12,7 +12,7 @@ namespace translate
             static QTranslator instance;
             return instance;
         }
-    }
+    } // namespace
 
     translator_base::~translator_base() = default;
 
@@ -47,8 +47,9 @@ namespace translate
     const QStringList& translator_base::supportedLanguages()
     {
         static const QStringList languages = {
-            QStringLiteral("ru"), QStringLiteral("en"), QStringLiteral("uk"), QStringLiteral("de"), QStringLiteral("pt"), QStringLiteral("cs"),
-            QStringLiteral("fr"), QStringLiteral("zh"), QStringLiteral("tr"), QStringLiteral("vi"), QStringLiteral("es"),
+            QStringLiteral("ru"), QStringLiteral("en"), QStringLiteral("uk"), QStringLiteral("de"),
+            QStringLiteral("pt"), QStringLiteral("cs"), QStringLiteral("fr"), QStringLiteral("zh"),
+            QStringLiteral("tr"), QStringLiteral("vi"), QStringLiteral("es"),
         };
         return languages;
     }
@@ -95,11 +96,13 @@ namespace translate
         if (lang == QLatin1String("fr"))
             return QStringLiteral("Le d MMM yyyy");
         if (lang == QLatin1String("zh"))
-            return QStringLiteral("yyyy'") + QCoreApplication::translate("date", "year") + QStringLiteral("'MMMd'") + QCoreApplication::translate("date", "day") + QStringLiteral("'");
+            return QStringLiteral("yyyy'") + QCoreApplication::translate("date", "year") + QStringLiteral("'MMMd'") +
+                   QCoreApplication::translate("date", "day") + QStringLiteral("'");
         if (lang == QLatin1String("es"))
             return QStringLiteral("d 'de' MMM 'de' yyyy");
         if (lang == QLatin1String("vi"))
-            return QStringLiteral("'") + QCoreApplication::translate("date", "day") + QStringLiteral("' d MMM '") + QCoreApplication::translate("date", "year") + QStringLiteral("' yyyy");
+            return QStringLiteral("'") + QCoreApplication::translate("date", "day") + QStringLiteral("' d MMM '") +
+                   QCoreApplication::translate("date", "year") + QStringLiteral("' yyyy");
         return QStringLiteral("MMM d, yyyy");
     }
 
@@ -170,4 +173,4 @@ namespace translate
             return (mod100 >= 11 && mod100 <= 19) ? _many : _few;
         return _many;
     }
-}
+} // namespace translate

@@ -45,4 +45,4 @@ namespace translate
 
     // The form of a word for the number _n: one, a few, many, or numbers ending in one (21, 101).
     QString plural_form(int64_t _n, const QString& _one, const QString& _few, const QString& _many, const QString& _endsInOne);
-}
+} // namespace translate

@@ -17,7 +17,7 @@ namespace
         _p += sizeof(v);
         return v;
     }
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
         text[int(i)] = QChar(ushort(p[2 * i] | (p[2 * i + 1] << 8)));
 
     const bool formatted = _data[0] & 8;
-    common::tools::message_tokenizer tokenizer = formatted ? common::tools::message_tokenizer(text, format)
-                                                           : common::tools::message_tokenizer(text);
+    common::tools::message_tokenizer tokenizer =
+        formatted ? common::tools::message_tokenizer(text, format) : common::tools::message_tokenizer(text);
     int32_t previous = 0;
     for (; tokenizer.has_token(); tokenizer.next())
     {

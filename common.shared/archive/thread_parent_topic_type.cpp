@@ -27,4 +27,4 @@ namespace core::archive
         }
         return type::unknown;
     }
-}
+} // namespace core::archive

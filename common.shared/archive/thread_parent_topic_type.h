@@ -22,4 +22,4 @@ namespace core::archive
         // Exact names only; anything else is unknown.
         static type type_from_string(std::string_view _name);
     };
-}
+} // namespace core::archive

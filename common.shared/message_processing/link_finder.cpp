@@ -82,10 +82,13 @@ namespace common::tools
         QString unicode_url_pattern(bool _dot_comma)
         {
             QString pattern = QString::fromLatin1(url_pattern_ascii);
-            pattern.replace(QLatin1String(R"([a-zA-Z\.]+)"),
-                            QLatin1String(R"([a-zA-Z\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{2028}\x{2029}\x{202F}\x{3000}\.]+)"));
-            pattern.replace(QLatin1String("a-zA-Z0-9"),
-                            QLatin1String(R"(a-zA-Z0-9\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{F900}-\x{FDCF}\x{FDF0}-\x{FFEF}\x{2028}\x{2029}\x{202F}\x{3000})"));
+            pattern.replace(
+                QLatin1String(R"([a-zA-Z\.]+)"),
+                QLatin1String(R"([a-zA-Z\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{2028}\x{2029}\x{202F}\x{3000}\.]+)"));
+            pattern.replace(
+                QLatin1String("a-zA-Z0-9"),
+                QLatin1String(
+                    R"(a-zA-Z0-9\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{F900}-\x{FDCF}\x{FDF0}-\x{FFEF}\x{2028}\x{2029}\x{202F}\x{3000})"));
             if (_dot_comma)
             {
                 const QString last_group = QStringLiteral(R"(|\*|=))");
@@ -160,7 +163,7 @@ namespace common::tools
             return _a.size() == _b.size() &&
                    std::equal(_a.begin(), _a.end(), _b.begin(), [](char _x, char _y) { return ascii_lower(_x) == ascii_lower(_y); });
         }
-    }
+    } // namespace
 
     const char16_t* balanced_end(const char16_t* _a, const char16_t* _b)
     {
@@ -414,8 +417,7 @@ namespace common::tools
         flag_reader.store(_reader, std::memory_order_release);
     }
 
-    template <typename Char>
-    static int extension_kind_of(const Char* _text, size_t _size)
+    template <typename Char> static int extension_kind_of(const Char* _text, size_t _size)
     {
         if (_size < 3 || _size > 5)
             return -1;
@@ -452,4 +454,4 @@ namespace common::tools
         };
         return prefixes;
     }
-}
+} // namespace common::tools

@@ -54,4 +54,4 @@ namespace common::tools
 
     // Prefixes of the product's own file-sharing links (tag 3).
     const std::vector<tagged_pattern_entry<char>>& file_sharing_prefixes();
-}
+} // namespace common::tools

@@ -18,16 +18,12 @@ namespace common::tools
         return (_b >= 'A' && _b <= 'Z') ? _b - 'A' + 'a' : _b;
     }
 
-    template <typename Char>
-    struct scheme_traits;
-    template <typename Char>
-    struct tld_traits;
-    template <typename Char>
-    struct extension_traits;
+    template <typename Char> struct scheme_traits;
+    template <typename Char> struct tld_traits;
+    template <typename Char> struct extension_traits;
 
     // Scheme prefixes: the low bytes of four units, ASCII-lower-cased; the text side is lower-cased.
-    template <>
-    struct scheme_traits<char16_t>
+    template <> struct scheme_traits<char16_t>
     {
         static uint32_t key(const char16_t* _p)
         {
@@ -36,8 +32,7 @@ namespace common::tools
         }
         static bool equal(char16_t _text, char16_t _pattern, int) { return unicode_lower(_text) == _pattern; }
     };
-    template <>
-    struct scheme_traits<char>
+    template <> struct scheme_traits<char>
     {
         static uint32_t key(const char* _p)
         {
@@ -48,8 +43,7 @@ namespace common::tools
     };
 
     // Top-level domains: a hash of three lower-cased units, or three ASCII-lower-cased bytes.
-    template <>
-    struct tld_traits<char16_t>
+    template <> struct tld_traits<char16_t>
     {
         static uint32_t key(const char16_t* _p)
         {
@@ -60,8 +54,7 @@ namespace common::tools
         }
         static bool equal(char16_t _text, char16_t _pattern, int) { return unicode_lower(_text) == _pattern; }
     };
-    template <>
-    struct tld_traits<char>
+    template <> struct tld_traits<char>
     {
         static uint32_t key(const char* _p)
         {
@@ -71,8 +64,7 @@ namespace common::tools
     };
 
     // Media extensions: units 0 and 1 (the second twice) pick the group; comparison is exact.
-    template <typename Char>
-    struct extension_traits
+    template <typename Char> struct extension_traits
     {
         static uint32_t key(const Char* _p)
         {
@@ -83,12 +75,9 @@ namespace common::tools
         static bool equal(Char _text, Char _pattern, int) { return _text == _pattern; }
     };
 
-    template <typename Char>
-    using scheme_searcher = rk_searcher<Char, 4, scheme_traits<Char>, 16, tagged_pattern_entry<Char>>;
-    template <typename Char>
-    using tld_searcher = rk_searcher<Char, 3, tld_traits<Char>, 2048, pattern_entry<Char>>;
-    template <typename Char>
-    using extension_searcher = rk_searcher<Char, 3, extension_traits<Char>, 15, tagged_pattern_entry<Char>>;
+    template <typename Char> using scheme_searcher = rk_searcher<Char, 4, scheme_traits<Char>, 16, tagged_pattern_entry<Char>>;
+    template <typename Char> using tld_searcher = rk_searcher<Char, 3, tld_traits<Char>, 2048, pattern_entry<Char>>;
+    template <typename Char> using extension_searcher = rk_searcher<Char, 3, extension_traits<Char>, 15, tagged_pattern_entry<Char>>;
 
     // Scheme kinds: the tag of the scheme patterns.
     constexpr uint16_t no_scheme = 0xFFFF;
@@ -96,21 +85,14 @@ namespace common::tools
     constexpr int first_app_scheme = 11;
 
     // Static tables of the link finder.
-    template <typename Char>
-    const tagged_pattern_entry<Char>* scheme_table(); // scheme_count entries, tag = kind
-    template <typename Char>
-    const tagged_pattern_entry<Char>* extension_table(); // extension_count entries, tag = media kind
+    template <typename Char> const tagged_pattern_entry<Char>* scheme_table();    // scheme_count entries, tag = kind
+    template <typename Char> const tagged_pattern_entry<Char>* extension_table(); // extension_count entries, tag = media kind
     constexpr int extension_count = 15;
-    template <typename Char>
-    const pattern_entry<Char>* tld_table();
-    template <typename Char>
-    size_t tld_table_size();
+    template <typename Char> const pattern_entry<Char>* tld_table();
+    template <typename Char> size_t tld_table_size();
 
     // The searchers of the calling thread, built from the tables on first use.
-    template <typename Char>
-    scheme_searcher<Char>& thread_scheme_searcher();
-    template <typename Char>
-    tld_searcher<Char>& thread_tld_searcher();
-    template <typename Char>
-    extension_searcher<Char>& thread_extension_searcher();
-}
+    template <typename Char> scheme_searcher<Char>& thread_scheme_searcher();
+    template <typename Char> tld_searcher<Char>& thread_tld_searcher();
+    template <typename Char> extension_searcher<Char>& thread_extension_searcher();
+} // namespace common::tools

@@ -33,7 +33,8 @@ namespace common::tools
         const std::array<QString, 3>& profile_link_prefixes()
         {
             static const std::array<QString, 3> prefixes = {
-                QStringLiteral("://") + QString::fromUtf8(config::get().url(config::urls::profile).data(), int(config::get().url(config::urls::profile).size())),
+                QStringLiteral("://") + QString::fromUtf8(config::get().url(config::urls::profile).data(),
+                                                          int(config::get().url(config::urls::profile).size())),
                 QStringLiteral("://s.palvex.invalid"),
                 QStringLiteral("://social.palvex.invalid"),
             };
@@ -42,7 +43,8 @@ namespace common::tools
 
         bool keeps_trailing_punctuation(QStringView _text)
         {
-            const auto it = std::find_if(_text.begin(), _text.end(), [](QChar _c) { return _c == QLatin1Char(':') || _c == QLatin1Char('/'); });
+            const auto it =
+                std::find_if(_text.begin(), _text.end(), [](QChar _c) { return _c == QLatin1Char(':') || _c == QLatin1Char('/'); });
             if (it == _text.end())
                 return false;
             const QStringView rest = _text.mid(int(it - _text.begin()));
@@ -57,7 +59,7 @@ namespace common::tools
             return _type == core::data::format_type::link || _type == core::data::format_type::mention ||
                    _type == core::data::format_type::pre;
         }
-    }
+    } // namespace
 
     QDebug operator<<(QDebug _debug, token_type _type)
     {
@@ -135,7 +137,8 @@ namespace common::tools
         for (const auto& [start, end] : pending)
             tokenize_interval(_text, start, end - start);
 
-        std::sort(tokens_.begin(), tokens_.end(), [](const message_token& _a, const message_token& _b) { return _a.position < _b.position; });
+        std::sort(tokens_.begin(), tokens_.end(),
+                  [](const message_token& _a, const message_token& _b) { return _a.position < _b.position; });
     }
 
     void message_tokenizer::add_text(const QString& _text, int32_t _from, int32_t _to)
@@ -192,4 +195,4 @@ namespace common::tools
         thread_scheme_searcher<char16_t>().reset();
         thread_tld_searcher<char16_t>().reset();
     }
-}
+} // namespace common::tools

@@ -29,13 +29,13 @@ namespace common::tools
     {
         struct link
         {
-            QString text;     // as it stands in the message
+            QString text;      // as it stands in the message
             int32_t kind = -1; // scheme kind, -1 without a scheme
         };
 
         token_type type = token_type::undefined;
         std::variant<QString, link> data; // text for text tokens, link for url tokens
-        int32_t position = 0;            // offset in the whole message text, UTF-16 units
+        int32_t position = 0;             // offset in the whole message text, UTF-16 units
     };
 
     // Cuts a message text into plain text, formatted pieces and links, in text order.
@@ -61,4 +61,4 @@ namespace common::tools
         std::deque<message_token> tokens_;
         token_type mode_ = token_type::text;
     };
-}
+} // namespace common::tools

@@ -9,16 +9,14 @@
 namespace common::tools
 {
     // A pattern the searcher looks for; the text lives in a static table and is not owned.
-    template <typename Char>
-    struct pattern_entry
+    template <typename Char> struct pattern_entry
     {
         const Char* text = nullptr;
         uint32_t length = 0;
     };
 
     // A pattern with the caller's value for it (a scheme kind, a media kind).
-    template <typename Char>
-    struct tagged_pattern_entry
+    template <typename Char> struct tagged_pattern_entry
     {
         const Char* text = nullptr;
         uint32_t length = 0;
@@ -29,7 +27,7 @@ namespace common::tools
     {
         // Logs "rk_searcher_sset overflows".
         void report_searcher_overflow();
-    }
+    } // namespace detail
 
     // Finds the first position at which any of a small set of patterns occurs.
     // Each pattern is filed under a 32-bit key of its first K characters; at each text position
@@ -39,8 +37,7 @@ namespace common::tools
     //
     // Traits: static uint32_t key(const Char*) over K characters;
     //         static bool equal(Char text, Char pattern, int flag).
-    template <typename Char, int K, typename Traits, size_t Limit, typename Entry>
-    class rk_searcher
+    template <typename Char, int K, typename Traits, size_t Limit, typename Entry> class rk_searcher
     {
     public:
         using char_type = Char;
@@ -55,8 +52,7 @@ namespace common::tools
         rk_searcher() = default;
 
         // Entries of 2 characters or fewer are skipped. Large sets are sorted by key for binary search.
-        template <typename It>
-        rk_searcher(It _first, It _last)
+        template <typename It> rk_searcher(It _first, It _last)
         {
             for (; _first != _last; ++_first)
             {
@@ -189,4 +185,4 @@ namespace common::tools
         int32_t cached_count_ = 0;
         int32_t shared_key_count_ = 0;
     };
-}
+} // namespace common::tools

@@ -89,7 +89,7 @@ namespace core::data
             }
             return object;
         }
-    }
+    } // namespace
 
     std::string_view format_type_to_string(format_type _type)
     {
@@ -144,7 +144,8 @@ namespace core::data
     bool range_format::operator<(const range_format& _other) const
     {
         // std::optional orders absent first; std::string compares bytes as unsigned.
-        return std::tie(range.offset, range.length, type, data) < std::tie(_other.range.offset, _other.range.length, _other.type, _other.data);
+        return std::tie(range.offset, range.length, type, data) <
+               std::tie(_other.range.offset, _other.range.length, _other.type, _other.data);
     }
 
     format::format(const rapidjson::Value& _json)
@@ -275,4 +276,4 @@ namespace core::data
         }
         return result;
     }
-}
+} // namespace core::data

@@ -103,8 +103,7 @@ namespace core::data
         void set_ordered_list_start(int32_t _start);
 
         // Removes every entry for which _pred holds; _pred takes a format_type or a range_format.
-        template <typename Pred>
-        void remove_if(Pred _pred)
+        template <typename Pred> void remove_if(Pred _pred)
         {
             auto test = [&_pred](const range_format& _r)
             {
@@ -132,4 +131,4 @@ namespace core::data
     private:
         container ranges_;
     };
-}
+} // namespace core::data

@@ -17,4 +17,4 @@ namespace common::tools::tables
 
     // Three-level table of lower-case deltas: delta = T[T[T[c >> 8] + ((c >> 3) & 31)] + (c & 7)].
     extern const int16_t lower_case_deltas[];
-}
+} // namespace common::tools::tables

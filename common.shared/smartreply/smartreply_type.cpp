@@ -42,4 +42,4 @@ namespace core::smartreply
         }
         return {};
     }
-}
+} // namespace core::smartreply

@@ -19,4 +19,4 @@ namespace core::smartreply
     type string_to_type(std::string_view _name);
     // Array under which consecutive suggestions of one kind are gathered; empty when not gathered.
     std::string_view type_to_group(type _type);
-}
+} // namespace core::smartreply

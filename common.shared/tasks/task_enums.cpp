@@ -6,17 +6,13 @@ namespace core::tasks
 {
     namespace
     {
-        template <typename Enum>
-        using name_table = std::map<Enum, std::string_view>;
+        template <typename Enum> using name_table = std::map<Enum, std::string_view>;
 
         const name_table<task_status>& status_names()
         {
             static const name_table<task_status> names = {
-                {task_status::new_task, "new"},
-                {task_status::in_progress, "in_progress"},
-                {task_status::ready, "ready"},
-                {task_status::rejected, "rejected"},
-                {task_status::closed, "closed"},
+                {task_status::new_task, "new"},      {task_status::in_progress, "in_progress"}, {task_status::ready, "ready"},
+                {task_status::rejected, "rejected"}, {task_status::closed, "closed"},
             };
             return names;
         }
@@ -35,23 +31,20 @@ namespace core::tasks
         const name_table<task_label>& label_names()
         {
             static const name_table<task_label> names = {
-                {task_label::red, "red"},       {task_label::orange, "orange"}, {task_label::pink, "pink"},
-                {task_label::green, "green"},   {task_label::blue, "blue"},     {task_label::purple, "purple"},
-                {task_label::grey, "grey"},
+                {task_label::red, "red"},   {task_label::orange, "orange"}, {task_label::pink, "pink"}, {task_label::green, "green"},
+                {task_label::blue, "blue"}, {task_label::purple, "purple"}, {task_label::grey, "grey"},
             };
             return names;
         }
 
-        template <typename Enum>
-        std::string to_string(const name_table<Enum>& _table, Enum _value, std::string_view _fallback)
+        template <typename Enum> std::string to_string(const name_table<Enum>& _table, Enum _value, std::string_view _fallback)
         {
             const auto it = _table.find(_value);
             return std::string(it == _table.end() ? _fallback : it->second);
         }
 
         // Ascending value order; the first exact match wins.
-        template <typename Enum>
-        Enum from_string(const name_table<Enum>& _table, std::string_view _name, Enum _fallback)
+        template <typename Enum> Enum from_string(const name_table<Enum>& _table, std::string_view _name, Enum _fallback)
         {
             for (const auto& [value, name] : _table)
             {
@@ -60,7 +53,7 @@ namespace core::tasks
             }
             return _fallback;
         }
-    }
+    } // namespace
 
     std::string status_to_string(task_status _status)
     {
@@ -127,4 +120,4 @@ namespace core::tasks
             return {};
         }
     }
-}
+} // namespace core::tasks

@@ -56,4 +56,4 @@ namespace core::tasks
 
     // The statuses a user in _role may move a task in _current to, in the order the GUI offers them.
     std::vector<task_status> allowed_statuses(task_status _current, task_role _role);
-}
+} // namespace core::tasks

@@ -17,7 +17,7 @@ namespace
         const char* tenant;
         const char* entity;
     };
-}
+} // namespace
 
 TEST(FedAimid, ParsesFederatedForms)
 {

@@ -61,7 +61,7 @@ namespace
         protocols_on() { set_remote_flag_reader(&reader); }
         ~protocols_on() { set_remote_flag_reader(nullptr); }
     };
-}
+} // namespace
 
 TEST(LinkFinder, ProseHasNoLinks)
 {
@@ -179,9 +179,8 @@ TEST(LinkFinder, Ipv4Addresses)
         bool address;
     };
     const ip_case cases[] = {
-        {"1.2.3.4", true},   {"255.0.10.0:80/x", true}, {"0.0.0.0", true},  {"1.2.3", false},     {"1.2.3.4.5", false},
-        {"1..3.4", false},   {"1.2.3.", false},         {"01.2.3.4", false}, {"256.1.1.1", false}, {"1.2.3.1000", false},
-        {"", false},         {"a.b.c.d", false},
+        {"1.2.3.4", true}, {"255.0.10.0:80/x", true}, {"0.0.0.0", true},    {"1.2.3", false},      {"1.2.3.4.5", false}, {"1..3.4", false},
+        {"1.2.3.", false}, {"01.2.3.4", false},       {"256.1.1.1", false}, {"1.2.3.1000", false}, {"", false},          {"a.b.c.d", false},
     };
     for (const auto& c : cases)
     {
@@ -228,16 +227,18 @@ TEST(LinkFinder, RemoteSwitchesFallBackToProductDefaults)
 {
     static std::vector<std::pair<std::string, bool>> calls;
     calls.clear();
-    set_remote_flag_reader([](const char* _key, bool _default)
-                           {
-                               calls.emplace_back(_key, _default);
-                               return _default;
-                           });
+    set_remote_flag_reader(
+        [](const char* _key, bool _default)
+        {
+            calls.emplace_back(_key, _default);
+            return _default;
+        });
     EXPECT_FALSE(is_scheme_allowed(3));
     EXPECT_FALSE(is_scheme_allowed(8));
     EXPECT_TRUE(is_scheme_allowed(0));
     set_remote_flag_reader(nullptr);
-    EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"url_ftp_protocols_allowed", false}, {"url_smb_protocol_allowed", false}}));
+    EXPECT_EQ(calls,
+              (std::vector<std::pair<std::string, bool>>{{"url_ftp_protocols_allowed", false}, {"url_smb_protocol_allowed", false}}));
 }
 
 TEST(LinkFinder, ExtensionKinds)

@@ -55,7 +55,7 @@ namespace
     constexpr auto text = token_type::text;
     constexpr auto formatted = token_type::formatted_text;
     constexpr auto url = token_type::url;
-}
+} // namespace
 
 TEST(MessageTokenizer, EmptyTextHasNoTokens)
 {
@@ -76,12 +76,14 @@ TEST(MessageTokenizer, PlainTextWithLinks)
 
     // A link at the very end, found by the last search.
     EXPECT_EQ(tokens_of(message_tokenizer(QStringLiteral("mail bob@example.org"))),
-              (std::vector<token>{{text, QStringLiteral("mail"), 0}, {text, QStringLiteral(" "), 4}, {url, QStringLiteral("bob@example.org"), 5, -1}}));
+              (std::vector<token>{
+                  {text, QStringLiteral("mail"), 0}, {text, QStringLiteral(" "), 4}, {url, QStringLiteral("bob@example.org"), 5, -1}}));
 
     const std::u16string raw = u"x example.com.";
-    EXPECT_EQ(tokens_of(message_tokenizer(raw.data(), raw.size())),
-              (std::vector<token>{{text, QStringLiteral("x"), 0}, {text, QStringLiteral(" "), 1}, {url, QStringLiteral("example.com"), 2, -1},
-                                  {text, QStringLiteral("."), 13}}));
+    EXPECT_EQ(tokens_of(message_tokenizer(raw.data(), raw.size())), (std::vector<token>{{text, QStringLiteral("x"), 0},
+                                                                                        {text, QStringLiteral(" "), 1},
+                                                                                        {url, QStringLiteral("example.com"), 2, -1},
+                                                                                        {text, QStringLiteral("."), 13}}));
 }
 
 TEST(MessageTokenizer, TokensCoverTheTextInOrder)
@@ -121,7 +123,8 @@ TEST(MessageTokenizer, MentionAtStartComesFirst)
 TEST(MessageTokenizer, OnlyRangesInsideTheLastIntervalCut)
 {
     // The second range is not inside the last pending interval: its text is scanned again.
-    const auto tokens = tokens_of(message_tokenizer(QStringLiteral("aaaa bbbb cccc"), format{fmt(format_type::pre, 5, 4), fmt(format_type::link, 0, 3)}));
+    const auto tokens =
+        tokens_of(message_tokenizer(QStringLiteral("aaaa bbbb cccc"), format{fmt(format_type::pre, 5, 4), fmt(format_type::link, 0, 3)}));
     EXPECT_EQ(std::count_if(tokens.begin(), tokens.end(), [](const token& _t) { return _t.position == 0; }), 2);
     EXPECT_EQ(std::count_if(tokens.begin(), tokens.end(), [](const token& _t) { return _t.text == QStringLiteral("bbbb"); }), 1);
 }
@@ -129,14 +132,18 @@ TEST(MessageTokenizer, OnlyRangesInsideTheLastIntervalCut)
 TEST(MessageTokenizer, OtherFormatsCutNothing)
 {
     EXPECT_EQ(tokens_of(message_tokenizer(QStringLiteral("hi https://a.io"), format{fmt(format_type::bold, 0, 15)})),
-              (std::vector<token>{{formatted, QStringLiteral("hi"), 0}, {formatted, QStringLiteral(" "), 2}, {url, QStringLiteral("https://a.io"), 3, 0}}));
+              (std::vector<token>{
+                  {formatted, QStringLiteral("hi"), 0}, {formatted, QStringLiteral(" "), 2}, {url, QStringLiteral("https://a.io"), 3, 0}}));
 }
 
 TEST(MessageTokenizer, RangesOutsideTheTextAreSkipped)
 {
-    const auto tokens = tokens_of(message_tokenizer(QStringLiteral("hi there"), format{fmt(format_type::link, 50, 3), fmt(format_type::pre, -2, 4),
-                                                                                      fmt(format_type::mention, 3, -1), fmt(format_type::link, 6, 40)}));
-    EXPECT_EQ(tokens, (std::vector<token>{{formatted, QStringLiteral("hi"), 0}, {formatted, QStringLiteral(" the"), 2}, {formatted, QStringLiteral("re"), 6}}));
+    const auto tokens =
+        tokens_of(message_tokenizer(QStringLiteral("hi there"), format{fmt(format_type::link, 50, 3), fmt(format_type::pre, -2, 4),
+                                                                       fmt(format_type::mention, 3, -1), fmt(format_type::link, 6, 40)}));
+    EXPECT_EQ(tokens,
+              (std::vector<token>{
+                  {formatted, QStringLiteral("hi"), 0}, {formatted, QStringLiteral(" the"), 2}, {formatted, QStringLiteral("re"), 6}}));
 }
 
 TEST(MessageTokenizer, ProfileLinksKeepTrailingPunctuation)

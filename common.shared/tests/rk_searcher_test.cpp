@@ -9,8 +9,7 @@ using namespace common::tools;
 
 namespace
 {
-    template <typename Entry>
-    std::u16string text_of(const Entry& _p)
+    template <typename Entry> std::u16string text_of(const Entry& _p)
     {
         return std::u16string(_p.text, _p.length);
     }
@@ -23,8 +22,7 @@ namespace
     using small_searcher = rk_searcher<char16_t, 3, exact_traits, 16, tagged_pattern_entry<char16_t>>;
 
     // Fills a searcher up to one above its limit with distinct patterns, then adds one more.
-    template <typename Searcher>
-    void expect_limit(size_t _limit)
+    template <typename Searcher> void expect_limit(size_t _limit)
     {
         std::vector<std::u16string> storage;
         for (size_t i = 0; i < _limit + 2; ++i)
@@ -41,7 +39,7 @@ namespace
         EXPECT_EQ(searcher.size(), _limit + 1);
         EXPECT_TRUE(log.contains(QStringLiteral("rk_searcher_sset overflows")));
     }
-}
+} // namespace
 
 TEST(UnicodeLower, SimpleMappingWithKeptLetters)
 {
@@ -50,7 +48,8 @@ TEST(UnicodeLower, SimpleMappingWithKeptLetters)
     EXPECT_EQ(unicode_lower(u'\u00C9'), u'\u00E9');
     EXPECT_EQ(unicode_lower(u'\u0416'), u'\u0436');
     EXPECT_EQ(unicode_lower(u'\u0391'), u'\u03B1');
-    for (char16_t kept : {u'\u0130', u'\u01C5', u'\u03F4', u'\u1E9E', u'\u2126', u'\u212A', u'\u212B', u'\uA7C0', char16_t(0xD800), char16_t(0xDFFF)})
+    for (char16_t kept :
+         {u'\u0130', u'\u01C5', u'\u03F4', u'\u1E9E', u'\u2126', u'\u212A', u'\u212B', u'\uA7C0', char16_t(0xD800), char16_t(0xDFFF)})
         EXPECT_EQ(unicode_lower(kept), kept) << int(kept);
 }
 

@@ -21,7 +21,7 @@ namespace
             return p;
         throw std::bad_alloc();
     }
-}
+} // namespace
 
 void* operator new(std::size_t _size)
 {
@@ -62,8 +62,7 @@ using namespace common::tools;
 
 namespace
 {
-    template <typename Searcher, typename Char>
-    size_t allocations_of_full_scan(Searcher& _searcher, const std::basic_string<Char>& _text)
+    template <typename Searcher, typename Char> size_t allocations_of_full_scan(Searcher& _searcher, const std::basic_string<Char>& _text)
     {
         const Char* first = _text.data();
         const Char* last = first + _text.size();
@@ -78,7 +77,7 @@ namespace
         EXPECT_GT(found, 0u);
         return allocations - before;
     }
-}
+} // namespace
 
 TEST(SearcherAllocations, FindNeverAllocates)
 {
@@ -87,7 +86,8 @@ TEST(SearcherAllocations, FindNeverAllocates)
     ASSERT_EQ(block->size(), 64u);
     ASSERT_EQ(allocations - probe, 2u); // the counter sees this thread's allocations
 
-    const std::u16string text = u"Visit HTTPS://example.com or http://example.co.uk, mail ftp://x.org; photo.jpg, clip.webm, \u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444";
+    const std::u16string text = u"Visit HTTPS://example.com or http://example.co.uk, mail ftp://x.org; photo.jpg, clip.webm, "
+                                u"\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444";
     const std::string bytes = "Visit HTTPS://example.com or http://example.co.uk, mail ftp://x.org; photo.jpg, clip.webm";
 
     EXPECT_EQ(allocations_of_full_scan(thread_scheme_searcher<char16_t>(), text), 0u);
@@ -101,7 +101,8 @@ TEST(SearcherAllocations, FindNeverAllocates)
 TEST(SearcherAllocations, ProseCostsNoAllocation)
 {
     // Words made of word units (after trimming) never reach the searchers or the expressions.
-    const QString prose = QStringLiteral("Hello there, how are you? Fine, thanks! \u041F\u0440\u0438\u0432\u0435\u0442, \u043A\u0430\u043A \u0434\u0435\u043B\u0430?");
+    const QString prose = QStringLiteral(
+        "Hello there, how are you? Fine, thanks! \u041F\u0440\u0438\u0432\u0435\u0442, \u043A\u0430\u043A \u0434\u0435\u043B\u0430?");
     const auto* first = reinterpret_cast<const char16_t*>(prose.utf16());
     const auto* last = first + prose.size();
 

@@ -38,7 +38,7 @@ namespace
             result.push_back(r.range);
         return result;
     }
-}
+} // namespace
 
 TEST(FormatTypes, WireNames)
 {

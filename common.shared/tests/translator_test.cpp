@@ -27,11 +27,14 @@ namespace
         }
         void TearDown() override { QLocale::setDefault(saved_); }
 
-        static QString at(const QDateTime& _t) { return QStringLiteral(" at ") + QLocale::system().toString(_t.time(), QLocale::ShortFormat); }
+        static QString at(const QDateTime& _t)
+        {
+            return QStringLiteral(" at ") + QLocale::system().toString(_t.time(), QLocale::ShortFormat);
+        }
 
         QLocale saved_;
     };
-}
+} // namespace
 
 TEST_F(Translator, LanguageFromLocaleName)
 {
@@ -123,15 +126,16 @@ TEST_F(Translator, RelativeDateTimes)
 
 TEST(PluralForm, Rules)
 {
-    const QString one = QStringLiteral("one"), few = QStringLiteral("few"), many = QStringLiteral("many"), ends = QStringLiteral("endsInOne");
+    const QString one = QStringLiteral("one"), few = QStringLiteral("few"), many = QStringLiteral("many"),
+                  ends = QStringLiteral("endsInOne");
     struct plural_case
     {
         int64_t n;
         const QString& expected;
     };
     const plural_case cases[] = {
-        {1, one},    {21, ends},  {101, ends}, {2, few},    {3, few},    {4, few},   {22, few},  {104, few}, {11, many}, {12, many},
-        {14, many}, {112, many}, {0, many},   {5, many},   {10, many},  {20, many}, {25, many}, {111, many}, {-1, many},
+        {1, one},   {21, ends},  {101, ends}, {2, few},  {3, few},   {4, few},   {22, few},  {104, few},  {11, many}, {12, many},
+        {14, many}, {112, many}, {0, many},   {5, many}, {10, many}, {20, many}, {25, many}, {111, many}, {-1, many},
     };
     for (const auto& c : cases)
         EXPECT_EQ(translate::plural_form(c.n, one, few, many, ends), c.expected) << c.n;

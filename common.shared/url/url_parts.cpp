@@ -28,7 +28,7 @@ namespace common::url
         {
             return !_s.empty() && is_alpha(_s.front()) && std::all_of(_s.begin() + 1, _s.end(), is_scheme_char);
         }
-    }
+    } // namespace
 
     url_parts split_url(std::string_view _text)
     {
@@ -111,4 +111,4 @@ namespace common::url
         }
         return false;
     }
-}
+} // namespace common::url

@@ -24,4 +24,4 @@ namespace common::url
 
     // A known top-level domain (ignoring ASCII case) ends the text's host part exactly.
     bool has_known_tld(std::string_view _text);
-}
+} // namespace common::url

@@ -10,7 +10,7 @@ namespace
         static const QString m = QStringLiteral("fid:");
         return m;
     }
-}
+} // namespace
 
 FedAimid::FedAimid(const QString& _text)
 {
@@ -20,7 +20,8 @@ FedAimid::FedAimid(const QString& _text)
     if (parse(_text))
         fid_ = QStringLiteral("fid");
     else
-        qCritical().noquote() << QStringLiteral("Aimid contains fid, but has invalid format (<entity_type>/<tenant_id>/<entity_id>): %1").arg(_text);
+        qCritical().noquote()
+            << QStringLiteral("Aimid contains fid, but has invalid format (<entity_type>/<tenant_id>/<entity_id>): %1").arg(_text);
 }
 
 bool FedAimid::isFedAimid(const QString& _text)

@@ -13,4 +13,4 @@ namespace common::utils
         // Only ids that carry the marker are parsed, so plain ids never log.
         return FedAimid::isFedAimid(_aimid) && FedAimid(_aimid).isChat();
     }
-}
+} // namespace common::utils

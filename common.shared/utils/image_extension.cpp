@@ -14,4 +14,4 @@ namespace Utils
         }
         return false;
     }
-}
+} // namespace Utils

@@ -7,4 +7,4 @@ namespace Utils
 {
     // True, ignoring case, for the suffixes of still images and "gif".
     bool isImageExtension(QStringView _suffix);
-}
+} // namespace Utils
