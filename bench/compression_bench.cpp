@@ -135,10 +135,11 @@ static void zstd_compress(benchmark::State& _state)
 {
     const auto& data = body(_state.range(0));
     const auto* name = dict_name(_state.range(1));
+    auto& dictionaries = store(); // trained once, outside the timing
     core::tools::binary_stream out;
     for (auto _ : _state)
     {
-        core::tools::compress_zstd(data.data(), data.size(), name, out, &store());
+        core::tools::compress_zstd(data.data(), data.size(), name, out, &dictionaries);
         benchmark::DoNotOptimize(out.get_data());
     }
     report(_state, data.size(), size_t(out.available()));

@@ -168,12 +168,12 @@ namespace core::utils
 
     fs::path get_themes_folder()
     {
-        return fs::path((common::utils::getProductDataPath() + QStringLiteral("/themes")).toStdString());
+        return fs::path(QString(common::utils::getProductDataPath() + QStringLiteral("/themes")).toStdString());
     }
 
     fs::path get_themes_meta_path()
     {
-        return fs::path((common::utils::getProductDataPath() + QStringLiteral("/themes") + QStringLiteral("/themes.json")).toStdString());
+        return fs::path(QString(common::utils::getProductDataPath() + QStringLiteral("/themes") + QStringLiteral("/themes.json")).toStdString());
     }
 
     void cleanup_cache(const fs::path& _folder)

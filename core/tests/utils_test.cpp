@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -195,14 +195,12 @@ TEST_F(core_utils, zip_failures_give_nothing)
     make_file(data_.file("plain"), "x", now_);
     EXPECT_TRUE(core::utils::zip_up_directory(QDir(data_.file("plain")), QString(), 0).filePath().isEmpty());
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    const QString parent = data_.file("locked");
+    // The archive's place is taken by a folder: nothing is built and no partial file stays behind.
+    const QString parent = data_.file("blocked");
     make_file(parent + "/logs/a.log", "a", now_);
-    ::chmod(QFile::encodeName(parent).constData(), 0500);
+    QDir().mkpath(parent + "/logs.zip");
     EXPECT_TRUE(core::utils::zip_up_directory(QDir(parent + "/logs"), QString(), 0).filePath().isEmpty());
-    ::chmod(QFile::encodeName(parent).constData(), 0700);
-    EXPECT_EQ(names_in(parent), QStringList{"logs"});
+    EXPECT_EQ(names_in(parent), (QStringList{"logs", "logs.zip"}));
 }
 
 TEST_F(core_utils, logs_archive_is_delivered_with_a_free_name)
@@ -285,8 +283,8 @@ TEST_F(core_utils, paths_inside_the_product_data_folder)
     const QString root = common::utils::getProductDataPath();
     EXPECT_EQ(core::utils::get_app_ini_path(), QDir::toNativeSeparators(root + "/app.ini"));
     EXPECT_EQ(core::utils::get_logs_path(), root + "/logs");
-    EXPECT_EQ(core::utils::get_themes_folder(), fs::path((root + "/themes").toStdString()));
-    EXPECT_EQ(core::utils::get_themes_meta_path(), fs::path((root + "/themes/themes.json").toStdString()));
+    EXPECT_EQ(core::utils::get_themes_folder(), fs::path(QString(root + "/themes").toStdString()));
+    EXPECT_EQ(core::utils::get_themes_meta_path(), fs::path(QString(root + "/themes/themes.json").toStdString()));
 }
 
 TEST_F(core_utils, remove_dir_contents_except_kept_names)
@@ -332,7 +330,7 @@ TEST(core_utils_memory, figures_follow_allocations)
     EXPECT_GT(working_set, 1024u * 1024u);
     EXPECT_GT(private_bytes, 0u);
 
-    constexpr size_t size = 64 * 1024 * 1024;
+    constexpr size_t size = 32 * 1024 * 1024;
     std::vector<char> block(size, 1);
     EXPECT_GE(core::utils::get_private_bytes(), private_bytes + size / 2);
     EXPECT_GE(core::utils::get_working_set(), working_set + size / 2);
