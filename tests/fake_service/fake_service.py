@@ -1,0 +1,508 @@
+#!/usr/bin/env python3
+"""Scriptable stand-in for the messaging service, for tests only.
+
+Serves HTTPS (and plain HTTP on a second port) on 127.0.0.1 and answers only
+what the test scripted. Control is one JSON object per line on stdin, one JSON
+reply per line on stdout; the first stdout line announces ports and the
+certificate files. Diagnostics go to stderr.
+
+To grow it: add a command with @command("name"), or a new kind of route
+(any object with a respond(request) method returning a Response) stored in
+State.routes by a command.
+"""
+
+import base64
+import gzip
+import http.server
+import json
+import os
+import socket
+import socketserver
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+LOOPBACK = "127.0.0.1"
+CONNECTION_TIMEOUT = 120  # idle keep-alive connections are closed after this
+
+
+def zstd(data, decompress=False):
+    args = ["zstd", "-q", "-c"] + (["-d"] if decompress else [])
+    return subprocess.run(args, input=data, capture_output=True, check=True).stdout
+
+
+# ---------------------------------------------------------------- certificates
+
+OPENSSL_CONFIG = """
+[req]
+distinguished_name = dn
+prompt = no
+[dn]
+CN = palvex-test
+[v3_ca]
+basicConstraints = critical, CA:TRUE
+keyUsage = critical, keyCertSign, cRLSign
+subjectKeyIdentifier = hash
+[v3_server]
+basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = IP:127.0.0.1, DNS:localhost
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid, issuer
+[v3_self]
+basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = IP:127.0.0.1, DNS:localhost
+[ca]
+default_ca = test_ca
+[test_ca]
+database = {dir}/index.txt
+serial = {dir}/serial
+new_certs_dir = {dir}
+default_md = sha256
+policy = policy_any
+unique_subject = no
+copy_extensions = none
+[policy_any]
+commonName = supplied
+"""
+
+NEW_KEY = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+
+
+class Certificates:
+    """Test CAs and server certificates, made with the openssl program in a temp folder.
+
+    "good" is signed by the test CA the client trusts; the others are what TLS
+    tests must see refused: "other_ca" (signed by an unrelated CA), "self_signed"
+    and "expired" (signed by the test CA, validity entirely in the past).
+    """
+
+    NAMES = ("good", "other_ca", "self_signed", "expired")
+
+    def __init__(self, folder):
+        self.dir = folder
+        self.config = os.path.join(folder, "openssl.cnf")
+        with open(self.config, "w") as f:
+            f.write(OPENSSL_CONFIG.format(dir=folder))
+        with open(self.path("index.txt"), "w"):
+            pass
+        with open(self.path("serial"), "w") as f:
+            f.write("1000\n")
+        self.made = {}  # name -> {"cert", "key", "issuer"}
+        self.lock = threading.Lock()
+        self.ca = self._make_ca("ca", "Palvex Test CA")
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def _openssl(self, *args):
+        result = subprocess.run(["openssl", *args], capture_output=True, text=True)
+        if result.returncode != 0:
+            raise RuntimeError("openssl %s failed: %s" % (args[0], result.stderr.strip()))
+
+    def _make_ca(self, name, cn):
+        self._openssl("req", "-x509", "-config", self.config, *NEW_KEY, "-days", "30", "-subj", "/CN=" + cn,
+                      "-extensions", "v3_ca", "-keyout", self.path(name + ".key"), "-out", self.path(name + ".pem"))
+        return {"cert": self.path(name + ".pem"), "key": self.path(name + ".key")}
+
+    def _request(self, name):
+        self._openssl("req", "-new", "-config", self.config, *NEW_KEY, "-subj", "/CN=localhost",
+                      "-keyout", self.path(name + ".key"), "-out", self.path(name + ".csr"))
+
+    def _sign(self, name, ca):
+        self._request(name)
+        self._openssl("x509", "-req", "-in", self.path(name + ".csr"), "-CA", ca["cert"], "-CAkey", ca["key"],
+                      "-set_serial", str(int(time.time() * 1000)), "-days", "30", "-sha256",
+                      "-extfile", self.config, "-extensions", "v3_server", "-out", self.path(name + ".pem"))
+
+    def get(self, name):
+        """Paths of a server certificate, made on first use."""
+        if name not in self.NAMES:
+            raise ValueError("unknown certificate %r (known: %s)" % (name, ", ".join(self.NAMES)))
+        with self.lock:
+            if name not in self.made:
+                issuer = self.ca["cert"]
+                if name == "good":
+                    self._sign(name, self.ca)
+                elif name == "other_ca":
+                    other = self._make_ca("other_ca_root", "Unrelated Test CA")
+                    self._sign(name, other)
+                    issuer = other["cert"]
+                elif name == "self_signed":
+                    self._openssl("req", "-x509", "-config", self.config, *NEW_KEY, "-days", "30",
+                                  "-subj", "/CN=localhost", "-extensions", "v3_self",
+                                  "-keyout", self.path(name + ".key"), "-out", self.path(name + ".pem"))
+                    issuer = self.path(name + ".pem")
+                elif name == "expired":
+                    # Only `openssl ca` takes explicit dates in the past.
+                    self._request(name)
+                    self._openssl("ca", "-config", self.config, "-batch", "-notext", "-cert", self.ca["cert"],
+                                  "-keyfile", self.ca["key"], "-startdate", "20200101000000Z",
+                                  "-enddate", "20200201000000Z", "-extensions", "v3_server",
+                                  "-in", self.path(name + ".csr"), "-out", self.path(name + ".pem"))
+                self.made[name] = {"cert": self.path(name + ".pem"), "key": self.path(name + ".key"),
+                                   "issuer": issuer}
+            return self.made[name]
+
+
+# ---------------------------------------------------------------- responses and routes
+
+class Response:
+    """One scripted answer. Fields as in the "route" command."""
+
+    DROPS = ("before_headers", "in_body")
+    ENCODINGS = ("none", "gzip", "zstd")
+
+    def __init__(self, spec):
+        known = {"status", "headers", "body", "body_base64", "encoding", "delay", "stall", "drop", "split_at"}
+        unknown = set(spec) - known
+        if unknown:
+            raise ValueError("unknown response fields: %s" % ", ".join(sorted(unknown)))
+        self.status = int(spec.get("status", 200))
+        headers = spec.get("headers", [])
+        self.headers = list(headers.items()) if isinstance(headers, dict) else [tuple(h) for h in headers]
+        if "body_base64" in spec:
+            body = base64.b64decode(spec["body_base64"], validate=True)
+        else:
+            body = spec.get("body", "").encode("utf-8")
+        encoding = spec.get("encoding", "none")
+        if encoding not in self.ENCODINGS:
+            raise ValueError("unknown encoding %r" % encoding)
+        if encoding == "gzip":
+            body = gzip.compress(body)
+        elif encoding == "zstd":
+            body = zstd(body)
+        if encoding != "none":
+            self.headers.append(("Content-Encoding", encoding))
+        self.body = body
+        self.delay = float(spec.get("delay", 0))
+        self.stall = float(spec.get("stall", 0))
+        self.drop = spec.get("drop")
+        if self.drop is not None and self.drop not in self.DROPS:
+            raise ValueError("unknown drop %r (known: %s)" % (self.drop, ", ".join(self.DROPS)))
+        self.split_at = int(spec.get("split_at", len(body) // 2))
+
+    @staticmethod
+    def not_found():
+        return Response({"status": 404, "headers": [("Content-Type", "text/plain")], "body": "no route scripted\n"})
+
+
+class ScriptedRoute:
+    """Answers with its responses in turn; the last one repeats."""
+
+    def __init__(self, responses):
+        if not responses:
+            raise ValueError("a route needs at least one response")
+        self.responses = [Response(r) for r in responses]
+        self.next = 0
+        self.lock = threading.Lock()
+
+    def respond(self, request):
+        # request: the recorded entry (method, path, query, headers, body...)
+        with self.lock:
+            response = self.responses[min(self.next, len(self.responses) - 1)]
+            self.next += 1
+            return response
+
+
+class State:
+    def __init__(self, certificates):
+        self.certificates = certificates
+        self.lock = threading.Condition()
+        self.routes = {}  # (METHOD, path, ((name, value), ...)) -> route
+        self.requests = []
+        self.tls = {}  # certificate name -> ssl.SSLContext
+        self.certificate = "good"
+        self.context("good")
+
+    def context(self, name):
+        if name not in self.tls:
+            files = self.certificates.get(name)
+            ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            ctx.load_cert_chain(files["cert"], files["key"])
+            self.tls[name] = ctx
+        return self.tls[name]
+
+    def current_context(self):
+        with self.lock:
+            return self.tls[self.certificate]
+
+    def find_route(self, method, path, query):
+        """The matching route whose query match is the most specific."""
+        params = urllib.parse.parse_qs(query, keep_blank_values=True)
+        best = None
+        with self.lock:
+            for (m, p, q), route in self.routes.items():
+                if m != method or p != path:
+                    continue
+                if all(value in params.get(name, []) for name, value in q):
+                    if best is None or len(q) > best[0]:
+                        best = (len(q), route)
+        return best[1] if best else None
+
+    def record(self, entry):
+        with self.lock:
+            self.requests.append(entry)
+            self.lock.notify_all()
+
+
+# ---------------------------------------------------------------- HTTP side
+
+def decode_body(raw, content_encoding):
+    """Returns (decoded body, error text or None)."""
+    encoding = (content_encoding or "identity").strip().lower()
+    try:
+        if encoding in ("gzip", "x-gzip"):
+            return gzip.decompress(raw), None
+        if encoding == "zstd":
+            return zstd(raw, decompress=True), None
+        if encoding == "identity":
+            return raw, None
+        return raw, "unknown Content-Encoding %r" % encoding
+    except Exception as e:  # bad data stays visible as the raw body
+        return raw, "cannot decode %s body: %s" % (encoding, e)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    timeout = CONNECTION_TIMEOUT
+    server_version = "PalvexFake/1"
+    sys_version = ""
+
+    def setup(self):
+        super().setup()
+        if isinstance(self.connection, ssl.SSLSocket):
+            self.connection.do_handshake()  # here, not in the accepting thread
+
+    def log_message(self, format, *args):
+        pass
+
+    def read_body(self):
+        if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+            body = b""
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip(), 16)
+                if size == 0:
+                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                        pass  # trailers
+                    return body
+                body += self.rfile.read(size)
+                self.rfile.readline()
+        return self.rfile.read(int(self.headers.get("Content-Length", 0)))
+
+    def serve(self):
+        state = self.server.state
+        url = urllib.parse.urlsplit(self.path)
+        raw = self.read_body()
+        body, decode_error = decode_body(raw, self.headers.get("Content-Encoding"))
+        entry = {
+            "scheme": self.server.scheme,
+            "method": self.command,
+            "path": url.path,
+            "query": url.query,
+            "headers": [[k, v] for k, v in self.headers.items()],
+            "body": body.decode("utf-8", errors="replace"),
+            "body_base64": base64.b64encode(body).decode(),
+            "raw_base64": base64.b64encode(raw).decode(),
+        }
+        if decode_error:
+            entry["decode_error"] = decode_error
+        route = state.find_route(self.command, urllib.parse.unquote(url.path), url.query)
+        response = route.respond(entry) if route else Response.not_found()
+        entry["status"] = response.status
+        state.record(entry)
+        self.send(response)
+
+    def send(self, r):
+        if r.delay:
+            time.sleep(r.delay)
+        if r.drop == "before_headers":
+            self.drop_connection()
+            return
+        self.send_response(r.status)
+        names = {name.lower() for name, _ in r.headers}
+        for name, value in r.headers:
+            self.send_header(name, value)
+        if "content-length" not in names:
+            self.send_header("Content-Length", str(len(r.body)))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        split = max(0, min(r.split_at, len(r.body)))
+        if r.drop == "in_body" or r.stall:
+            self.wfile.write(r.body[:split])
+            self.wfile.flush()
+            if r.drop == "in_body":
+                self.drop_connection()
+                return
+            time.sleep(r.stall)
+            self.wfile.write(r.body[split:])
+        else:
+            self.wfile.write(r.body)
+        self.wfile.flush()
+
+    def drop_connection(self):
+        # Abrupt: no TLS close_notify, no response.
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_OPTIONS = do_HEAD = serve
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, state, tls):
+        self.state = state
+        self.tls = tls
+        self.scheme = "https" if tls else "http"
+        super().__init__((LOOPBACK, 0), Handler)
+
+    def server_bind(self):
+        # Plain bind: HTTPServer's version looks up the host name.
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
+    def get_request(self):
+        sock, addr = self.socket.accept()
+        if self.tls:
+            sock = self.state.current_context().wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
+        return sock, addr
+
+    def handle_error(self, request, client_address):
+        e = sys.exc_info()[1]
+        if isinstance(e, (ssl.SSLError, ConnectionError, TimeoutError, socket.timeout)):
+            return  # clients refusing our certificate or going away are normal in tests
+        print("fake_service: error serving %s: %r" % (client_address, e), file=sys.stderr, flush=True)
+
+
+# ---------------------------------------------------------------- control
+
+COMMANDS = {}
+
+
+def command(name):
+    def register(f):
+        COMMANDS[name] = f
+        return f
+    return register
+
+
+@command("route")
+def cmd_route(service, c):
+    method = c.get("method", "GET").upper()
+    path = urllib.parse.unquote(c["path"])
+    query = tuple(sorted((str(k), str(v)) for k, v in c.get("query", {}).items()))
+    route = ScriptedRoute(c.get("responses") or [c.get("response", {})])
+    with service.state.lock:
+        service.state.routes[(method, path, query)] = route
+    return {}
+
+
+@command("certificate")
+def cmd_certificate(service, c):
+    name = c["name"]
+    state = service.state
+    state.context(name)  # made here, in the control thread, before it is used
+    with state.lock:
+        state.certificate = name
+    files = state.certificates.get(name)
+    return {"cert": files["cert"], "key": files["key"], "issuer": files["issuer"]}
+
+
+@command("requests")
+def cmd_requests(service, c):
+    """Every request so far; with "min_count", waits up to "timeout" seconds for that many."""
+    state = service.state
+    deadline = time.monotonic() + float(c.get("timeout", 5))
+    with state.lock:
+        while len(state.requests) < int(c.get("min_count", 0)):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            state.lock.wait(left)
+        return {"requests": list(state.requests)}
+
+
+@command("clear")
+def cmd_clear(service, c):
+    with service.state.lock:
+        service.state.routes.clear()
+        service.state.requests.clear()
+    return {}
+
+
+@command("shutdown")
+def cmd_shutdown(service, c):
+    service.running = False
+    return {}
+
+
+class Service:
+    def __init__(self, folder):
+        self.state = State(Certificates(folder))
+        self.https = Server(self.state, tls=True)
+        self.http = Server(self.state, tls=False)
+        self.running = True
+        for server in (self.https, self.http):
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+
+    def announcement(self):
+        good = self.state.certificates.get("good")
+        return {"ready": True, "https_port": self.https.server_port, "http_port": self.http.server_port,
+                "ca": self.state.certificates.ca["cert"], "cert": good["cert"], "key": good["key"],
+                "dir": self.state.certificates.dir}
+
+    def handle(self, line):
+        try:
+            c = json.loads(line)
+            if not isinstance(c, dict) or c.get("cmd") not in COMMANDS:
+                raise ValueError("unknown command; known: %s" % ", ".join(sorted(COMMANDS)))
+            reply = COMMANDS[c["cmd"]](self, c)
+            reply["ok"] = True
+            return reply
+        except Exception as e:
+            return {"ok": False, "error": "%s: %s" % (type(e).__name__, e)}
+
+    def stop(self):
+        # Serving threads are daemons: closing the listeners is enough, and does not
+        # wait out serve_forever's poll interval or a stalled response.
+        for server in (self.https, self.http):
+            server.server_close()
+
+
+def reply(obj):
+    sys.stdout.write(json.dumps(obj) + "\n")
+    sys.stdout.flush()
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="palvex-fake-service-") as folder:
+        try:
+            service = Service(folder)
+            reply(service.announcement())
+        except Exception as e:
+            reply({"ready": False, "error": "%s: %s" % (type(e).__name__, e)})
+            return 1
+        for line in sys.stdin:  # ends when the controlling test goes away
+            if not line.strip():
+                continue
+            reply(service.handle(line))
+            if not service.running:
+                break
+        service.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,238 @@
+"""Self-tests of the fake messaging service, through its line protocol and real HTTP clients."""
+
+import base64
+import gzip
+import http.client
+import json
+import os
+import ssl
+import subprocess
+import sys
+import threading
+import time
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_service.py")
+
+
+class FakeService:
+    def __init__(self):
+        self.proc = subprocess.Popen([sys.executable, SCRIPT], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, bufsize=1)
+        self.info = json.loads(self.proc.stdout.readline())
+        assert self.info.get("ready"), self.info
+
+    def call(self, **command):
+        self.proc.stdin.write(json.dumps(command) + "\n")
+        return json.loads(self.proc.stdout.readline())
+
+    def ok(self, **command):
+        reply = self.call(**command)
+        assert reply["ok"], reply
+        return reply
+
+    def stop(self):
+        self.ok(cmd="shutdown")
+        self.proc.wait(timeout=10)
+
+    def context(self, verify=True):
+        if not verify:
+            return ssl._create_unverified_context()
+        return ssl.create_default_context(cafile=self.info["ca"])
+
+    def https(self, timeout=10, verify=True):
+        return http.client.HTTPSConnection("127.0.0.1", self.info["https_port"], timeout=timeout,
+                                           context=self.context(verify))
+
+    def get(self, path, method="GET", body=None, headers=None):
+        conn = self.https()
+        try:
+            conn.request(method, path, body=body, headers=headers or {})
+            r = conn.getresponse()
+            return r.status, dict(r.getheaders()), r.read()
+        finally:
+            conn.close()
+
+
+class FakeServiceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.svc = FakeService()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.svc.stop()
+
+    def setUp(self):
+        self.svc.ok(cmd="clear")
+        self.svc.ok(cmd="certificate", name="good")
+
+    def route(self, path, *responses, **extra):
+        self.svc.ok(cmd="route", path=path, responses=list(responses), **extra)
+
+    def requests(self, **wait):
+        return self.svc.ok(cmd="requests", **wait)["requests"]
+
+    def test_scripted_status_headers_and_body(self):
+        self.route("/x", {"status": 201, "headers": {"X-Test": "yes"}, "body": "héllo"})
+        self.route("/bin", {"body_base64": base64.b64encode(b"\x00\xff\x01").decode()})
+        status, headers, body = self.svc.get("/x")
+        self.assertEqual((status, headers["X-Test"], body), (201, "yes", "héllo".encode()))
+        self.assertEqual(self.svc.get("/bin")[2], b"\x00\xff\x01")
+        self.assertEqual(self.svc.get("/unscripted")[0], 404)
+        self.assertEqual(self.svc.get("/x", method="POST")[0], 404)
+
+    def test_responses_in_turn_then_last_repeats(self):
+        self.route("/turn", {"body": "1"}, {"body": "2"}, {"status": 500, "body": "3"})
+        got = [self.svc.get("/turn")[:3:2] for _ in range(4)]
+        self.assertEqual(got, [(200, b"1"), (200, b"2"), (500, b"3"), (500, b"3")])
+
+    def test_query_match_prefers_the_specific_route(self):
+        self.route("/q", {"body": "any"})
+        self.route("/q", {"body": "one"}, query={"a": "1"})
+        self.assertEqual(self.svc.get("/q?b=2&a=1")[2], b"one")
+        self.assertEqual(self.svc.get("/q?a=2")[2], b"any")
+        self.assertEqual(self.svc.get("/q")[2], b"any")
+
+    def test_compressed_response_bodies(self):
+        for encoding in ("gzip", "zstd"):
+            with self.subTest(encoding):
+                self.route("/c", {"body": "payload " * 100, "encoding": encoding})
+                status, headers, body = self.svc.get("/c")
+                self.assertEqual(headers["Content-Encoding"], encoding)
+                if encoding == "gzip":
+                    plain = gzip.decompress(body)
+                else:
+                    plain = subprocess.run(["zstd", "-d", "-q", "-c"], input=body, capture_output=True,
+                                           check=True).stdout
+                self.assertEqual(plain, b"payload " * 100)
+
+    def test_request_recorded_with_decoded_body(self):
+        text = "ünïcode body " * 20
+        zstd_body = subprocess.run(["zstd", "-q", "-c"], input=text.encode(), capture_output=True,
+                                   check=True).stdout
+        cases = [
+            ("identity", text.encode(), {}),
+            ("gzip", gzip.compress(text.encode()), {"Content-Encoding": "gzip"}),
+            ("zstd", zstd_body, {"Content-Encoding": "zstd"}),
+            ("chunked", iter([text.encode()[:50], text.encode()[50:]]), {}),  # no length: sent chunked
+        ]
+        for name, body, headers in cases:
+            with self.subTest(name):
+                self.svc.ok(cmd="clear")
+                self.svc.get("/send?k=v%20w", method="POST", body=body, headers={"X-Id": name, **headers})
+                (r,) = self.requests()
+                self.assertEqual((r["method"], r["path"], r["query"], r["scheme"]), ("POST", "/send", "k=v%20w", "https"))
+                self.assertIn(["X-Id", name], r["headers"])
+                self.assertEqual(r["body"], text)
+                self.assertEqual(base64.b64decode(r["body_base64"]), text.encode())
+                if name in ("gzip", "zstd"):
+                    self.assertEqual(base64.b64decode(r["raw_base64"]), body)
+                self.assertNotIn("decode_error", r)
+
+    def test_undecodable_body_is_kept_raw(self):
+        self.svc.get("/x", method="POST", body=b"not gzip", headers={"Content-Encoding": "gzip"})
+        (r,) = self.requests()
+        self.assertEqual(base64.b64decode(r["body_base64"]), b"not gzip")
+        self.assertIn("gzip", r["decode_error"])
+
+    def test_keep_alive_serves_several_requests_on_one_connection(self):
+        self.route("/k", {"body": "k"})
+        conn = self.svc.https()
+        for path in ("/k", "/missing", "/k"):
+            conn.request("GET", path)
+            r = conn.getresponse()
+            r.read()
+            self.assertFalse(r.will_close)
+        sock = conn.sock
+        conn.request("GET", "/k")
+        conn.getresponse().read()
+        self.assertIs(conn.sock, sock)
+        conn.close()
+
+    def test_delay_and_stall(self):
+        self.route("/slow", {"body": "ab" * 1000, "delay": 0.5, "stall": 1})
+        conn = self.svc.https()
+        start = time.monotonic()
+        conn.request("GET", "/slow")
+        r = conn.getresponse()
+        self.assertGreaterEqual(time.monotonic() - start, 0.5)
+        first = r.read(1000)  # split_at defaults to half the body
+        self.assertLess(time.monotonic() - start, 1.3)
+        self.assertEqual(first + r.read(), b"ab" * 1000)
+        self.assertGreaterEqual(time.monotonic() - start, 1.5)
+        conn.close()
+
+    def test_dropped_connection(self):
+        self.route("/drop-early", {"drop": "before_headers"})
+        self.route("/drop-late", {"body": "x" * 100, "drop": "in_body", "split_at": 10})
+        with self.assertRaises(http.client.RemoteDisconnected):
+            self.svc.get("/drop-early")
+        with self.assertRaises(http.client.IncompleteRead) as e:
+            self.svc.get("/drop-late")
+        self.assertEqual(e.exception.partial, b"x" * 10)
+        self.assertEqual(len(self.requests()), 2)
+
+    def test_stalled_request_does_not_block_another(self):
+        self.route("/stall", {"body": "s" * 10, "stall": 2})
+        self.route("/fast", {"body": "f"})
+        done = {}
+
+        def stalled():
+            done["stall"] = self.svc.get("/stall")[2]
+
+        t = threading.Thread(target=stalled)
+        t.start()
+        self.requests(min_count=1)  # the stalled one has arrived
+        start = time.monotonic()
+        self.assertEqual(self.svc.get("/fast")[2], b"f")
+        self.assertLess(time.monotonic() - start, 1)
+        self.assertNotIn("stall", done)
+        t.join()
+        self.assertEqual(done["stall"], b"s" * 10)
+
+    def test_bad_certificates_are_refused_by_a_client_trusting_the_test_ca(self):
+        self.route("/c", {"body": "c"})
+        cases = {"other_ca": "unable to get local issuer", "self_signed": "self-signed",
+                 "expired": "expired"}
+        for name, reason in cases.items():
+            with self.subTest(name):
+                self.svc.ok(cmd="certificate", name=name)
+                with self.assertRaises(ssl.SSLCertVerificationError) as e:
+                    self.svc.get("/c")
+                self.assertIn(reason, e.exception.verify_message)
+                conn = self.svc.https(verify=False)  # the server does serve it
+                conn.request("GET", "/c")
+                self.assertEqual(conn.getresponse().read(), b"c")
+                conn.close()
+        self.svc.ok(cmd="certificate", name="good")
+        self.assertEqual(self.svc.get("/c")[2], b"c")
+
+    def test_plain_http(self):
+        self.route("/p", {"body": "plain"})
+        conn = http.client.HTTPConnection("127.0.0.1", self.svc.info["http_port"], timeout=10)
+        conn.request("GET", "/p")
+        self.assertEqual(conn.getresponse().read(), b"plain")
+        conn.close()
+        self.assertEqual(self.requests()[0]["scheme"], "http")
+
+    def test_control_errors_are_replied_and_service_keeps_running(self):
+        bad = [
+            {"cmd": "nope"},
+            {"cmd": "route", "path": "/e", "responses": [{"encoding": "brotli"}]},
+            {"cmd": "route", "path": "/e", "responses": [{"bogus": 1}]},
+            {"cmd": "route", "path": "/e", "responses": [{"drop": "sometimes"}]},
+            {"cmd": "certificate", "name": "nope"},
+        ]
+        for command in bad:
+            with self.subTest(command):
+                reply = self.svc.call(**command)
+                self.assertFalse(reply["ok"])
+                self.assertTrue(reply["error"])
+        self.svc.proc.stdin.write("not json\n")
+        self.assertFalse(json.loads(self.svc.proc.stdout.readline())["ok"])
+        self.assertEqual(self.svc.get("/e")[0], 404)
+
+
+if __name__ == "__main__":
+    unittest.main()
