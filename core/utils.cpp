@@ -23,6 +23,7 @@
 #include "common.shared/utils/paths.h"
 #include "common.shared/utils/system_utils.h"
 #include "common.shared/versioninfo.h"
+#include "core/coll_helper.h"
 #include "core/features.h"
 #include "core/tools/system.h"
 #include "platform/thread_name.h"
@@ -441,6 +442,23 @@ namespace core::utils
         if (RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof(value)) != 1)
             value = std::random_device()();
         return value;
+    }
+
+    std::vector<std::string> get_string_vector(const core::coll_helper& _coll, std::string_view _name)
+    {
+        std::vector<std::string> result;
+        if (!_coll.is_value_exist(_name))
+            return result;
+        const auto array = _coll.get_value_as_array(_name);
+        if (!array)
+            return result;
+        result.reserve(size_t(array->size()));
+        for (int32_t i = 0; i < array->size(); ++i)
+        {
+            const auto value = array->get_at(i);
+            result.emplace_back(value ? value->get_as_string() : "");
+        }
+        return result;
     }
 
     std::string get_os_text()

@@ -6,12 +6,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QFileInfo>
 #include <QSet>
 #include <QString>
 
 class QDir;
+
+namespace core
+{
+    class coll_helper;
+}
 
 namespace core::utils
 {
@@ -73,6 +79,9 @@ namespace core::utils
     uint64_t get_working_set();
 
     uint32_t get_random_uint32();
+
+    // The strings of the array stored under _name; empty when there is no such array.
+    std::vector<std::string> get_string_vector(const core::coll_helper& _coll, std::string_view _name);
 
     std::string get_os_text();
     std::string get_platform();

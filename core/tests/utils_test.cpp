@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,8 @@
 #include <minizip/unzip.h>
 
 #include "common.shared/utils/paths.h"
+#include "core/coll_helper.h"
+#include "core/collection.h"
 #include "core/utils.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -335,4 +338,24 @@ TEST(core_utils_memory, figures_follow_allocations)
     EXPECT_GE(core::utils::get_private_bytes(), private_bytes + size / 2);
     EXPECT_GE(core::utils::get_working_set(), working_set + size / 2);
     EXPECT_EQ(block[size - 1], 1);
+}
+
+TEST(core_utils_collection, string_vector)
+{
+    core::coll_helper coll(new core::collection(), true);
+    auto array = coll.get()->create_array();
+    for (const char* text : {"first", "", "third"})
+    {
+        auto value = coll.get()->create_value();
+        value->set_as_string(text, std::strlen(text));
+        array->push_back(value);
+        value->release();
+    }
+    coll.set_value_as_array("names", array);
+    array->release();
+    coll.set_value_as_string("text", "not an array");
+
+    EXPECT_EQ(core::utils::get_string_vector(coll, "names"), (std::vector<std::string>{"first", "", "third"}));
+    EXPECT_TRUE(core::utils::get_string_vector(coll, "text").empty());
+    EXPECT_TRUE(core::utils::get_string_vector(coll, "missing").empty());
 }
