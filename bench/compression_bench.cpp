@@ -17,8 +17,8 @@ namespace
         return "{\"msgId\":" + std::to_string(7000000000LL + _i * 17) + ",\"time\":" + std::to_string(1700000000 + _i * 31) +
                ",\"wid\":\"" + std::to_string(_i * 7919) + "-0a1b2c3d\",\"chat\":{\"sender\":\"user" + std::to_string(_i % 41) +
                "@example.org\",\"name\":\"Person " + std::to_string(_i % 41) + "\"},\"text\":\"Message " + std::to_string(_i) +
-               " about the release plan and the meeting at " + std::to_string(9 + _i % 8) + ":00\",\"outgoing\":" +
-               (_i % 3 ? "false" : "true") + ",\"reactions\":{\"exist\":" + (_i % 5 ? "false" : "true") + "}}";
+               " about the release plan and the meeting at " + std::to_string(9 + _i % 8) +
+               ":00\",\"outgoing\":" + (_i % 3 ? "false" : "true") + ",\"reactions\":{\"exist\":" + (_i % 5 ? "false" : "true") + "}}";
     }
 
     // A history answer with _count messages: the typical response body.
@@ -67,8 +67,7 @@ namespace
         {
             if (_name.empty() || _name == "none")
                 return core::tools::zstd_decompress(_src, _size, _dst, _capacity, &_out_size, {});
-            return core::tools::zstd_decompress_with_dict_data(_src, _size, _dst, _capacity, &_out_size, _name, dict_.data(),
-                                                               dict_.size());
+            return core::tools::zstd_decompress_with_dict_data(_src, _size, _dst, _capacity, &_out_size, _name, dict_.data(), dict_.size());
         }
 
         void on_dictionary_failure(std::string_view) override {}
@@ -103,7 +102,7 @@ namespace
         _state.counters["raw_bytes"] = double(_raw);
         _state.counters["ratio"] = double(_raw) / double(_packed ? _packed : 1);
     }
-}
+} // namespace
 
 static void gzip_compress(benchmark::State& _state)
 {

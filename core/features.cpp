@@ -18,7 +18,7 @@ namespace
     {
         return core::features::remote_int_value(_key).value_or(_default);
     }
-}
+} // namespace
 
 namespace core::features
 {
@@ -49,4 +49,4 @@ namespace core::features
     {
         return remote_int("max_delete_files", product_int(config::values::max_delete_files, 100));
     }
-}
+} // namespace core::features

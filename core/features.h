@@ -21,4 +21,4 @@ namespace core::features
 
     // Most files deleted in one clean-up: remote "max_delete_files".
     int64_t max_delete_files();
-}
+} // namespace core::features

@@ -143,7 +143,7 @@ namespace
             return QDir(_entry.absoluteFilePath()).removeRecursively();
         return QFile::remove(_entry.absoluteFilePath());
     }
-}
+} // namespace
 
 namespace core::utils
 {
@@ -174,7 +174,8 @@ namespace core::utils
 
     fs::path get_themes_meta_path()
     {
-        return fs::path(QString(common::utils::getProductDataPath() + QStringLiteral("/themes") + QStringLiteral("/themes.json")).toStdString());
+        return fs::path(
+            QString(common::utils::getProductDataPath() + QStringLiteral("/themes") + QStringLiteral("/themes.json")).toStdString());
     }
 
     void cleanup_cache(const fs::path& _folder)
@@ -334,7 +335,8 @@ namespace core::utils
     QString get_file_info_text(const QFileInfo& _info)
     {
         const bool exists = _info.exists();
-        const QString short_text = QStringLiteral("file info: %1, exists=%2").arg(_info.absoluteFilePath(), exists ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString short_text =
+            QStringLiteral("file info: %1, exists=%2").arg(_info.absoluteFilePath(), exists ? QStringLiteral("1") : QStringLiteral("0"));
         if (!exists)
             return short_text;
         return QStringLiteral("%1, size=%2b, created=%3, modified=%4")
@@ -378,7 +380,8 @@ namespace core::utils
     bool remove_dir_contents_except(const QString& _folder, const QSet<QString>& _keep)
     {
         bool ok = true;
-        const auto entries = QDir(_folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+        const auto entries =
+            QDir(_folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
         for (const auto& entry : entries)
         {
             if (_keep.contains(entry.fileName()))
@@ -490,4 +493,4 @@ namespace core::utils
     {
         return std::string(config::get_dev_id());
     }
-}
+} // namespace core::utils

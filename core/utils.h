@@ -89,4 +89,4 @@ namespace core::utils
     std::string get_client_rapi();
     std::string get_user_agent_app_name();
     std::string get_dev_id();
-}
+} // namespace core::utils

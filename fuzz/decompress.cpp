@@ -24,7 +24,7 @@ namespace
         }
         void on_dictionary_failure(std::string_view) override {}
     };
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {

@@ -92,7 +92,7 @@ namespace
         testing_support::log_capture log_;
         const std::chrono::system_clock::time_point now_ = std::chrono::system_clock::now();
     };
-}
+} // namespace
 
 TEST_F(core_utils, cleanup_waits_a_period_then_deletes_old_files)
 {

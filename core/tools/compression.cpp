@@ -13,7 +13,7 @@ namespace
     constexpr int gzip_window_bits = 31;      // gzip wrapper, 32 KiB window
     constexpr int gzip_auto_window_bits = 47; // gzip or zlib header, detected
     constexpr int default_mem_level = 8;
-}
+} // namespace
 
 namespace core::tools
 {
@@ -220,4 +220,4 @@ namespace core::tools
         const auto unread = _in.read_available();
         return decompress_zstd(unread.data(), unread.size(), _dict_name, _out, _store);
     }
-}
+} // namespace core::tools

@@ -52,7 +52,7 @@ namespace core::tools
     {
         // decompress with another output cap (tests reach the cap without gigabytes).
         bool gzip_decompress(const char* _data, size_t _size, binary_stream& _out, uint64_t _max_output);
-        bool zstd_decompress(const char* _data, size_t _size, std::string_view _dict_name, binary_stream& _out, zstd_dictionary_store* _store,
-                             uint64_t _max_output);
-    }
-}
+        bool zstd_decompress(const char* _data, size_t _size, std::string_view _dict_name, binary_stream& _out,
+                             zstd_dictionary_store* _store, uint64_t _max_output);
+    } // namespace detail
+} // namespace core::tools

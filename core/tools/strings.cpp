@@ -67,7 +67,7 @@ namespace
     {
         return _pos <= _text.size() && _text.size() - _pos >= _word.size() && _text.compare(_pos, _word.size(), _word) == 0;
     }
-}
+} // namespace
 
 namespace core::tools
 {
@@ -332,4 +332,4 @@ namespace core::tools
         }
         return at_seen && before > 0 && dots_after > 0 && after > dots_after;
     }
-}
+} // namespace core::tools

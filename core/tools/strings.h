@@ -32,14 +32,12 @@ namespace core::tools
     std::vector<int32_t> code_term_chars(const std::string& _term, int32_t& _id_counter, std::string& _case_forms,
                                          std::vector<size_t>& _offsets, term_char_table& _table);
 
-    template <typename C>
-    constexpr bool is_digit(C _c)
+    template <typename C> constexpr bool is_digit(C _c)
     {
         return _c >= C('0') && _c <= C('9');
     }
 
-    template <typename C>
-    constexpr bool is_latin_letter(C _c)
+    template <typename C> constexpr bool is_latin_letter(C _c)
     {
         return (_c >= C('a') && _c <= C('z')) || (_c >= C('A') && _c <= C('Z'));
     }
@@ -52,4 +50,4 @@ namespace core::tools
 
     // Something@domain.tld made of ASCII letters, digits, "-", "." and "_".
     bool is_email_like(std::string_view _text);
-}
+} // namespace core::tools

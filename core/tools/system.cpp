@@ -46,7 +46,7 @@ namespace
     {
         return _c == '/' || _c == '\\';
     }
-}
+} // namespace
 
 namespace core::tools
 {
@@ -158,4 +158,4 @@ namespace core::tools
             return true;
         return QDir().mkpath(_dir.absolutePath());
     }
-}
+} // namespace core::tools

@@ -42,4 +42,4 @@ namespace core::tools
 
     // Creates the folder with its missing parents; whether it exists afterwards.
     bool create_directory_if_not_exists(const QDir& _dir);
-}
+} // namespace core::tools

@@ -113,7 +113,7 @@ namespace
         }
         return map_decompress_result(result, _src, _size, _out_size);
     }
-}
+} // namespace
 
 namespace core::tools
 {
@@ -210,4 +210,4 @@ namespace core::tools
     {
         return decompress_locked(_src, _size, _dst, _capacity, _out_size, _dict_name, _dict_data, _dict_size);
     }
-}
+} // namespace core::tools

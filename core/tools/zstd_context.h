@@ -24,7 +24,7 @@ namespace core::tools
         constexpr int32_t zstd_error_base = 100;
         // No dictionary of that name is known (reported by the dictionary store, never by the codec).
         constexpr int32_t unknown_dictionary = -1;
-    }
+    } // namespace zstd_status
 
     // The process-wide zstd state: one compression and one decompression context and the last
     // dictionary object loaded for each direction. Building a dictionary object costs far more than
@@ -68,4 +68,4 @@ namespace core::tools
     int32_t zstd_decompress(const void* _src, size_t _size, void* _dst, size_t _capacity, uint32_t* _out_size, std::string_view _dict_path);
     int32_t zstd_decompress_with_dict_data(const void* _src, size_t _size, void* _dst, size_t _capacity, uint32_t* _out_size,
                                            std::string_view _dict_name, const void* _dict_data, size_t _dict_size);
-}
+} // namespace core::tools

@@ -20,14 +20,14 @@ namespace
     // A request/response body of the shape the service exchanges.
     std::string json_body(int _i)
     {
-        return "{\"reqId\":\"" + std::to_string(10000 + _i) + "-1700000000\",\"aimsid\":\"001.2345678901.2345678901:" +
-               std::to_string(700000 + _i * 7) +
+        return "{\"reqId\":\"" + std::to_string(10000 + _i) +
+               "-1700000000\",\"aimsid\":\"001.2345678901.2345678901:" + std::to_string(700000 + _i * 7) +
                "\",\"method\":\"getHistory\",\"params\":{\"sn\":\"user" + std::to_string(_i % 37) +
                "@example.org\",\"fromMsgId\":" + std::to_string(7000000000LL + _i * 13) +
                ",\"count\":-50,\"patchVersion\":\"init\",\"lang\":\"en\"},\"status\":{\"code\":20000},"
                "\"results\":{\"messages\":[{\"msgId\":" +
-               std::to_string(7000000000LL + _i) + ",\"time\":" + std::to_string(1700000000 + _i) +
-               ",\"text\":\"message number " + std::to_string(_i) + "\",\"outgoing\":" + (_i % 2 ? "true" : "false") + "}]}}";
+               std::to_string(7000000000LL + _i) + ",\"time\":" + std::to_string(1700000000 + _i) + ",\"text\":\"message number " +
+               std::to_string(_i) + "\",\"outgoing\":" + (_i % 2 ? "true" : "false") + "}]}}";
     }
 
     std::string representative_json()
@@ -137,7 +137,7 @@ namespace
 
         test_store store_;
     };
-}
+} // namespace
 
 TEST(gzip, round_trip_of_json_body)
 {

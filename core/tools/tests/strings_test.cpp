@@ -140,16 +140,11 @@ TEST(character_classes, email_like)
         const char* text;
         bool email;
     } cases[] = {
-        {"a@b.c", true},
-        {"first.last_1-x@mail.example.org", true},
-        {"a@bc", false},
-        {"@b.c", false},
-        {"a@.", false},
-        {"a@b@c.d", false},
-        {"a@b.c ", false},
-        {"\xC3\xA9@b.c", false},
-        {"a@", false},
-        {"", false},
+        {"a@b.c", true},   {"first.last_1-x@mail.example.org", true},
+        {"a@bc", false},   {"@b.c", false},
+        {"a@.", false},    {"a@b@c.d", false},
+        {"a@b.c ", false}, {"\xC3\xA9@b.c", false},
+        {"a@", false},     {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::tools::is_email_like(c.text), c.email) << c.text;

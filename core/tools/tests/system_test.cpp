@@ -35,7 +35,7 @@ namespace
         testing_support::temp_data_dir dir_;
         fs::path root_ = fs::path(dir_.path().toStdString());
     };
-}
+} // namespace
 
 TEST_F(system_helpers, copy_replaces_existing_destination_and_leaves_no_temporary)
 {
