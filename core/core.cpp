@@ -202,8 +202,9 @@ namespace core
             const int32_t n = size_of(ids);
             if (n <= 0)
                 return;
-            _line += QStringLiteral("ids size: %1;first id: %2; last id: %3;")
-                         .arg(QString::number(n), QString::number(number_of(ids->get_at(0))), QString::number(number_of(ids->get_at(n - 1))));
+            _line +=
+                QStringLiteral("ids size: %1;first id: %2; last id: %3;")
+                    .arg(QString::number(n), QString::number(number_of(ids->get_at(0))), QString::number(number_of(ids->get_at(n - 1))));
         }
 
         void append_messages_details(QString& _line, const coll_helper& _c, bool _with_internal_ids)
@@ -263,8 +264,8 @@ namespace core
 
         void append_message_details(QString& _line, std::string_view _name, const coll_helper& _c)
         {
-            if (_name == "image/download/progress" || _name == "files/download/progress" || _name == "image/download/result"
-                || _name == "files/download/result" || _name == "files/preview_size/result")
+            if (_name == "image/download/progress" || _name == "files/download/progress" || _name == "image/download/result" ||
+                _name == "files/download/result" || _name == "files/preview_size/result")
             {
                 append_download_details(_line, _c);
             }
@@ -280,9 +281,9 @@ namespace core
             {
                 append_messages_details(_line, _c, true);
             }
-            else if (_name == "archive/messages/get/result" || _name == "archive/buddies/get/result"
-                     || _name == "messages/received/dlg_state" || _name == "messages/received/init"
-                     || _name == "messages/received/message_status")
+            else if (_name == "archive/messages/get/result" || _name == "archive/buddies/get/result" ||
+                     _name == "messages/received/dlg_state" || _name == "messages/received/init" ||
+                     _name == "messages/received/message_status")
             {
                 append_messages_details(_line, _c, false);
             }
@@ -300,9 +301,9 @@ namespace core
             }
             else if (_name == "core/logins")
             {
-                _line += QStringLiteral(" login: %1; has_valid_login: %2; locked: %3;")
-                             .arg(text_of(_c, "login"), yes_no(_c.get_value_as_bool("has_valid_login")),
-                                  yes_no(_c.get_value_as_bool("locked")));
+                _line +=
+                    QStringLiteral(" login: %1; has_valid_login: %2; locked: %3;")
+                        .arg(text_of(_c, "login"), yes_no(_c.get_value_as_bool("has_valid_login")), yes_no(_c.get_value_as_bool("locked")));
             }
             else if (_name == "need_login")
             {

@@ -14,8 +14,7 @@ namespace core
         return notifier;
     }
 
-    network_change_notifier::network_change_notifier(std::unique_ptr<network_change_observer> _observer)
-        : observer_(std::move(_observer))
+    network_change_notifier::network_change_notifier(std::unique_ptr<network_change_observer> _observer) : observer_(std::move(_observer))
     {
     }
 

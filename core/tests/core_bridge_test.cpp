@@ -331,7 +331,10 @@ namespace
                  c.set_value_as_string("string", "s");
              },
              "CORE->GUI: Req=7 message=voip_signal <c>type: offer; contact: c; param: 1; param: s"},
-            {"server ids", "messages/received/server", [](core::coll_helper& c) { set_int64_array(c, "ids", {5, 6, 9}); },
+            {"server ids", "messages/received/server",
+             [](core::coll_helper& c) {
+                 set_int64_array(c, "ids", {5, 6, 9});
+             },
              "CORE->GUI: Req=7 message=messages/received/serverids size: 3;first id: 5; last id: 9;"},
             {"pending messages with internal ids", "archive/messages/pending",
              [](core::coll_helper& c)
@@ -374,8 +377,9 @@ namespace
             {"local search results", "contacts/search/local/result",
              [](core::coll_helper& c)
              {
-                 set_array(c, "results", {[](core::coll_helper& r) { r.set_value_as_string("contact", "a"); },
-                                          [](core::coll_helper& r) { r.set_value_as_string("contact", "b"); }});
+                 set_array(c, "results",
+                           {[](core::coll_helper& r) { r.set_value_as_string("contact", "a"); },
+                            [](core::coll_helper& r) { r.set_value_as_string("contact", "b"); }});
              },
              "CORE->GUI: Req=7 message=contacts/search/local/result count: 2; a; b;"},
             {"no collection", "core/logins", {}, "CORE->GUI: Req=7 message=core/logins"},

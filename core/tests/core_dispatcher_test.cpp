@@ -144,10 +144,12 @@ TEST_F(core_bridge_test, GraphiteFollowsSignInAndTheRemoteSwitch)
     ASSERT_TRUE(on_core([&] { first = core::g_core->get_graphite_sender(); }));
     EXPECT_TRUE(first.isNull()) << "nobody signed in";
 
-    ASSERT_TRUE(on_core([&] {
-        core::g_core->loginCompleted();
-        first = core::g_core->get_graphite_sender();
-    }));
+    ASSERT_TRUE(on_core(
+        [&]
+        {
+            core::g_core->loginCompleted();
+            first = core::g_core->get_graphite_sender();
+        }));
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first->dataPath(), common::utils::getProductDataPath());
     EXPECT_EQ(first->login(), QString()) << "no session yet";
@@ -160,30 +162,38 @@ TEST_F(core_bridge_test, GraphiteFollowsSignInAndTheRemoteSwitch)
     EXPECT_EQ(gui_->messages().front().name, "login/complete");
     EXPECT_EQ(gui_->messages().front().seq, 0);
 
-    ASSERT_TRUE(on_core([&] {
-        core::g_core->update_crashfree_metrics();
-        EXPECT_EQ(core::g_core->get_graphite_sender(), first) << "kept while nothing changed";
-    }));
+    ASSERT_TRUE(on_core(
+        [&]
+        {
+            core::g_core->update_crashfree_metrics();
+            EXPECT_EQ(core::g_core->get_graphite_sender(), first) << "kept while nothing changed";
+        }));
 
     ASSERT_TRUE(quorixlib::testing::set_values(R"({"graphite_enabled": false})"));
-    ASSERT_TRUE(on_core([&] {
-        core::g_core->update_crashfree_metrics();
-        EXPECT_TRUE(core::g_core->get_graphite_sender().isNull());
-    }));
+    ASSERT_TRUE(on_core(
+        [&]
+        {
+            core::g_core->update_crashfree_metrics();
+            EXPECT_TRUE(core::g_core->get_graphite_sender().isNull());
+        }));
 
     ASSERT_TRUE(quorixlib::testing::set_values(R"({"graphite_enabled": true})"));
-    ASSERT_TRUE(on_core([&] {
-        core::g_core->update_crashfree_metrics();
-        second = core::g_core->get_graphite_sender();
-    }));
+    ASSERT_TRUE(on_core(
+        [&]
+        {
+            core::g_core->update_crashfree_metrics();
+            second = core::g_core->get_graphite_sender();
+        }));
     ASSERT_FALSE(second.isNull());
     EXPECT_NE(second, first) << "a new sender";
     EXPECT_EQ(event_names(second), (QStringList{"crashfree_user_started", "crashfree_session_started"})) << "and new metrics";
 
-    ASSERT_TRUE(on_core([&] {
-        core::g_core->logoutCompleted();
-        EXPECT_TRUE(core::g_core->get_graphite_sender().isNull());
-    }));
+    ASSERT_TRUE(on_core(
+        [&]
+        {
+            core::g_core->logoutCompleted();
+            EXPECT_TRUE(core::g_core->get_graphite_sender().isNull());
+        }));
 }
 
 TEST_F(core_bridge_test, CrashReportBeforeAnyMetricsIsPostponed)
@@ -196,10 +206,12 @@ TEST_F(core_bridge_test, CrashReportBeforeAnyMetricsIsPostponed)
 
     ASSERT_TRUE(quorixlib::testing::set_values(R"({"graphite_enabled": true})"));
     QSharedPointer<GraphiteSender> sender;
-    ASSERT_TRUE(on_core([&] {
-        core::g_core->loginCompleted();
-        sender = core::g_core->get_graphite_sender();
-    }));
+    ASSERT_TRUE(on_core(
+        [&]
+        {
+            core::g_core->loginCompleted();
+            sender = core::g_core->get_graphite_sender();
+        }));
     EXPECT_EQ(event_names(sender), (QStringList{"crashfree_user_started", "crashfree_session_started", "crashed"}));
     EXPECT_TRUE(log.contains("postponed crash event sent"));
 
@@ -209,11 +221,13 @@ TEST_F(core_bridge_test, CrashReportBeforeAnyMetricsIsPostponed)
     EXPECT_EQ(event_names(sender).count(QStringLiteral("crashed")), 2);
 
     // a later metrics object does not send the same crash again
-    ASSERT_TRUE(on_core([&] {
-        core::g_core->logoutCompleted();
-        core::g_core->loginCompleted();
-        sender = core::g_core->get_graphite_sender();
-    }));
+    ASSERT_TRUE(on_core(
+        [&]
+        {
+            core::g_core->logoutCompleted();
+            core::g_core->loginCompleted();
+            sender = core::g_core->get_graphite_sender();
+        }));
     EXPECT_FALSE(event_names(sender).contains(QStringLiteral("crashed")));
 }
 

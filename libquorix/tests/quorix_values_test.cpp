@@ -19,8 +19,7 @@ TEST_F(QuorixValues, DefaultsUntilValuesAreLoaded)
 
 TEST_F(QuorixValues, KindsAreNeverConverted)
 {
-    ASSERT_TRUE(quorixlib::testing::set_values(
-        R"({"b": true, "n": 5, "big": 5000000000, "f": 5.0, "s": "1", "arr": [1]})"));
+    ASSERT_TRUE(quorixlib::testing::set_values(R"({"b": true, "n": 5, "big": 5000000000, "f": 5.0, "s": "1", "arr": [1]})"));
 
     EXPECT_TRUE(quorixlib::value_bool("b", false));
     EXPECT_FALSE(quorixlib::value_bool("n", false)) << "a number is no boolean";
