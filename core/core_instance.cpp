@@ -1,6 +1,8 @@
 #include "core_instance.h"
 
-#include <new>
+#include <exception>
+
+#include <QtGlobal>
 
 #include "collection.h"
 #include "core.h"
@@ -11,7 +13,15 @@ namespace core
     {
         if (!_core)
             return true;
-        *_core = new (std::nothrow) core_instance();
+        try
+        {
+            *_core = new core_instance();
+        }
+        catch (const std::exception& _e)
+        {
+            qCritical("core instance cannot be created: %s", _e.what());
+            *_core = nullptr;
+        }
         return true;
     }
 
