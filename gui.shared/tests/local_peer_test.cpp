@@ -11,7 +11,9 @@
 
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common.shared/utils/InstanceGuard.h"
@@ -198,6 +200,44 @@ TEST(LocalPeer, ClientGivesUpAfterTwoSecondsServerWaitsForever)
     quiet.write(frame("get_process_id"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return reply.size() >= 4; }, 3000));
     EXPECT_EQ(reply, ownPid);
+}
+
+TEST(LocalPeer, PeerOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    LocalPeer server(nullptr, true);
+    const auto dir = QFile::encodeName(platform::runtime_dir());
+    const auto name = QFile::encodeName(Utils::localPeerServerName());
+    // open the way that the folder's and the socket's modes normally close
+    ASSERT_EQ(::chmod(dir.constData(), 0711), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0777), 0);
+
+    testing_support::log_capture log;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            _exit(2);
+        const auto request = frame("get_process_id");
+        ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
+        timeval limit{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+        char reply[4];
+        _exit(::recv(fd, reply, sizeof(reply), 0) > 0 ? 1 : 0); // 0: closed (or reset) without a word
+    }
+    int status = -1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000));
+    ::chmod(dir.constData(), 0700);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(log.contains("refused a connection of another user"));
 }
 
 TEST(LocalPeer, StaleSocketIsReplacedLiveOneIsNot)
