@@ -15,6 +15,8 @@ function(palvex_add_gtests)
     endif()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*/tests/*.cpp ${T_DIR}/tests/*.cpp)
     list(REMOVE_DUPLICATES srcs)
+    # tests/programs/ holds helper programs that tests start, each with a main of its own
+    list(FILTER srcs EXCLUDE REGEX "/tests/programs/")
     if(NOT srcs)
         return()
     endif()

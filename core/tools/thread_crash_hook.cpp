@@ -1,9 +1,11 @@
 #include "thread_crash_hook.h"
 
+#include "common.shared/crash_handler.h"
+
 namespace core::tools
 {
     void install_thread_crash_handlers()
     {
-        // No crash handler yet: nothing to install.
+        core::dump::get_crash_handler().install_thread_handlers();
     }
 } // namespace core::tools

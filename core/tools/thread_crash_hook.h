@@ -3,7 +3,6 @@
 namespace core::tools
 {
     // Called by every pool worker as it starts, to set up the crash handler's
-    // per-thread handlers for that thread. Empty until the crash handler exists;
-    // it will forward to its install_thread_handlers.
+    // per-thread handlers for that thread.
     void install_thread_crash_handlers();
 } // namespace core::tools

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace common::utils
+{
+    // True for a group-chat id: it ends with "@chat.hollis", is the default call-avatar
+    // placeholder, or is a federated id of a chat.
+    bool isChat(const QString& _aimid);
+} // namespace common::utils

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "core/coll_helper.h"
+
+namespace voip_manager
+{
+    class VoipManager;
+}
+
+namespace core
+{
+    class base_im;
+
+    namespace memory_stats
+    {
+        class memory_stats_collector;
+    }
+
+    // The router of GUI message names to the protocol sessions and the keeper of the saved logins.
+    // For now it has no sessions and no handlers: it only records what reaches it.
+    class im_container : public std::enable_shared_from_this<im_container>
+    {
+    public:
+        struct received_message
+        {
+            std::string name;
+            int64_t seq = 0;
+            coll_helper params{nullptr, false};
+            std::thread::id thread;
+        };
+        using receiver = std::function<void(const received_message&)>;
+
+        im_container(std::shared_ptr<voip_manager::VoipManager> _voip_manager,
+                     std::shared_ptr<memory_stats::memory_stats_collector> _memory_stats_collector);
+
+        // Loads the saved logins and connects their sessions: there are none yet.
+        void create();
+
+        // Core thread.
+        void on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params);
+
+        // Empty while there are no sessions.
+        std::shared_ptr<base_im> get_im_by_id(int32_t _id) const;
+        std::string get_first_login() const;
+        bool has_valid_login() const;
+
+        // What reached any container, oldest first; taking clears the record.
+        static std::vector<received_message> take_received();
+        // While set, messages go to the receiver (on the core thread) instead of the record.
+        static void set_receiver(receiver _receiver);
+
+    private:
+        std::shared_ptr<voip_manager::VoipManager> voip_manager_;
+        std::shared_ptr<memory_stats::memory_stats_collector> memory_stats_collector_;
+    };
+} // namespace core

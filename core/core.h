@@ -1,0 +1,165 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string_view>
+
+#include <QSharedPointer>
+#include <QString>
+
+#include "common.shared/core_gui_settings.h"
+
+class CrashfreeMetrics;
+class GraphiteSender;
+
+namespace voip_manager
+{
+    class VoipManager;
+}
+
+namespace core
+{
+    class async_executer;
+    struct async_task_handlers;
+    class base_im;
+    class coll_helper;
+    class core_settings;
+    class gui_settings;
+    class icollection;
+    class iconnector;
+    class icore_factory;
+    class icore_interface;
+    class im_container;
+    class main_thread;
+    class network_change_notifier;
+    class proxy_settings_manager;
+    class scheduler;
+    class theme_settings;
+    class updates_manager;
+    class zstd_helper;
+
+    namespace dump
+    {
+        class report_sender;
+    }
+    namespace memory_stats
+    {
+        class memory_stats_collector;
+    }
+    namespace stats
+    {
+        class statistics;
+    }
+
+    // The core's central object; exactly one exists (g_core). It owns the core's services, carries
+    // work onto the one core thread and links the core to the GUI. Operations run on the core thread
+    // unless they say otherwise.
+    class core_dispatcher
+    {
+    public:
+        core_dispatcher();
+        virtual ~core_dispatcher();
+
+        core_dispatcher(const core_dispatcher&) = delete;
+        core_dispatcher& operator=(const core_dispatcher&) = delete;
+
+        // GUI thread. Takes the GUI's connector and the factory from _core, starts the core thread and
+        // queues the start on it; returns without waiting.
+        void link(icore_interface* _core, const common::core_gui_settings& _settings);
+        // GUI thread. Runs the stop on the core thread and returns once the core thread has run every
+        // task queued before and has ended; then lets go of the GUI's connector and the factory.
+        void unlink();
+        // GUI thread. Queues the message for the core thread; dropped with an empty name or without a
+        // core thread. Takes a reference of its own to the collection.
+        void receive_message_from_gui(std::string_view _name, int64_t _seq, icollection* _collection);
+        // Any thread. Logs the message in one line and hands it to the GUI's connector, when there is one.
+        // _seq is 0 for messages the core starts itself, else the GUI's sequence number.
+        void post_message_to_gui(std::string_view _name, int64_t _seq, icollection* _collection);
+
+        // Any thread. Runs the function later on the core thread, in arrival order; without a core thread
+        // (before link, after unlink) the function is destroyed unrun.
+        void run_in_core_thread(std::function<void()> _function);
+        // Runs the work on the background pool; its result comes back on the core thread through the
+        // handlers. Without a pool the work is dropped and the handlers never complete.
+        std::shared_ptr<async_task_handlers> run_async_function(std::function<int32_t()> _work);
+
+        // Any thread. The function runs on the core thread every _interval_ms (once for a single shot).
+        // 0, and the function dropped, when there is no scheduler (before start, after stop).
+        int32_t add_timer(std::function<void()> _function, int64_t _interval_ms);
+        int32_t add_single_shot_timer(std::function<void()> _function, int64_t _interval_ms);
+        void stop_timer(int32_t _timer_id);
+
+        // Any thread. A new collection holding one reference for the caller; null without a factory
+        // (before link, after unlink).
+        icollection* create_collection();
+
+        // The first session of the IM container, whatever the id; empty when there is none.
+        std::shared_ptr<base_im> find_im_by_id(int32_t _id) const;
+
+        // Follows the remote switch "notify_network_change": subscribes or drops the subscription.
+        void switch_network_change_notifier();
+
+        // Any thread. Local contact searches in progress (8 bits, wrapping).
+        void local_search_started();
+        uint8_t local_search_finished();
+        bool is_single_local_search() const;
+
+        // Keeps the crash-free metrics and their graphite sender while a user is signed in and the
+        // remote switch "graphite_enabled" is on; drops both otherwise.
+        void update_crashfree_metrics();
+        QSharedPointer<GraphiteSender> get_graphite_sender() const;
+        // Any thread: the crash report sender calls it after a report of an earlier crash went out.
+        void on_crash_report_sent();
+
+        void loginCompleted();
+        void logoutCompleted();
+
+    private:
+        void start(const common::core_gui_settings& _settings);
+        void stop();
+        void on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params);
+
+        std::unique_ptr<main_thread> core_thread_;
+        std::unique_ptr<scheduler> scheduler_;
+        std::shared_ptr<im_container> im_container_;
+        std::shared_ptr<voip_manager::VoipManager> voip_manager_;
+        std::shared_ptr<core_settings> core_settings_;
+        std::shared_ptr<gui_settings> gui_settings_;
+        std::shared_ptr<theme_settings> theme_settings_;
+        std::shared_ptr<stats::statistics> statistics_;
+        std::shared_ptr<proxy_settings_manager> proxy_settings_manager_;
+        QSharedPointer<GraphiteSender> graphite_sender_;
+        std::unique_ptr<CrashfreeMetrics> crashfree_metrics_;
+        std::shared_ptr<network_change_notifier> network_change_subscription_;
+        std::shared_ptr<dump::report_sender> report_sender_;
+        std::shared_ptr<memory_stats::memory_stats_collector> memory_stats_collector_;
+        std::shared_ptr<zstd_helper> zstd_helper_;
+        iconnector* gui_connector_ = nullptr;
+        icore_factory* core_factory_ = nullptr;
+        std::unique_ptr<async_executer> async_executer_;
+        std::unique_ptr<updates_manager> updates_manager_;
+        common::core_gui_settings gui_settings_record_;
+        std::atomic<uint8_t> local_search_count_{0};
+        bool logged_in_ = false;
+        int32_t statistics_timer_id_ = 0;
+        int32_t quorix_timer_id_ = 0;
+        bool encryption_enabled_ = true;
+
+        // Other threads read the core thread, the GUI's connector and the factory while unlink clears
+        // them, and the scheduler while the stop deletes it: they are only used under these locks.
+        mutable std::shared_mutex link_mutex_;
+        mutable std::mutex scheduler_mutex_;
+    };
+
+    // The process's dispatcher, created and destroyed by the core instance.
+    extern std::unique_ptr<core_dispatcher> g_core;
+
+    // For log texts: masks the session id part of every "aimsid" value.
+    std::string mask_aimsid(std::string_view _text);
+    // For log texts: "files/get/<id>/" becomes "files/get/*/".
+    QString mask_file_ids(const QString& _text);
+} // namespace core

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace core
+{
+    namespace tools
+    {
+        class binary_stream;
+    }
+
+    // Offsets of the first and the last byte to mask, both inclusive, counted from the end of
+    // the marker.
+    using log_replace_range = std::pair<size_t, size_t>;
+    using log_replace_ranges = std::vector<log_replace_range>;
+    // Given the text that follows an occurrence of a marker, says what of it to mask.
+    using log_range_evaluator = std::function<log_replace_ranges(std::string_view)>;
+
+    // Masks secrets in a text before it is logged: every byte that is not a space inside the
+    // ranges a marker's evaluator returns becomes "*".
+    class log_replace_functor
+    {
+    public:
+        // A marker with an empty text is not added.
+        void add_marker(std::string_view _marker, log_range_evaluator _evaluator = {});
+
+        // Edits the unread bytes of the stream in place.
+        void operator()(tools::binary_stream& _stream) const;
+        void operator()(char* _data, size_t _size) const;
+
+    private:
+        struct marker
+        {
+            std::string text;
+            log_range_evaluator evaluator;
+        };
+
+        std::vector<marker> markers_;
+    };
+
+    // For "aimsid" values such as "001.2345678901.2345678901:12345": masks from just after the
+    // first "." to the byte before the first ":" or "%" after the second "."; without them it
+    // masks nothing after a "." (only the first byte when there is no "." at all).
+    struct aimsid_range_evaluator
+    {
+        log_replace_ranges operator()(std::string_view _text) const;
+    };
+} // namespace core
