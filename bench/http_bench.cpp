@@ -87,9 +87,7 @@ namespace
     }
 
     // Every transfer writes its log line; the figures should not measure the terminal.
-    void drop_messages(QtMsgType, const QMessageLogContext&, const QString&)
-    {
-    }
+    void drop_messages(QtMsgType, const QMessageLogContext&, const QString&) {}
 } // namespace
 
 BENCHMARK(plain_curl)->Iterations(requests_per_run)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -17,7 +17,7 @@ namespace core
             failed = 2,
             resolve_failed = 3,
         };
-    }
+    } // namespace curl_easy
 
     class curl_context;
 
@@ -40,4 +40,4 @@ namespace core
         virtual void process_stopped_tasks() {}
         virtual bool is_stopped() const = 0;
     };
-}
+} // namespace core

@@ -182,13 +182,9 @@ namespace
 namespace core
 {
     curl_context::curl_context(std::shared_ptr<tools::stream> _output, stop_function _stop, progress_function _progress, bool _keep_alive)
-        : stop_function_(std::move(_stop)),
-          progress_function_(std::move(_progress)),
-          output_(std::move(_output)),
-          response_headers_(std::make_shared<tools::binary_stream>()),
-          log_(std::make_shared<tools::binary_stream>()),
-          verbose_log_(std::make_shared<tools::binary_stream>()),
-          keep_alive_(_keep_alive)
+        : stop_function_(std::move(_stop)), progress_function_(std::move(_progress)), output_(std::move(_output)),
+          response_headers_(std::make_shared<tools::binary_stream>()), log_(std::make_shared<tools::binary_stream>()),
+          verbose_log_(std::make_shared<tools::binary_stream>()), keep_alive_(_keep_alive)
     {
         if (!output_)
             output_ = std::make_shared<tools::binary_stream>();
@@ -207,14 +203,20 @@ namespace core
         timeout_ms_ = _timeout_ms;
         proxy_ = std::move(_proxy);
         user_agent_ = std::move(_user_agent);
-        // No dictionary store is wired yet: both names stay empty, so answers are asked for as gzip.
+        // Without a dictionary store both names stay empty: bodies and answers use gzip.
         request_dictionary_.clear();
         response_dictionary_.clear();
         return true;
     }
 
-    void curl_context::set_url(std::string_view _url) { url_ = _url; }
-    void curl_context::set_normalized_url(std::string _normalized_url) { normalized_url_ = std::move(_normalized_url); }
+    void curl_context::set_url(std::string_view _url)
+    {
+        url_ = _url;
+    }
+    void curl_context::set_normalized_url(std::string _normalized_url)
+    {
+        normalized_url_ = std::move(_normalized_url);
+    }
 
     void curl_context::set_custom_header(std::string_view _header)
     {
@@ -238,12 +240,30 @@ namespace core
             set_post_data(_data.data(), static_cast<int64_t>(_data.size()), true);
     }
 
-    void curl_context::set_post_form_parameters(const std::map<std::string, std::string>& _parameters) { post_form_parameters_ = _parameters; }
-    void curl_context::set_post_form_buffers(const form_buffers& _buffers) { post_form_buffers_ = _buffers; }
-    void curl_context::set_post_form() { is_post_form_ = true; }
-    void curl_context::set_post() { is_post_ = true; }
-    void curl_context::set_delete() { is_delete_ = true; }
-    void curl_context::set_modified_time(int64_t _seconds) { modified_time_ = _seconds; }
+    void curl_context::set_post_form_parameters(const std::map<std::string, std::string>& _parameters)
+    {
+        post_form_parameters_ = _parameters;
+    }
+    void curl_context::set_post_form_buffers(const form_buffers& _buffers)
+    {
+        post_form_buffers_ = _buffers;
+    }
+    void curl_context::set_post_form()
+    {
+        is_post_form_ = true;
+    }
+    void curl_context::set_post()
+    {
+        is_post_ = true;
+    }
+    void curl_context::set_delete()
+    {
+        is_delete_ = true;
+    }
+    void curl_context::set_modified_time(int64_t _seconds)
+    {
+        modified_time_ = _seconds;
+    }
 
     void curl_context::set_range(int64_t _from, int64_t _to)
     {
@@ -251,14 +271,38 @@ namespace core
         range_to_ = _to;
     }
 
-    void curl_context::set_need_log(bool _need_log) { need_log_ = _need_log; }
-    void curl_context::set_write_data_log(bool _write_data_log) { write_data_log_ = _write_data_log; }
-    void curl_context::set_replace_log_function(replace_log_function _function) { replace_log_function_ = std::move(_function); }
-    void curl_context::set_priority(int32_t _priority) { priority_ = _priority; }
-    void curl_context::set_id(int64_t _id) { id_ = _id; }
-    void curl_context::set_compression_method(int32_t _method) { compression_method_ = _method; }
-    void curl_context::set_gzip_only(bool _gzip_only) { gzip_only_ = _gzip_only; }
-    void curl_context::set_fresh_connection(bool _fresh_connection) { fresh_connection_ = _fresh_connection; }
+    void curl_context::set_need_log(bool _need_log)
+    {
+        need_log_ = _need_log;
+    }
+    void curl_context::set_write_data_log(bool _write_data_log)
+    {
+        write_data_log_ = _write_data_log;
+    }
+    void curl_context::set_replace_log_function(replace_log_function _function)
+    {
+        replace_log_function_ = std::move(_function);
+    }
+    void curl_context::set_priority(int32_t _priority)
+    {
+        priority_ = _priority;
+    }
+    void curl_context::set_id(int64_t _id)
+    {
+        id_ = _id;
+    }
+    void curl_context::set_compression_method(int32_t _method)
+    {
+        compression_method_ = _method;
+    }
+    void curl_context::set_gzip_only(bool _gzip_only)
+    {
+        gzip_only_ = _gzip_only;
+    }
+    void curl_context::set_fresh_connection(bool _fresh_connection)
+    {
+        fresh_connection_ = _fresh_connection;
+    }
 
     bool curl_context::is_stopped() const
     {
@@ -267,7 +311,7 @@ namespace core
 
     bool curl_context::is_use_multi() const
     {
-        // Only the service's single API domain goes to the non-blocking engine; no such domain is known yet.
+        // Only the service's single API domain belongs on the non-blocking engine, and none is configured here.
         return false;
     }
 

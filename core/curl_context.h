@@ -24,7 +24,7 @@ namespace core
     {
         class binary_stream;
         class stream;
-    }
+    } // namespace tools
 
     // The state of one HTTP transfer: built by the request for every send, then used on one engine thread.
     class curl_context : public std::enable_shared_from_this<curl_context>
@@ -169,4 +169,4 @@ namespace core
         bool resolve_failure_seen_ = false;
         bool fresh_connection_ = false;
     };
-}
+} // namespace core

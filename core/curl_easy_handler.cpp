@@ -158,7 +158,8 @@ namespace core
     {
         if (_id == -1)
             return;
-        const auto raise = [_id](std::mutex& _mutex, std::unique_ptr<tools::threadpool>& _pool) {
+        const auto raise = [_id](std::mutex& _mutex, std::unique_ptr<tools::threadpool>& _pool)
+        {
             std::lock_guard lock(_mutex);
             if (_pool)
                 _pool->raise_task(_id);
@@ -180,7 +181,8 @@ namespace core
 
         stopped_ = true;
 
-        const auto destroy = [](std::mutex& _mutex, std::unique_ptr<tools::threadpool>& _pool) {
+        const auto destroy = [](std::mutex& _mutex, std::unique_ptr<tools::threadpool>& _pool)
+        {
             std::lock_guard lock(_mutex);
             _pool.reset();
         };
@@ -220,4 +222,4 @@ namespace core
     {
         return stopped_;
     }
-}
+} // namespace core

@@ -73,4 +73,4 @@ namespace core
         std::mutex handles_mutex_;
         std::map<std::thread::id, CURL*> handles_;
     };
-}
+} // namespace core

@@ -13,17 +13,13 @@ namespace core
         return handler;
     }
 
-    curl_handler::curl_handler()
-        : easy_handler_(std::make_unique<curl_easy_handler>())
-    {
-    }
+    curl_handler::curl_handler() : easy_handler_(std::make_unique<curl_easy_handler>()) {}
 
     curl_handler::~curl_handler() = default;
 
     std::future<curl_easy::completion_code> curl_handler::perform(const std::shared_ptr<curl_context>& _context)
     {
-        // Transfers on the service's single API domain belong to the non-blocking engine, which is not part of
-        // this build yet; until then the context never asks for it.
+        // Every transfer runs on the blocking engine until a non-blocking one joins it for the API domain.
         return easy_handler_->perform(_context);
     }
 
@@ -49,20 +45,15 @@ namespace core
         curl_global_cleanup();
     }
 
-    void curl_handler::reset_connections()
-    {
-    }
+    // The next three concern only the non-blocking engine; the blocking one has nothing to do for them.
+    void curl_handler::reset_connections() {}
 
-    void curl_handler::process_stopped_tasks()
-    {
-    }
+    void curl_handler::process_stopped_tasks() {}
 
     bool curl_handler::is_stopped() const
     {
         return easy_handler_->is_stopped();
     }
 
-    void curl_handler::set_max_parallel_tasks(int32_t)
-    {
-    }
-}
+    void curl_handler::set_max_parallel_tasks(int32_t) {}
+} // namespace core

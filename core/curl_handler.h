@@ -35,4 +35,4 @@ namespace core
     private:
         std::unique_ptr<curl_easy_handler> easy_handler_;
     };
-}
+} // namespace core

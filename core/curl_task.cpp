@@ -5,16 +5,12 @@
 namespace core
 {
     curl_task::curl_task(std::weak_ptr<curl_context> _context, std::promise<curl_easy::completion_code> _promise)
-        : context_(std::move(_context)),
-          promise_(std::move(_promise)),
-          has_handler_(false)
+        : context_(std::move(_context)), promise_(std::move(_promise)), has_handler_(false)
     {
     }
 
     curl_task::curl_task(std::weak_ptr<curl_context> _context, curl_completion_function _handler)
-        : context_(std::move(_context)),
-          handler_(std::move(_handler)),
-          has_handler_(true)
+        : context_(std::move(_context)), handler_(std::move(_handler)), has_handler_(true)
     {
     }
 
@@ -178,4 +174,4 @@ namespace core
             return curl_easy::completion_code::failed;
         }
     }
-}
+} // namespace core

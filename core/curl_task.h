@@ -53,4 +53,4 @@ namespace core
         bool has_handler_;
         std::atomic<bool> delivered_{false};
     };
-}
+} // namespace core

@@ -52,12 +52,8 @@ namespace core
     } // namespace
 
     http_request_simple::http_request_simple(std::string _user_agent, int32_t _priority, stop_function _stop, progress_function _progress)
-        : stop_function_(std::move(_stop)),
-          progress_function_(std::move(_progress)),
-          output_(std::make_shared<tools::binary_stream>()),
-          header_(std::make_shared<tools::binary_stream>()),
-          priority_(_priority),
-          user_agent_(std::move(_user_agent))
+        : stop_function_(std::move(_stop)), progress_function_(std::move(_progress)), output_(std::make_shared<tools::binary_stream>()),
+          header_(std::make_shared<tools::binary_stream>()), priority_(_priority), user_agent_(std::move(_user_agent))
     {
         const auto config = configuration::get_app_config();
         connect_timeout_ms_ = (config ? config->curl_connection_timeout() : default_connect_timeout_s) * 1000;
@@ -92,8 +88,14 @@ namespace core
         url_ = std::move(encoded);
     }
 
-    void http_request_simple::set_normalized_url(std::string_view _normalized_url) { normalized_url_ = _normalized_url; }
-    void http_request_simple::set_custom_header(std::string _header) { custom_headers_.push_back(std::move(_header)); }
+    void http_request_simple::set_normalized_url(std::string_view _normalized_url)
+    {
+        normalized_url_ = _normalized_url;
+    }
+    void http_request_simple::set_custom_header(std::string _header)
+    {
+        custom_headers_.push_back(std::move(_header));
+    }
 
     void http_request_simple::set_etag(std::string_view _etag)
     {
@@ -109,8 +111,14 @@ namespace core
         keep_alive_ = true;
     }
 
-    void http_request_simple::set_connect_timeout(int64_t _milliseconds) { connect_timeout_ms_ = _milliseconds; }
-    void http_request_simple::set_timeout(int64_t _milliseconds) { timeout_ms_ = _milliseconds; }
+    void http_request_simple::set_connect_timeout(int64_t _milliseconds)
+    {
+        connect_timeout_ms_ = _milliseconds;
+    }
+    void http_request_simple::set_timeout(int64_t _milliseconds)
+    {
+        timeout_ms_ = _milliseconds;
+    }
 
     void http_request_simple::set_if_modified_since(int64_t _seconds)
     {
@@ -118,10 +126,22 @@ namespace core
         last_modified_time_ = _seconds;
     }
 
-    void http_request_simple::set_need_log(bool _need_log) { need_log_ = _need_log; }
-    void http_request_simple::set_write_data_log(bool _write_data_log) { write_data_log_ = _write_data_log; }
-    void http_request_simple::set_replace_log_function(replace_log_function _function) { replace_log_function_ = std::move(_function); }
-    void http_request_simple::set_output_stream(std::shared_ptr<tools::stream> _stream) { output_ = std::move(_stream); }
+    void http_request_simple::set_need_log(bool _need_log)
+    {
+        need_log_ = _need_log;
+    }
+    void http_request_simple::set_write_data_log(bool _write_data_log)
+    {
+        write_data_log_ = _write_data_log;
+    }
+    void http_request_simple::set_replace_log_function(replace_log_function _function)
+    {
+        replace_log_function_ = std::move(_function);
+    }
+    void http_request_simple::set_output_stream(std::shared_ptr<tools::stream> _stream)
+    {
+        output_ = std::move(_stream);
+    }
 
     void http_request_simple::set_post_data(const char* _data, int32_t _size, bool _copy)
     {
@@ -130,7 +150,10 @@ namespace core
         copy_post_data_ = _copy;
     }
 
-    void http_request_simple::set_post_form(bool _multipart) { post_form_ = _multipart; }
+    void http_request_simple::set_post_form(bool _multipart)
+    {
+        post_form_ = _multipart;
+    }
 
     void http_request_simple::push_post_parameter(std::string _name, std::string _value)
     {
@@ -166,9 +189,18 @@ namespace core
         range_to_ = _to;
     }
 
-    void http_request_simple::set_id(int64_t _id) { id_ = _id; }
-    void http_request_simple::set_gzip(bool _gzip_only) { gzip_only_ = _gzip_only; }
-    void http_request_simple::set_fresh_connection(bool _fresh_connection) { fresh_connection_ = _fresh_connection; }
+    void http_request_simple::set_id(int64_t _id)
+    {
+        id_ = _id;
+    }
+    void http_request_simple::set_gzip(bool _gzip_only)
+    {
+        gzip_only_ = _gzip_only;
+    }
+    void http_request_simple::set_fresh_connection(bool _fresh_connection)
+    {
+        fresh_connection_ = _fresh_connection;
+    }
 
     void http_request_simple::set_compression_auto()
     {
@@ -333,13 +365,15 @@ namespace core
         context->set_priority(priority_);
         context->set_id(id_);
 
-        context->execute_async([this, context, handler = std::move(_handler)](curl_easy::completion_code _code) {
-            response_code_ = context->get_response_code();
-            if (_code == curl_easy::completion_code::success)
-                header_ = context->get_response_headers();
-            if (handler)
-                handler(_code);
-        });
+        context->execute_async(
+            [this, context, handler = std::move(_handler)](curl_easy::completion_code _code)
+            {
+                response_code_ = context->get_response_code();
+                if (_code == curl_easy::completion_code::success)
+                    header_ = context->get_response_headers();
+                if (handler)
+                    handler(_code);
+            });
     }
 
     curl_easy::completion_code http_request_simple::get()
@@ -348,7 +382,10 @@ namespace core
         return send_request(request_method::get, time);
     }
 
-    curl_easy::completion_code http_request_simple::get(double& _request_time) { return send_request(request_method::get, _request_time); }
+    curl_easy::completion_code http_request_simple::get(double& _request_time)
+    {
+        return send_request(request_method::get, _request_time);
+    }
 
     curl_easy::completion_code http_request_simple::post()
     {
@@ -362,9 +399,18 @@ namespace core
         return send_request(request_method::del, time);
     }
 
-    void http_request_simple::get_async(completion_function _handler) { send_request_async(request_method::get, std::move(_handler)); }
-    void http_request_simple::post_async(completion_function _handler) { send_request_async(request_method::post, std::move(_handler)); }
-    void http_request_simple::del_async(completion_function _handler) { send_request_async(request_method::del, std::move(_handler)); }
+    void http_request_simple::get_async(completion_function _handler)
+    {
+        send_request_async(request_method::get, std::move(_handler));
+    }
+    void http_request_simple::post_async(completion_function _handler)
+    {
+        send_request_async(request_method::post, std::move(_handler));
+    }
+    void http_request_simple::del_async(completion_function _handler)
+    {
+        send_request_async(request_method::del, std::move(_handler));
+    }
 
     std::string get_header_value(const std::shared_ptr<tools::binary_stream>& _headers, std::string_view _name)
     {

@@ -17,7 +17,7 @@ namespace core
     {
         class binary_stream;
         class stream;
-    }
+    } // namespace tools
 
     enum class request_method : int32_t
     {
@@ -138,4 +138,4 @@ namespace core
     // The value of the first header line of that name (case-insensitive), "Name: value" up to CR LF;
     // empty when the stream is null or empty, or when the first occurrence is not such a line.
     std::string get_header_value(const std::shared_ptr<tools::binary_stream>& _headers, std::string_view _name);
-}
+} // namespace core

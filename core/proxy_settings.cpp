@@ -4,7 +4,7 @@ namespace core
 {
     bool proxy_settings::need_use_proxy(std::string_view, std::string_view) const
     {
-        // The bypass lists are filled by the proxy manager, which is not there yet: nothing is exempt.
+        // No bypass entry is matched: a proxy in use takes every URL.
         return use_proxy;
     }
-}
+} // namespace core

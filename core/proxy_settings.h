@@ -28,4 +28,4 @@ namespace core
         // Whether a transfer to _url (whose host may be pinned to _pinned_address) goes through the proxy.
         bool need_use_proxy(std::string_view _url, std::string_view _pinned_address) const;
     };
-}
+} // namespace core

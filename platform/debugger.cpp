@@ -30,4 +30,4 @@ namespace platform
         comm.flush();
         return comm.good();
     }
-}
+} // namespace platform

@@ -11,4 +11,4 @@ namespace platform
     // Names a thread of this process by its kernel id, where debuggers read it (15 bytes kept,
     // cut on a UTF-8 boundary). False when the thread does not exist or cannot be named.
     bool set_thread_name_by_id(uint32_t _thread_id, std::string_view _name);
-}
+} // namespace platform

@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include "common.shared/config/config.h"
+#include "common.shared/crash_handler.h"
 #include "common.shared/utils/FileUtils.h"
 #include "core/coll_helper.h"
 #include "core/tools/empty_file.h"
@@ -60,8 +61,7 @@ namespace core::configuration
                 {Options::watch_gui_memory, "dev/watch_gui_memory", option_type::boolean, false},
                 {Options::app_update_interval_secs, "dev/app_update_interval_secs", option_type::uint32, 86400u},
                 {Options::net_compression, "dev/net_compression", option_type::boolean, true},
-                {Options::cache_history_pages_check_interval_secs, "dev/cache_history_pages_check_interval_secs", option_type::int32,
-                 60},
+                {Options::cache_history_pages_check_interval_secs, "dev/cache_history_pages_check_interval_secs", option_type::int32, 60},
                 {Options::webview_ssl_check, "dev/webview_ssl_check", option_type::boolean, true},
                 {Options::curl_timeout, "dev/curl_timeout", option_type::int32, 8},
                 {Options::curl_connection_timeout, "dev/curl_connection_timeout", option_type::int32, 5},
@@ -114,8 +114,7 @@ namespace core::configuration
             }
         }
 
-        template <typename T>
-        void set_current_option(Options _option, T _value)
+        template <typename T> void set_current_option(Options _option, T _value)
         {
             if (auto config = get_app_config())
                 config->set_option(_option, QVariant::fromValue(_value));
@@ -137,8 +136,7 @@ namespace core::configuration
         return _dpi == 0 || _dpi == 100 || _dpi == 125 || _dpi == 150 || _dpi == 200;
     }
 
-    app_config::app_config(options_map _options)
-        : options_(std::move(_options))
+    app_config::app_config(options_map _options) : options_(std::move(_options))
     {
         const auto dpi = options_.find(Options::force_dpi);
         const int32_t value = dpi == options_.end() ? -1 : dpi->second.toInt();
@@ -166,40 +164,130 @@ namespace core::configuration
         return is_known(_option) ? info(_option).default_value : QVariant();
     }
 
-    bool app_config::is_server_history_disabled() const { return value(Options::disable_server_history).toBool(); }
-    int32_t app_config::get_forced_dpi() const { return value(Options::force_dpi).toInt(); }
-    bool app_config::is_crash_enabled() const { return value(Options::enable_crash).toBool(); }
-    bool app_config::is_testing_enabled() const { return value(Options::enable_testing).toBool(); }
-    bool app_config::is_full_log_enabled() const { return value(Options::full_log).toBool(); }
-    bool app_config::unlock_context_menu_features() const { return value(Options::unlock_context_menu_features).toBool(); }
-    bool app_config::is_show_message_ids_enabled() const { return value(Options::show_message_ids).toBool(); }
-    bool app_config::is_save_rtp_dumps_enabled() const { return value(Options::save_rtp_dumps).toBool(); }
-    bool app_config::gdpr_user_has_agreed() const { return value(Options::gdpr_user_has_agreed).toBool(); }
-    int32_t app_config::gdpr_agreement_reported_to_server() const { return value(Options::gdpr_agreement_reported_to_server).toInt(); }
-    bool app_config::gdpr_user_has_logged_in_ever() const { return value(Options::gdpr_user_has_logged_in_ever).toBool(); }
-    int32_t app_config::cache_history_pages_secs() const { return value(Options::cache_history_pages_secs).toInt(); }
-    bool app_config::is_server_search_enabled() const { return value(Options::server_search).toBool(); }
-    bool app_config::is_updateble() const { return value(Options::updateble).toBool(); }
-    std::string app_config::device_id() const { return value(Options::dev_id).toString().toStdString(); }
-    uint32_t app_config::update_interval() const { return value(Options::update_interval).toUInt(); }
-    bool app_config::is_curl_log_enabled() const { return value(Options::curl_log).toBool(); }
-    bool app_config::is_task_trace_enabled() const { return value(Options::task_trace).toBool(); }
-    bool app_config::is_hide_keyword_pattern() const { return value(Options::hide_keyword_pattern).toBool(); }
-    bool app_config::show_hidden_themes() const { return value(Options::show_hidden_themes).toBool(); }
-    bool app_config::is_sys_crash_handler_enabled() const { return value(Options::sys_crash_handler_enabled).toBool(); }
-    bool app_config::is_watch_gui_memory_enabled() const { return value(Options::watch_gui_memory).toBool(); }
-    uint32_t app_config::app_update_interval_secs() const { return value(Options::app_update_interval_secs).toUInt(); }
-    bool app_config::is_net_compression_enabled() const { return value(Options::net_compression).toBool(); }
+    bool app_config::is_server_history_disabled() const
+    {
+        return value(Options::disable_server_history).toBool();
+    }
+    int32_t app_config::get_forced_dpi() const
+    {
+        return value(Options::force_dpi).toInt();
+    }
+    bool app_config::is_crash_enabled() const
+    {
+        return value(Options::enable_crash).toBool();
+    }
+    bool app_config::is_testing_enabled() const
+    {
+        return value(Options::enable_testing).toBool();
+    }
+    bool app_config::is_full_log_enabled() const
+    {
+        return value(Options::full_log).toBool();
+    }
+    bool app_config::unlock_context_menu_features() const
+    {
+        return value(Options::unlock_context_menu_features).toBool();
+    }
+    bool app_config::is_show_message_ids_enabled() const
+    {
+        return value(Options::show_message_ids).toBool();
+    }
+    bool app_config::is_save_rtp_dumps_enabled() const
+    {
+        return value(Options::save_rtp_dumps).toBool();
+    }
+    bool app_config::gdpr_user_has_agreed() const
+    {
+        return value(Options::gdpr_user_has_agreed).toBool();
+    }
+    int32_t app_config::gdpr_agreement_reported_to_server() const
+    {
+        return value(Options::gdpr_agreement_reported_to_server).toInt();
+    }
+    bool app_config::gdpr_user_has_logged_in_ever() const
+    {
+        return value(Options::gdpr_user_has_logged_in_ever).toBool();
+    }
+    int32_t app_config::cache_history_pages_secs() const
+    {
+        return value(Options::cache_history_pages_secs).toInt();
+    }
+    bool app_config::is_server_search_enabled() const
+    {
+        return value(Options::server_search).toBool();
+    }
+    bool app_config::is_updateble() const
+    {
+        return value(Options::updateble).toBool();
+    }
+    std::string app_config::device_id() const
+    {
+        return value(Options::dev_id).toString().toStdString();
+    }
+    uint32_t app_config::update_interval() const
+    {
+        return value(Options::update_interval).toUInt();
+    }
+    bool app_config::is_curl_log_enabled() const
+    {
+        return value(Options::curl_log).toBool();
+    }
+    bool app_config::is_task_trace_enabled() const
+    {
+        return value(Options::task_trace).toBool();
+    }
+    bool app_config::is_hide_keyword_pattern() const
+    {
+        return value(Options::hide_keyword_pattern).toBool();
+    }
+    bool app_config::show_hidden_themes() const
+    {
+        return value(Options::show_hidden_themes).toBool();
+    }
+    bool app_config::is_sys_crash_handler_enabled() const
+    {
+        return value(Options::sys_crash_handler_enabled).toBool();
+    }
+    bool app_config::is_watch_gui_memory_enabled() const
+    {
+        return value(Options::watch_gui_memory).toBool();
+    }
+    uint32_t app_config::app_update_interval_secs() const
+    {
+        return value(Options::app_update_interval_secs).toUInt();
+    }
+    bool app_config::is_net_compression_enabled() const
+    {
+        return value(Options::net_compression).toBool();
+    }
     int32_t app_config::cache_history_pages_check_interval_secs() const
     {
         return value(Options::cache_history_pages_check_interval_secs).toInt();
     }
-    bool app_config::is_webview_ssl_check_enabled() const { return value(Options::webview_ssl_check).toBool(); }
-    int64_t app_config::curl_timeout() const { return static_cast<int64_t>(value(Options::curl_timeout).toInt()); }
-    int64_t app_config::curl_connection_timeout() const { return static_cast<int64_t>(value(Options::curl_connection_timeout).toInt()); }
-    uint32_t app_config::mini_app_update_interval_secs() const { return value(Options::mini_app_update_interval_secs).toUInt(); }
-    double app_config::recents_scrolling_scale() const { return value(Options::recents_scrolling_scale).toDouble(); }
-    bool app_config::is_ruvavivuv_plugin_enabled() const { return value(Options::ruvavivuv_plugin_enabled).toBool(); }
+    bool app_config::is_webview_ssl_check_enabled() const
+    {
+        return value(Options::webview_ssl_check).toBool();
+    }
+    int64_t app_config::curl_timeout() const
+    {
+        return static_cast<int64_t>(value(Options::curl_timeout).toInt());
+    }
+    int64_t app_config::curl_connection_timeout() const
+    {
+        return static_cast<int64_t>(value(Options::curl_connection_timeout).toInt());
+    }
+    uint32_t app_config::mini_app_update_interval_secs() const
+    {
+        return value(Options::mini_app_update_interval_secs).toUInt();
+    }
+    double app_config::recents_scrolling_scale() const
+    {
+        return value(Options::recents_scrolling_scale).toDouble();
+    }
+    bool app_config::is_ruvavivuv_plugin_enabled() const
+    {
+        return value(Options::ruvavivuv_plugin_enabled).toBool();
+    }
 
     void app_config::set_option(Options _option, const QVariant& _value)
     {
@@ -238,7 +326,8 @@ namespace core::configuration
     void app_config::serialize(core::coll_helper& _collection) const
     {
         const auto options = get_options();
-        const auto get = [&options](Options _option) {
+        const auto get = [&options](Options _option)
+        {
             const auto it = options.find(_option);
             const auto& option_info = info(_option);
             return convert(it == options.end() ? option_info.default_value : it->second, option_info.type);
@@ -246,11 +335,13 @@ namespace core::configuration
         const auto put_bool = [&](Options _option) { _collection.set_value_as_bool(option_name(_option), get(_option).toBool()); };
         const auto put_int = [&](Options _option) { _collection.set_value_as_int(option_name(_option), get(_option).toInt()); };
         // The GUI reads the unsigned options with the raw-pointer getter.
-        const auto put_uint = [&](Options _option) {
+        const auto put_uint = [&](Options _option)
+        {
             const auto number = static_cast<uintptr_t>(get(_option).toUInt());
             _collection.set_value_as_pointer(option_name(_option), reinterpret_cast<void*>(number));
         };
-        const auto put_text = [&](const char* _name, std::string_view _text) {
+        const auto put_text = [&](const char* _name, std::string_view _text)
+        {
             if (!_text.empty())
                 _collection.set_value_as_string(_name, _text);
         };
@@ -313,9 +404,11 @@ namespace core::configuration
             return;
 
         const app_config from_file(Utils::readIniValues(_path));
-        install(std::make_shared<app_config>(from_file.get_options()));
+        auto config = std::make_shared<app_config>(from_file.get_options());
+        const bool sys_crash_handler = config->is_sys_crash_handler_enabled();
+        install(std::move(config));
 
-        // TODO crash handler
+        core::dump::get_crash_handler().set_sys_crash_handler_enabled(sys_crash_handler);
     }
 
     bool save_app_config(const QString& _path)
@@ -335,10 +428,22 @@ namespace core::configuration
         return settings.status() == QSettings::NoError;
     }
 
-    void set_app_option(Options _option, int32_t _value) { set_current_option(_option, _value); }
-    void set_app_option(Options _option, uint32_t _value) { set_current_option(_option, _value); }
-    void set_app_option(Options _option, double _value) { set_current_option(_option, _value); }
-    void set_app_option(Options _option, bool _value) { set_current_option(_option, _value); }
+    void set_app_option(Options _option, int32_t _value)
+    {
+        set_current_option(_option, _value);
+    }
+    void set_app_option(Options _option, uint32_t _value)
+    {
+        set_current_option(_option, _value);
+    }
+    void set_app_option(Options _option, double _value)
+    {
+        set_current_option(_option, _value);
+    }
+    void set_app_option(Options _option, bool _value)
+    {
+        set_current_option(_option, _value);
+    }
     void set_app_option(Options _option, std::string_view _value)
     {
         set_current_option(_option, QString::fromUtf8(_value.data(), static_cast<int>(_value.size())));

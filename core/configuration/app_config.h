@@ -108,4 +108,4 @@ namespace core::configuration
 
     // The forced interface scales the GUI accepts (0: not forced).
     bool is_valid_dpi(int32_t _dpi);
-}
+} // namespace core::configuration

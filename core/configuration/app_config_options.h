@@ -44,4 +44,4 @@ namespace core::configuration
 
     // The option's key in the file, in the GUI's map and in GUI messages; "" (with a warning) for an unknown value.
     const char* option_name(Options _option);
-}
+} // namespace core::configuration

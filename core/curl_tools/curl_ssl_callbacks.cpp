@@ -24,4 +24,4 @@ namespace core
         (void)_store_context;
         return 1;
     }
-}
+} // namespace core

@@ -14,4 +14,4 @@ namespace core
     // OpenSSL's per-certificate verification callback. It lets the handshake finish but never clears a
     // verification error: with peer verification on, curl still refuses a chain that did not verify.
     int ssl_verify_callback(int _preverify_ok, x509_store_ctx_st* _store_context);
-}
+} // namespace core

@@ -15,7 +15,7 @@ namespace core::transport_hooks
             std::lock_guard lock(mutex);
             return installed;
         }
-    }
+    } // namespace
 
     void install(hooks _hooks)
     {
@@ -50,4 +50,4 @@ namespace core::transport_hooks
         if (const auto h = current(); h && h->insert_event)
             h->insert_event(_event, _property, _value);
     }
-}
+} // namespace core::transport_hooks

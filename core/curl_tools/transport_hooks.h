@@ -27,4 +27,4 @@ namespace core::transport_hooks
     proxy_settings get_proxy_settings();
     uint32_t add_timer(std::function<void()> _function, int64_t _period_ms);
     void insert_event(int32_t _event, std::string_view _property, int32_t _value);
-}
+} // namespace core::transport_hooks

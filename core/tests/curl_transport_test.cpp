@@ -31,7 +31,8 @@ namespace
 
         core::http_request_simple::stop_function stop_function()
         {
-            return [this] {
+            return [this]
+            {
                 char buffer[16];
                 const std::string name(platform::current_thread_name_buffer(buffer));
                 std::lock_guard lock(mutex);
@@ -128,7 +129,8 @@ TEST_F(curl_transport_test, a_raised_task_overtakes_the_queue_of_its_pool)
 
     std::vector<std::unique_ptr<core::http_request_simple>> requests;
     std::vector<std::future<completion_code>> results;
-    const auto send = [&](const std::string& _url, int64_t _id) {
+    const auto send = [&](const std::string& _url, int64_t _id)
+    {
         auto request = std::make_unique<core::http_request_simple>("test", 250);
         request->set_url(_url);
         request->set_id(_id);
@@ -197,7 +199,8 @@ TEST_F(curl_transport_test, tasks_deliver_exactly_one_code)
     }
     // Its owner stopped it before it started: cancelled, nothing sent.
     {
-        auto context = std::make_shared<core::curl_context>(nullptr, [] { return true; }, nullptr, false);
+        auto context = std::make_shared<core::curl_context>(
+            nullptr, [] { return true; }, nullptr, false);
         context->init(0, 0, core::proxy_settings(), "test");
         context->set_url(url("/never"));
         std::promise<completion_code> promise;
@@ -354,7 +357,8 @@ TEST_F(curl_transport_test, a_dropped_connection_fails)
 TEST_F(curl_transport_test, only_certificates_that_chain_to_a_trusted_root_are_accepted)
 {
     ASSERT_TRUE(service_->script_route("GET", "/tls", answer("secret")));
-    const auto fetch = [](int32_t _priority) {
+    const auto fetch = [](int32_t _priority)
+    {
         core::http_request_simple request("test", _priority);
         request.set_url(url("/tls"));
         request.set_fresh_connection(true);
@@ -392,7 +396,8 @@ TEST_F(curl_transport_test, the_test_ca_is_trusted_only_as_the_built_in_certific
     ASSERT_TRUE(own.is_running());
     fake_response ok = answer("ok");
     ASSERT_TRUE(own.script_route("GET", "/tls", ok));
-    const auto fetch = [&own] {
+    const auto fetch = [&own]
+    {
         core::http_request_simple request("test", 10);
         request.set_url(QString(own.base_url() + QStringLiteral("/tls")).toStdString());
         return request.get();
@@ -494,11 +499,13 @@ TEST_F(curl_transport_test, the_log_goes_through_the_replace_function_before_it_
     core::http_request_simple request("test", 10);
     request.set_url(url("/login"));
     request.push_post_parameter("password", "hunter2");
-    request.set_replace_log_function([](core::tools::binary_stream& _log) {
-        const std::string_view text(_log.get_data(), _log.available());
-        for (auto at = text.find("hunter2"); at != std::string_view::npos; at = text.find("hunter2", at + 1))
-            std::fill(_log.get_data() + at, _log.get_data() + at + 7, '*');
-    });
+    request.set_replace_log_function(
+        [](core::tools::binary_stream& _log)
+        {
+            const std::string_view text(_log.get_data(), _log.available());
+            for (auto at = text.find("hunter2"); at != std::string_view::npos; at = text.find("hunter2", at + 1))
+                std::fill(_log.get_data() + at, _log.get_data() + at + 7, '*');
+        });
     ASSERT_EQ(request.post(), completion_code::success);
     EXPECT_TRUE(log.contains("password=*******"));
     EXPECT_FALSE(log.contains("hunter2"));

@@ -51,12 +51,14 @@ namespace http_testing
     {
         core::transport_hooks::hooks hooks;
         hooks.get_proxy_settings = std::move(_proxy);
-        hooks.add_timer = [](std::function<void()>, int64_t _period) {
+        hooks.add_timer = [](std::function<void()>, int64_t _period)
+        {
             std::lock_guard lock(recorder().mutex);
             recorder().timer_periods.push_back(_period);
             return static_cast<uint32_t>(recorder().timer_periods.size());
         };
-        hooks.insert_event = [](int32_t _id, std::string_view _property, int32_t _value) {
+        hooks.insert_event = [](int32_t _id, std::string_view _property, int32_t _value)
+        {
             std::lock_guard lock(recorder().mutex);
             recorder().events.push_back({_id, std::string(_property), _value});
         };
@@ -67,10 +69,12 @@ namespace http_testing
     inline void init_transport_once()
     {
         static std::once_flag once;
-        std::call_once(once, [] {
-            core::curl_handler::instance().init();
-            install_hooks();
-        });
+        std::call_once(once,
+                       []
+                       {
+                           core::curl_handler::instance().init();
+                           install_hooks();
+                       });
     }
 
     inline std::string read_text_file(const QString& _path)

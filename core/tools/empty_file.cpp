@@ -15,4 +15,4 @@ namespace core::tools
         QSaveFile file(_path);
         return file.open(QIODevice::WriteOnly) && file.commit();
     }
-}
+} // namespace core::tools

@@ -39,4 +39,4 @@ namespace core::tools
         }
         return result;
     }
-}
+} // namespace core::tools

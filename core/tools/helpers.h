@@ -13,4 +13,4 @@ namespace core::tools
 
     // SHA-256 of the salt followed by the text, as 64 lower-case hex digits.
     std::string salted_sha256_hex(const std::string& _text, const std::string& _salt);
-}
+} // namespace core::tools

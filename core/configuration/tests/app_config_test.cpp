@@ -162,7 +162,8 @@ TEST_F(app_config_test, an_invalid_dpi_is_reported_by_the_option_map_and_by_the_
 
 TEST_F(app_config_test, the_app_config_message_carries_every_option_with_its_type)
 {
-    const auto config = load("[General]\nupdate_interval=42\ndisable_server_history=true\n[dev]\ncurl_timeout=20\ncurl_connection_timeout=3\n");
+    const auto config =
+        load("[General]\nupdate_interval=42\ndisable_server_history=true\n[dev]\ncurl_timeout=20\ncurl_connection_timeout=3\n");
     core::coll_helper coll(new core::collection(), true);
     config->serialize(coll);
 

@@ -16,11 +16,7 @@ TEST(helpers_test, to_string_with_precision_counts_significant_digits)
         const char* expected;
     };
     const case_t cases[] = {
-        {1.5, 1, "2"},
-        {1024, 1, "1e+03"},
-        {2.25, 3, "2.25"},
-        {0.125, 2, "0.12"},
-        {3.0, 6, "3"},
+        {1.5, 1, "2"}, {1024, 1, "1e+03"}, {2.25, 3, "2.25"}, {0.125, 2, "0.12"}, {3.0, 6, "3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::tools::to_string_with_precision(c.value, c.precision), c.expected) << c.value << " / " << c.precision;
