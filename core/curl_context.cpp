@@ -17,6 +17,7 @@
 #include "http_request.h"
 #include "tools/binary_stream.h"
 #include "tools/compression.h"
+#include "tools/file_output_stream.h"
 #include "tools/strings.h"
 
 namespace
@@ -188,6 +189,7 @@ namespace core
     {
         if (!output_)
             output_ = std::make_shared<tools::binary_stream>();
+        file_output_ = dynamic_cast<tools::file_output_stream*>(output_.get());
     }
 
     curl_context::~curl_context()
@@ -510,7 +512,7 @@ namespace core
     CURLcode curl_context::execute_easy(CURL* _handle)
     {
         start_time_ = std::chrono::steady_clock::now();
-        const auto result = curl_easy_perform(_handle);
+        const auto result = check_output(curl_easy_perform(_handle));
         load_info(_handle);
         write_log(result);
         return result;
@@ -536,11 +538,22 @@ namespace core
         count_traffic(_handle);
     }
 
+    CURLcode curl_context::check_output(CURLcode _result)
+    {
+        if (!file_output_)
+            return _result;
+        file_output_->flush();
+        return (_result == CURLE_OK && !file_output_->good()) ? CURLE_WRITE_ERROR : _result;
+    }
+
     size_t curl_context::write_callback(char* _data, size_t _size, size_t _count, void* _context)
     {
         auto self = static_cast<curl_context*>(_context);
         const size_t bytes = _size * _count;
         self->output_->write(_data, bytes);
+        // Curl ends the transfer with a write error instead of reporting a download that is not on disk.
+        if (self->file_output_ && !self->file_output_->good())
+            return 0;
         if (self->gzip_only_ && self->write_data_log_ && self->need_log_)
             self->log_data(_data, static_cast<int64_t>(bytes), false);
         return bytes;

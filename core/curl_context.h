@@ -23,6 +23,7 @@ namespace core
     namespace tools
     {
         class binary_stream;
+        class file_output_stream;
         class stream;
     } // namespace tools
 
@@ -96,6 +97,8 @@ namespace core
         CURLMcode add_to_multi(CURLM* _multi, CURL* _handle);
         void load_info(CURL* _handle);
         void write_log(CURLcode _result);
+        // A transfer whose body could not be stored (a file output that failed) is no success.
+        CURLcode check_output(CURLcode _result);
 
         bool is_need_log() const;
         // Appends to the verbose or the main log within the size cap, watching for failed name resolution.
@@ -128,6 +131,7 @@ namespace core
         progress_function progress_function_;
         replace_log_function replace_log_function_;
         std::shared_ptr<tools::stream> output_;
+        tools::file_output_stream* file_output_ = nullptr;
         std::shared_ptr<tools::binary_stream> response_headers_;
         std::shared_ptr<tools::binary_stream> log_;
         std::shared_ptr<tools::binary_stream> verbose_log_;

@@ -120,6 +120,7 @@ namespace core
         }
         if (context->is_stopped())
             _result = CURLE_ABORTED_BY_CALLBACK;
+        _result = context->check_output(_result);
 
         context->load_info(_handle);
         context->write_log(_result);

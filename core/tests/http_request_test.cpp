@@ -393,3 +393,18 @@ TEST_F(http_request_service_test, bodies_are_compressed_only_when_that_saves_byt
     // The log shows the body as it was before compression.
     EXPECT_TRUE(log.contains(QString::fromStdString(big)));
 }
+
+TEST_F(http_request_service_test, a_download_that_cannot_be_stored_fails)
+{
+    ASSERT_TRUE(service_->script_route("GET", "/small", answer("small body")));
+    ASSERT_TRUE(service_->script_route("GET", "/large", answer(QByteArray(1 << 20, 'L'))));
+    for (const char* path : {"/small", "/large"})
+    {
+        std::ofstream full("/dev/full", std::ios::binary);
+        ASSERT_TRUE(full.is_open());
+        core::http_request_simple download("test", 200);
+        download.set_url(url(path));
+        download.set_output_stream(std::make_shared<core::tools::file_output_stream>(std::move(full)));
+        EXPECT_EQ(download.get(), completion_code::failed) << path;
+    }
+}
