@@ -1,8 +1,6 @@
 // Finding links in 1 MB of mixed chat text: the link finder and the tokenizer run on every message.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <random>
 
 #include <QString>
@@ -10,28 +8,8 @@
 
 #include "common.shared/message_processing/link_finder.h"
 #include "common.shared/message_processing/message_tokenizer.h"
-
-namespace
-{
-    // Allocations of the benchmark thread, reported per run.
-    thread_local size_t allocations = 0;
-} // namespace
-
-void* operator new(std::size_t _size)
-{
-    ++allocations;
-    if (void* p = std::malloc(_size ? _size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* _p) noexcept
-{
-    std::free(_p);
-}
-void operator delete(void* _p, std::size_t) noexcept
-{
-    std::free(_p);
-}
+// Replaces malloc in this program: the allocations of the benchmark thread are counted, C++ or not.
+#include "tests/support/allocation_counter.h"
 
 namespace
 {
@@ -88,29 +66,37 @@ namespace
         return size;
     }
 
+    // Links found in [_first, _last), scanning as the tokenizer does.
+    size_t find_all_links(const char16_t* _first, const char16_t* _last)
+    {
+        size_t links = 0;
+        for (const char16_t* p = _first; p != _last;)
+        {
+            common::tools::link_range range;
+            uint16_t kind = 0;
+            p = common::tools::find_next_link(p, _last, range, kind, true, false);
+            links += range.length > 0;
+        }
+        return links;
+    }
+
     void BM_find_next_link(benchmark::State& _state)
     {
         const auto* first = reinterpret_cast<const char16_t*>(text().utf16());
         const auto* last = first + text().size();
-        size_t links = 0;
-        size_t allocs = 0;
+        // The thread's first call builds its searchers and expressions: not part of a run.
+        size_t links = find_all_links(first, last);
+        const size_t before = testing_support::thread_allocations();
         for (auto _ : _state)
         {
-            const size_t before = allocations;
-            links = 0;
-            for (const char16_t* p = first; p != last;)
-            {
-                common::tools::link_range range;
-                uint16_t kind = 0;
-                p = common::tools::find_next_link(p, last, range, kind, true, false);
-                links += range.length > 0;
-            }
-            allocs = allocations - before;
+            links = find_all_links(first, last);
             benchmark::DoNotOptimize(links);
         }
+        const size_t allocs = testing_support::thread_allocations() - before;
         _state.SetBytesProcessed(int64_t(_state.iterations()) * utf8_size());
         _state.counters["links"] = double(links);
-        _state.counters["allocs_per_run"] = double(allocs);
+        // Every allocation made by any run, averaged over the runs.
+        _state.counters["allocs_per_run"] = benchmark::Counter(double(allocs), benchmark::Counter::kAvgIterations);
     }
     BENCHMARK(BM_find_next_link)->Unit(benchmark::kMillisecond);
 
@@ -140,12 +126,12 @@ namespace
         size_t allocs = 0;
         for (auto _ : _state)
         {
-            const size_t before = allocations;
+            const size_t before = testing_support::thread_allocations();
             size_t found = 0;
             tlds.reset();
             for (auto r = tlds.find(first, last); r.second != tlds.end(); r = tlds.find(r.first, last))
                 ++found;
-            allocs = allocations - before;
+            allocs = testing_support::thread_allocations() - before;
             benchmark::DoNotOptimize(found);
         }
         _state.SetBytesProcessed(int64_t(_state.iterations()) * utf8_size());

@@ -115,6 +115,9 @@ namespace core
         // Any thread: the crash report sender calls it after a report of an earlier crash went out.
         void on_crash_report_sent();
 
+        // Any thread. The archive-encryption switch; the archive storage asks it whenever it opens a file.
+        bool is_encryption_enabled() const { return encryption_enabled_; }
+
         void loginCompleted();
         void logoutCompleted();
 

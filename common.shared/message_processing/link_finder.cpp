@@ -4,10 +4,8 @@
 #include <atomic>
 #include <cstring>
 
-#include <QDebug>
-#include <QRegularExpression>
-
 #include "common.shared/config/config.h"
+#include "common.shared/message_processing/url_expression.h"
 
 namespace common::tools
 {
@@ -75,48 +73,6 @@ namespace common::tools
             return std::find(_a, _b, _c);
         }
 
-        // The URL expression, its Unicode form and the form that keeps a trailing dot or comma.
-        const char* const url_pattern_ascii =
-            R"(((?:\b|$|^)(?>(?>(?>(?>[a-zA-Z0-9\-\_\.\+\!\*\,\;\?\%\&\=]|(?:\%[a-fA-F0-9]{2})){1,64}(?>\:(?>[a-zA-Z0-9\$\-\_\.\+\!\*\'\(\)\,\;\?\&\=]|(?:\%[a-fA-F0-9]{2})){1,25})?\@)?)(?>(?>(?>(?>[a-zA-Z0-9](?:[a-zA-Z0-9\-]{0,61}[a-zA-Z0-9\.]){0,1}|(?:\%[a-fA-F0-9]{2}))+(?>(?>xn\-\-[\w\-]{0,58}\w)|(?>[a-zA-Z\.]+)))|(?>(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[1-9])\.(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[1-9]|0)\.(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[1-9]|0)\.(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[0-9])))(?>\:\d{1,5})?))(?>[\/\#\?\:](?>(?>[a-zA-Z0-9\!\;\/\@\+\&\=\~\-\.\,\*\'\(\)\{\}\_])|(?:\%[a-fA-F0-9]{2}))*)?(?>[\/\#\?\:](?>(?>[a-zA-Z0-9\;\/\?\:\@\&\$\=\#\~\-\.\+\!\*\'\(\)\{\}\,\[\]\_\|])|(?:\%[a-fA-F0-9]{2}))*)?(?:|$|^|-|\+|~|_|\*|=)))";
-
-        QString unicode_url_pattern(bool _dot_comma)
-        {
-            QString pattern = QString::fromLatin1(url_pattern_ascii);
-            pattern.replace(
-                QLatin1String(R"([a-zA-Z\.]+)"),
-                QLatin1String(R"([a-zA-Z\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{2028}\x{2029}\x{202F}\x{3000}\.]+)"));
-            pattern.replace(
-                QLatin1String("a-zA-Z0-9"),
-                QLatin1String(
-                    R"(a-zA-Z0-9\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{F900}-\x{FDCF}\x{FDF0}-\x{FFEF}\x{2028}\x{2029}\x{202F}\x{3000})"));
-            if (_dot_comma)
-            {
-                const QString last_group = QStringLiteral(R"(|\*|=))");
-                Q_ASSERT(pattern.endsWith(last_group));
-                pattern.insert(pattern.size() - 2, QStringLiteral("|.|,"));
-            }
-            return pattern;
-        }
-
-        const QRegularExpression& url_expression(bool _dot_comma)
-        {
-            thread_local const QRegularExpression plain(unicode_url_pattern(false));
-            thread_local const QRegularExpression dot_comma(unicode_url_pattern(true));
-            return _dot_comma ? dot_comma : plain;
-        }
-
-        // Runs the expression on [_a, _b) without copying the text; false when nothing matches.
-        bool match_url(const char16_t* _a, const char16_t* _b, bool _dot_comma, int& _start, int& _length)
-        {
-            const QString subject = QString::fromRawData(reinterpret_cast<const QChar*>(_a), int(_b - _a));
-            const auto match = url_expression(_dot_comma).match(subject);
-            if (!match.hasMatch())
-                return false;
-            _start = match.capturedStart(0);
-            _length = match.capturedLength(0);
-            return true;
-        }
-
         const char16_t* report(link_range& _range, const char16_t* _start, const char16_t* _end)
         {
             _range.start = _start;
@@ -127,9 +83,9 @@ namespace common::tools
         // A bare domain, user@host or IPv4 address in [_s, _end).
         const char16_t* schemeless_check(const char16_t* _s, const char16_t* _end, link_range& _range, bool _dot_comma)
         {
-            int start = 0;
-            int length = 0;
-            if (!match_url(_s, _end, _dot_comma, start, length))
+            int32_t start = 0;
+            int32_t length = 0;
+            if (!match_url_expression(_s, _end, _dot_comma, start, length))
                 return _end;
             const char16_t* a = _s + start;
             const char16_t* m = a + length;
@@ -305,9 +261,9 @@ namespace common::tools
                 break;
             }
 
-            int start = 0;
-            int length = 0;
-            if (match_url(p, e, _dot_comma, start, length) && start + length > 0)
+            int32_t start = 0;
+            int32_t length = 0;
+            if (match_url_expression(p, e, _dot_comma, start, length) && start + length > 0)
             {
                 const char16_t* m = p + start + length;
                 for (; tld.second != tlds.end() && tld.first < m; tld = tlds.find(tld.first, m))
