@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "common.shared/config/config.h"
+#include "common.shared/log_categories.h"
 #include "configuration/app_config.h"
 #include "curl_handler.h"
 #include "curl_tools/curl_ssl_callbacks.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-    Q_LOGGING_CATEGORY(curl_category, "curl", QtCriticalMsg)
-
     constexpr std::string_view resolve_failure_text = "Could not resolve host";
     constexpr std::string_view header_content_encoding = "Content-Encoding";
     constexpr std::string_view header_request_dictionary = "IM-ZSTD-Request-Dict";
@@ -750,10 +749,10 @@ namespace core
 
         const auto main_text = log_->read_available();
         qInfo().noquote() << QString::fromUtf8(main_text.data(), static_cast<int>(main_text.size()));
-        if (curl_category().isInfoEnabled())
+        if (lcCurl().isInfoEnabled())
         {
             const auto verbose_text = verbose_log_->read_available();
-            qCInfo(curl_category).noquote() << QString::fromUtf8(verbose_text.data(), static_cast<int>(verbose_text.size()));
+            qCInfo(lcCurl).noquote() << QString::fromUtf8(verbose_text.data(), static_cast<int>(verbose_text.size()));
         }
     }
 
