@@ -163,7 +163,8 @@ namespace core
             _level = features::zstd_compression_level();
 
         if (dict->source == builtin)
-            return tools::zstd_compress_with_dict_data(_src, _size, _dst, _capacity, &_out_size, dict->name, dict->data, dict->size, _level);
+            return tools::zstd_compress_with_dict_data(_src, _size, _dst, _capacity, &_out_size, dict->name, dict->data, dict->size,
+                                                       _level);
         return tools::zstd_compress(_src, _size, _dst, _capacity, &_out_size, dict->path, _level);
     }
 
@@ -320,7 +321,8 @@ namespace core
     {
         auto requests = std::make_shared<dict_list>();
         auto responses = std::make_shared<dict_list>();
-        requests->push_back(builtin_dict(zdicts::builtin_request_dict_name, zdicts::builtin_request_dict, zdicts::builtin_request_dict_size));
+        requests->push_back(
+            builtin_dict(zdicts::builtin_request_dict_name, zdicts::builtin_request_dict, zdicts::builtin_request_dict_size));
         responses->push_back(
             builtin_dict(zdicts::builtin_response_dict_name, zdicts::builtin_response_dict, zdicts::builtin_response_dict_size));
 

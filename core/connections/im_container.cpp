@@ -55,8 +55,8 @@ namespace core
         return false;
     }
 
-    void im_container::download_file(int32_t _priority, std::string_view _url, std::string_view _file_path,
-                                     std::string_view _request_name, bool _flag, download_completion _completion)
+    void im_container::download_file(int32_t _priority, std::string_view _url, std::string_view _file_path, std::string_view _request_name,
+                                     bool _flag, download_completion _completion)
     {
         std::shared_ptr<const downloader> session;
         {
