@@ -209,6 +209,15 @@ TEST_F(zstd_helper_test, ShippedDictionariesRoundTrip)
               ZSTD_getDictID_fromDict(core::zdicts::builtin_request_dict, core::zdicts::builtin_request_dict_size));
     EXPECT_LT(frame.size() * 2, plain.size());
 
+    // what the zstd program makes with the same file (as the test service does) decodes here
+    const fs::path data = PALVEX_TEST_DATA_DIR;
+    const auto expected = read_file(data / "zdict_response.json");
+    const auto packed_by_program = read_file(data / "zdict_response.json.zst");
+    binary_stream from_program;
+    ASSERT_TRUE(
+        core::tools::decompress_zstd(packed_by_program.data(), packed_by_program.size(), builtin_response, from_program, helper.get()));
+    EXPECT_EQ(from_program.read_available().substr(0, from_program.available()), expected);
+
     // no name: no dictionary
     binary_stream unpacked;
     ASSERT_TRUE(core::tools::decompress_zstd(plain.data(), plain.size(), {}, unpacked, helper.get()));
