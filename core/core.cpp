@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <future>
 #include <thread>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "async_task.h"
 #include "coll_helper.h"
+#include "common.shared/message_processing/link_finder.h"
 #include "common.shared/utils/paths.h"
 #include "common.shared/utils/system_utils.h"
 #include "common.shared/versioninfo.h"
@@ -33,6 +35,7 @@
 #include "tools/binary_stream.h"
 #include "updates_manager.h"
 #include "voip/voip_manager.h"
+#include "zstd_helper.h"
 
 namespace core
 {
@@ -672,8 +675,23 @@ namespace core
         update_crashfree_metrics();
     }
 
+    std::shared_ptr<zstd_helper> core_dispatcher::get_zstd_helper() const
+    {
+        std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
+        return zstd_helper_;
+    }
+
     void core_dispatcher::start(const common::core_gui_settings& _settings)
     {
+        {
+            auto dictionaries = std::make_shared<zstd_helper>(
+                std::filesystem::u8path(QString(common::utils::getProductDataPath() + QStringLiteral("/zdicts")).toStdString()));
+            std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
+            zstd_helper_ = std::move(dictionaries);
+        }
+        // remote values reach the shared code through the same look-up as the core's own
+        common::tools::set_remote_flag_reader(&quorixlib::value_bool);
+
         gui_settings_record_ = _settings;
 
         async_executer_ = std::make_unique<async_executer>("core_async_executer", 1, false);
@@ -687,6 +705,8 @@ namespace core
         memory_stats_collector_ = std::make_shared<memory_stats::memory_stats_collector>();
         im_container_ = std::make_shared<im_container>(voip_manager_, memory_stats_collector_);
         im_container_->create();
+
+        zstd_helper_->start_auto_update(im_container_);
     }
 
     void core_dispatcher::stop()
@@ -712,6 +732,13 @@ namespace core
             updates_manager_.reset();
         }
         report_sender_.reset();
+
+        std::shared_ptr<zstd_helper> dictionaries;
+        {
+            std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
+            dictionaries = std::move(zstd_helper_);
+        }
+        dictionaries.reset();
     }
 
     std::string mask_aimsid(std::string_view _text)

@@ -121,6 +121,9 @@ namespace core
         void loginCompleted();
         void logoutCompleted();
 
+        // Any thread. The compression dictionaries; empty before start and after the stop.
+        std::shared_ptr<zstd_helper> get_zstd_helper() const;
+
     private:
         void start(const common::core_gui_settings& _settings);
         void stop();
@@ -156,6 +159,8 @@ namespace core
         // them, and the scheduler while the stop deletes it: they are only used under these locks.
         mutable std::shared_mutex link_mutex_;
         mutable std::mutex scheduler_mutex_;
+        // The HTTP transport's threads take the dictionaries while the start or the stop sets them.
+        mutable std::mutex zstd_helper_mutex_;
     };
 
     // The process's dispatcher, created and destroyed by the core instance.

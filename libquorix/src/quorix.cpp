@@ -61,6 +61,26 @@ namespace quorixlib
         return v && v->IsInt() ? v->GetInt() : _default;
     }
 
+    std::optional<int64_t> find_int64(const char* _key)
+    {
+        const auto values = current_values();
+        if (!values)
+            return std::nullopt;
+        const auto v = find(*values, _key);
+        if (v && v->IsInt64())
+            return v->GetInt64();
+        return std::nullopt;
+    }
+
+    std::string value_string(const char* _key, std::string_view _default)
+    {
+        const auto values = current_values();
+        const auto v = values ? find(*values, _key) : nullptr;
+        if (v && v->IsString())
+            return std::string(v->GetString(), v->GetStringLength());
+        return std::string(_default);
+    }
+
     namespace testing
     {
         bool set_values(std::string_view _config_object_json)
