@@ -25,20 +25,6 @@ namespace core
             return value ? static_cast<uint32_t>(*value) : http_request_simple::default_max_get_url_length;
         }
 
-        size_t utf8_sequence_length(unsigned char _lead)
-        {
-            if ((_lead & 0xE0) == 0xC0)
-                return 2;
-            if ((_lead & 0xF0) == 0xE0)
-                return 3;
-            if ((_lead & 0xF8) == 0xF0)
-                return 4;
-            if ((_lead & 0xFC) == 0xF8)
-                return 5;
-            if ((_lead & 0xFE) == 0xFC)
-                return 6;
-            return 1;
-        }
 
         bool is_name_char(char _c)
         {
@@ -70,7 +56,7 @@ namespace core
         for (size_t i = 0; i < _url.size();)
         {
             const auto lead = static_cast<unsigned char>(_url[i]);
-            const auto length = utf8_sequence_length(lead);
+            const auto length = tools::utf8_char_length(lead);
             if (length == 1)
             {
                 encoded.push_back(_url[i]);
@@ -261,6 +247,40 @@ namespace core
         return true;
     }
 
+    void http_request_simple::configure_context(curl_context& _context, const request_method& _method) const
+    {
+        if (_method == request_method::post)
+        {
+            if (post_data_ && post_data_size_ != 0)
+                _context.set_post_data(post_data_, static_cast<int64_t>(post_data_size_), copy_post_data_);
+            else
+                _context.set_post_data(get_post_body());
+            _context.set_post_form_parameters(post_form_parameters_);
+            _context.set_post_form_buffers(post_form_files_);
+            if (post_form_)
+                _context.set_post_form();
+            else
+                _context.set_post();
+        }
+        else if (_method == request_method::del)
+        {
+            _context.set_delete();
+        }
+
+        if (is_time_condition_)
+            _context.set_modified_time(last_modified_time_);
+        if (range_from_ >= 0 && range_to_ > 0)
+            _context.set_range(range_from_, range_to_);
+
+        _context.set_need_log(need_log_);
+        _context.set_write_data_log(write_data_log_);
+        _context.set_custom_headers(custom_headers_);
+        _context.set_url(url_);
+        _context.set_replace_log_function(replace_log_function_);
+        _context.set_priority(priority_);
+        _context.set_id(id_);
+    }
+
     curl_easy::completion_code http_request_simple::send_request(const request_method& _method, double& _request_time)
     {
         if (is_url_too_long(_method, "send_request"))
@@ -275,37 +295,7 @@ namespace core
         context->set_gzip_only(gzip_only_);
         context->set_fresh_connection(fresh_connection_);
         context->set_normalized_url(get_log_name());
-
-        if (_method == request_method::post)
-        {
-            if (post_data_ && post_data_size_ != 0)
-                context->set_post_data(post_data_, static_cast<int64_t>(post_data_size_), copy_post_data_);
-            else
-                context->set_post_data(get_post_body());
-            context->set_post_form_parameters(post_form_parameters_);
-            context->set_post_form_buffers(post_form_files_);
-            if (post_form_)
-                context->set_post_form();
-            else
-                context->set_post();
-        }
-        else if (_method == request_method::del)
-        {
-            context->set_delete();
-        }
-
-        if (is_time_condition_)
-            context->set_modified_time(last_modified_time_);
-        if (range_from_ >= 0 && range_to_ > 0)
-            context->set_range(range_from_, range_to_);
-
-        context->set_need_log(need_log_);
-        context->set_write_data_log(write_data_log_);
-        context->set_custom_headers(custom_headers_);
-        context->set_url(url_);
-        context->set_replace_log_function(replace_log_function_);
-        context->set_priority(priority_);
-        context->set_id(id_);
+        configure_context(*context, _method);
 
         const auto code = context->execute();
         if (code == curl_easy::completion_code::success)
@@ -334,36 +324,7 @@ namespace core
         context->set_gzip_only(gzip_only_);
         context->set_normalized_url(get_log_name());
 
-        if (_method == request_method::post)
-        {
-            if (post_data_ && post_data_size_ != 0)
-                context->set_post_data(post_data_, static_cast<int64_t>(post_data_size_), copy_post_data_);
-            else
-                context->set_post_data(get_post_body());
-            context->set_post_form_parameters(post_form_parameters_);
-            context->set_post_form_buffers(post_form_files_);
-            if (post_form_)
-                context->set_post_form();
-            else
-                context->set_post();
-        }
-        else if (_method == request_method::del)
-        {
-            context->set_delete();
-        }
-
-        if (is_time_condition_)
-            context->set_modified_time(last_modified_time_);
-        if (range_from_ >= 0 && range_to_ > 0)
-            context->set_range(range_from_, range_to_);
-
-        context->set_need_log(need_log_);
-        context->set_write_data_log(write_data_log_);
-        context->set_custom_headers(custom_headers_);
-        context->set_url(url_);
-        context->set_replace_log_function(replace_log_function_);
-        context->set_priority(priority_);
-        context->set_id(id_);
+        configure_context(*context, _method);
 
         context->execute_async(
             [this, context, handler = std::move(_handler)](curl_easy::completion_code _code)

@@ -13,6 +13,7 @@
 
 namespace core
 {
+    class curl_context;
     namespace tools
     {
         class binary_stream;
@@ -100,6 +101,8 @@ namespace core
         std::string get_post_body() const;
 
     private:
+        // What a blocking and an asynchronous send set alike on a fresh context.
+        void configure_context(curl_context& _context, const request_method& _method) const;
         bool is_url_too_long(const request_method& _method, const char* _function);
 
         stop_function stop_function_;

@@ -47,6 +47,15 @@ namespace
         }
     }
 
+
+    bool starts_at(std::string_view _text, size_t _pos, std::string_view _word)
+    {
+        return _pos <= _text.size() && _text.size() - _pos >= _word.size() && _text.compare(_pos, _word.size(), _word) == 0;
+    }
+} // namespace
+
+namespace core::tools
+{
     // Byte length of a UTF-8 character from its lead byte, as the search index counts it.
     size_t utf8_char_length(unsigned char _lead)
     {
@@ -63,14 +72,6 @@ namespace
         return 1;
     }
 
-    bool starts_at(std::string_view _text, size_t _pos, std::string_view _word)
-    {
-        return _pos <= _text.size() && _text.size() - _pos >= _word.size() && _text.compare(_pos, _word.size(), _word) == 0;
-    }
-} // namespace
-
-namespace core::tools
-{
     std::string from_utf16(std::u16string_view _text)
     {
         std::string out;

@@ -50,4 +50,7 @@ namespace core::tools
 
     // Something@domain.tld made of ASCII letters, digits, "-", "." and "_".
     bool is_email_like(std::string_view _text);
+
+    // Byte length of a UTF-8 character from its lead byte (1 for a byte that leads nothing).
+    size_t utf8_char_length(unsigned char _lead);
 } // namespace core::tools
