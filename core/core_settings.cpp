@@ -50,7 +50,10 @@ namespace core
         pack.serialize(data);
         std::error_code error;
         std::filesystem::create_directories(file_.parent_path(), error);
-        if (!archive::storage::save_to_file(file_, data, archive::encryption_mode::none, {}))
+        // an empty store is an empty file; the storage writes only content
+        const bool saved = data.available() ? archive::storage::save_to_file(file_, data, archive::encryption_mode::none, {})
+                                            : tools::save_data_to_file("", 0, file_);
+        if (!saved)
         {
             qWarning("failed to save %s", file_.string().c_str());
             return false;
@@ -67,7 +70,7 @@ namespace core
             set_string(core_settings_values::device_id, utils::generate_uuid());
             changed = true;
         }
-        if (!has_value(core_settings_values::locale))
+        if (get_string(core_settings_values::locale).value_or(std::string()).empty())
         {
             set_string(core_settings_values::locale,
                        QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-')).toLower().toStdString());
