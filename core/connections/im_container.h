@@ -52,6 +52,15 @@ namespace core
         std::string get_first_login() const;
         bool has_valid_login() const;
 
+        // Writes the saved login list.
+        void save_login_list();
+        // How many times any container saved its login list.
+        static int32_t login_list_save_count();
+
+        // Until sessions are made from saved logins, create() makes one session with this factory
+        // when it is set.
+        static void set_session_factory(std::function<std::shared_ptr<base_im>()> _factory);
+
         // What reached any container, oldest first; taking clears the record.
         static std::vector<received_message> take_received();
         // While set, messages go to the receiver (on the core thread) instead of the record.
@@ -60,5 +69,6 @@ namespace core
     private:
         std::shared_ptr<voip_manager::VoipManager> voip_manager_;
         std::shared_ptr<memory_stats::memory_stats_collector> memory_stats_collector_;
+        std::vector<std::shared_ptr<base_im>> ims_;
     };
 } // namespace core
