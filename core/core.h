@@ -8,6 +8,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QSharedPointer>
@@ -39,6 +40,8 @@ namespace core
     class main_thread;
     class network_change_notifier;
     class proxy_settings_manager;
+    struct proxy_settings;
+    struct voip_webrtc_record;
     class scheduler;
     class theme_settings;
     class updates_manager;
@@ -119,7 +122,7 @@ namespace core
         void on_crash_report_sent();
 
         // Any thread. The archive-encryption switch; the archive storage asks it whenever it opens a file.
-        bool is_encryption_enabled() const { return encryption_enabled_; }
+        bool is_encryption_enabled() const { return encryption_enabled_.load(std::memory_order_acquire); }
 
         void loginCompleted();
         void logoutCompleted();
@@ -170,9 +173,86 @@ namespace core
         void post_gui_settings();
         void repost_gui_settings();
         void post_themes_settings();
-        // The proxy record of the user's choice: the default record until the proxy manager exists.
-        void post_proxy_change();
+        void post_proxy_change(const proxy_settings& _settings);
         void post_logins();
+
+        // Service operations: proxy, remote configuration, statistics and reports, the encryption
+        // switch, and the hops into the session. Core thread unless they say otherwise.
+
+        // What the dispatcher needs of services that start elsewhere (HTTP transport, settings stores,
+        // application options). An empty function means "not available": its step is skipped.
+        struct service_links
+        {
+            std::function<std::string()> device_id;          // core setting 1
+            std::function<std::string()> locale;             // core setting 3
+            std::function<bool(bool)> store_encryption;      // core setting 28, saved at once
+            std::function<void()> force_save_gui_stores;     // GUI and theme stores written now
+            std::function<void()> reset_connections;         // the curl handler's connections
+            std::function<void(int32_t)> set_transfer_limit; // the curl handler's parallel limit
+            // URL -> body, status code; false when the transport failed.
+            std::function<bool(const std::string&, std::string&, int32_t&)> download;
+            std::function<std::string()> app_dev_id;          // application option "dev_id"
+            std::function<uint32_t()> app_update_interval;    // application option "update_interval", seconds
+            std::function<bool()> external_config_loaded;      // the external configuration's state flag
+            std::function<std::string()> crash_report_url;      // host type 1 of the host table
+            std::function<bool()> api_version_changed;          // after an external configuration change
+        };
+        // Any thread.
+        void set_service_links(service_links _links);
+
+        proxy_settings get_proxy_settings() const;
+        void set_user_proxy_settings(const proxy_settings& _settings);
+        bool try_to_apply_alternative_settings();
+        void reset_connections();
+
+        void init_quorix();
+        void update_quorix(bool _account_missing);
+        // Any thread.
+        void on_external_config_changed();
+        // The stop sequence: the refresh timer and the client end.
+        void shutdown_quorix();
+        // The reaction to new remote-configuration data.
+        void on_quorix_updated(const std::string& _data);
+
+        // Any thread.
+        void insert_event(int32_t _event_id, std::vector<std::pair<std::string, std::string>> _props);
+        void insert_event(int32_t _event_id);
+        void send_system_info_event(int32_t _n);
+        void start_statistics();
+        bool is_statistics_enabled() const;
+        void try_send_crash_report();
+        void on_local_pin_state(const coll_helper& _params);
+        void on_ui_activity_state(const coll_helper& _params);
+        void on_feedback_send(int64_t _seq, const coll_helper& _params);
+        void on_create_logs_archive(int64_t _seq, const coll_helper& _params);
+
+        void set_encryption_enabled(bool _enabled);
+        // The switch keeps copies of the files it rewrites until the new setting is stored; the
+        // start sequence calls recover_encryption_switch with the stored setting before it loads
+        // any store, so an interrupted switch is rolled back or its end completed.
+        bool begin_encryption_switch(bool _enabled);
+        void finish_encryption_switch();
+        void recover_encryption_switch(bool _stored_enabled);
+
+        // Any thread: queued onto the core thread, to the container's first session.
+        void post_voip_allocate(int64_t _id, std::string _text);
+        void post_voip_webrtc(int64_t _id, voip_webrtc_record _record);
+        void post_call_events(std::string _text, int64_t _number);
+        void update_contact_counter(std::string _contact, int32_t _count);
+
+        void update_parallel_packets_count();
+        void set_recents_avatars_size(int32_t _size);
+        void on_updates_init(const coll_helper& _params);
+        void on_updates_check(int64_t _seq, const coll_helper& _params);
+        void on_updates_run();
+        void on_updates_sparkle_response();
+
+        const common::core_gui_settings& get_gui_settings_record() const { return gui_settings_record_; }
+        const std::shared_ptr<stats::statistics>& get_statistics() const { return statistics_; }
+        const std::shared_ptr<zstd_helper>& get_zstd_helper() const { return zstd_helper_; }
+        int64_t get_voip_init_memory() const;
+        bool is_core_thread() const;
+        bool has_network_change_subscription() const { return bool(network_change_subscription_); }
 
     private:
         void start(const common::core_gui_settings& _settings);
@@ -208,7 +288,13 @@ namespace core
         bool logged_in_ = false;
         int32_t statistics_timer_id_ = 0;
         int32_t quorix_timer_id_ = 0;
-        bool encryption_enabled_ = true;
+        std::atomic<bool> encryption_enabled_{true};
+
+        // Service operations.
+        friend class core_dispatcher_test_access;
+        mutable std::mutex service_links_mutex_;
+        service_links service_links_;
+        service_links links() const;
 
         // Other threads read the core thread, the GUI's connector and the factory while unlink clears
         // them, and the scheduler while the stop deletes it: they are only used under these locks.

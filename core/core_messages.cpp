@@ -153,9 +153,13 @@ namespace core
         {
             on_theme_wallpaper_urls(_params);
         }
-        else if (_name == "feedback/send" || _name == "create_logs_archive")
+        else if (_name == "feedback/send")
         {
-            // answered by the feedback and log-archive services, which are not part of this build yet
+            on_feedback_send(_seq, _params);
+        }
+        else if (_name == "create_logs_archive")
+        {
+            on_create_logs_archive(_seq, _params);
         }
         else if (im_container_)
         {

@@ -20,6 +20,7 @@
 #include "gui_settings.h"
 #include "memory_stats/memory_stats_collector.h"
 #include "network/network_change_notifier.h"
+#include "proxy_settings_manager.h"
 #include "scheduler.h"
 #include "statistics.h"
 #include "theme_settings.h"
@@ -138,11 +139,29 @@ namespace core
         if (get_locale().empty())
             set_locale(_settings.locale);
 
-        encryption_enabled_ = get_encryption_setting();
-        qInfo("encryption_enabled = %d", encryption_enabled_ ? 1 : 0);
+        // also completes or rolls back a switch that an earlier run left half done
+        recover_encryption_switch(get_encryption_setting());
+        qInfo("encryption_enabled = %d", is_encryption_enabled() ? 1 : 0);
 
         if (core_settings_->end_init_default())
             core_settings_->save();
+
+        {
+            service_links services = links();
+            services.device_id = [this]() { return get_device_id(); };
+            services.locale = [this]() { return get_locale(); };
+            services.store_encryption = [this](bool _enabled) { return set_encryption_setting(_enabled); };
+            services.force_save_gui_stores = [this]()
+            {
+                if (gui_settings_)
+                    gui_settings_->save_if_needed(true);
+                if (theme_settings_)
+                    theme_settings_->save_if_needed(true);
+            };
+            set_service_links(std::move(services));
+        }
+
+        proxy_settings_manager_ = std::make_shared<proxy_settings_manager>(proxy_settings{}, proxy_settings_manager::read_system_proxy());
 
         async_executer_ = std::make_unique<async_executer>("core_async_executer", 1, false);
         {
@@ -160,6 +179,10 @@ namespace core
 
         im_container_->create();
 
+        if (config::get().is_on(config::features::quorix_enabled))
+            init_quorix();
+        update_parallel_packets_count();
+
         if (config::get().is_debug())
             qInfo("debug config is used");
 
@@ -167,6 +190,7 @@ namespace core
             handler->set_os_version(common::utils::get_os_product_name().toStdString());
 
         report_sender_ = std::make_shared<dump::report_sender>(get_first_saved_login(), [this]() { on_crash_report_sent(); });
+        try_send_crash_report();
 
         load_gui_settings();
         qInfo("is_keep_local_data = %d", is_keep_logged_in() ? 1 : 0);
@@ -174,12 +198,14 @@ namespace core
 
         post_themes_settings();
         post_gui_settings();
-        post_proxy_change();
+        post_proxy_change(get_proxy_settings());
         post_logins();
 
         if (updates_manager_)
             updates_manager_->stop();
         updates_manager_ = std::make_unique<updates_manager>();
+
+        start_statistics();
 
         memory_stats_collector_->register_reporter(std::make_unique<gui_memory_reporter>());
     }
@@ -191,12 +217,7 @@ namespace core
         voip_manager_.reset();
         im_container_.reset();
 
-        {
-            std::lock_guard<std::mutex> lock(scheduler_mutex_);
-            if (quorix_timer_id_ && scheduler_)
-                scheduler_->stop_timer(quorix_timer_id_);
-        }
-        quorix_timer_id_ = 0;
+        shutdown_quorix();
 
         network_change_subscription_.reset();
 
@@ -295,19 +316,11 @@ namespace core
         post_message_to_gui("themes/settings", 0, c.get());
     }
 
-    void core_dispatcher::post_proxy_change()
+    void core_dispatcher::post_proxy_change(const proxy_settings& _settings)
     {
         coll_helper c(create_collection(), true);
         if (c.get())
-        {
-            // the default record: automatic choice, the system proxy allowed
-            c.set_value_as_int("settings_proxy_type", -1);
-            c.set_value_as_int("settings_proxy_port", -1);
-            c.set_value_as_bool("settings_proxy_need_auth", false);
-            c.set_value_as_int("settings_proxy_auth_type", 0);
-            c.set_value_as_bool("is_system", false);
-            c.set_value_as_bool("settings_proxy_use_sys_proxy", true);
-        }
+            serialize_proxy_settings(_settings, c);
         post_message_to_gui("proxy_change", 0, c.get());
     }
 

@@ -54,6 +54,15 @@ namespace core
         // Ends the sessions, turns the passcode lock off and tells the GUI that a sign-in is needed.
         void logout(bool _is_auth_error);
 
+        // Writes the saved login list.
+        void save_login_list();
+        // How many times any container saved its login list.
+        static int32_t login_list_save_count();
+
+        // Until sessions are made from saved logins, create() makes one session with this factory
+        // when it is set.
+        static void set_session_factory(std::function<std::shared_ptr<base_im>()> _factory);
+
         // What reached any container, oldest first; taking clears the record.
         static std::vector<received_message> take_received();
         // While set, messages go to the receiver (on the core thread) instead of the record.
@@ -62,5 +71,6 @@ namespace core
     private:
         std::shared_ptr<voip_manager::VoipManager> voip_manager_;
         std::shared_ptr<memory_stats::memory_stats_collector> memory_stats_collector_;
+        std::vector<std::shared_ptr<base_im>> ims_;
     };
 } // namespace core

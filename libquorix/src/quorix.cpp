@@ -61,10 +61,8 @@ namespace quorixlib
         return v && v->IsInt() ? v->GetInt() : _default;
     }
 
-    namespace testing
+    bool publish_values(std::string_view _config_object_json)
     {
-        bool set_values(std::string_view _config_object_json)
-        {
             auto doc = std::make_shared<rapidjson::Document>();
             doc->Parse(_config_object_json.data(), _config_object_json.size());
             if (doc->HasParseError() || !doc->IsObject())
@@ -77,6 +75,13 @@ namespace quorixlib
             }
             s.loaded.store(true, std::memory_order_release);
             return true;
+    }
+
+    namespace testing
+    {
+        bool set_values(std::string_view _config_object_json)
+        {
+            return publish_values(_config_object_json);
         }
 
         void clear_values()

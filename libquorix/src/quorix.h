@@ -13,6 +13,10 @@ namespace quorixlib
     // Only a number that fits a signed 32-bit integer.
     int32_t value_int(const char* _key, int32_t _default);
 
+    // Installs the members of a JSON object as the loaded values (the client does this with each
+    // accepted configuration). False, nothing changed, when the text is not an object.
+    bool publish_values(std::string_view _config_object_json);
+
     namespace testing
     {
         // Installs the members of a JSON object as the loaded values, the way an accepted
