@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <future>
 #include <thread>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "async_task.h"
 #include "coll_helper.h"
+#include "common.shared/message_processing/link_finder.h"
 #include "common.shared/utils/paths.h"
 #include "common.shared/utils/system_utils.h"
 #include "common.shared/versioninfo.h"
@@ -34,6 +36,7 @@
 #include "tools/binary_stream.h"
 #include "updates_manager.h"
 #include "voip/voip_manager.h"
+#include "zstd_helper.h"
 
 namespace core
 {
@@ -650,6 +653,12 @@ namespace core
                 else
                     CrashfreeMetrics::postponeCrashEvent();
             });
+    }
+
+    std::shared_ptr<zstd_helper> core_dispatcher::get_zstd_helper() const
+    {
+        std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
+        return zstd_helper_;
     }
 
     std::string mask_aimsid(std::string_view _text)

@@ -249,10 +249,11 @@ namespace core
 
         const common::core_gui_settings& get_gui_settings_record() const { return gui_settings_record_; }
         const std::shared_ptr<stats::statistics>& get_statistics() const { return statistics_; }
-        const std::shared_ptr<zstd_helper>& get_zstd_helper() const { return zstd_helper_; }
         int64_t get_voip_init_memory() const;
         bool is_core_thread() const;
         bool has_network_change_subscription() const { return bool(network_change_subscription_); }
+        // Any thread. The compression dictionaries; empty before start and after the stop.
+        std::shared_ptr<zstd_helper> get_zstd_helper() const;
 
     private:
         void start(const common::core_gui_settings& _settings);
@@ -300,6 +301,8 @@ namespace core
         // them, and the scheduler while the stop deletes it: they are only used under these locks.
         mutable std::shared_mutex link_mutex_;
         mutable std::mutex scheduler_mutex_;
+        // The HTTP transport's threads take the dictionaries while the start or the stop sets them.
+        mutable std::mutex zstd_helper_mutex_;
     };
 
     // The process's dispatcher, created and destroyed by the core instance.

@@ -1,5 +1,8 @@
 // The core's start and stop sequences and the messages it posts to the GUI at start.
 
+#include <filesystem>
+#include <string>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -10,6 +13,7 @@
 #include "common.shared/config/config.h"
 #include "common.shared/crash_handler.h"
 #include "common.shared/utils/FedAimid.h"
+#include "common.shared/message_processing/link_finder.h"
 #include "common.shared/utils/paths.h"
 #include "common.shared/utils/system_utils.h"
 #include "configuration/app_config.h"
@@ -17,7 +21,11 @@
 #include "core.h"
 #include "core_settings.h"
 #include "crash_sender.h"
+#include "curl_handler.h"
+#include "curl_tools/transport_hooks.h"
 #include "gui_settings.h"
+#include "http_request.h"
+#include "libquorix/src/quorix.h"
 #include "memory_stats/memory_stats_collector.h"
 #include "network/network_change_notifier.h"
 #include "proxy_settings_manager.h"
@@ -28,6 +36,7 @@
 #include "updates_manager.h"
 #include "utils.h"
 #include "voip/voip_manager.h"
+#include "zstd_helper.h"
 
 namespace core
 {
@@ -98,6 +107,36 @@ namespace core
             return folders;
         }
 
+        // The transport's way into the dispatcher: proxy record, timers and statistics.
+        // Removed again at the end of the stop, before the dispatcher can go away.
+        void install_transport_hooks(core_dispatcher* _core)
+        {
+            transport_hooks::hooks hooks;
+            hooks.get_proxy_settings = [_core]() { return _core->get_proxy_settings(); };
+            hooks.add_timer = [_core](std::function<void()> _function, int64_t _period_ms)
+            {
+                const int32_t id = _core->add_timer(std::move(_function), _period_ms);
+                return id > 0 ? uint32_t(id) : 0u;
+            };
+            hooks.insert_event = [_core](int32_t _event, std::string_view _property, int32_t _value)
+            { _core->insert_event(_event, {{std::string(_property), std::to_string(_value)}}); };
+            transport_hooks::install(std::move(hooks));
+        }
+
+        // A blocking GET for the remote-configuration client, on its own thread.
+        bool download_text(const std::string& _url, std::string& _body, int32_t& _code)
+        {
+            http_request_simple request(utils::get_user_agent(), 0);
+            request.set_url(_url);
+            request.set_need_log(false);
+            if (request.get() != curl_easy::completion_code::success)
+                return false;
+            const auto response = request.get_response();
+            _body = response ? std::string(response->read_available()) : std::string();
+            _code = request.get_response_code();
+            return true;
+        }
+
         void set_stream(coll_helper& _c, std::string_view _name, std::string_view _bytes)
         {
             istream* stream = _c.get()->create_stream();
@@ -131,6 +170,18 @@ namespace core
 
     void core_dispatcher::start(const common::core_gui_settings& _settings)
     {
+        {
+            auto dictionaries = std::make_shared<zstd_helper>(
+                std::filesystem::u8path(QString(common::utils::getProductDataPath() + QStringLiteral("/zdicts")).toStdString()));
+            std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
+            zstd_helper_ = std::move(dictionaries);
+        }
+        // remote values reach the shared code through the same look-up as the core's own
+        common::tools::set_remote_flag_reader(&quorixlib::value_bool);
+
+        install_transport_hooks(this);
+        curl_handler::instance().init();
+
         gui_settings_record_ = _settings;
 
         core_settings_ = std::make_shared<core_settings>(settings_path("core.stg"), settings_path("exported_core.json"));
@@ -157,6 +208,19 @@ namespace core
                     gui_settings_->save_if_needed(true);
                 if (theme_settings_)
                     theme_settings_->save_if_needed(true);
+            };
+            services.reset_connections = []() { curl_handler::instance().reset_connections(); };
+            services.set_transfer_limit = [](int32_t _count) { curl_handler::instance().set_max_parallel_tasks(_count); };
+            services.download = &download_text;
+            services.app_dev_id = []()
+            {
+                const auto options = configuration::get_app_config();
+                return options ? options->device_id() : std::string();
+            };
+            services.app_update_interval = []()
+            {
+                const auto options = configuration::get_app_config();
+                return options ? options->update_interval() : 0u;
             };
             set_service_links(std::move(services));
         }
@@ -185,6 +249,9 @@ namespace core
 
         if (config::get().is_debug())
             qInfo("debug config is used");
+
+        if (const auto dictionaries = get_zstd_helper())
+            dictionaries->start_auto_update(im_container_);
 
         if (auto handler = dump::get_crash_handler().get())
             handler->set_os_version(common::utils::get_os_product_name().toStdString());
@@ -248,10 +315,19 @@ namespace core
         report_sender_.reset();
         proxy_settings_manager_.reset();
         theme_settings_.reset();
-        zstd_helper_.reset();
+
+        std::shared_ptr<zstd_helper> dictionaries;
+        {
+            std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
+            dictionaries = std::move(zstd_helper_);
+        }
+        dictionaries.reset();
 
         if (!keep_logged_in)
             remove_user_data(login, true);
+
+        curl_handler::instance().cleanup();
+        transport_hooks::reset();
     }
 
     void core_dispatcher::post_app_config()
@@ -259,8 +335,10 @@ namespace core
         coll_helper c(create_collection(), true);
         if (c.get())
         {
-            const auto options = configuration::get_app_config();
-            c.set_value_as_bool("fulllog", options && options->is_full_log_enabled());
+            if (const auto options = configuration::get_app_config())
+                options->serialize(c);
+            else
+                configuration::app_config(QMap<QString, QVariant>{}).serialize(c);
         }
         post_message_to_gui("app_config", 0, c.get());
     }

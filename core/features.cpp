@@ -3,6 +3,8 @@
 #include <variant>
 
 #include "common.shared/config/config.h"
+#include "libquorix/src/quorix.h"
+#include "zdicts/builtin_dicts.h"
 
 namespace
 {
@@ -18,13 +20,31 @@ namespace
     {
         return core::features::remote_int_value(_key).value_or(_default);
     }
+
+    std::string dict_url_default(config::urls _url, std::string_view _builtin_name)
+    {
+        const auto url = config::get().url(_url);
+        return url.empty() ? std::string(_builtin_name) : "https://" + std::string(url);
+    }
 } // namespace
 
 namespace core::features
 {
-    std::optional<int64_t> remote_int_value(std::string_view)
+    std::optional<int64_t> remote_int_value(std::string_view _key)
     {
-        return std::nullopt;
+        return quorixlib::find_int64(std::string(_key).c_str());
+    }
+
+    std::string zstd_request_dict_url()
+    {
+        static const std::string default_url = dict_url_default(config::urls::zstd_request_dict, zdicts::builtin_request_dict_name);
+        return quorixlib::value_string("im-zstd-dict-request", default_url);
+    }
+
+    std::string zstd_response_dict_url()
+    {
+        static const std::string default_url = dict_url_default(config::urls::zstd_response_dict, zdicts::builtin_response_dict_name);
+        return quorixlib::value_string("im-zstd-dict-response", default_url);
     }
 
     int32_t zstd_compression_level()

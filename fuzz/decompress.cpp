@@ -1,13 +1,19 @@
-// Bodies from the service: gzip/zlib and zstd decompression, and the UTF-8 decoder.
-// The first byte picks the decoder; the rest is the input.
+// Bodies from the service: gzip/zlib and zstd decompression (plain, or with the built-in response
+// dictionary through the dictionary store), and the UTF-8 decoder.
+// The first byte picks the decoder (modulo 3; for zstd, byte / 3 odd means the dictionary); the rest
+// is the input.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/tools/binary_stream.h"
 #include "core/tools/compression.h"
 #include "core/tools/strings.h"
 #include "core/tools/zstd_context.h"
+#include "core/zdicts/builtin_dicts.h"
+#include "core/zstd_helper.h"
 
 namespace
 {
@@ -24,6 +30,12 @@ namespace
         }
         void on_dictionary_failure(std::string_view) override {}
     };
+
+    core::zstd_helper& dictionary_store()
+    {
+        static const auto store = std::make_shared<core::zstd_helper>(std::filesystem::temp_directory_path() / "palvex-fuzz-zdicts");
+        return *store;
+    }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
@@ -42,8 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
         break;
     case 1:
     {
-        plain_store store;
-        if (core::tools::detail::zstd_decompress(data, size, {}, out, &store, fuzz_output_cap) && out.available() > fuzz_output_cap)
+        plain_store plain;
+        const bool with_dictionary = (_data[0] / 3) % 2 == 1;
+        core::tools::zstd_dictionary_store& store =
+            with_dictionary ? static_cast<core::tools::zstd_dictionary_store&>(dictionary_store()) : plain;
+        const std::string_view name = with_dictionary ? core::zdicts::builtin_response_dict_name : std::string_view();
+        if (core::tools::detail::zstd_decompress(data, size, name, out, &store, fuzz_output_cap) && out.available() > fuzz_output_cap)
             std::abort();
         break;
     }

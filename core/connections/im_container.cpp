@@ -16,6 +16,7 @@ namespace core
         std::shared_ptr<const im_container::receiver> g_receiver;
         std::function<std::shared_ptr<base_im>()> g_session_factory;
         std::atomic<int32_t> g_login_list_saves{0};
+        std::shared_ptr<const im_container::downloader> g_downloader;
     } // namespace
 
     im_container::im_container(std::shared_ptr<voip_manager::VoipManager> _voip_manager,
@@ -89,6 +90,20 @@ namespace core
         return false;
     }
 
+    void im_container::download_file(int32_t _priority, std::string_view _url, std::string_view _file_path, std::string_view _request_name,
+                                     bool _flag, download_completion _completion)
+    {
+        std::shared_ptr<const downloader> session;
+        {
+            std::lock_guard<std::mutex> lock(g_record_mutex);
+            session = g_downloader;
+        }
+        if (!session)
+            return;
+        (*session)(download_request{_priority, std::string(_url), std::string(_file_path), std::string(_request_name), _flag,
+                                    std::move(_completion)});
+    }
+
     std::vector<im_container::received_message> im_container::take_received()
     {
         std::lock_guard<std::mutex> lock(g_record_mutex);
@@ -113,5 +128,12 @@ namespace core
         g_core->post_message_to_gui("need_login", 0, params.get());
         g_core->logoutCompleted();
         g_core->post_message_to_gui("session_finished", 0, nullptr);
+    }
+
+    void im_container::set_downloader(downloader _downloader)
+    {
+        auto to = _downloader ? std::make_shared<const downloader>(std::move(_downloader)) : nullptr;
+        std::lock_guard<std::mutex> lock(g_record_mutex);
+        g_downloader = std::move(to);
     }
 } // namespace core

@@ -38,6 +38,18 @@ namespace core
         };
         using receiver = std::function<void(const received_message&)>;
 
+        using download_completion = std::function<void(bool _success)>;
+        struct download_request
+        {
+            int32_t priority = 0;
+            std::string url;
+            std::string file_path;
+            std::string request_name;
+            bool flag = false;
+            download_completion completion;
+        };
+        using downloader = std::function<void(download_request)>;
+
         im_container(std::shared_ptr<voip_manager::VoipManager> _voip_manager,
                      std::shared_ptr<memory_stats::memory_stats_collector> _memory_stats_collector);
 
@@ -63,10 +75,18 @@ namespace core
         // when it is set.
         static void set_session_factory(std::function<std::shared_ptr<base_im>()> _factory);
 
+        // A plain download of _url into _file_path (UTF-8) by the first session; the completion runs on
+        // that session's thread when it ends. Without a session nothing starts and the completion is
+        // never called. _flag is read only by the session's loader.
+        void download_file(int32_t _priority, std::string_view _url, std::string_view _file_path, std::string_view _request_name,
+                           bool _flag, download_completion _completion);
+
         // What reached any container, oldest first; taking clears the record.
         static std::vector<received_message> take_received();
         // While set, messages go to the receiver (on the core thread) instead of the record.
         static void set_receiver(receiver _receiver);
+        // Stands in for the first session's download while set (empty: no session, as now).
+        static void set_downloader(downloader _downloader);
 
     private:
         std::shared_ptr<voip_manager::VoipManager> voip_manager_;

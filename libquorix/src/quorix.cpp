@@ -61,20 +61,40 @@ namespace quorixlib
         return v && v->IsInt() ? v->GetInt() : _default;
     }
 
+    std::optional<int64_t> find_int64(const char* _key)
+    {
+        const auto values = current_values();
+        if (!values)
+            return std::nullopt;
+        const auto v = find(*values, _key);
+        if (v && v->IsInt64())
+            return v->GetInt64();
+        return std::nullopt;
+    }
+
+    std::string value_string(const char* _key, std::string_view _default)
+    {
+        const auto values = current_values();
+        const auto v = values ? find(*values, _key) : nullptr;
+        if (v && v->IsString())
+            return std::string(v->GetString(), v->GetStringLength());
+        return std::string(_default);
+    }
+
     bool publish_values(std::string_view _config_object_json)
     {
-            auto doc = std::make_shared<rapidjson::Document>();
-            doc->Parse(_config_object_json.data(), _config_object_json.size());
-            if (doc->HasParseError() || !doc->IsObject())
-                return false;
+        auto doc = std::make_shared<rapidjson::Document>();
+        doc->Parse(_config_object_json.data(), _config_object_json.size());
+        if (doc->HasParseError() || !doc->IsObject())
+            return false;
 
-            auto& s = store();
-            {
-                std::lock_guard<std::mutex> lock(s.mutex);
-                s.values = std::move(doc);
-            }
-            s.loaded.store(true, std::memory_order_release);
-            return true;
+        auto& s = store();
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.values = std::move(doc);
+        }
+        s.loaded.store(true, std::memory_order_release);
+        return true;
     }
 
     namespace testing

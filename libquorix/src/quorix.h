@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // Typed look-ups of the remote configuration. Each answers the caller's default until values
@@ -12,6 +14,10 @@ namespace quorixlib
     bool value_bool(const char* _key, bool _default);
     // Only a number that fits a signed 32-bit integer.
     int32_t value_int(const char* _key, int32_t _default);
+    // Any integer that fits a signed 64-bit integer; nothing when the caller's default applies.
+    std::optional<int64_t> find_int64(const char* _key);
+    // Only a JSON string.
+    std::string value_string(const char* _key, std::string_view _default);
 
     // Installs the members of a JSON object as the loaded values (the client does this with each
     // accepted configuration). False, nothing changed, when the text is not an object.

@@ -275,6 +275,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     timeout = CONNECTION_TIMEOUT
     server_version = "PalvexFake/1"
     sys_version = ""
+    # Headers and body go out in separate writes: with Nagle on, the body would wait for the
+    # client's delayed acknowledgement (some 40 ms) on every kept-alive request.
+    disable_nagle_algorithm = True
 
     def setup(self):
         super().setup()

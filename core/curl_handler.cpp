@@ -1,0 +1,59 @@
+#include "curl_handler.h"
+
+#include <curl/curl.h>
+
+#include "curl_context.h"
+#include "curl_easy_handler.h"
+
+namespace core
+{
+    curl_handler& curl_handler::instance()
+    {
+        static curl_handler handler;
+        return handler;
+    }
+
+    curl_handler::curl_handler() : easy_handler_(std::make_unique<curl_easy_handler>()) {}
+
+    curl_handler::~curl_handler() = default;
+
+    std::future<curl_easy::completion_code> curl_handler::perform(const std::shared_ptr<curl_context>& _context)
+    {
+        // Every transfer runs on the blocking engine until a non-blocking one joins it for the API domain.
+        return easy_handler_->perform(_context);
+    }
+
+    void curl_handler::perform_async(const std::shared_ptr<curl_context>& _context, curl_completion_function _handler)
+    {
+        easy_handler_->perform_async(_context, std::move(_handler));
+    }
+
+    void curl_handler::raise_task(int64_t _id)
+    {
+        easy_handler_->raise_task(_id);
+    }
+
+    void curl_handler::init()
+    {
+        curl_global_init(CURL_GLOBAL_ALL);
+        easy_handler_->init();
+    }
+
+    void curl_handler::cleanup()
+    {
+        easy_handler_->cleanup();
+        curl_global_cleanup();
+    }
+
+    // The next three concern only the non-blocking engine; the blocking one has nothing to do for them.
+    void curl_handler::reset_connections() {}
+
+    void curl_handler::process_stopped_tasks() {}
+
+    bool curl_handler::is_stopped() const
+    {
+        return easy_handler_->is_stopped();
+    }
+
+    void curl_handler::set_max_parallel_tasks(int32_t) {}
+} // namespace core
