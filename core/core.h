@@ -45,6 +45,7 @@ namespace core
     class scheduler;
     class theme_settings;
     class updates_manager;
+    struct wallpaper_info;
     class zstd_helper;
 
     namespace dump
@@ -126,17 +127,63 @@ namespace core
         void loginCompleted();
         void logoutCompleted();
 
+        // Sign-in state. forceLogout signs the session out on the core thread and, with
+        // _remove_local_data, forgets that the user stays signed in and removes the user's local data.
+        void forceLogout(bool _is_auth_error, bool _remove_local_data, std::string_view _reason);
+        std::string get_login() const;
+        // Removes the user's GUI values, the account folders and everything in "settings" but the three
+        // stores; with _remove_stats also the statistics folder. Results are ignored.
+        void remove_user_data(std::string_view _login, bool _remove_stats);
+
+        // Core settings values ("core.stg"); every setter saves the file at once.
+        std::string get_device_id() const;
+        std::string get_locale() const;
+        bool set_locale(std::string_view _locale);
+        std::string get_themes_meta_version() const;
+        void set_themes_meta_version(std::string_view _version);
+        int64_t get_last_stat_send_time() const;
+        void set_last_stat_send_time(int64_t _seconds);
+        bool is_locked() const;
+        bool set_locked(bool _locked);
+        void set_local_pin(std::string_view _password);
+        bool verify_local_pin(std::string_view _password) const;
+        bool set_install_beta_updates(bool _enabled);
+        bool is_beta_updates_enabled() const;
+        std::string get_external_config_url() const;
+        bool set_external_config_url(std::string_view _url);
+        // The stored archive-encryption choice (false when absent).
+        bool get_encryption_setting() const;
+        bool set_encryption_setting(bool _enabled);
+
+        // The GUI and theme stores.
+        bool get_gui_settings_bool(std::string_view _name, bool _default) const;
+        bool is_keep_logged_in() const;
+        bool is_show_smartreply() const;
+        bool is_show_suggest_words() const;
+        void load_gui_settings();
+        void load_theme_settings();
+        void on_gui_settings_value_set(const coll_helper& _params);
+        void on_theme_settings_value_set(const coll_helper& _params);
+        void on_theme_wallpaper_urls(const coll_helper& _params);
+        std::vector<wallpaper_info> get_wallpaper_urls() const;
+        std::shared_ptr<core_settings> get_core_settings() const { return core_settings_; }
+
+        // Messages the core starts itself (sequence 0).
+        void post_app_config();
+        void post_gui_settings();
+        void repost_gui_settings();
+        void post_themes_settings();
+        // The proxy record of the user's choice: the default record until the proxy manager exists.
+        void post_proxy_change();
+        void post_logins();
+
         // Service operations: proxy, remote configuration, statistics and reports, the encryption
         // switch, and the hops into the session. Core thread unless they say otherwise.
 
-        // What the dispatcher needs of services that start elsewhere (HTTP transport, settings stores,
+        // What the dispatcher needs of services that start elsewhere (HTTP transport, host table,
         // application options). An empty function means "not available": its step is skipped.
         struct service_links
         {
-            std::function<std::string()> device_id;          // core setting 1
-            std::function<std::string()> locale;             // core setting 3
-            std::function<bool(bool)> store_encryption;      // core setting 28, saved at once
-            std::function<void()> force_save_gui_stores;     // GUI and theme stores written now
             std::function<void()> reset_connections;         // the curl handler's connections
             std::function<void(int32_t)> set_transfer_limit; // the curl handler's parallel limit
             // URL -> body, status code; false when the transport failed.
@@ -208,6 +255,11 @@ namespace core
         void start(const common::core_gui_settings& _settings);
         void stop();
         void on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params);
+        void log_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params) const;
+        std::string get_first_saved_login() const;
+        // Once per core: the first interface language seen and whether the stored "changed" mark was set.
+        std::string first_locale_;
+        int8_t locale_changed_at_start_ = -1;
 
         std::unique_ptr<main_thread> core_thread_;
         std::unique_ptr<scheduler> scheduler_;

@@ -14,7 +14,7 @@ namespace core
             return _settings.use_proxy ? to_log_text(_settings) : std::string("disabled");
         }
 
-        void post_proxy_change(core_dispatcher& _dispatcher, const proxy_settings& _settings)
+        void post_proxy_record(core_dispatcher& _dispatcher, const proxy_settings& _settings)
         {
             coll_helper c(_dispatcher.create_collection(), true);
             if (c.get())
@@ -34,7 +34,7 @@ namespace core
             proxy_settings_manager_->update(_settings);
 
         const auto current = get_proxy_settings();
-        post_proxy_change(*this, current);
+        post_proxy_record(*this, current);
         qInfo("Switch to user proxy: %s", proxy_log_text(current).c_str());
     }
 
@@ -44,7 +44,7 @@ namespace core
             return false;
 
         const auto current = get_proxy_settings();
-        post_proxy_change(*this, current);
+        post_proxy_record(*this, current);
         qInfo("Switch to proxy: %s", proxy_log_text(current).c_str());
         return true;
     }

@@ -1,5 +1,7 @@
 #include "im_container.h"
 
+#include "core/core.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -98,5 +100,18 @@ namespace core
         auto to = _receiver ? std::make_shared<const receiver>(std::move(_receiver)) : nullptr;
         std::lock_guard<std::mutex> lock(g_record_mutex);
         g_receiver = std::move(to);
+    }
+
+    void im_container::logout(bool _is_auth_error)
+    {
+        if (!g_core)
+            return;
+        // no sessions to end yet; the rest of the sign-out runs as it will with them
+        g_core->set_locked(false);
+        coll_helper params(g_core->create_collection(), true);
+        params.set_value_as_bool("is_auth_error", _is_auth_error);
+        g_core->post_message_to_gui("need_login", 0, params.get());
+        g_core->logoutCompleted();
+        g_core->post_message_to_gui("session_finished", 0, nullptr);
     }
 } // namespace core

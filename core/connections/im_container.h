@@ -51,6 +51,8 @@ namespace core
         std::shared_ptr<base_im> get_im_by_id(int32_t _id) const;
         std::string get_first_login() const;
         bool has_valid_login() const;
+        // Ends the sessions, turns the passcode lock off and tells the GUI that a sign-in is needed.
+        void logout(bool _is_auth_error);
 
         // Writes the saved login list.
         void save_login_list();
