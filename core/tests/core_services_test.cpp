@@ -19,7 +19,10 @@ namespace core
     class core_dispatcher_test_access
     {
     public:
-        static void set_proxy_manager(core_dispatcher& _d, std::shared_ptr<proxy_settings_manager> _m) { _d.proxy_settings_manager_ = std::move(_m); }
+        static void set_proxy_manager(core_dispatcher& _d, std::shared_ptr<proxy_settings_manager> _m)
+        {
+            _d.proxy_settings_manager_ = std::move(_m);
+        }
         static void set_report_sender(core_dispatcher& _d, std::shared_ptr<dump::report_sender> _s) { _d.report_sender_ = std::move(_s); }
         static void set_statistics(core_dispatcher& _d, std::shared_ptr<stats::statistics> _s) { _d.statistics_ = std::move(_s); }
     };
@@ -36,7 +39,10 @@ namespace
     public:
         std::string get_login() const override { return "user@palvex.invalid"; }
         void send_voip_allocate(const std::string& _text) override { record("allocate " + _text); }
-        void send_voip_webrtc(const core::voip_webrtc_record& _r) override { record("webrtc " + std::to_string(_r.type) + " " + _r.first + " " + _r.second); }
+        void send_voip_webrtc(const core::voip_webrtc_record& _r) override
+        {
+            record("webrtc " + std::to_string(_r.type) + " " + _r.first + " " + _r.second);
+        }
         void send_call_events(const std::string& _text, int64_t _n) override { record("events " + _text + " " + std::to_string(_n)); }
         void update_contact_counter(const std::string& _c, int32_t _n) override { record("counter " + _c + " " + std::to_string(_n)); }
         void set_parallel_packets_count(int32_t _n) override { record("parallel " + std::to_string(_n)); }
@@ -283,9 +289,9 @@ TEST_F(core_services_test, FeedbackFormAnswersSuccessAndFailure)
     link();
     auto statistics = std::make_shared<core::stats::statistics>("unused");
     ASSERT_TRUE(on_core([&] { core::core_dispatcher_test_access::set_statistics(*core::g_core, statistics); }));
-    config::set_external_configuration(
-        std::make_shared<config::external_configuration>(config::external_configuration{{{config::features::contact_us_via_backend, false}}, {}}),
-        false);
+    config::set_external_configuration(std::make_shared<config::external_configuration>(
+                                           config::external_configuration{{{config::features::contact_us_via_backend, false}}, {}}),
+                                       false);
 
     for (const bool ok : {true, false})
     {
