@@ -179,14 +179,10 @@ namespace core
         // Service operations: proxy, remote configuration, statistics and reports, the encryption
         // switch, and the hops into the session. Core thread unless they say otherwise.
 
-        // What the dispatcher needs of services that start elsewhere (HTTP transport, settings stores,
+        // What the dispatcher needs of services that start elsewhere (HTTP transport, host table,
         // application options). An empty function means "not available": its step is skipped.
         struct service_links
         {
-            std::function<std::string()> device_id;          // core setting 1
-            std::function<std::string()> locale;             // core setting 3
-            std::function<bool(bool)> store_encryption;      // core setting 28, saved at once
-            std::function<void()> force_save_gui_stores;     // GUI and theme stores written now
             std::function<void()> reset_connections;         // the curl handler's connections
             std::function<void(int32_t)> set_transfer_limit; // the curl handler's parallel limit
             // URL -> body, status code; false when the transport failed.

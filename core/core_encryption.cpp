@@ -15,6 +15,8 @@
 #include "common.shared/utils/paths.h"
 #include "connections/base_im.h"
 #include "connections/im_container.h"
+#include "gui_settings.h"
+#include "theme_settings.h"
 
 namespace core
 {
@@ -258,16 +260,17 @@ namespace core
             std::error_code ec;
             fs::remove_all(data_folder() / "stats", ec);
 
-            if (const auto save_stores = links().force_save_gui_stores)
-                save_stores();
+            if (gui_settings_)
+                gui_settings_->save_if_needed(true);
+            if (theme_settings_)
+                theme_settings_->save_if_needed(true);
             if (im_container_)
                 im_container_->save_login_list();
         };
 
         rewrite(_enabled);
 
-        const auto store = links().store_encryption;
-        if (!store || !store(_enabled))
+        if (!set_encryption_setting(_enabled))
         {
             // Without the stored setting the next start would open the rewritten files in the old mode.
             qWarning("[set_encryption_enabled] the setting could not be stored; back to %d", previous ? 1 : 0);

@@ -111,11 +111,6 @@ namespace core
             return archive::storage::save_to_file(_path, stream, archive::encryption_mode::custom_key, cache_key());
         }
 
-        std::string current_login(const std::shared_ptr<im_container>& _container)
-        {
-            return _container ? _container->get_first_login() : std::string();
-        }
-
         void quorix_log_helper(const std::string& _text)
         {
             if (!g_core)
@@ -145,12 +140,12 @@ namespace core
         client->set_parameter("app_version", version.toString());
         client->set_parameter("app_build", version.buildString());
         client->set_parameter("os_version", common::utils::get_os_product_name().toStdString());
-        client->set_parameter("device_id", l.device_id ? l.device_id() : std::string());
+        client->set_parameter("device_id", get_device_id());
         client->set_parameter("arch", system_arch());
-        const std::string login = current_login(im_container_);
+        const std::string login = get_login();
         if (!login.empty())
             client->set_parameter("account", login);
-        client->set_parameter("lang", l.locale ? l.locale() : std::string());
+        client->set_parameter("lang", get_locale());
 
         client->set_log_function(quorix_log_helper);
         client->set_update_function(
@@ -196,7 +191,7 @@ namespace core
             s.account_missing = _account_missing;
         if (*s.account_missing && g_core)
         {
-            const std::string login = current_login(im_container_);
+            const std::string login = get_login();
             if (!login.empty())
             {
                 s.account_missing = false;

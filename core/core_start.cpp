@@ -199,16 +199,6 @@ namespace core
 
         {
             service_links services = links();
-            services.device_id = [this]() { return get_device_id(); };
-            services.locale = [this]() { return get_locale(); };
-            services.store_encryption = [this](bool _enabled) { return set_encryption_setting(_enabled); };
-            services.force_save_gui_stores = [this]()
-            {
-                if (gui_settings_)
-                    gui_settings_->save_if_needed(true);
-                if (theme_settings_)
-                    theme_settings_->save_if_needed(true);
-            };
             services.reset_connections = []() { curl_handler::instance().reset_connections(); };
             services.set_transfer_limit = [](int32_t _count) { curl_handler::instance().set_max_parallel_tasks(_count); };
             services.download = &download_text;

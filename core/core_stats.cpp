@@ -103,8 +103,7 @@ namespace core
 
     void core_dispatcher::send_system_info_event(int32_t _n)
     {
-        const auto device_id = links().device_id;
-        const QByteArray id = device_id ? QByteArray::fromStdString(device_id()) : QByteArray();
+        const QByteArray id = QByteArray::fromStdString(get_device_id());
         std::vector<std::pair<std::string, std::string>> props;
         props.emplace_back("hashed_user_key", QCryptographicHash::hash(id, QCryptographicHash::Md5).toHex().toStdString());
         props.emplace_back("Sys_RAM", total_ram_mib());

@@ -100,8 +100,8 @@ namespace core
 
     std::string to_log_text(const proxy_settings& _settings)
     {
-        std::string text = "type=" + std::to_string(_settings.proxy_type) + " server=" + _settings.server + " port=" +
-                           std::to_string(_settings.port) + " username=" + _settings.username +
+        std::string text = "type=" + std::to_string(_settings.proxy_type) + " server=" + _settings.server +
+                           " port=" + std::to_string(_settings.port) + " username=" + _settings.username +
                            " password=" + (_settings.password.empty() ? "" : "****") + " need_auth=" + std::to_string(_settings.need_auth) +
                            " auth_type=" + std::to_string(_settings.auth_type) + " is_system=" + std::to_string(_settings.is_system);
         return text;
