@@ -24,6 +24,7 @@
 #include "icore_interface.h"
 #include "libquorix/src/quorix.h"
 #include "log_replace_functor.h"
+#include "message_log.h"
 #include "main_thread.h"
 #include "memory_stats/memory_stats_collector.h"
 #include "network/network_change_notifier.h"
@@ -350,6 +351,11 @@ namespace core
         }
     } // namespace
 
+    void append_message_log_summary(QString& _line, const coll_helper& _c)
+    {
+        append_message_summary(_line, _c);
+    }
+
     core_dispatcher::core_dispatcher() : encryption_enabled_(quorixlib::value_bool("encryption_enabled", true))
     {
         profiler::set_enabled(false);
@@ -483,12 +489,6 @@ namespace core
                 const coll_helper helper(params.take(), true);
                 on_message_from_gui(name, _seq, helper);
             });
-    }
-
-    void core_dispatcher::on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params)
-    {
-        if (im_container_)
-            im_container_->on_message_from_gui(_name, _seq, _params);
     }
 
     void core_dispatcher::post_message_to_gui(std::string_view _name, int64_t _seq, icollection* _collection)
@@ -655,90 +655,10 @@ namespace core
             });
     }
 
-    void core_dispatcher::loginCompleted()
-    {
-        if (!logged_in_)
-        {
-            qInfo("login completed");
-            logged_in_ = true;
-            update_crashfree_metrics();
-        }
-        post_message_to_gui("login/complete", 0, nullptr);
-    }
-
-    void core_dispatcher::logoutCompleted()
-    {
-        if (!logged_in_)
-            return;
-        qInfo("logout completed");
-        logged_in_ = false;
-        update_crashfree_metrics();
-    }
-
     std::shared_ptr<zstd_helper> core_dispatcher::get_zstd_helper() const
     {
         std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
         return zstd_helper_;
-    }
-
-    void core_dispatcher::start(const common::core_gui_settings& _settings)
-    {
-        {
-            auto dictionaries = std::make_shared<zstd_helper>(
-                std::filesystem::u8path(QString(common::utils::getProductDataPath() + QStringLiteral("/zdicts")).toStdString()));
-            std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
-            zstd_helper_ = std::move(dictionaries);
-        }
-        // remote values reach the shared code through the same look-up as the core's own
-        common::tools::set_remote_flag_reader(&quorixlib::value_bool);
-
-        gui_settings_record_ = _settings;
-
-        async_executer_ = std::make_unique<async_executer>("core_async_executer", 1, false);
-        {
-            auto timers = std::make_unique<scheduler>();
-            std::lock_guard<std::mutex> lock(scheduler_mutex_);
-            scheduler_ = std::move(timers);
-        }
-
-        voip_manager_ = std::make_shared<voip_manager::VoipManager>(*this);
-        memory_stats_collector_ = std::make_shared<memory_stats::memory_stats_collector>();
-        im_container_ = std::make_shared<im_container>(voip_manager_, memory_stats_collector_);
-        im_container_->create();
-
-        zstd_helper_->start_auto_update(im_container_);
-    }
-
-    void core_dispatcher::stop()
-    {
-        voip_manager_.reset();
-        im_container_.reset();
-        network_change_subscription_.reset();
-
-        std::unique_ptr<scheduler> timers;
-        {
-            std::lock_guard<std::mutex> lock(scheduler_mutex_);
-            timers = std::move(scheduler_);
-        }
-        // joins the timer thread, which may be handing a timer over right now
-        timers.reset();
-
-        // runs its queued work first; the completions queue up behind the stop
-        async_executer_.reset();
-
-        if (updates_manager_)
-        {
-            updates_manager_->stop();
-            updates_manager_.reset();
-        }
-        report_sender_.reset();
-
-        std::shared_ptr<zstd_helper> dictionaries;
-        {
-            std::lock_guard<std::mutex> lock(zstd_helper_mutex_);
-            dictionaries = std::move(zstd_helper_);
-        }
-        dictionaries.reset();
     }
 
     std::string mask_aimsid(std::string_view _text)

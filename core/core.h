@@ -6,7 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <QSharedPointer>
 #include <QString>
@@ -37,9 +40,12 @@ namespace core
     class main_thread;
     class network_change_notifier;
     class proxy_settings_manager;
+    struct proxy_settings;
+    struct voip_webrtc_record;
     class scheduler;
     class theme_settings;
     class updates_manager;
+    struct wallpaper_info;
     class zstd_helper;
 
     namespace dump
@@ -116,11 +122,132 @@ namespace core
         void on_crash_report_sent();
 
         // Any thread. The archive-encryption switch; the archive storage asks it whenever it opens a file.
-        bool is_encryption_enabled() const { return encryption_enabled_; }
+        bool is_encryption_enabled() const { return encryption_enabled_.load(std::memory_order_acquire); }
 
         void loginCompleted();
         void logoutCompleted();
 
+        // Sign-in state. forceLogout signs the session out on the core thread and, with
+        // _remove_local_data, forgets that the user stays signed in and removes the user's local data.
+        void forceLogout(bool _is_auth_error, bool _remove_local_data, std::string_view _reason);
+        std::string get_login() const;
+        // Removes the user's GUI values, the account folders and everything in "settings" but the three
+        // stores; with _remove_stats also the statistics folder. Results are ignored.
+        void remove_user_data(std::string_view _login, bool _remove_stats);
+
+        // Core settings values ("core.stg"); every setter saves the file at once.
+        std::string get_device_id() const;
+        std::string get_locale() const;
+        bool set_locale(std::string_view _locale);
+        std::string get_themes_meta_version() const;
+        void set_themes_meta_version(std::string_view _version);
+        int64_t get_last_stat_send_time() const;
+        void set_last_stat_send_time(int64_t _seconds);
+        bool is_locked() const;
+        bool set_locked(bool _locked);
+        void set_local_pin(std::string_view _password);
+        bool verify_local_pin(std::string_view _password) const;
+        bool set_install_beta_updates(bool _enabled);
+        bool is_beta_updates_enabled() const;
+        std::string get_external_config_url() const;
+        bool set_external_config_url(std::string_view _url);
+        // The stored archive-encryption choice (false when absent).
+        bool get_encryption_setting() const;
+        bool set_encryption_setting(bool _enabled);
+
+        // The GUI and theme stores.
+        bool get_gui_settings_bool(std::string_view _name, bool _default) const;
+        bool is_keep_logged_in() const;
+        bool is_show_smartreply() const;
+        bool is_show_suggest_words() const;
+        void load_gui_settings();
+        void load_theme_settings();
+        void on_gui_settings_value_set(const coll_helper& _params);
+        void on_theme_settings_value_set(const coll_helper& _params);
+        void on_theme_wallpaper_urls(const coll_helper& _params);
+        std::vector<wallpaper_info> get_wallpaper_urls() const;
+        std::shared_ptr<core_settings> get_core_settings() const { return core_settings_; }
+
+        // Messages the core starts itself (sequence 0).
+        void post_app_config();
+        void post_gui_settings();
+        void repost_gui_settings();
+        void post_themes_settings();
+        void post_proxy_change(const proxy_settings& _settings);
+        void post_logins();
+
+        // Service operations: proxy, remote configuration, statistics and reports, the encryption
+        // switch, and the hops into the session. Core thread unless they say otherwise.
+
+        // What the dispatcher needs of services that start elsewhere (HTTP transport, host table,
+        // application options). An empty function means "not available": its step is skipped.
+        struct service_links
+        {
+            std::function<void()> reset_connections;         // the curl handler's connections
+            std::function<void(int32_t)> set_transfer_limit; // the curl handler's parallel limit
+            // URL -> body, status code; false when the transport failed.
+            std::function<bool(const std::string&, std::string&, int32_t&)> download;
+            std::function<std::string()> app_dev_id;          // application option "dev_id"
+            std::function<uint32_t()> app_update_interval;    // application option "update_interval", seconds
+            std::function<bool()> external_config_loaded;      // the external configuration's state flag
+            std::function<std::string()> crash_report_url;      // host type 1 of the host table
+            std::function<bool()> api_version_changed;          // after an external configuration change
+        };
+        // Any thread.
+        void set_service_links(service_links _links);
+
+        proxy_settings get_proxy_settings() const;
+        void set_user_proxy_settings(const proxy_settings& _settings);
+        bool try_to_apply_alternative_settings();
+        void reset_connections();
+
+        void init_quorix();
+        void update_quorix(bool _account_missing);
+        // Any thread.
+        void on_external_config_changed();
+        // The stop sequence: the refresh timer and the client end.
+        void shutdown_quorix();
+        // The reaction to new remote-configuration data.
+        void on_quorix_updated(const std::string& _data);
+
+        // Any thread.
+        void insert_event(int32_t _event_id, std::vector<std::pair<std::string, std::string>> _props);
+        void insert_event(int32_t _event_id);
+        void send_system_info_event(int32_t _n);
+        void start_statistics();
+        bool is_statistics_enabled() const;
+        void try_send_crash_report();
+        void on_local_pin_state(const coll_helper& _params);
+        void on_ui_activity_state(const coll_helper& _params);
+        void on_feedback_send(int64_t _seq, const coll_helper& _params);
+        void on_create_logs_archive(int64_t _seq, const coll_helper& _params);
+
+        void set_encryption_enabled(bool _enabled);
+        // The switch keeps copies of the files it rewrites until the new setting is stored; the
+        // start sequence calls recover_encryption_switch with the stored setting before it loads
+        // any store, so an interrupted switch is rolled back or its end completed.
+        bool begin_encryption_switch(bool _enabled);
+        void finish_encryption_switch();
+        void recover_encryption_switch(bool _stored_enabled);
+
+        // Any thread: queued onto the core thread, to the container's first session.
+        void post_voip_allocate(int64_t _id, std::string _text);
+        void post_voip_webrtc(int64_t _id, voip_webrtc_record _record);
+        void post_call_events(std::string _text, int64_t _number);
+        void update_contact_counter(std::string _contact, int32_t _count);
+
+        void update_parallel_packets_count();
+        void set_recents_avatars_size(int32_t _size);
+        void on_updates_init(const coll_helper& _params);
+        void on_updates_check(int64_t _seq, const coll_helper& _params);
+        void on_updates_run();
+        void on_updates_sparkle_response();
+
+        const common::core_gui_settings& get_gui_settings_record() const { return gui_settings_record_; }
+        const std::shared_ptr<stats::statistics>& get_statistics() const { return statistics_; }
+        int64_t get_voip_init_memory() const;
+        bool is_core_thread() const;
+        bool has_network_change_subscription() const { return bool(network_change_subscription_); }
         // Any thread. The compression dictionaries; empty before start and after the stop.
         std::shared_ptr<zstd_helper> get_zstd_helper() const;
 
@@ -128,6 +255,11 @@ namespace core
         void start(const common::core_gui_settings& _settings);
         void stop();
         void on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params);
+        void log_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params) const;
+        std::string get_first_saved_login() const;
+        // Once per core: the first interface language seen and whether the stored "changed" mark was set.
+        std::string first_locale_;
+        int8_t locale_changed_at_start_ = -1;
 
         std::unique_ptr<main_thread> core_thread_;
         std::unique_ptr<scheduler> scheduler_;
@@ -153,7 +285,13 @@ namespace core
         bool logged_in_ = false;
         int32_t statistics_timer_id_ = 0;
         int32_t quorix_timer_id_ = 0;
-        bool encryption_enabled_ = true;
+        std::atomic<bool> encryption_enabled_{true};
+
+        // Service operations.
+        friend class core_dispatcher_test_access;
+        mutable std::mutex service_links_mutex_;
+        service_links service_links_;
+        service_links links() const;
 
         // Other threads read the core thread, the GUI's connector and the factory while unlink clears
         // them, and the scheduler while the stop deletes it: they are only used under these locks.

@@ -11,10 +11,22 @@
 namespace core
 {
     curl_easy_handler::curl_easy_handler()
-        : top_pool_(std::make_unique<tools::threadpool>("curl top prio", 3)),
-          medium_pool_(std::make_unique<tools::threadpool>("curl med prio", 2)),
-          low_pool_(std::make_unique<tools::threadpool>("curl low prio", 1))
     {
+        start_workers();
+    }
+
+    void curl_easy_handler::start_workers()
+    {
+        const auto create = [](std::mutex& _mutex, std::unique_ptr<tools::threadpool>& _pool, const char* _name, int32_t _count)
+        {
+            auto pool = std::make_unique<tools::threadpool>(_name, _count);
+            std::lock_guard lock(_mutex);
+            _pool = std::move(pool);
+        };
+        create(top_pool_mutex_, top_pool_, "curl top prio", 3);
+        create(medium_pool_mutex_, medium_pool_, "curl med prio", 2);
+        create(low_pool_mutex_, low_pool_, "curl low prio", 1);
+
         fetch_thread_ = std::thread([this] { dedicated_thread("curl easy fetch", fetch_mutex_, fetch_queue_, fetch_signal_); });
         protocol_thread_ = std::thread([this] { dedicated_thread("curl easy proto", protocol_mutex_, protocol_queue_, protocol_signal_); });
     }
@@ -172,6 +184,15 @@ namespace core
     void curl_easy_handler::init()
     {
         curl_global_init(CURL_GLOBAL_ALL);
+
+        // The handler is process-wide while cores come and go: a core started after another one
+        // stopped needs the workers back.
+        if (cleaned_up_)
+        {
+            stopped_ = false;
+            start_workers();
+            cleaned_up_ = false;
+        }
     }
 
     void curl_easy_handler::cleanup()

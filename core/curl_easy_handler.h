@@ -41,6 +41,7 @@ namespace core
         void add_task(std::shared_ptr<curl_task> _task, int32_t _priority, int64_t _id);
 
     private:
+        void start_workers();
         void run_task(const std::shared_ptr<curl_task>& _task);
         void dedicated_thread(const char* _name, std::mutex& _mutex, std::deque<std::function<void()>>& _queue,
                               std::condition_variable& _signal);

@@ -1,6 +1,11 @@
 #include "im_container.h"
 
+#include "core/core.h"
+
+#include <atomic>
 #include <mutex>
+
+#include "base_im.h"
 
 namespace core
 {
@@ -9,6 +14,8 @@ namespace core
         std::mutex g_record_mutex;
         std::vector<im_container::received_message> g_received;
         std::shared_ptr<const im_container::receiver> g_receiver;
+        std::function<std::shared_ptr<base_im>()> g_session_factory;
+        std::atomic<int32_t> g_login_list_saves{0};
         std::shared_ptr<const im_container::downloader> g_downloader;
     } // namespace
 
@@ -18,7 +25,35 @@ namespace core
     {
     }
 
-    void im_container::create() {}
+    void im_container::create()
+    {
+        std::function<std::shared_ptr<base_im>()> factory;
+        {
+            std::lock_guard<std::mutex> lock(g_record_mutex);
+            factory = g_session_factory;
+        }
+        if (factory)
+        {
+            if (auto im = factory())
+                ims_.push_back(std::move(im));
+        }
+    }
+
+    void im_container::save_login_list()
+    {
+        ++g_login_list_saves;
+    }
+
+    int32_t im_container::login_list_save_count()
+    {
+        return g_login_list_saves;
+    }
+
+    void im_container::set_session_factory(std::function<std::shared_ptr<base_im>()> _factory)
+    {
+        std::lock_guard<std::mutex> lock(g_record_mutex);
+        g_session_factory = std::move(_factory);
+    }
 
     void im_container::on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params)
     {
@@ -42,12 +77,12 @@ namespace core
 
     std::shared_ptr<base_im> im_container::get_im_by_id(int32_t) const
     {
-        return {};
+        return ims_.empty() ? nullptr : ims_.front();
     }
 
     std::string im_container::get_first_login() const
     {
-        return {};
+        return ims_.empty() ? std::string() : ims_.front()->get_login();
     }
 
     bool im_container::has_valid_login() const
@@ -80,6 +115,19 @@ namespace core
         auto to = _receiver ? std::make_shared<const receiver>(std::move(_receiver)) : nullptr;
         std::lock_guard<std::mutex> lock(g_record_mutex);
         g_receiver = std::move(to);
+    }
+
+    void im_container::logout(bool _is_auth_error)
+    {
+        if (!g_core)
+            return;
+        // no sessions to end yet; the rest of the sign-out runs as it will with them
+        g_core->set_locked(false);
+        coll_helper params(g_core->create_collection(), true);
+        params.set_value_as_bool("is_auth_error", _is_auth_error);
+        g_core->post_message_to_gui("need_login", 0, params.get());
+        g_core->logoutCompleted();
+        g_core->post_message_to_gui("session_finished", 0, nullptr);
     }
 
     void im_container::set_downloader(downloader _downloader)

@@ -63,6 +63,17 @@ namespace core
         std::shared_ptr<base_im> get_im_by_id(int32_t _id) const;
         std::string get_first_login() const;
         bool has_valid_login() const;
+        // Ends the sessions, turns the passcode lock off and tells the GUI that a sign-in is needed.
+        void logout(bool _is_auth_error);
+
+        // Writes the saved login list.
+        void save_login_list();
+        // How many times any container saved its login list.
+        static int32_t login_list_save_count();
+
+        // Until sessions are made from saved logins, create() makes one session with this factory
+        // when it is set.
+        static void set_session_factory(std::function<std::shared_ptr<base_im>()> _factory);
 
         // A plain download of _url into _file_path (UTF-8) by the first session; the completion runs on
         // that session's thread when it ends. Without a session nothing starts and the completion is
@@ -80,5 +91,6 @@ namespace core
     private:
         std::shared_ptr<voip_manager::VoipManager> voip_manager_;
         std::shared_ptr<memory_stats::memory_stats_collector> memory_stats_collector_;
+        std::vector<std::shared_ptr<base_im>> ims_;
     };
 } // namespace core

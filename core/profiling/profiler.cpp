@@ -19,6 +19,13 @@ namespace core::profiler
         return g_enabled;
     }
 
+    void process_started(std::string_view, int64_t, int64_t)
+    {
+        // nothing switches the profiler on yet, so there is nothing to record
+    }
+
+    void process_stopped(int64_t, int64_t) {}
+
     void flush_logs()
     {
         // nothing is collected yet

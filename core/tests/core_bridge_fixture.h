@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <functional>
 #include <future>
 #include <string>
@@ -18,6 +20,9 @@
 
 namespace core_testing
 {
+    // What the start posts before anything else.
+    inline constexpr size_t start_message_count = 5;
+
     // A core instance on a fresh data folder, with a recording GUI connector.
     class core_bridge_test : public ::testing::Test
     {
@@ -78,6 +83,14 @@ namespace core_testing
             if (_fill)
                 _fill(params);
             connector_->receive_message(_name, _seq, params.get());
+        }
+
+        // What the GUI received after the start's own messages.
+        std::vector<test_gui_connector::message> replies() const
+        {
+            auto all = gui_->messages();
+            const auto skip = std::min(all.size(), start_message_count);
+            return {all.begin() + skip, all.end()};
         }
 
         testing_support::temp_data_dir data_;

@@ -105,10 +105,10 @@ TEST_F(core_bridge_test, RepliesComeBackToTheGuiInOrderWithTheirSequence)
     constexpr int count = 100;
     for (int i = 1; i <= count; ++i)
         send("test/echo", i, [i](core::coll_helper& _c) { _c.set_value_as_int64("value", i * 10); });
-    ASSERT_TRUE(gui_->wait_for(count));
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count + count));
     unlink();
 
-    const auto messages = gui_->messages();
+    const auto messages = replies();
     ASSERT_EQ(messages.size(), size_t(count));
     for (int i = 0; i < count; ++i)
     {
@@ -171,7 +171,8 @@ TEST_F(core_bridge_test, PostingWithoutAGuiConnectorOnlyLogs)
 
     EXPECT_TRUE(log.contains("CORE->GUI: Req=0 message=before/link"));
     EXPECT_TRUE(log.contains("CORE->GUI: Req=0 message=after/unlink"));
-    EXPECT_TRUE(gui_->messages().empty());
+    for (const auto& m : gui_->messages())
+        EXPECT_TRUE(m.name != "before/link" && m.name != "after/unlink") << m.name;
 }
 
 TEST_F(core_bridge_test, LateCallsFromOtherThreadsDuringUnlinkAreSafe)

@@ -158,9 +158,9 @@ TEST_F(core_bridge_test, GraphiteFollowsSignInAndTheRemoteSwitch)
     EXPECT_EQ(events[0].name, QStringLiteral("crashfree_user_started"));
     EXPECT_EQ(events[1].name, QStringLiteral("crashfree_session_started"));
     EXPECT_EQ(events[0].tags, (QStringList{common::utils::get_os_product_name(), QString::fromStdString(VersionInfo().toString())}));
-    ASSERT_TRUE(gui_->wait_for(1));
-    EXPECT_EQ(gui_->messages().front().name, "login/complete");
-    EXPECT_EQ(gui_->messages().front().seq, 0);
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count + 1));
+    EXPECT_EQ(gui_->messages().back().name, "login/complete");
+    EXPECT_EQ(gui_->messages().back().seq, 0);
 
     ASSERT_TRUE(on_core(
         [&]

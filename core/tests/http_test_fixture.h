@@ -65,16 +65,12 @@ namespace http_testing
         core::transport_hooks::install(std::move(hooks));
     }
 
-    // Curl's global state and recording hooks, once for the test program, before its first transfer.
-    inline void init_transport_once()
+    // Curl's global state and recording hooks, before a suite's first transfer. Again for every suite:
+    // a core started and stopped by another test replaces the hooks and stops the handler.
+    inline void prepare_transport()
     {
-        static std::once_flag once;
-        std::call_once(once,
-                       []
-                       {
-                           core::curl_handler::instance().init();
-                           install_hooks();
-                       });
+        core::curl_handler::instance().init();
+        install_hooks();
     }
 
     inline std::string read_text_file(const QString& _path)
@@ -96,7 +92,7 @@ namespace http_testing
     public:
         static void SetUpTestSuite()
         {
-            init_transport_once();
+            prepare_transport();
             service_ = new testing_support::fake_service();
         }
 

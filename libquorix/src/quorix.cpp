@@ -81,22 +81,27 @@ namespace quorixlib
         return std::string(_default);
     }
 
+    bool publish_values(std::string_view _config_object_json)
+    {
+        auto doc = std::make_shared<rapidjson::Document>();
+        doc->Parse(_config_object_json.data(), _config_object_json.size());
+        if (doc->HasParseError() || !doc->IsObject())
+            return false;
+
+        auto& s = store();
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.values = std::move(doc);
+        }
+        s.loaded.store(true, std::memory_order_release);
+        return true;
+    }
+
     namespace testing
     {
         bool set_values(std::string_view _config_object_json)
         {
-            auto doc = std::make_shared<rapidjson::Document>();
-            doc->Parse(_config_object_json.data(), _config_object_json.size());
-            if (doc->HasParseError() || !doc->IsObject())
-                return false;
-
-            auto& s = store();
-            {
-                std::lock_guard<std::mutex> lock(s.mutex);
-                s.values = std::move(doc);
-            }
-            s.loaded.store(true, std::memory_order_release);
-            return true;
+            return publish_values(_config_object_json);
         }
 
         void clear_values()

@@ -19,6 +19,10 @@ namespace quorixlib
     // Only a JSON string.
     std::string value_string(const char* _key, std::string_view _default);
 
+    // Installs the members of a JSON object as the loaded values (the client does this with each
+    // accepted configuration). False, nothing changed, when the text is not an object.
+    bool publish_values(std::string_view _config_object_json);
+
     namespace testing
     {
         // Installs the members of a JSON object as the loaded values, the way an accepted

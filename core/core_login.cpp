@@ -1,0 +1,74 @@
+// Sign-in state, forced sign-out and removal of a user's local data.
+
+#include <QDir>
+#include <QSet>
+#include <QtGlobal>
+
+#include "common.shared/utils/paths.h"
+#include "connections/im_container.h"
+#include "core.h"
+#include "gui_settings.h"
+#include "utils.h"
+
+namespace core
+{
+    void core_dispatcher::loginCompleted()
+    {
+        if (!logged_in_)
+        {
+            qInfo("login completed");
+            logged_in_ = true;
+            update_crashfree_metrics();
+        }
+        post_message_to_gui("login/complete", 0, nullptr);
+    }
+
+    void core_dispatcher::logoutCompleted()
+    {
+        if (!logged_in_)
+            return;
+        qInfo("logout completed");
+        logged_in_ = false;
+        update_crashfree_metrics();
+    }
+
+    void core_dispatcher::forceLogout(bool _is_auth_error, bool _remove_local_data, std::string_view _reason)
+    {
+        qInfo("force logout: %s", std::string(_reason).c_str());
+
+        run_in_core_thread(
+            [this, _is_auth_error]()
+            {
+                if (im_container_)
+                    im_container_->logout(_is_auth_error);
+            });
+
+        if (!_remove_local_data)
+            return;
+
+        if (gui_settings_)
+            gui_settings_->set_value("keep_logged_in", std::string_view("\0", 1));
+
+        run_in_core_thread([this]() { remove_user_data(get_login(), false); });
+    }
+
+    std::string core_dispatcher::get_login() const
+    {
+        return im_container_ ? im_container_->get_first_login() : std::string();
+    }
+
+    void core_dispatcher::remove_user_data(std::string_view _login, bool _remove_stats)
+    {
+        if (gui_settings_)
+            gui_settings_->clear_personal_values(_login);
+
+        utils::remove_user_folders();
+
+        const QString data_path = common::utils::getProductDataPath();
+        const QSet<QString> keep = {QStringLiteral("core.stg"), QStringLiteral("ui2.stg"), QStringLiteral("theme.stg")};
+        utils::remove_dir_contents_except(data_path + QStringLiteral("/settings"), keep);
+
+        if (_remove_stats)
+            utils::remove_dir_recursively(data_path + QStringLiteral("/stats"));
+    }
+} // namespace core
