@@ -17,7 +17,9 @@ namespace core
 
     proxy_settings core_dispatcher::get_proxy_settings() const
     {
-        return proxy_settings_manager_ ? proxy_settings_manager_->get_current_settings() : proxy_settings{};
+        // transfer threads ask while the stop sequence may drop the manager
+        const auto manager = std::atomic_load(&proxy_settings_manager_);
+        return manager ? manager->get_current_settings() : proxy_settings{};
     }
 
     void core_dispatcher::set_user_proxy_settings(const proxy_settings& _settings)

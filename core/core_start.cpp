@@ -215,7 +215,7 @@ namespace core
             set_service_links(std::move(services));
         }
 
-        proxy_settings_manager_ = std::make_shared<proxy_settings_manager>(proxy_settings{}, proxy_settings_manager::read_system_proxy());
+        std::atomic_store(&proxy_settings_manager_, std::make_shared<proxy_settings_manager>(proxy_settings{}, proxy_settings_manager::read_system_proxy()));
 
         async_executer_ = std::make_unique<async_executer>("core_async_executer", 1, false);
         {
@@ -303,7 +303,7 @@ namespace core
             updates_manager_.reset();
         }
         report_sender_.reset();
-        proxy_settings_manager_.reset();
+        std::atomic_store(&proxy_settings_manager_, std::shared_ptr<proxy_settings_manager>());
         theme_settings_.reset();
 
         std::shared_ptr<zstd_helper> dictionaries;
