@@ -37,6 +37,7 @@ namespace core
     class icore_factory;
     class icore_interface;
     class im_container;
+    struct im_login_id;
     class main_thread;
     class network_change_notifier;
     class proxy_settings_manager;
@@ -131,6 +132,13 @@ namespace core
         // _remove_local_data, forgets that the user stays signed in and removes the user's local data.
         void forceLogout(bool _is_auth_error, bool _remove_local_data, std::string_view _reason);
         std::string get_login() const;
+        // After a session start: records the account at the head of the saved login list (giving
+        // _entry its saved or new id), posts "login_new_user" for an account not saved before and
+        // sends the system-information event.
+        void remember_login(im_login_id& _entry);
+        // When _entry's login is that of the first saved entry, _entry replaces it and the list is
+        // saved; _saved then holds the first saved entry. Otherwise nothing.
+        void update_first_saved_login(const im_login_id& _entry, im_login_id& _saved);
         // Removes the user's GUI values, the account folders and everything in "settings" but the three
         // stores; with _remove_stats also the statistics folder. Results are ignored.
         void remove_user_data(std::string_view _login, bool _remove_stats);
@@ -256,6 +264,7 @@ namespace core
         void stop();
         void on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params);
         void log_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params) const;
+        // The login of the first entry of "settings/ims.stg" as it is on disk; empty without one.
         std::string get_first_saved_login() const;
         // Once per core: the first interface language seen and whether the stored "changed" mark was set.
         std::string first_locale_;

@@ -6,6 +6,7 @@
 
 #include "common.shared/utils/paths.h"
 #include "connections/im_container.h"
+#include "connections/login_info.h"
 #include "core.h"
 #include "gui_settings.h"
 #include "utils.h"
@@ -50,6 +51,21 @@ namespace core
             gui_settings_->set_value("keep_logged_in", std::string_view("\0", 1));
 
         run_in_core_thread([this]() { remove_user_data(get_login(), false); });
+    }
+
+    void core_dispatcher::remember_login(im_login_id& _entry)
+    {
+        if (!im_container_)
+            return;
+        if (!im_container_->put_login_first(_entry))
+            post_message_to_gui("login_new_user", 0, nullptr);
+        send_system_info_event(0);
+    }
+
+    void core_dispatcher::update_first_saved_login(const im_login_id& _entry, im_login_id& _saved)
+    {
+        if (im_container_ && im_container_->update_saved_login(_entry))
+            _saved = _entry;
     }
 
     std::string core_dispatcher::get_login() const

@@ -1,5 +1,7 @@
 // The messages from the GUI that the core handles itself; every other name goes to the IM container.
 
+#include <sstream>
+
 #include <QDebug>
 #include <QtGlobal>
 
@@ -10,6 +12,7 @@
 #include "message_log.h"
 #include "profiling/profiler.h"
 #include "theme_settings.h"
+#include "voip/voip_manager.h"
 
 namespace core
 {
@@ -71,10 +74,10 @@ namespace core
             }
             else if (_name == "voip_call")
             {
-                // the call request in one line: its type and whom it concerns
+                std::ostringstream description;
+                voip_manager::VoipManager::describe_voip_call(description, _c);
                 _line += QStringLiteral("type: %1").arg(text_of(_c, "type"));
-                if (_c.is_value_exist("contact"))
-                    _line += QStringLiteral(" contact: %1").arg(text_of(_c, "contact"));
+                _line += QString::fromStdString(description.str());
             }
             else if (_name == "draft/set")
             {

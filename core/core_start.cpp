@@ -18,6 +18,7 @@
 #include "common.shared/utils/system_utils.h"
 #include "configuration/app_config.h"
 #include "connections/im_container.h"
+#include "connections/login_info.h"
 #include "core.h"
 #include "core_settings.h"
 #include "crash_sender.h"
@@ -118,8 +119,9 @@ namespace core
                 const int32_t id = _core->add_timer(std::move(_function), _period_ms);
                 return id > 0 ? uint32_t(id) : 0u;
             };
-            hooks.insert_event = [_core](int32_t _event, std::string_view _property, int32_t _value)
-            { _core->insert_event(_event, {{std::string(_property), std::to_string(_value)}}); };
+            hooks.insert_event = [_core](int32_t _event, std::string_view _property, int32_t _value) {
+                _core->insert_event(_event, {{std::string(_property), std::to_string(_value)}});
+            };
             transport_hooks::install(std::move(hooks));
         }
 
@@ -163,9 +165,9 @@ namespace core
 
     std::string core_dispatcher::get_first_saved_login() const
     {
-        // the saved login list ("ims.stg") is read by the IM container; until it keeps one, the first
-        // session's login stands for it
-        return im_container_ ? im_container_->get_first_login() : std::string();
+        im_login_list list(im_login_list::default_file_name());
+        im_login_id first;
+        return list.load() && list.get_first_login(first) ? first.login : std::string();
     }
 
     void core_dispatcher::start(const common::core_gui_settings& _settings)
@@ -215,7 +217,8 @@ namespace core
             set_service_links(std::move(services));
         }
 
-        std::atomic_store(&proxy_settings_manager_, std::make_shared<proxy_settings_manager>(proxy_settings{}, proxy_settings_manager::read_system_proxy()));
+        std::atomic_store(&proxy_settings_manager_,
+                          std::make_shared<proxy_settings_manager>(proxy_settings{}, proxy_settings_manager::read_system_proxy()));
 
         async_executer_ = std::make_unique<async_executer>("core_async_executer", 1, false);
         {
@@ -401,7 +404,11 @@ namespace core
                 gui_settings_->serialize(c);
 
             const bool valid = im_container_ && im_container_->has_valid_login();
-            const std::string login = valid ? im_container_->get_first_login() : get_first_saved_login();
+            std::string login;
+            if (valid)
+                login = im_container_->get_first_login();
+            else if (im_container_)
+                login = im_container_->get_first_saved_login();
             if (!login.empty())
                 c.set_value_as_string("login", login);
             c.set_value_as_bool("has_valid_login", valid && !login.empty());

@@ -402,7 +402,9 @@ namespace core::utils
 
     bool remove_user_folders()
     {
-        const auto folders = QDir(common::utils::getProductDataPath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+        // a name starting with "." has an empty base name: an account folder too, so hidden ones are listed
+        const auto folders =
+            QDir(common::utils::getProductDataPath()).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const auto& folder : folders)
         {
             const auto base = folder.baseName();

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/coll_helper.h"
+#include "core/core.h"
+
 namespace core
 {
     // A call-signalling record handed to the session.
@@ -22,6 +25,17 @@ namespace core
         virtual ~base_im() = default;
 
         virtual std::string get_login() const { return {}; }
+        // Whether the session holds a valid authorisation.
+        virtual bool has_valid_login() const { return false; }
+        // The time of the user's last activity in the interface.
+        virtual void set_last_user_activity(int64_t) {}
+        // Searches the contact list and answers under _seq. The dispatcher counted the search as
+        // started; without a contact list it ends at once, unanswered.
+        virtual void search_contacts_local(int64_t /*_seq*/, const coll_helper& /*_params*/)
+        {
+            if (g_core)
+                g_core->local_search_finished();
+        }
 
         virtual void send_voip_allocate(const std::string&) {}
         virtual void send_voip_webrtc(const voip_webrtc_record&) {}

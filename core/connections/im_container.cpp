@@ -2,10 +2,12 @@
 
 #include "core/core.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
 #include "base_im.h"
+#include "core/proxy_settings.h"
 
 namespace core
 {
@@ -21,12 +23,47 @@ namespace core
 
     im_container::im_container(std::shared_ptr<voip_manager::VoipManager> _voip_manager,
                                std::shared_ptr<memory_stats::memory_stats_collector> _memory_stats_collector)
-        : voip_manager_(std::move(_voip_manager)), memory_stats_collector_(std::move(_memory_stats_collector))
+        : logins_(im_login_list::default_file_name()), voip_manager_(std::move(_voip_manager)),
+          memory_stats_collector_(std::move(_memory_stats_collector))
     {
+        register_handlers();
+    }
+
+    size_t im_container::name_hash::operator()(const std::string& _name) const noexcept
+    {
+        uint64_t hash = 14695981039346656037ull;
+        for (const unsigned char c : _name)
+        {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+        return size_t(hash);
+    }
+
+    void im_container::register_handlers()
+    {
+        const auto bind = [this](void (im_container::*_handler)(int64_t, const coll_helper&))
+        { return [this, _handler](int64_t _seq, const coll_helper& _params) { (this->*_handler)(_seq, _params); }; };
+
+        messages_map_.emplace("contacts/search/local", bind(&im_container::on_contacts_search_local));
+        messages_map_.emplace("set_user_proxy_settings", bind(&im_container::on_set_user_proxy_settings));
+        messages_map_.emplace("set_locale", bind(&im_container::on_set_locale));
+        messages_map_.emplace("ui_activity_state", bind(&im_container::on_ui_activity_state));
+        messages_map_.emplace("localpin/state", bind(&im_container::on_localpin_state));
+        messages_map_.emplace("updates/init", bind(&im_container::on_updates_init));
+        messages_map_.emplace("updates/check", bind(&im_container::on_updates_check));
+        messages_map_.emplace("updates/run", bind(&im_container::on_updates_run));
+        messages_map_.emplace("updates/sparkle_response", bind(&im_container::on_updates_sparkle_response));
+        messages_map_.emplace("connection/reset", bind(&im_container::on_connection_reset));
+        messages_map_.emplace("recent_avatars_size/update", bind(&im_container::on_recent_avatars_size_update));
+        messages_map_.emplace("set_install_beta_updates", bind(&im_container::on_set_install_beta_updates));
     }
 
     void im_container::create()
     {
+        // a missing list is the normal first start; the load logs it
+        logins_.load();
+
         std::function<std::shared_ptr<base_im>()> factory;
         {
             std::lock_guard<std::mutex> lock(g_record_mutex);
@@ -39,8 +76,51 @@ namespace core
         }
     }
 
+    std::string im_container::get_first_saved_login() const
+    {
+        im_login_id first;
+        return logins_.get_first_login(first) ? first.login : std::string();
+    }
+
+    bool im_container::update_saved_login(const im_login_id& _entry)
+    {
+        auto& entries = logins_.entries();
+        if (entries.empty() || entries.front().login != _entry.login)
+            return false;
+        entries.front() = _entry;
+        save_login_list();
+        return true;
+    }
+
+    bool im_container::put_login_first(im_login_id& _entry)
+    {
+        auto& entries = logins_.entries();
+        const auto found =
+            std::find_if(entries.begin(), entries.end(), [&_entry](const im_login_id& _saved) { return _saved.login == _entry.login; });
+        bool known = false;
+        if (found != entries.end())
+        {
+            _entry = *found;
+            if (found == entries.begin())
+                return true;
+            entries.erase(found);
+            known = true;
+        }
+        else
+        {
+            int32_t highest = -1;
+            for (const auto& saved : entries)
+                highest = std::max(highest, saved.id);
+            _entry.id = entries.empty() ? 1 : highest + 1;
+        }
+        entries.insert(entries.begin(), _entry);
+        save_login_list();
+        return known;
+    }
+
     void im_container::save_login_list()
     {
+        logins_.save();
         ++g_login_list_saves;
     }
 
@@ -57,10 +137,19 @@ namespace core
 
     void im_container::on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params)
     {
+        std::string name(_name);
+        if (const auto found = messages_map_.find(name); found != messages_map_.end())
+        {
+            if (found->second)
+                found->second(_seq, _params);
+            return;
+        }
+
+        received_message message{std::move(name), _seq, coll_helper(_params.get(), true), std::this_thread::get_id()};
+
         // the record keeps the collection beyond the handling
         if (auto c = _params.get())
             c->add_ref();
-        received_message message{std::string(_name), _seq, coll_helper(_params.get(), true), std::this_thread::get_id()};
 
         std::shared_ptr<const receiver> to;
         {
@@ -87,7 +176,104 @@ namespace core
 
     bool im_container::has_valid_login() const
     {
-        return false;
+        return !ims_.empty() && ims_.front()->has_valid_login();
+    }
+
+    std::shared_ptr<base_im> im_container::get_im() const
+    {
+        return ims_.empty() ? nullptr : ims_.front();
+    }
+
+    // Handlers of the names the core dispatcher serves.
+
+    void im_container::on_set_locale(int64_t, const coll_helper& _params)
+    {
+        // a signed-in session's choice: nothing without one
+        if (g_core && get_im())
+            g_core->set_locale(_params.get_value_as_string("locale"));
+    }
+
+    void im_container::on_set_install_beta_updates(int64_t, const coll_helper& _params)
+    {
+        if (g_core && _params.is_value_exist("enabled"))
+            g_core->set_install_beta_updates(_params.get_value_as_bool("enabled"));
+    }
+
+    void im_container::on_set_user_proxy_settings(int64_t, const coll_helper& _params)
+    {
+        if (!g_core)
+            return;
+        proxy_settings settings;
+        settings.proxy_type = _params.get_value_as_int("settings_proxy_type");
+        settings.server = _params.get_value_as_string("settings_proxy_server");
+        settings.port = _params.get_value_as_int("settings_proxy_port");
+        settings.username = _params.get_value_as_string("settings_proxy_username");
+        settings.password = _params.get_value_as_string("settings_proxy_password");
+        settings.need_auth = _params.get_value_as_bool("settings_proxy_need_auth");
+        settings.auth_type = _params.get_value_as_int("settings_proxy_auth_type");
+        settings.use_system_proxy = _params.get_value_as_bool("settings_proxy_use_sys_proxy");
+        settings.use_proxy = settings.proxy_type != -1;
+        g_core->set_user_proxy_settings(settings);
+    }
+
+    void im_container::on_localpin_state(int64_t, const coll_helper& _params)
+    {
+        if (g_core)
+            g_core->on_local_pin_state(_params);
+    }
+
+    void im_container::on_ui_activity_state(int64_t, const coll_helper& _params)
+    {
+        if (auto im = get_im(); im && _params.get_value_as_bool("active"))
+            im->set_last_user_activity(_params.get_value_as_int64("time"));
+        if (g_core)
+            g_core->on_ui_activity_state(_params);
+    }
+
+    void im_container::on_connection_reset(int64_t, const coll_helper&)
+    {
+        if (g_core)
+            g_core->reset_connections();
+    }
+
+    void im_container::on_recent_avatars_size_update(int64_t, const coll_helper& _params)
+    {
+        if (g_core && _params.is_value_exist("size"))
+            g_core->set_recents_avatars_size(_params.get_value_as_int("size"));
+    }
+
+    void im_container::on_updates_init(int64_t, const coll_helper& _params)
+    {
+        if (g_core)
+            g_core->on_updates_init(_params);
+    }
+
+    void im_container::on_updates_check(int64_t _seq, const coll_helper& _params)
+    {
+        if (g_core)
+            g_core->on_updates_check(_seq, _params);
+    }
+
+    void im_container::on_updates_run(int64_t, const coll_helper&)
+    {
+        if (g_core)
+            g_core->on_updates_run();
+    }
+
+    void im_container::on_updates_sparkle_response(int64_t, const coll_helper&)
+    {
+        if (g_core)
+            g_core->on_updates_sparkle_response();
+    }
+
+    void im_container::on_contacts_search_local(int64_t _seq, const coll_helper& _params)
+    {
+        auto im = get_im();
+        if (!im || !g_core)
+            return;
+        // the session's search takes it off when it completes
+        g_core->local_search_started();
+        im->search_contacts_local(_seq, _params);
     }
 
     void im_container::download_file(int32_t _priority, std::string_view _url, std::string_view _file_path, std::string_view _request_name,

@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include <unordered_map>
+
 #include "core/coll_helper.h"
+#include "login_info.h"
 
 namespace voip_manager
 {
@@ -25,7 +28,8 @@ namespace core
     }
 
     // The router of GUI message names to the protocol sessions and the keeper of the saved logins.
-    // For now it has no sessions and no handlers: it only records what reaches it.
+    // It has handlers only for the names served by the core dispatcher; every other name is
+    // recorded until the sessions' handlers exist.
     class im_container : public std::enable_shared_from_this<im_container>
     {
     public:
@@ -53,10 +57,10 @@ namespace core
         im_container(std::shared_ptr<voip_manager::VoipManager> _voip_manager,
                      std::shared_ptr<memory_stats::memory_stats_collector> _memory_stats_collector);
 
-        // Loads the saved logins and connects their sessions: there are none yet.
+        // Loads the saved logins ("settings/ims.stg") and connects their sessions: there are none yet.
         void create();
 
-        // Core thread.
+        // Core thread. A name with a handler goes to it; any other name is recorded.
         void on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params);
 
         // Empty while there are no sessions.
@@ -66,6 +70,15 @@ namespace core
         // Ends the sessions, turns the passcode lock off and tells the GUI that a sign-in is needed.
         void logout(bool _is_auth_error);
 
+        // The saved login list, most recent first. Core thread.
+        std::string get_first_saved_login() const;
+        // When _entry's login is that of the first saved entry, _entry replaces it and the list is
+        // saved; answers whether it did.
+        bool update_saved_login(const im_login_id& _entry);
+        // Records a signed-in account at the head of the list. A login already saved gives _entry
+        // its saved id and answers true (the list is saved unless it already was first); a new
+        // login gets the next free id, goes first, the list is saved and the answer is false.
+        bool put_login_first(im_login_id& _entry);
         // Writes the saved login list.
         void save_login_list();
         // How many times any container saved its login list.
@@ -89,6 +102,31 @@ namespace core
         static void set_downloader(downloader _downloader);
 
     private:
+        using handler = std::function<void(int64_t, const coll_helper&)>;
+        // FNV-1a over the name's bytes.
+        struct name_hash
+        {
+            size_t operator()(const std::string& _name) const noexcept;
+        };
+
+        void register_handlers();
+        std::shared_ptr<base_im> get_im() const;
+
+        void on_set_locale(int64_t _seq, const coll_helper& _params);
+        void on_set_install_beta_updates(int64_t _seq, const coll_helper& _params);
+        void on_set_user_proxy_settings(int64_t _seq, const coll_helper& _params);
+        void on_localpin_state(int64_t _seq, const coll_helper& _params);
+        void on_ui_activity_state(int64_t _seq, const coll_helper& _params);
+        void on_connection_reset(int64_t _seq, const coll_helper& _params);
+        void on_recent_avatars_size_update(int64_t _seq, const coll_helper& _params);
+        void on_updates_init(int64_t _seq, const coll_helper& _params);
+        void on_updates_check(int64_t _seq, const coll_helper& _params);
+        void on_updates_run(int64_t _seq, const coll_helper& _params);
+        void on_updates_sparkle_response(int64_t _seq, const coll_helper& _params);
+        void on_contacts_search_local(int64_t _seq, const coll_helper& _params);
+
+        std::unordered_map<std::string, handler, name_hash> messages_map_;
+        im_login_list logins_;
         std::shared_ptr<voip_manager::VoipManager> voip_manager_;
         std::shared_ptr<memory_stats::memory_stats_collector> memory_stats_collector_;
         std::vector<std::shared_ptr<base_im>> ims_;

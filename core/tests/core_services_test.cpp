@@ -7,6 +7,7 @@
 #include "common.shared/config/config.h"
 #include "common.shared/utils/paths.h"
 #include "core/connections/base_im.h"
+#include "core/connections/login_info.h"
 #include "core/crash_sender.h"
 #include "core/proxy_settings_manager.h"
 #include "core/send_feedback.h"
@@ -25,6 +26,10 @@ namespace core
         }
         static void set_report_sender(core_dispatcher& _d, std::shared_ptr<dump::report_sender> _s) { _d.report_sender_ = std::move(_s); }
         static void set_statistics(core_dispatcher& _d, std::shared_ptr<stats::statistics> _s) { _d.statistics_ = std::move(_s); }
+        static std::string report_sender_login(const core_dispatcher& _d)
+        {
+            return _d.report_sender_ ? _d.report_sender_->login() : std::string("<no sender>");
+        }
     };
 } // namespace core
 
@@ -354,4 +359,27 @@ TEST_F(core_services_test, StatisticsEventsAndCrashReports)
     core::g_core->set_service_links(links);
     ASSERT_TRUE(on_core([] { core::g_core->try_send_crash_report(); }));
     EXPECT_EQ(sender->requested_urls(), std::vector<std::string>{"https://127.0.0.1/reports"});
+}
+
+TEST_F(core_services_test, CrashReportSenderGetsTheFirstSavedLogin)
+{
+    // a profile with two saved accounts; the session's own login is another one
+    core::im_login_list list(core::im_login_list::default_file_name());
+    list.entries() = {{"saved@palvex.invalid", 2}, {"older@palvex.invalid", 1}};
+    list.save();
+
+    link();
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count));
+    std::string login;
+    ASSERT_TRUE(on_core([&] { login = core::core_dispatcher_test_access::report_sender_login(*core::g_core); }));
+    EXPECT_EQ(login, "saved@palvex.invalid");
+}
+
+TEST_F(core_services_test, CrashReportSenderWithoutSavedLoginsGetsAnEmptyLogin)
+{
+    link();
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count));
+    std::string login = "unset";
+    ASSERT_TRUE(on_core([&] { login = core::core_dispatcher_test_access::report_sender_login(*core::g_core); }));
+    EXPECT_EQ(login, "");
 }

@@ -307,11 +307,16 @@ TEST_F(core_utils, remove_dir_contents_except_kept_names)
 TEST_F(core_utils, remove_user_folders_removes_numeric_folders_only)
 {
     const QString root = common::utils::getProductDataPath();
-    for (const char* name : {"123456789", "logs", "settings", "12ab", "\u0663\u0664"})
+    // the base name is what comes before the first "."; an empty one counts as an account folder
+    for (const char* name : {"123456789", "logs", "settings", "12ab", "\u0663\u0664", "12345.bak", ".hidden", ".7", "logs.1"})
         make_file(root + "/" + QString::fromUtf8(name) + "/file", "x", now_);
+    make_file(root + "/.dotfile", "x", now_);
 
     EXPECT_TRUE(core::utils::remove_user_folders());
-    EXPECT_EQ(names_in(root), (QStringList{"12ab", "logs", "settings"}));
+    QDir dir(root);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".dotfile", "12ab", "logs", "logs.1", "settings"}))
+        << "files stay, whatever their name";
 }
 
 TEST_F(core_utils, folder_size_counts_visible_files_below)

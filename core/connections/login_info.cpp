@@ -1,0 +1,96 @@
+#include "login_info.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#include "common.shared/utils/paths.h"
+#include "core/archive/storage.h"
+#include "core/tools/binary_stream.h"
+#include "core/tools/tlvpack.h"
+
+namespace core
+{
+    namespace
+    {
+        constexpr uint32_t entry_id_type = 0;
+        constexpr uint32_t entry_login_type = 1;
+
+        const char* printable(const std::filesystem::path& _path)
+        {
+            return _path.c_str();
+        }
+    } // namespace
+
+    im_login_list::im_login_list(std::filesystem::path _file_name) : file_name_(std::move(_file_name)) {}
+
+    std::filesystem::path im_login_list::default_file_name()
+    {
+        return std::filesystem::path(QFile::encodeName(common::utils::getProductDataPath()).toStdString()) / "settings" / "ims.stg";
+    }
+
+    bool im_login_list::load()
+    {
+        tools::binary_stream data;
+        if (!archive::storage::load_from_file(file_name_, data, archive::encryption_mode::master_key_if_enabled, {}))
+        {
+            qCritical("failed to load %s", printable(file_name_));
+            return false;
+        }
+
+        tools::tlvpack pack;
+        if (!pack.unserialize(data))
+        {
+            qCritical("failed to unserialize %s", printable(file_name_));
+            return false;
+        }
+
+        for (auto record = pack.get_first(); record; record = pack.get_next())
+        {
+            tools::binary_stream value = record->get_value_stream();
+            tools::tlvpack entry;
+            if (!entry.unserialize(value))
+                return false;
+
+            const auto id = entry.get_item(entry_id_type);
+            const auto login = entry.get_item(entry_login_type);
+            if (!id || !login)
+            {
+                logins_.clear();
+                return false;
+            }
+            logins_.emplace_back(login->get_value_string(), id->get_value<int32_t>(0));
+        }
+        return !logins_.empty();
+    }
+
+    void im_login_list::save() const
+    {
+        tools::tlvpack pack;
+        std::string text;
+        uint32_t counter = 1;
+        for (const auto& entry : logins_)
+        {
+            tools::tlvpack entry_pack;
+            entry_pack.push_child(tools::tlv(entry_id_type, entry.id));
+            entry_pack.push_child(tools::tlv(entry_login_type, entry.login));
+            pack.push_child(tools::tlv(counter++, entry_pack));
+            text += std::to_string(entry.id) + '-' + entry.login + ';';
+        }
+        qInfo("saved ims: %s", text.c_str());
+
+        tools::binary_stream data;
+        pack.serialize(data);
+        if (data.available() == 0)
+            return;
+        if (!archive::storage::save_to_file(file_name_, data, archive::encryption_mode::master_key_if_enabled, {}))
+            qWarning("failed to save %s", printable(file_name_));
+    }
+
+    bool im_login_list::get_first_login(im_login_id& _entry) const
+    {
+        if (logins_.empty())
+            return false;
+        _entry = logins_.front();
+        return true;
+    }
+} // namespace core
