@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base_im.h"
+#include "core/proxy_settings.h"
 
 namespace core
 {
@@ -57,6 +58,12 @@ namespace core
 
     void im_container::on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params)
     {
+        if (_name == "set_user_proxy_settings")
+        {
+            on_set_user_proxy_settings(_seq, _params);
+            return;
+        }
+
         // the record keeps the collection beyond the handling
         if (auto c = _params.get())
             c->add_ref();
@@ -73,6 +80,22 @@ namespace core
             }
         }
         (*to)(message);
+    }
+
+    void im_container::on_set_user_proxy_settings(int64_t, const coll_helper& _params)
+    {
+        proxy_settings settings;
+        settings.proxy_type = _params.get_value_as_int("settings_proxy_type");
+        settings.use_proxy = settings.proxy_type != int32_t(proxy_type::auto_proxy);
+        settings.server = _params.get_value_as_string("settings_proxy_server");
+        settings.port = _params.get_value_as_int("settings_proxy_port");
+        settings.username = _params.get_value_as_string("settings_proxy_username");
+        settings.password = _params.get_value_as_string("settings_proxy_password");
+        settings.need_auth = _params.get_value_as_bool("settings_proxy_need_auth");
+        settings.auth_type = _params.get_value_as_int("settings_proxy_auth_type");
+        settings.use_system_proxy = _params.get_value_as_bool("settings_proxy_use_sys_proxy");
+        if (g_core)
+            g_core->set_user_proxy_settings(settings);
     }
 
     std::shared_ptr<base_im> im_container::get_im_by_id(int32_t) const

@@ -58,6 +58,8 @@ namespace core
 
         // Core thread.
         void on_message_from_gui(std::string_view _name, int64_t _seq, const coll_helper& _params);
+        // "set_user_proxy_settings": the user's proxy from the GUI's fields; no answer.
+        void on_set_user_proxy_settings(int64_t _seq, const coll_helper& _params);
 
         // Empty while there are no sessions.
         std::shared_ptr<base_im> get_im_by_id(int32_t _id) const;

@@ -28,6 +28,15 @@ TEST_F(core_bridge_test, ProxyPasswordNeverReachesTheBoundaryLog)
              _c.set_value_as_bool("settings_proxy_need_auth", true);
          });
 
+    // the message itself sets the user's proxy
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count + 1));
+    ASSERT_TRUE(on_core([] {}));
+    const auto from_gui = core::g_core->get_proxy_settings();
+    EXPECT_TRUE(from_gui.use_proxy);
+    EXPECT_EQ(from_gui.server, "proxy.lan");
+    EXPECT_EQ(from_gui.password, "Zx9-secret");
+    EXPECT_FALSE(from_gui.use_system_proxy) << "absent: false";
+
     core::proxy_settings user;
     user.proxy_type = 0;
     user.use_proxy = true;
@@ -37,7 +46,7 @@ TEST_F(core_bridge_test, ProxyPasswordNeverReachesTheBoundaryLog)
     user.username = "u";
     user.password = "Zx9-secret";
     ASSERT_TRUE(on_core([&] { core::g_core->set_user_proxy_settings(user); }));
-    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count + 1));
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count + 2));
 
     EXPECT_TRUE(logs.contains(QStringLiteral("message=set_user_proxy_settings")));
     EXPECT_TRUE(logs.contains(QStringLiteral("message=proxy_change")));
