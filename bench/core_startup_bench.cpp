@@ -75,7 +75,7 @@ namespace
             core::theme_settings theme_store(settings / "theme.stg");
             for (int i = 0; i < 50; ++i)
                 theme_store.set_value("wallpaper_" + std::to_string(i), std::string(128, 'w'));
-            theme_store.set_default_theme("dark");
+            theme_store.set_theme("dark");
         }
     }
 

@@ -127,7 +127,7 @@ namespace core
         {
             if (theme_settings_)
             {
-                theme_settings_->set_default_theme(_params.get_value_as_string("id"));
+                theme_settings_->set_theme(_params.get_value_as_string("id"));
                 theme_settings_->save_if_needed(false);
             }
         }
@@ -135,7 +135,7 @@ namespace core
         {
             if (theme_settings_)
             {
-                theme_settings_->set_default_scheme(_params.get_value_as_string("scheme"));
+                theme_settings_->set_scheme(_params.get_value_as_string("scheme"));
                 theme_settings_->save_if_needed(false);
             }
         }
@@ -145,10 +145,10 @@ namespace core
             {
                 const std::string id = _params.get_value_as_string("global_wp_id");
                 if (id.empty())
-                    theme_settings_->clear_global_wallpaper_id();
+                    theme_settings_->erase_global_wallpaper();
                 else
-                    theme_settings_->set_global_wallpaper_id(id);
-                theme_settings_->remove_value("id");
+                    theme_settings_->set_global_wallpaper(id);
+                theme_settings_->erase("id");
                 theme_settings_->save_if_needed(false);
             }
         }

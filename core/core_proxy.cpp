@@ -11,7 +11,7 @@ namespace core
     {
         std::string proxy_log_text(const proxy_settings& _settings)
         {
-            return _settings.use_proxy ? to_log_text(_settings) : std::string("disabled");
+            return _settings.use_proxy ? _settings.to_string() : std::string("disabled");
         }
     } // namespace
 
@@ -25,7 +25,7 @@ namespace core
     void core_dispatcher::set_user_proxy_settings(const proxy_settings& _settings)
     {
         if (proxy_settings_manager_)
-            proxy_settings_manager_->update(_settings);
+            proxy_settings_manager_->update_settings(_settings);
 
         const auto current = get_proxy_settings();
         post_proxy_change(current);

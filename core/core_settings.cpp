@@ -1,134 +1,146 @@
 #include "core_settings.h"
 
+#include <QCryptographicHash>
 #include <QLocale>
 #include <QtGlobal>
 
+#include <rapidjson/document.h>
+
 #include "archive/storage.h"
+#include "common.shared/utils/system_utils.h"
+#include "proxy_settings.h"
 #include "tools/binary_stream.h"
-#include "tools/tlv.h"
-#include "tools/tlvpack.h"
-#include "utils.h"
 
 namespace core
 {
-    core_settings::core_settings(std::filesystem::path _file, std::filesystem::path _export_file)
-        : file_(std::move(_file)), export_file_(std::move(_export_file))
+    namespace tools
+    {
+        std::string make_device_id()
+        {
+            const std::string fingerprint = common::utils::get_machine_fingerprint();
+            const std::string hex =
+                QCryptographicHash::hash(QByteArray::fromStdString(fingerprint), QCryptographicHash::Sha256).toHex().toStdString();
+            return hex.substr(hex.size() - 32);
+        }
+    } // namespace tools
+
+    namespace
+    {
+        std::string file_name_of(const std::filesystem::path& _path)
+        {
+            return _path.filename().string();
+        }
+    } // namespace
+
+    core_settings::core_settings(std::filesystem::path _settings_file, std::filesystem::path _exported_file)
+        : settings_file_(std::move(_settings_file)), exported_file_(std::move(_exported_file))
     {
     }
 
     bool core_settings::load()
     {
         tools::binary_stream data;
-        if (!archive::storage::load_from_file(file_, data, archive::encryption_mode::none, {}))
-            return false;
+        if (!archive::storage::load_from_file(settings_file_, data, archive::encryption_mode::master_key, {}))
+            return import_exported();
 
-        tools::tlvpack pack;
-        if (!pack.unserialize(data))
+        if (!unserialize(data))
         {
-            qWarning("failed to unserialize %s", file_.string().c_str());
+            qInfo("failed to unserialize %s", file_name_of(settings_file_).c_str());
             return false;
         }
-
-        std::map<uint32_t, std::string> values;
-        for (auto record = pack.get_first(); record; record = pack.get_next())
-            values[record->get_type()] = record->get_value_string();
-
-        std::lock_guard<std::mutex> lock(mutex_);
-        values_ = std::move(values);
         return true;
     }
 
-    bool core_settings::save() const
+    bool core_settings::import_exported()
     {
-        tools::tlvpack pack;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (const auto& [key, value] : values_)
-                pack.push_child(tools::tlv(key, value));
-        }
-        tools::binary_stream data;
-        pack.serialize(data);
-        std::error_code error;
-        std::filesystem::create_directories(file_.parent_path(), error);
-        // an empty store is an empty file; the storage writes only content
-        const bool saved = data.available() ? archive::storage::save_to_file(file_, data, archive::encryption_mode::none, {})
-                                            : tools::save_data_to_file("", 0, file_);
-        if (!saved)
-        {
-            qWarning("failed to save %s", file_.string().c_str());
+        if (exported_file_.empty())
             return false;
-        }
+        tools::binary_stream data;
+        if (!archive::storage::load_from_file(exported_file_, data, archive::encryption_mode::none, {}))
+            return false;
+
+        // only a well-formed document counts; nothing of it is taken over
+        const std::string text(data.read_available());
+        rapidjson::Document document;
+        if (document.Parse(text.c_str(), text.size()).HasParseError())
+            return false;
+        save();
         return true;
     }
 
-    bool core_settings::end_init_default()
+    bool core_settings::save()
+    {
+        tools::binary_stream data;
+        serialize(data);
+        if (!archive::storage::save_to_file(settings_file_, data, archive::encryption_mode::master_key, {}))
+        {
+            set_changed(true);
+            return false;
+        }
+        set_changed(false);
+        return true;
+    }
+
+    bool core_settings::init_default()
     {
         bool changed = false;
-        const auto device_id = get_string(core_settings_values::device_id);
-        if (!device_id || device_id->size() < 10)
+        std::string device_id;
+        if (!get_bytes(int32_t(core_settings_values::device_id), device_id) || device_id.size() < 10)
         {
-            set_string(core_settings_values::device_id, utils::generate_uuid());
+            set_value(int32_t(core_settings_values::device_id), tools::make_device_id());
             changed = true;
         }
-        if (get_string(core_settings_values::locale).value_or(std::string()).empty())
+        if (!value_exists(int32_t(core_settings_values::locale)))
         {
-            set_string(core_settings_values::locale,
-                       QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-')).toLower().toStdString());
+            set_value(int32_t(core_settings_values::locale), QLocale().name().replace(QLatin1Char('_'), QLatin1Char('-')).toLower());
             changed = true;
         }
         return changed;
     }
 
-    bool core_settings::has_value(core_settings_values _key) const
+    std::string core_settings::get_locale() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return values_.count(uint32_t(_key)) != 0;
+        return get_value(int32_t(core_settings_values::locale), std::string());
     }
 
-    void core_settings::remove_value(core_settings_values _key)
+    void core_settings::set_locale(const std::string& _locale)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        values_.erase(uint32_t(_key));
+        set_value(int32_t(core_settings_values::locale), _locale);
+        save();
     }
 
-    void core_settings::set_string(core_settings_values _key, std::string_view _value)
+    bool core_settings::get_locale_changed() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        values_[uint32_t(_key)] = std::string(_value);
+        return get_value(int32_t(core_settings_values::locale_changed), true);
     }
 
-    void core_settings::set_bool(core_settings_values _key, bool _value)
+    void core_settings::set_locale_changed(bool _changed)
     {
-        set_string(_key, std::string(1, _value ? '\1' : '\0'));
+        set_value(int32_t(core_settings_values::locale_changed), _changed);
+        save();
     }
 
-    void core_settings::set_int64(core_settings_values _key, int64_t _value)
+    proxy_settings core_settings::get_user_proxy_settings() const
     {
-        char bytes[sizeof(int64_t)];
-        tools::tlv_detail::put_le<uint64_t>(uint64_t(_value), bytes);
-        set_string(_key, std::string_view(bytes, sizeof(bytes)));
+        proxy_settings settings;
+        const auto stream = get_value(int32_t(core_settings_values::user_proxy), tools::binary_stream());
+        settings.unserialize(stream);
+        return settings;
     }
 
-    std::optional<std::string> core_settings::get_string(core_settings_values _key) const
+    void core_settings::set_user_proxy_settings(const proxy_settings& _settings)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        const auto it = values_.find(uint32_t(_key));
-        if (it == values_.end())
+        tools::binary_stream stream;
+        _settings.serialize(stream);
+        set_value(int32_t(core_settings_values::user_proxy), stream);
+        save();
+    }
+
+    std::optional<std::string> core_settings::get_string(core_settings_values _id) const
+    {
+        std::string bytes;
+        if (!get_bytes(int32_t(_id), bytes))
             return std::nullopt;
-        return it->second;
-    }
-
-    bool core_settings::get_bool(core_settings_values _key, bool _default) const
-    {
-        const auto value = get_string(_key);
-        return value && !value->empty() ? (*value)[0] != 0 : _default;
-    }
-
-    int64_t core_settings::get_int64(core_settings_values _key, int64_t _default) const
-    {
-        const auto value = get_string(_key);
-        if (!value || value->size() < sizeof(int64_t))
-            return _default;
-        return int64_t(tools::tlv_detail::get_le<uint64_t>(value->data()));
+        return bytes;
     }
 } // namespace core

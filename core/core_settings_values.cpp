@@ -69,14 +69,14 @@ namespace core
         }
 
         if (locale_changed_at_start_ < 0)
-            locale_changed_at_start_ = core_settings_->get_bool(core_settings_values::locale_was_changed, true) ? 1 : 0;
+            locale_changed_at_start_ = core_settings_->get_bool(core_settings_values::locale_changed, true) ? 1 : 0;
         if (locale_changed_at_start_ == 1)
         {
-            core_settings_->set_bool(core_settings_values::locale_was_changed, false);
+            core_settings_->set_bool(core_settings_values::locale_changed, false);
             core_settings_->save();
         }
 
-        core_settings_->set_bool(core_settings_values::locale_was_changed, _locale != first_locale_);
+        core_settings_->set_bool(core_settings_values::locale_changed, _locale != first_locale_);
         core_settings_->save();
 
         core_settings_->set_string(core_settings_values::locale, _locale);
@@ -85,7 +85,7 @@ namespace core
 
     std::string core_dispatcher::get_themes_meta_version() const
     {
-        return core_settings_ ? core_settings_->get_string(core_settings_values::themes_settings_etag).value_or(std::string())
+        return core_settings_ ? core_settings_->get_string(core_settings_values::themes_meta_marker).value_or(std::string())
                               : std::string();
     }
 
@@ -93,7 +93,7 @@ namespace core
     {
         if (!core_settings_)
             return;
-        core_settings_->set_string(core_settings_values::themes_settings_etag, _version);
+        core_settings_->set_string(core_settings_values::themes_meta_marker, _version);
         core_settings_->save();
     }
 
@@ -112,14 +112,14 @@ namespace core
 
     bool core_dispatcher::is_locked() const
     {
-        return core_settings_ && core_settings_->get_bool(core_settings_values::localpin_enabled, false);
+        return core_settings_ && core_settings_->get_bool(core_settings_values::local_pin_enabled, false);
     }
 
     bool core_dispatcher::set_locked(bool _locked)
     {
         if (!core_settings_)
             return false;
-        core_settings_->set_bool(core_settings_values::localpin_enabled, _locked);
+        core_settings_->set_bool(core_settings_values::local_pin_enabled, _locked);
         return core_settings_->save();
     }
 
@@ -128,8 +128,8 @@ namespace core
         if (!core_settings_)
             return;
         const std::string salt = std::to_string(utils::get_random_uint32());
-        core_settings_->set_string(core_settings_values::localpin_salt, salt);
-        core_settings_->set_string(core_settings_values::localpin_hash, pin_hash(salt, _password));
+        core_settings_->set_string(core_settings_values::local_pin_salt, salt);
+        core_settings_->set_string(core_settings_values::local_pin_hash, pin_hash(salt, _password));
         core_settings_->save();
     }
 
@@ -137,10 +137,10 @@ namespace core
     {
         if (!core_settings_)
             return false;
-        const auto hash = core_settings_->get_string(core_settings_values::localpin_hash);
+        const auto hash = core_settings_->get_string(core_settings_values::local_pin_hash);
         if (!hash)
             return false;
-        const auto salt = core_settings_->get_string(core_settings_values::localpin_salt).value_or(std::string());
+        const auto salt = core_settings_->get_string(core_settings_values::local_pin_salt).value_or(std::string());
         return *hash == pin_hash(salt, _password);
     }
 
@@ -164,7 +164,7 @@ namespace core
     std::string core_dispatcher::get_external_config_url() const
     {
         std::string url =
-            core_settings_ ? core_settings_->get_string(core_settings_values::external_config_url).value_or(std::string()) : std::string();
+            core_settings_ ? core_settings_->get_string(core_settings_values::external_config_host).value_or(std::string()) : std::string();
         if (url.empty())
             url = std::string(config::get().string_value(config::values::external_config_preset_url));
         return url;
@@ -174,7 +174,7 @@ namespace core
     {
         if (!core_settings_)
             return false;
-        core_settings_->set_string(core_settings_values::external_config_url, _url);
+        core_settings_->set_string(core_settings_values::external_config_host, _url);
         return core_settings_->save();
     }
 

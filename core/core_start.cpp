@@ -189,14 +189,15 @@ namespace core
         core_settings_ = std::make_shared<core_settings>(settings_path("core.stg"), settings_path("exported_core.json"));
         core_settings_->load();
 
-        if (get_locale().empty())
+        // an empty language from the GUI would stop the system language from filling in
+        if (get_locale().empty() && !_settings.locale.empty())
             set_locale(_settings.locale);
 
         // also completes or rolls back a switch that an earlier run left half done
         recover_encryption_switch(get_encryption_setting());
         qInfo("encryption_enabled = %d", is_encryption_enabled() ? 1 : 0);
 
-        if (core_settings_->end_init_default())
+        if (core_settings_->init_default())
             core_settings_->save();
 
         {
@@ -217,8 +218,7 @@ namespace core
             set_service_links(std::move(services));
         }
 
-        std::atomic_store(&proxy_settings_manager_,
-                          std::make_shared<proxy_settings_manager>(proxy_settings{}, proxy_settings_manager::read_system_proxy()));
+        std::atomic_store(&proxy_settings_manager_, std::make_shared<proxy_settings_manager>(*core_settings_));
 
         async_executer_ = std::make_unique<async_executer>("core_async_executer", 1, false);
         {
@@ -391,7 +391,7 @@ namespace core
     {
         coll_helper c(create_collection(), true);
         if (c.get())
-            serialize_proxy_settings(_settings, c);
+            _settings.serialize(c);
         post_message_to_gui("proxy_change", 0, c.get());
     }
 

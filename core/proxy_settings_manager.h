@@ -4,53 +4,59 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <vector>
+
+#include <QString>
 
 #include "proxy_settings.h"
 
 namespace core
 {
-    class coll_helper;
+    class core_settings;
 
-    // Keeps the proxy candidates: the user's own settings, the automatic choice and the system proxy,
-    // and which one is in force. Any thread may read the current one.
+    // Keeps the proxy candidates: the user's own settings, the direct connection the user's "auto"
+    // stands for and the system proxy, and which one is in force. Any thread may read the current one.
     class proxy_settings_manager
     {
     public:
         using store_function = std::function<void(const proxy_settings&)>;
 
-        // _user: the user's stored settings; _system: the system proxy, when there is one; _store keeps
-        // the user's settings whenever they change.
+        // Imports "proxy.ini" once, then reads the user's settings from the store and the system proxy
+        // from the environment. The store must outlive the manager; it keeps every new user setting.
+        explicit proxy_settings_manager(core_settings& _settings);
+        // The same without a settings store: _system stands for the environment (none: not in use).
         proxy_settings_manager(proxy_settings _user, std::optional<proxy_settings> _system, store_function _store = {});
 
-        // The proxy of the environment ("https_proxy", "http_proxy", "all_proxy", first set wins).
-        static std::optional<proxy_settings> read_system_proxy();
-
         proxy_settings get_current_settings() const;
-        // New settings of the user; a type of -1 only takes the use-system-proxy flag and picks the
-        // automatic choice. Restarts the fallback sequence.
-        void update(const proxy_settings& _settings);
-        // From the automatic choice to the system proxy, once, when there is a system proxy.
+        // New settings of the user; the type "auto" only takes the use-system-proxy flag and picks the
+        // direct connection. The settings are stored in any case.
+        void update_settings(const proxy_settings& _settings);
+        // From the direct connection to the system proxy, once, when the user allows it.
         bool try_to_apply_alternative_settings();
+
+        // "proxy.ini" in the user's own configuration folder; empty when there is none.
+        static QString proxy_ini_path();
+        // Reads the import file into _out and deletes it; false (file kept) when it is missing, names an
+        // unknown type or method, or cannot be deleted.
+        static bool try_load_from_ini(proxy_settings& _out);
+        static bool try_load_from_ini(const QString& _path, proxy_settings& _out);
+        // The proxy of the environment: "https_proxy", "http_proxy", "all_proxy" (first usable wins),
+        // with "no_proxy" as its bypass list.
+        static proxy_settings load_system_settings();
 
     private:
         enum candidate : size_t
         {
             user = 0,
-            automatic = 1,
+            direct = 1,
             system = 2,
         };
 
+        void init(proxy_settings _user, proxy_settings _system);
+
         mutable std::mutex mutex_;
         std::vector<proxy_settings> candidates_;
-        bool has_system_ = false;
-        size_t current_ = automatic;
+        size_t current_ = direct;
         store_function store_;
     };
-
-    // The settings for logs; the password shows as "****".
-    std::string to_log_text(const proxy_settings& _settings);
-    // The settings' fields as the GUI reads them.
-    void serialize_proxy_settings(const proxy_settings& _settings, coll_helper& _collection);
 } // namespace core

@@ -19,13 +19,13 @@ namespace core
     class theme_settings : public gui_settings
     {
     public:
-        explicit theme_settings(std::filesystem::path _file);
+        explicit theme_settings(std::filesystem::path _settings_file);
 
-        // A non-empty value is stored; the store counts as changed either way.
-        void set_default_theme(std::string_view _theme);
-        void set_default_scheme(std::string_view _scheme);
-        void set_global_wallpaper_id(std::string_view _id);
-        void clear_global_wallpaper_id();
+        // A non-empty text is stored (without terminator); the store counts as changed either way.
+        void set_theme(std::string_view _theme);
+        void set_scheme(std::string_view _scheme);
+        void set_global_wallpaper(std::string_view _id);
+        void erase_global_wallpaper();
 
         void set_wallpaper_urls(std::vector<wallpaper_info> _urls) { wallpaper_urls_ = std::move(_urls); }
         const std::vector<wallpaper_info>& get_wallpaper_urls() const { return wallpaper_urls_; }

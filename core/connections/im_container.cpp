@@ -164,6 +164,22 @@ namespace core
         (*to)(message);
     }
 
+    void im_container::on_set_user_proxy_settings(int64_t, const coll_helper& _params)
+    {
+        proxy_settings settings;
+        settings.proxy_type = _params.get_value_as_int("settings_proxy_type");
+        settings.use_proxy = settings.proxy_type != int32_t(proxy_type::auto_proxy);
+        settings.server = _params.get_value_as_string("settings_proxy_server");
+        settings.port = _params.get_value_as_int("settings_proxy_port");
+        settings.username = _params.get_value_as_string("settings_proxy_username");
+        settings.password = _params.get_value_as_string("settings_proxy_password");
+        settings.need_auth = _params.get_value_as_bool("settings_proxy_need_auth");
+        settings.auth_type = _params.get_value_as_int("settings_proxy_auth_type");
+        settings.use_system_proxy = _params.get_value_as_bool("settings_proxy_use_sys_proxy");
+        if (g_core)
+            g_core->set_user_proxy_settings(settings);
+    }
+
     std::shared_ptr<base_im> im_container::get_im_by_id(int32_t) const
     {
         return ims_.empty() ? nullptr : ims_.front();
@@ -197,23 +213,6 @@ namespace core
     {
         if (g_core && _params.is_value_exist("enabled"))
             g_core->set_install_beta_updates(_params.get_value_as_bool("enabled"));
-    }
-
-    void im_container::on_set_user_proxy_settings(int64_t, const coll_helper& _params)
-    {
-        if (!g_core)
-            return;
-        proxy_settings settings;
-        settings.proxy_type = _params.get_value_as_int("settings_proxy_type");
-        settings.server = _params.get_value_as_string("settings_proxy_server");
-        settings.port = _params.get_value_as_int("settings_proxy_port");
-        settings.username = _params.get_value_as_string("settings_proxy_username");
-        settings.password = _params.get_value_as_string("settings_proxy_password");
-        settings.need_auth = _params.get_value_as_bool("settings_proxy_need_auth");
-        settings.auth_type = _params.get_value_as_int("settings_proxy_auth_type");
-        settings.use_system_proxy = _params.get_value_as_bool("settings_proxy_use_sys_proxy");
-        settings.use_proxy = settings.proxy_type != -1;
-        g_core->set_user_proxy_settings(settings);
     }
 
     void im_container::on_localpin_state(int64_t, const coll_helper& _params)

@@ -242,7 +242,7 @@ TEST_F(core_services_test, ProxyFallsBackToTheSystemProxyOnce)
         bool has_system;
         std::vector<bool> answers;
     };
-    for (const auto& r : {row{-1, true, {true, false}}, row{-1, false, {false}}, row{0, true, {false}}})
+    for (const auto& r : {row{-1, true, {true, false}}, row{-1, false, {true, false}}, row{0, true, {false}}})
     {
         core::proxy_settings user;
         user.proxy_type = r.user_type;

@@ -293,9 +293,9 @@ TEST_F(core_bridge_test, CoreSettingsValues)
             const auto stored = d.get_locale();
             ASSERT_FALSE(stored.empty()) << "filled from the system locale";
             EXPECT_TRUE(d.set_locale(stored));
-            EXPECT_FALSE(settings->get_bool(core::core_settings_values::locale_was_changed, true));
+            EXPECT_FALSE(settings->get_bool(core::core_settings_values::locale_changed, true));
             EXPECT_TRUE(d.set_locale("xx-yy"));
-            EXPECT_TRUE(settings->get_bool(core::core_settings_values::locale_was_changed, false));
+            EXPECT_TRUE(settings->get_bool(core::core_settings_values::locale_changed, false));
             EXPECT_EQ(d.get_locale(), "xx-yy");
         }));
     unlink();
@@ -304,7 +304,7 @@ TEST_F(core_bridge_test, CoreSettingsValues)
     ASSERT_TRUE(reread.load());
     EXPECT_EQ(reread.get_int64(core::core_settings_values::last_stat_send_time, 0), INT64_MAX);
     EXPECT_EQ(reread.get_string(core::core_settings_values::locale), std::string("xx-yy"));
-    EXPECT_EQ(reread.get_string(core::core_settings_values::localpin_hash)->size(), 64u);
+    EXPECT_EQ(reread.get_string(core::core_settings_values::local_pin_hash)->size(), 64u);
 }
 
 TEST_F(core_bridge_test, ThemeMessagesAndTheImageValue)

@@ -16,6 +16,9 @@ int main(int argc, char** argv)
     qputenv(platform::data_location_env, data.path().toUtf8());
     QTemporaryDir registry;
     qputenv(platform::registry::location_env, registry.path().toUtf8());
+    // nor the user's configuration folder (the proxy import file lives there)
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QTemporaryDir runtime;
     qputenv(platform::runtime_dir_env, runtime.path().toUtf8());
     return RUN_ALL_TESTS();
