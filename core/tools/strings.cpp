@@ -47,7 +47,6 @@ namespace
         }
     }
 
-
     bool starts_at(std::string_view _text, size_t _pos, std::string_view _word)
     {
         return _pos <= _text.size() && _text.size() - _pos >= _word.size() && _text.compare(_pos, _word.size(), _word) == 0;

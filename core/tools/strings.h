@@ -56,5 +56,8 @@ namespace core::tools
 
     // Query-value encoding: ASCII letters, digits and "-._~" stay, every other byte becomes "%XX".
     std::string percent_encode(const char* _data, size_t _size);
-    inline std::string percent_encode(std::string_view _text) { return percent_encode(_text.data(), _text.size()); }
+    inline std::string percent_encode(std::string_view _text)
+    {
+        return percent_encode(_text.data(), _text.size());
+    }
 } // namespace core::tools

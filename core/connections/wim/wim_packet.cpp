@@ -73,8 +73,7 @@ namespace core::wim
     int32_t wim_packet::execute()
     {
         const auto priority = get_priority();
-        const auto user_agent =
-            utils::get_user_agent(params_.aimid.empty() ? std::nullopt : std::optional<std::string>(params_.aimid));
+        const auto user_agent = utils::get_user_agent(params_.aimid.empty() ? std::nullopt : std::optional<std::string>(params_.aimid));
         auto request = std::make_shared<http_request_simple>(user_agent, priority, params_.stop_handler);
 
         ++repeat_count_;
@@ -207,7 +206,8 @@ namespace core::wim
     void wim_packet::execute_request_async(const std::shared_ptr<http_request_simple>& _request, completion_function _handler)
     {
         url_ = _request->get_url();
-        auto completion = [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
+        auto completion =
+            [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
         {
             const auto self = weak_self.lock();
             if (!self)

@@ -147,8 +147,8 @@ TEST_F(wim_packet_test, envelope_texts_and_a_second_run_are_kept)
 
 TEST_F(wim_packet_test, an_exception_while_reading_ends_with_5_and_logs_no_body)
 {
-    ASSERT_TRUE(service_->script_route("GET", "/wim/probe",
-                                       answer(R"({"response": {"statusCode": 200, "data": {"secret": "hush-hush"}}})")));
+    ASSERT_TRUE(
+        service_->script_route("GET", "/wim/probe", answer(R"({"response": {"statusCode": 200, "data": {"secret": "hush-hush"}}})")));
     testing_support::log_capture log;
     auto packet = make();
     packet->throw_in_data = true;

@@ -161,7 +161,10 @@ namespace
             on_core_thread([&] { sender_->post_packet(_packet, results_.handler(_name, core_id())); });
         }
 
-        void wait_results(size_t _count) { ASSERT_TRUE(core_testing::eventually([&] { return results_.size() >= _count; })); }
+        void wait_results(size_t _count)
+        {
+            ASSERT_TRUE(core_testing::eventually([&] { return results_.size() >= _count; }));
+        }
 
         std::shared_ptr<manual_clock> clock_;
         std::shared_ptr<wim_send_thread> sender_;
@@ -294,8 +297,8 @@ TEST_F(wim_send_thread_test, the_parallel_count_is_split_between_the_queues)
 TEST_F(wim_send_thread_test, requests_that_are_never_sent_still_complete)
 {
     testing_support::log_capture log;
-    auto no_session = std::make_shared<scripted_packet>("no session", "noSession", 45, std::vector<int32_t>{0}, journal_,
-                                                        wim_packet_params{});
+    auto no_session =
+        std::make_shared<scripted_packet>("no session", "noSession", 45, std::vector<int32_t>{0}, journal_, wim_packet_params{});
     auto too_new = packet("too new", "tooNew", 45);
     too_new->min_version = 999;
     post(no_session, "no session");
@@ -306,8 +309,9 @@ TEST_F(wim_send_thread_test, requests_that_are_never_sent_still_complete)
     on_core_thread([&] { sender_->clear(); });
     wait_results(3);
 
-    EXPECT_EQ(results_.all(), (std::vector<std::pair<std::string, int32_t>>{
-                                  {"no session", wim_send_thread::dropped_result}, {"too new", 51}, {"cleared", wim_send_thread::dropped_result}}));
+    EXPECT_EQ(results_.all(),
+              (std::vector<std::pair<std::string, int32_t>>{
+                  {"no session", wim_send_thread::dropped_result}, {"too new", 51}, {"cleared", wim_send_thread::dropped_result}}));
     EXPECT_TRUE(journal_.starts().empty());
     EXPECT_TRUE(log.contains("post_packet[noSession] failed. Invalid packet"));
     EXPECT_TRUE(log.contains("post_packet[tooNew] failed: api version mismatch"));
@@ -388,8 +392,10 @@ TEST_F(wim_send_thread_service_test, a_dropped_connection_is_sent_again_and_comp
     core_->execute_core_context(
         [&]
         {
-            sender->post_packet(packet, [&, core = core_->get_core_thread_id()](int32_t _result)
-                                { done.set_value({_result, std::this_thread::get_id() == core}); });
+            sender->post_packet(packet,
+                                [&, core = core_->get_core_thread_id()](int32_t _result) {
+                                    done.set_value({_result, std::this_thread::get_id() == core});
+                                });
         });
     auto result = done.get_future();
     ASSERT_EQ(result.wait_for(core_testing::patience), std::future_status::ready);
