@@ -196,6 +196,7 @@ TEST_F(wim_send_thread_test, one_request_per_method_runs_at_a_time)
     auto first = packet("first", "history", 45);
     first->gate = gate;
     post(first, "first");
+    ASSERT_TRUE(core_testing::eventually([&] { return journal_.starts().size() == 1; }));
     post(packet("second", "history", 45), "second");
     post(packet("other", "profile", 45), "other");
 
