@@ -76,6 +76,7 @@ namespace core
         void set_compression_auto();
 
         const std::string& get_url() const { return url_; }
+        const replace_log_function& get_replace_log_function() const { return replace_log_function_; }
         bool is_compressed() const { return compression_method_ != 0; }
         // The answer body, while it goes into a memory stream (null for a file stream).
         std::shared_ptr<tools::binary_stream> get_response() const;

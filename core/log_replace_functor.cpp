@@ -72,4 +72,22 @@ namespace core
         }
         return {{first, 0}};
     }
+
+    std::pair<size_t, size_t> aimsid_single_range_evaluator::operator()(std::string_view _value) const
+    {
+        if (_value.empty())
+            return {1, 0};
+
+        const auto first_dot = _value.find('.');
+        const auto second_dot = first_dot == std::string_view::npos ? std::string_view::npos : _value.find('.', first_dot + 1);
+        if (second_dot == std::string_view::npos)
+            return {0, _value.size() - 1};
+
+        const size_t first = second_dot + 1;
+        const auto end = _value.find_first_of(":%", first);
+        const size_t stop = end == std::string_view::npos ? _value.size() : end;
+        if (stop == first)
+            return {1, 0};
+        return {first, stop - 1};
+    }
 } // namespace core

@@ -50,4 +50,13 @@ namespace core
     {
         log_replace_ranges operator()(std::string_view _text) const;
     };
+
+    // For one "aimsid" value on its own, for callers that mask one range themselves: the inclusive
+    // range from just after its second "." to the byte before the first ":" or "%" after it, or to
+    // the value's end. A value with fewer than two dots is all secret and is selected whole.
+    // An empty range comes back as first > last.
+    struct aimsid_single_range_evaluator
+    {
+        std::pair<size_t, size_t> operator()(std::string_view _value) const;
+    };
 } // namespace core

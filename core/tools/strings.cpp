@@ -47,7 +47,6 @@ namespace
         }
     }
 
-
     bool starts_at(std::string_view _text, size_t _pos, std::string_view _word)
     {
         return _pos <= _text.size() && _text.size() - _pos >= _word.size() && _text.compare(_pos, _word.size(), _word) == 0;
@@ -332,5 +331,29 @@ namespace core::tools
             }
         }
         return at_seen && before > 0 && dots_after > 0 && after > dots_after;
+    }
+
+    std::string percent_encode(const char* _data, size_t _size)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        std::string result;
+        if (!_data)
+            return result;
+        result.reserve(_size + _size / 10);
+        for (size_t i = 0; i < _size; ++i)
+        {
+            const auto c = static_cast<unsigned char>(_data[i]);
+            if (is_latin_letter(c) || is_digit(c) || c == '-' || c == '.' || c == '_' || c == '~')
+            {
+                result.push_back(char(c));
+            }
+            else
+            {
+                result.push_back('%');
+                result.push_back(hex[c >> 4]);
+                result.push_back(hex[c & 0x0F]);
+            }
+        }
+        return result;
     }
 } // namespace core::tools

@@ -53,4 +53,11 @@ namespace core::tools
 
     // Byte length of a UTF-8 character from its lead byte (1 for a byte that leads nothing).
     size_t utf8_char_length(unsigned char _lead);
+
+    // Query-value encoding: ASCII letters, digits and "-._~" stay, every other byte becomes "%XX".
+    std::string percent_encode(const char* _data, size_t _size);
+    inline std::string percent_encode(std::string_view _text)
+    {
+        return percent_encode(_text.data(), _text.size());
+    }
 } // namespace core::tools

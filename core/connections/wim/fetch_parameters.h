@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace core::tools
+{
+    class binary_stream;
+}
+
+namespace core::wim
+{
+    // Given a parameter's value, the inclusive index range of it to hide (first > last: nothing).
+    using url_param_range_evaluator = std::function<std::pair<size_t, size_t>(std::string_view)>;
+
+    // The value of the first "_name=" runs to the next "&" or the end. Masking keeps the length
+    // (one "*" per byte); without an evaluator the whole value is masked. Texts without the name
+    // come back unchanged.
+    std::string mask_url_param(std::string_view _text, std::string_view _name, const url_param_range_evaluator& _evaluator = {});
+    std::string replace_url_param(std::string_view _text, std::string_view _name, std::string_view _value);
+
+    // Where the event stream goes on, kept in "key/fetch". The saved URL never holds a usable session id.
+    class fetch_parameters
+    {
+    public:
+        fetch_parameters();
+
+        bool is_valid() const { return !fetch_url.empty(); }
+
+        void serialize(tools::binary_stream& _stream) const;
+        // Puts _aimsid back into the URL; false, with nothing changed, for a damaged file.
+        bool unserialize(tools::binary_stream& _stream, std::string_view _aimsid);
+
+        std::string fetch_url;
+        int64_t next_fetch_time = 0;
+    };
+} // namespace core::wim
