@@ -14,7 +14,10 @@ namespace core
         return handler;
     }
 
-    curl_handler::curl_handler() : easy_handler_(std::make_unique<curl_easy_handler>()), multi_handler_(std::make_unique<curl_multi_handler>()) {}
+    curl_handler::curl_handler()
+        : easy_handler_(std::make_unique<curl_easy_handler>()), multi_handler_(std::make_unique<curl_multi_handler>())
+    {
+    }
 
     curl_handler::~curl_handler() = default;
 

@@ -30,12 +30,17 @@ namespace core
         {
             curl_off_t received = 0;
             curl_off_t sent = 0;
+            curl_off_t pretransfer = 0;
             long headers = 0;
             curl_easy_getinfo(_handle, CURLINFO_SIZE_DOWNLOAD_T, &received);
             curl_easy_getinfo(_handle, CURLINFO_SIZE_UPLOAD_T, &sent);
             curl_easy_getinfo(_handle, CURLINFO_HEADER_SIZE, &headers);
-            return received > 0 || sent > 0 || headers > 0;
+            curl_easy_getinfo(_handle, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+            return received > 0 || sent > 0 || headers > 0 || pretransfer > 0;
         }
+
+        // The handler whose worker thread is calling curl: the socket callbacks run there.
+        thread_local curl_multi_handler* current_handler = nullptr;
     } // namespace
 
     curl_multi_handler::curl_multi_handler() = default;
@@ -228,6 +233,7 @@ namespace core
     void curl_multi_handler::run()
     {
         utils::set_thread_name("curl multi thread");
+        current_handler = this;
         {
             std::lock_guard lock(multi_mutex_);
             multi_ = make_multi();
@@ -262,12 +268,9 @@ namespace core
             if (running_.empty())
             {
                 std::unique_lock lock(queue_mutex_);
-                const bool woken = queue_signal_.wait_for(lock, idle_wait,
-                                                          [this]()
-                                                          {
-                                                              return !pending_.empty() || stop_ || check_stopped_ || cancel_all_ ||
-                                                                     reset_multi_ || close_sockets_;
-                                                          });
+                const bool woken = queue_signal_.wait_for(
+                    lock, idle_wait,
+                    [this]() { return !pending_.empty() || stop_ || check_stopped_ || cancel_all_ || reset_multi_ || close_sockets_; });
                 if (!woken)
                     qWarning("condition wait timeout!");
             }
@@ -282,6 +285,19 @@ namespace core
         for (const auto& [socket, count] : sockets_)
             ::close(socket);
         sockets_.clear();
+    }
+
+    curl_socket_t curl_multi_handler::transfer_socket(CURL* _handle) const
+    {
+        // curl names the socket of a transfer only once it is done; until then the socket it opened counts
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        curl_easy_getinfo(_handle, CURLINFO_ACTIVESOCKET, &socket);
+        if (socket != CURL_SOCKET_BAD && sockets_.count(socket))
+            return socket;
+        const auto it = handle_sockets_.find(_handle);
+        if (it != handle_sockets_.end() && sockets_.count(it->second))
+            return it->second;
+        return CURL_SOCKET_BAD;
     }
 
     void curl_multi_handler::act_on_flags()
@@ -318,9 +334,7 @@ namespace core
             const CURLcode result = close_as_failure_ ? CURLE_COULDNT_CONNECT : CURLE_ABORTED_BY_CALLBACK;
             for (auto it = running_.begin(); it != running_.end();)
             {
-                curl_socket_t socket = CURL_SOCKET_BAD;
-                curl_easy_getinfo(it->first, CURLINFO_ACTIVESOCKET, &socket);
-                if (socket != CURL_SOCKET_BAD && sockets_.count(socket))
+                if (transfer_socket(it->first) != CURL_SOCKET_BAD)
                 {
                     auto task = std::move(it->second);
                     CURL* handle = it->first;
@@ -386,6 +400,9 @@ namespace core
 
     void curl_multi_handler::start_pending_tasks()
     {
+        // forget handles that are gone before new ones can take their addresses
+        for (auto it = handle_sockets_.begin(); it != handle_sockets_.end();)
+            it = running_.count(it->first) ? std::next(it) : handle_sockets_.erase(it);
         {
             std::lock_guard lock(queue_mutex_);
             while (!pending_.empty())
@@ -404,7 +421,7 @@ namespace core
                 }
 
                 curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &open_socket);
-                curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, this);
+                curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, handle);
                 curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &close_socket);
                 curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, this);
                 curl_easy_setopt(handle, CURLOPT_SOCKOPTFUNCTION, &set_socket_options);
@@ -437,8 +454,7 @@ namespace core
             if (!task)
                 continue;
 
-            curl_socket_t socket = CURL_SOCKET_BAD;
-            curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket);
+            const curl_socket_t socket = transfer_socket(handle);
             task->finish(multi_, handle, result);
 
             if (socket == CURL_SOCKET_BAD)
@@ -467,9 +483,7 @@ namespace core
                  " times, killing socket and tasks");
         for (auto it = running_.begin(); it != running_.end();)
         {
-            curl_socket_t socket = CURL_SOCKET_BAD;
-            curl_easy_getinfo(it->first, CURLINFO_ACTIVESOCKET, &socket);
-            if (socket == _socket)
+            if (transfer_socket(it->first) == _socket)
             {
                 auto task = std::move(it->second);
                 CURL* handle = it->first;
@@ -510,19 +524,20 @@ namespace core
 
     curl_socket_t curl_multi_handler::open_socket(void* _data, curlsocktype _purpose, curl_sockaddr* _address)
     {
-        auto* self = static_cast<curl_multi_handler*>(_data);
-        if (_purpose != CURLSOCKTYPE_IPCXN || !_address || (_address->family != AF_INET && _address->family != AF_INET6))
+        auto* self = current_handler;
+        if (!self || _purpose != CURLSOCKTYPE_IPCXN || !_address || (_address->family != AF_INET && _address->family != AF_INET6))
             return CURL_SOCKET_BAD;
         const curl_socket_t socket = ::socket(_address->family, _address->socktype | SOCK_CLOEXEC, _address->protocol);
         if (socket == CURL_SOCKET_BAD)
             return CURL_SOCKET_BAD;
         self->sockets_.emplace(socket, 0);
+        self->handle_sockets_[static_cast<CURL*>(_data)] = socket;
         return socket;
     }
 
     int curl_multi_handler::close_socket(void* _data, curl_socket_t _socket)
     {
-        auto* self = static_cast<curl_multi_handler*>(_data);
+        auto* self = current_handler ? current_handler : static_cast<curl_multi_handler*>(_data);
         const auto it = self->sockets_.find(_socket);
         if (it != self->sockets_.end())
         {

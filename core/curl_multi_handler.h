@@ -73,6 +73,7 @@ namespace core
         void cancel_tasks();
         // Drops the multi handle and every connection it keeps; running transfers move to a new one.
         void recreate_multi();
+        curl_socket_t transfer_socket(CURL* _handle) const;
         CURLM* make_multi();
         void insert_pending(pending_task _task);
 
@@ -99,6 +100,8 @@ namespace core
         // Worker thread (and the socket callbacks, which curl calls there) only.
         std::map<curl_socket_t, int32_t> sockets_;
         std::map<CURL*, std::shared_ptr<curl_task>> running_;
+        // the socket each running transfer opened itself
+        std::map<CURL*, curl_socket_t> handle_sockets_;
 
         mutable std::mutex queue_mutex_;
         std::condition_variable queue_signal_;

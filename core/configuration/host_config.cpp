@@ -64,7 +64,8 @@ namespace config::hosts
 
         bool is_dns_workaround_enabled()
         {
-            const bool enabled = quorixlib::value_bool("dns_workaround_enabled", config::get().is_on(config::features::dns_workaround_enabled));
+            const bool enabled =
+                quorixlib::value_bool("dns_workaround_enabled", config::get().is_on(config::features::dns_workaround_enabled));
             if (enabled)
                 dns_workaround_seen = true;
             return enabled;
@@ -124,7 +125,12 @@ namespace config::hosts
         void run_on_async_executer(void (*_task)())
         {
             if (core::g_core)
-                core::g_core->run_async_function([_task]() { _task(); return 0; });
+                core::g_core->run_async_function(
+                    [_task]()
+                    {
+                        _task();
+                        return 0;
+                    });
         }
     } // namespace
 
@@ -442,7 +448,8 @@ namespace config::hosts
         if (copy_map().empty())
         {
             core::tools::binary_stream data;
-            if (core::archive::storage::load_from_file(dns_cache_file_path(), data, core::archive::encryption_mode::master_key_if_enabled, {}))
+            if (core::archive::storage::load_from_file(dns_cache_file_path(), data, core::archive::encryption_mode::master_key_if_enabled,
+                                                       {}))
             {
                 core::tools::tlvpack pack;
                 pack.unserialize(data);

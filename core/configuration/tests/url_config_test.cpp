@@ -7,9 +7,9 @@
 #include "core/configuration/external_config.h"
 #include "libquorix/src/quorix.h"
 
-using core::urls::url_type;
 using config::hosts::external_url_config;
 using config::hosts::host_url_type;
+using core::urls::url_type;
 
 namespace
 {
