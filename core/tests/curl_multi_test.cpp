@@ -1,0 +1,207 @@
+#include "core/curl_multi_handler.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include "core/core_thread_runner.h"
+#include "core/curl_context.h"
+#include "http_test_fixture.h"
+#include "tests/support/log_capture.h"
+
+using core::curl_easy::completion_code;
+using namespace std::chrono_literals;
+
+namespace
+{
+    std::shared_ptr<core::curl_context> make_context(int32_t _priority)
+    {
+        auto context = std::make_shared<core::curl_context>(nullptr, nullptr, nullptr, false);
+        context->set_priority(_priority);
+        return context;
+    }
+
+    // Completion codes of asynchronous requests, by name, with a wait.
+    class completions
+    {
+    public:
+        core::http_request_simple::completion_function handler(std::string _name)
+        {
+            return [this, _name](completion_code _code)
+            {
+                std::lock_guard lock(mutex_);
+                done_.emplace_back(_name, _code);
+                signal_.notify_all();
+            };
+        }
+
+        bool wait_for(size_t _count, std::chrono::milliseconds _timeout)
+        {
+            std::unique_lock lock(mutex_);
+            return signal_.wait_for(lock, _timeout, [&]() { return done_.size() >= _count; });
+        }
+
+        std::vector<std::pair<std::string, completion_code>> done()
+        {
+            std::lock_guard lock(mutex_);
+            return done_;
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable signal_;
+        std::vector<std::pair<std::string, completion_code>> done_;
+    };
+
+    // Requests to the fake service that count as the API domain, so they run on the "curl multi thread".
+    class curl_multi_test : public http_testing::http_service_test
+    {
+    protected:
+        void SetUp() override
+        {
+            http_service_test::SetUp();
+            ASSERT_TRUE(quorixlib::testing::set_values(R"({"one_domain_url": "127.0.0.1"})"));
+            core::curl_handler::instance().set_max_parallel_tasks(20);
+        }
+
+        void TearDown() override
+        {
+            core::curl_handler::instance().set_max_parallel_tasks(20);
+            http_service_test::TearDown();
+        }
+
+        core::http_request_simple& request(const char* _path, int32_t _priority)
+        {
+            requests_.push_back(std::make_unique<core::http_request_simple>("test", _priority));
+            requests_.back()->set_url(url(_path));
+            return *requests_.back();
+        }
+
+        std::vector<std::unique_ptr<core::http_request_simple>> requests_;
+    };
+} // namespace
+
+TEST(curl_multi_queue_test, pending_transfers_wait_in_priority_order)
+{
+    core::curl_multi_handler handler; // not started: everything stays queued
+    std::vector<std::shared_ptr<core::curl_context>> contexts;
+    std::vector<std::future<completion_code>> futures;
+    for (int32_t priority : {5, 100, 5, 5, 1})
+    {
+        contexts.push_back(make_context(priority));
+        futures.push_back(handler.perform(contexts.back()));
+    }
+    EXPECT_EQ(handler.pending_priorities(), (std::deque<int32_t>{1, 5, 5, 5, 100}));
+
+    // a raised id goes in again by its priority; an unknown id changes nothing
+    contexts[1]->set_id(7);
+    contexts[1]->set_priority(2);
+    handler.raise_task(7);
+    handler.raise_task(99);
+    EXPECT_EQ(handler.pending_priorities(), (std::deque<int32_t>{1, 2, 5, 5, 5}));
+}
+
+TEST(curl_multi_queue_test, socket_waits_are_capped_at_a_second)
+{
+    for (const auto& [timer, wait] : std::vector<std::pair<long, int32_t>>{{-1, 1000}, {0, 0}, {800, 800}, {1500, 1000}, {5000, 1000}})
+        EXPECT_EQ(core::curl_multi_handler::wait_time_ms(timer), wait) << timer;
+}
+
+TEST(curl_multi_queue_test, resolving_before_start_fails_with_code_6)
+{
+    core::curl_multi_handler handler;
+    std::string address = "x";
+    int32_t code = 0;
+    handler.resolve_host("localhost", [&](const std::string& _address, int32_t _code) { address = _address, code = _code; });
+    EXPECT_EQ(address, "");
+    EXPECT_EQ(code, 6);
+}
+
+TEST(curl_multi_queue_test, resolving_runs_in_the_background_and_answers_on_the_core_thread)
+{
+    core::set_core_thread_runner([](core::core_thread_function _function) { _function(); });
+    core::curl_multi_handler handler;
+    handler.init();
+    std::promise<std::pair<std::string, int32_t>> answer;
+    handler.resolve_host("127.0.0.1", [&](const std::string& _address, int32_t _code) { answer.set_value({_address, _code}); });
+    auto future = answer.get_future();
+    ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(future.get(), (std::pair<std::string, int32_t>{"127.0.0.1", 0}));
+    handler.cleanup();
+    core::set_core_thread_runner({});
+}
+
+TEST_F(curl_multi_test, api_domain_transfers_run_on_the_multi_thread)
+{
+    ASSERT_TRUE(service_->script_route("GET", "/ping", testing_support::fake_response{200, {}, "pong"}));
+    auto& r = request("/ping", 100);
+    EXPECT_EQ(r.get(), completion_code::success);
+    EXPECT_EQ(r.get_response_code(), 200);
+    EXPECT_EQ(http_testing::body_of(r), "pong");
+}
+
+TEST_F(curl_multi_test, above_the_limit_only_urgent_transfers_start)
+{
+    ASSERT_TRUE(service_->script_route("GET", "/ping", testing_support::fake_response{200, {}, "pong"}));
+    core::curl_handler::instance().set_max_parallel_tasks(0);
+    completions results;
+    request("/ping", 50).get_async(results.handler("normal"));
+    request("/ping", 2).get_async(results.handler("urgent"));
+
+    ASSERT_TRUE(results.wait_for(1, 5s));
+    EXPECT_FALSE(results.wait_for(2, 500ms)) << "priority 50 waits while the limit is 0";
+    EXPECT_EQ(results.done()[0].first, "urgent");
+
+    core::curl_handler::instance().set_max_parallel_tasks(4);
+    ASSERT_TRUE(results.wait_for(2, 5s));
+    EXPECT_EQ(results.done()[1], (std::pair<std::string, completion_code>{"normal", completion_code::success}));
+}
+
+TEST_F(curl_multi_test, a_stalled_transfer_never_blocks_the_others)
+{
+    testing_support::fake_response stalled{200, {}, "slow"};
+    stalled.delay_seconds = 4;
+    ASSERT_TRUE(service_->script_route("GET", "/stall", stalled));
+    ASSERT_TRUE(service_->script_route("GET", "/ping", testing_support::fake_response{200, {}, "pong"}));
+
+    completions results;
+    request("/stall", 100).get_async(results.handler("stall"));
+    ASSERT_EQ(service_->wait_for_requests(1).size(), 1u);
+    for (int i = 0; i < 10; ++i)
+        request("/ping", 100).get_async(results.handler("ping"));
+
+    ASSERT_TRUE(results.wait_for(10, 3s));
+    for (const auto& [name, code] : results.done())
+    {
+        EXPECT_EQ(name, "ping");
+        EXPECT_EQ(code, completion_code::success);
+    }
+    // the stall outlasts the 2 s window of "app.ini"
+    ASSERT_TRUE(results.wait_for(11, 5s));
+    EXPECT_EQ(results.done().back(), (std::pair<std::string, completion_code>{"stall", completion_code::failed}));
+}
+
+TEST_F(curl_multi_test, reset_and_network_change_end_running_transfers)
+{
+    testing_support::fake_response stalled{200, {}, "slow"};
+    stalled.delay_seconds = 3;
+    ASSERT_TRUE(service_->script_route("GET", "/stall", stalled));
+
+    completions results;
+    request("/stall", 100).get_async(results.handler("reset"));
+    ASSERT_EQ(service_->wait_for_requests(1).size(), 1u);
+    core::curl_handler::instance().reset_connections();
+    ASSERT_TRUE(results.wait_for(1, 1s));
+    EXPECT_EQ(results.done()[0].second, completion_code::cancelled);
+
+    request("/stall", 100).get_async(results.handler("network"));
+    ASSERT_EQ(service_->wait_for_requests(2).size(), 2u);
+    core::curl_handler::instance().close_connections(true);
+    ASSERT_TRUE(results.wait_for(2, 1s));
+    EXPECT_EQ(results.done()[1].second, completion_code::failed);
+
+    // a fresh multi handle carries the next transfer
+    ASSERT_TRUE(service_->script_route("GET", "/ping", testing_support::fake_response{200, {}, "pong"}));
+    EXPECT_EQ(request("/ping", 100).get(), completion_code::success);
+}
