@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 
+#include "core/configuration/api_version.h"
 #include "core/http_request.h"
 #include "core/log_replace_functor.h"
 #include "core/tools/binary_stream.h"
@@ -16,12 +17,9 @@ namespace core::wim
 {
     namespace
     {
-        constexpr int32_t oldest_api_version = 71;
         constexpr uint32_t status_invalid_access_token = 40107;
         constexpr std::string_view authorization_marker = "Authorization: ";
 
-        std::mutex api_version_mutex;
-        std::function<int32_t()> api_version_source;
 
         bool has_unsigned_member(const rapidjson::Value& _object, const char* _name, uint32_t _value)
         {
@@ -52,18 +50,7 @@ namespace core::wim
 
     int32_t effective_api_version()
     {
-        std::function<int32_t()> source;
-        {
-            std::lock_guard lock(api_version_mutex);
-            source = api_version_source;
-        }
-        return source ? source() : oldest_api_version;
-    }
-
-    void set_effective_api_version_source(std::function<int32_t()> _source)
-    {
-        std::lock_guard lock(api_version_mutex);
-        api_version_source = std::move(_source);
+        return get_api_version_info().effective_version();
     }
 
     wim_packet::wim_packet(wim_packet_params _params) : params_(std::move(_params)) {}

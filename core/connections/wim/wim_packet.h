@@ -55,10 +55,9 @@ namespace core::wim
     // 2, 39, 44, 500 and 2000: the session may park such a request and send it again later.
     bool is_temporary_error(int32_t _code);
 
-    // The client API version requests are checked against before they are sent. The configuration
-    // installs its source at start; without one it is the oldest version the service speaks (71).
+    // The client API version requests are checked against before they are sent: the effective
+    // version of the configuration, never below 71.
     int32_t effective_api_version();
-    void set_effective_api_version_source(std::function<int32_t()> _source);
 
     // The base of every request to the main API: built from the session's parameters, run once per
     // execute on a send thread worker, its answer envelope reduced to one result code.
