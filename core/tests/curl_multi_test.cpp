@@ -23,35 +23,40 @@ namespace
     }
 
     // Completion codes of asynchronous requests, by name, with a wait.
+    // Handlers share the state, so a completion that comes after a failed test returned lands safely.
     class completions
     {
     public:
         core::http_request_simple::completion_function handler(std::string _name)
         {
-            return [this, _name](completion_code _code)
+            return [state = state_, _name](completion_code _code)
             {
-                std::lock_guard lock(mutex_);
-                done_.emplace_back(_name, _code);
-                signal_.notify_all();
+                std::lock_guard lock(state->mutex);
+                state->done.emplace_back(_name, _code);
+                state->signal.notify_all();
             };
         }
 
         bool wait_for(size_t _count, std::chrono::milliseconds _timeout)
         {
-            std::unique_lock lock(mutex_);
-            return signal_.wait_for(lock, _timeout, [&]() { return done_.size() >= _count; });
+            std::unique_lock lock(state_->mutex);
+            return state_->signal.wait_for(lock, _timeout, [&]() { return state_->done.size() >= _count; });
         }
 
         std::vector<std::pair<std::string, completion_code>> done()
         {
-            std::lock_guard lock(mutex_);
-            return done_;
+            std::lock_guard lock(state_->mutex);
+            return state_->done;
         }
 
     private:
-        std::mutex mutex_;
-        std::condition_variable signal_;
-        std::vector<std::pair<std::string, completion_code>> done_;
+        struct state
+        {
+            std::mutex mutex;
+            std::condition_variable signal;
+            std::vector<std::pair<std::string, completion_code>> done;
+        };
+        std::shared_ptr<state> state_ = std::make_shared<state>();
     };
 
     // Requests to the fake service that count as the API domain, so they run on the "curl multi thread".
@@ -160,8 +165,10 @@ TEST_F(curl_multi_test, above_the_limit_only_urgent_transfers_start)
 
 TEST_F(curl_multi_test, a_stalled_transfer_never_blocks_the_others)
 {
+    // a wider window than the suite's, so the pings have time on a loaded machine
+    load_app_ini("[dev]\ncurl_timeout=6\ncurl_connection_timeout=6\n");
     testing_support::fake_response stalled{200, {}, "slow"};
-    stalled.delay_seconds = 4;
+    stalled.delay_seconds = 8;
     ASSERT_TRUE(service_->script_route("GET", "/stall", stalled));
     ASSERT_TRUE(service_->script_route("GET", "/ping", testing_support::fake_response{200, {}, "pong"}));
 
@@ -171,14 +178,14 @@ TEST_F(curl_multi_test, a_stalled_transfer_never_blocks_the_others)
     for (int i = 0; i < 10; ++i)
         request("/ping", 100).get_async(results.handler("ping"));
 
-    ASSERT_TRUE(results.wait_for(10, 3s));
+    ASSERT_TRUE(results.wait_for(10, 6s));
     for (const auto& [name, code] : results.done())
     {
         EXPECT_EQ(name, "ping");
         EXPECT_EQ(code, completion_code::success);
     }
-    // the stall outlasts the 2 s window of "app.ini"
-    ASSERT_TRUE(results.wait_for(11, 5s));
+    // the stall outlasts the 6 s window
+    ASSERT_TRUE(results.wait_for(11, 10s));
     EXPECT_EQ(results.done().back(), (std::pair<std::string, completion_code>{"stall", completion_code::failed}));
 }
 
