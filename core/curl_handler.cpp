@@ -45,8 +45,10 @@ namespace core
         curl_global_cleanup();
     }
 
-    // The next three concern only the non-blocking engine; the blocking one has nothing to do for them.
+    // The next four concern only the non-blocking engine; the blocking one has nothing to do for them.
     void curl_handler::reset_connections() {}
+
+    void curl_handler::close_connections(bool) {}
 
     void curl_handler::process_stopped_tasks() {}
 

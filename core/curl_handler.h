@@ -26,6 +26,9 @@ namespace core
         // The engines, then the global curl state; transfers still running are aborted.
         void cleanup() override;
         void reset_connections() override;
+        // Drops the open connections of the non-blocking engine; its transfers end as failed when
+        // _as_failure, else as cancelled. The blocking engine keeps no connections between transfers.
+        void close_connections(bool _as_failure);
         void process_stopped_tasks() override;
         bool is_stopped() const override;
 
