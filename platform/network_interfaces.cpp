@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include <sys/stat.h>
@@ -99,7 +102,41 @@ namespace platform
             _out.push_back(std::move(record));
         }
         ::freeifaddrs(list);
+
+        std::ifstream in("/proc/net/if_inet6");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        apply_ipv6_flags(text, _out);
         return true;
+    }
+
+    void apply_ipv6_flags(const std::string& _if_inet6, std::vector<interface_address>& _addresses)
+    {
+        // Lines: address (32 hex digits), index, prefix length, scope, flags (hex), name.
+        std::istringstream lines(_if_inet6);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            std::istringstream fields(line);
+            std::string hex, index, prefix, scope, flags, name;
+            if (!(fields >> hex >> index >> prefix >> scope >> flags >> name) || hex.size() != 32)
+                continue;
+            uint8_t address[16];
+            bool ok = true;
+            for (size_t i = 0; i < 16 && ok; ++i)
+            {
+                char* end = nullptr;
+                const std::string pair = hex.substr(i * 2, 2);
+                address[i] = uint8_t(std::strtoul(pair.c_str(), &end, 16));
+                ok = end && *end == '\0';
+            }
+            char* end = nullptr;
+            const auto value = uint32_t(std::strtoul(flags.c_str(), &end, 16));
+            if (!ok || !end || *end != '\0')
+                continue;
+            for (auto& record : _addresses)
+                if (record.address_length == 16 && record.name == name && std::memcmp(record.address, address, 16) == 0)
+                    record.ipv6_flags = value;
+        }
     }
 
     bool is_global_address(const interface_address& _address)

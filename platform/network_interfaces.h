@@ -20,7 +20,11 @@ namespace platform
         uint8_t address_length = 0; // 4 or 16
         uint8_t address[16] = {};
         int32_t prefix_length = 0;
+        uint32_t ipv6_flags = 0; // IFA_F_* of an IPv6 address (/proc/net/if_inet6), 0 for IPv4
     };
+
+    // The IFA_F_* flags of every IPv6 address from /proc/net/if_inet6 text, keyed by interface and address.
+    void apply_ipv6_flags(const std::string& _if_inet6, std::vector<interface_address>& _addresses);
 
     // Every IPv4 and IPv6 address of every interface (getifaddrs). False when the list cannot be read.
     bool list_interface_addresses(std::vector<interface_address>& _out);

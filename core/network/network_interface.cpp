@@ -22,6 +22,11 @@ namespace core
     namespace
     {
         constexpr uint32_t arphrd_ether = 1;
+        // IFA_F_* of <linux/if_addr.h>
+        constexpr uint32_t ifa_f_temporary = 0x01;
+        constexpr uint32_t ifa_f_dadfailed = 0x08;
+        constexpr uint32_t ifa_f_deprecated = 0x20;
+        constexpr uint32_t ifa_f_tentative = 0x40;
 
         int32_t type_of(const platform::interface_address& _address)
         {
@@ -38,7 +43,20 @@ namespace core
                 return false;
             if ((_skip_host_virtual & skip_host_virtual_interfaces) && _address.name.find("VMnet") != std::string::npos)
                 return false;
-            return _address.address_length == 4 || _address.address_length == 16;
+            if (_address.address_length == 4)
+                return true;
+            // Only addresses that passed duplicate-address detection.
+            return _address.address_length == 16 && !(_address.ipv6_flags & (ifa_f_tentative | ifa_f_dadfailed));
+        }
+
+        int32_t address_flags(const platform::interface_address& _address)
+        {
+            int32_t flags = 0;
+            if (_address.ipv6_flags & ifa_f_temporary)
+                flags |= 1;
+            if (_address.ipv6_flags & ifa_f_deprecated)
+                flags |= 2;
+            return flags;
         }
 
         std::string lower_ascii(std::string _text)
@@ -62,6 +80,7 @@ namespace core
             record.connection_type = type_of(address);
             record.address = ip_address::from_bytes(address.address, address.address_length);
             record.prefix_length = address.prefix_length;
+            record.address_flags = address_flags(address);
             _list.push_back(std::move(record));
         }
     }

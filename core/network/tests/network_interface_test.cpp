@@ -96,6 +96,28 @@ namespace
         EXPECT_EQ(without_virtual.size(), 3u);
     }
 
+    TEST(network_interface_test, Ipv6AddressFlags)
+    {
+        auto temporary = v6("eth0", {0x20, 0x01});
+        auto deprecated = v6("eth0", {0x20, 0x02});
+        auto tentative = v6("eth0", {0x20, 0x03});
+        auto other = v6("eth1", {0x20, 0x01});
+        std::vector<platform::interface_address> kernel = {temporary, deprecated, tentative, other};
+        platform::apply_ipv6_flags("20010000000000000000000000000001 02 40 00 01     eth0\n"
+                                   "20020000000000000000000000000001 02 40 00 a0     eth0\n"
+                                   "20030000000000000000000000000001 02 40 00 c0     eth0\n"
+                                   "garbage line\n",
+                                   kernel);
+        EXPECT_EQ(kernel[3].ipv6_flags, 0u) << "same address on another interface";
+
+        std::vector<core::network_interface> list;
+        core::network_interfaces_from_addresses(kernel, 0, list);
+        ASSERT_EQ(list.size(), 3u) << "the tentative address is left out";
+        EXPECT_EQ(list[0].address_flags, 1);
+        EXPECT_EQ(list[1].address_flags, 2);
+        EXPECT_EQ(list[2].address_flags, 0);
+    }
+
     TEST(network_interface_test, NetworkExistsOnlyWithAGlobalAddressOnAnUpInterface)
     {
         auto down = v4("eth0", {192, 168, 1, 5});
