@@ -16,7 +16,9 @@
 #include "common.shared/message_processing/link_finder.h"
 #include "common.shared/utils/paths.h"
 #include "common.shared/utils/system_utils.h"
+#include "configuration/api_version.h"
 #include "configuration/app_config.h"
+#include "configuration/host_config.h"
 #include "connections/im_container.h"
 #include "connections/login_info.h"
 #include "core.h"
@@ -215,6 +217,10 @@ namespace core
                 const auto options = configuration::get_app_config();
                 return options ? options->update_interval() : 0u;
             };
+            if (!services.crash_report_url)
+                services.crash_report_url = []() { return config::hosts::get_host_url(config::hosts::host_url_type::base_binary); };
+            if (!services.api_version_changed)
+                services.api_version_changed = []() { return get_api_version_info().update(); };
             set_service_links(std::move(services));
         }
 
@@ -239,6 +245,7 @@ namespace core
         if (config::get().is_on(config::features::quorix_enabled))
             init_quorix();
         update_parallel_packets_count();
+        config::hosts::load_dns_cache();
 
         if (config::get().is_debug())
             qInfo("debug config is used");

@@ -11,7 +11,10 @@
 
 #include "common.shared/config/config.h"
 #include "common.shared/log_categories.h"
+#include "common.shared/url/url_parts.h"
 #include "configuration/app_config.h"
+#include "configuration/host_config.h"
+#include "configuration/url_config.h"
 #include "curl_handler.h"
 #include "curl_tools/curl_ssl_callbacks.h"
 #include "curl_tools/transport_hooks.h"
@@ -312,8 +315,7 @@ namespace core
 
     bool curl_context::is_use_multi() const
     {
-        // Only the service's single API domain belongs on the non-blocking engine, and none is configured here.
-        return false;
+        return urls::is_one_domain_url(url_);
     }
 
     curl_easy::completion_code curl_context::execute()
@@ -432,6 +434,18 @@ namespace core
         }
 
         curl_easy_setopt(_handle, CURLOPT_URL, url_.c_str());
+
+        // a host pinned to its known address (or released from a pinning) while name resolution fails
+        const std::string host(common::url::split_url(url_).host);
+        if (const auto entry = config::hosts::find_dns_entry(host))
+        {
+            const auto resolve = config::hosts::make_resolve_entry(host, *entry);
+            if (!resolve.empty())
+            {
+                resolve_list_ = curl_slist_append(resolve_list_, resolve.c_str());
+                curl_easy_setopt(_handle, CURLOPT_RESOLVE, resolve_list_);
+            }
+        }
 
         curl_easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(_handle, CURLOPT_MAXREDIRS, 10L);

@@ -13,6 +13,7 @@
 #include "core/curl_handler.h"
 #include "core/curl_tools/transport_hooks.h"
 #include "core/http_request.h"
+#include "libquorix/src/quorix.h"
 #include "core/tools/binary_stream.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/temp_dir.h"
@@ -110,12 +111,15 @@ namespace http_testing
             ASSERT_TRUE(service_->set_certificate(testing_support::fake_certificate::good));
             common::tls::set_builtin_certificate(read_text_file(service_->ca_path()));
             load_app_ini("[dev]\ncurl_timeout=2\ncurl_connection_timeout=2\n");
+            // without a configured API domain every URL would count as one; these tests are about the pools
+            quorixlib::testing::set_values(R"({"one_domain_url":"api-domain.invalid"})");
         }
 
         void TearDown() override
         {
             common::tls::set_builtin_certificate({});
             config::reset_external_configuration();
+            quorixlib::testing::clear_values();
         }
 
         void load_app_ini(const QByteArray& _text)
