@@ -12,6 +12,7 @@
 
 #include "common.shared/utils/paths.h"
 #include "core/archive/storage.h"
+#include "core/coll_helper.h"
 #include "core/core.h"
 #include "core/core_thread_runner.h"
 #include "core/http_request.h"
@@ -839,6 +840,31 @@ namespace config::hosts
                     _callback(_error, std::move(_url));
             },
             1);
+    }
+
+    void load_external_config_for_login(std::string_view _login, external_url_config::load_callback _callback)
+    {
+        std::string email;
+        auto urls = make_external_config_candidates(_login, email);
+        load_external_config_from_list(std::move(urls),
+                                       [_callback = std::move(_callback)](core::ext_url_config_error _error, std::string _url)
+                                       {
+                                           if (_error == core::ext_url_config_error::ok)
+                                           {
+                                               if (core::g_core)
+                                                   core::g_core->set_external_config_url(_url);
+                                               post_hosts_to_gui();
+                                           }
+                                           else if (core::g_core)
+                                           {
+                                               core::coll_helper c(core::g_core->create_collection(), true);
+                                               if (c.get())
+                                                   c.set_value_as_int("error", static_cast<int32_t>(_error));
+                                               core::g_core->post_message_to_gui("external_url_config/error", 0, c.get());
+                                           }
+                                           if (_callback)
+                                               _callback(_error, std::move(_url));
+                                       });
     }
 
     void load_external_config_from_list(std::vector<std::string> _urls, external_url_config::load_callback _callback)

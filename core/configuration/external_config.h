@@ -117,6 +117,10 @@ namespace config::hosts
     // anything else (another scheme, a bad host) gives the empty string.
     std::string to_external_config_url(std::string_view _address);
 
+    // The sign-in step for a login with "@": tries the candidates; on success stores the URL that worked
+    // and posts the hosts, on failure posts "external_url_config/error". The callback gets the result.
+    void load_external_config_for_login(std::string_view _login, external_url_config::load_callback _callback);
+
     void load_external_config(std::string_view _url, external_url_config::load_callback _callback);
     void load_external_config_from_list(std::vector<std::string> _urls, external_url_config::load_callback _callback);
     bool load_cached_external_config();
