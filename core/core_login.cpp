@@ -4,7 +4,9 @@
 #include <QSet>
 #include <QtGlobal>
 
+#include "common.shared/config/config.h"
 #include "common.shared/utils/paths.h"
+#include "configuration/external_config.h"
 #include "connections/im_container.h"
 #include "connections/login_info.h"
 #include "core.h"
@@ -30,6 +32,9 @@ namespace core
             return;
         qInfo("logout completed");
         logged_in_ = false;
+        // the organisation's configuration belongs to the account that left
+        if (config::get().is_on(config::features::external_url_config))
+            config::hosts::reset_external_config();
         update_crashfree_metrics();
     }
 

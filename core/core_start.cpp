@@ -110,6 +110,13 @@ namespace core
             return folders;
         }
 
+        // Dictionaries are used while the product flag and "dev/net_compression" are both on.
+        bool dictionary_enabled(config::features _flag)
+        {
+            const auto options = configuration::get_app_config();
+            return config::get().is_on(_flag) && (!options || options->is_net_compression_enabled());
+        }
+
         // The transport's way into the dispatcher: proxy record, timers and statistics.
         // Removed again at the end of the stop, before the dispatcher can go away.
         void install_transport_hooks(core_dispatcher* _core)
@@ -123,6 +130,19 @@ namespace core
             };
             hooks.insert_event = [_core](int32_t _event, std::string_view _property, int32_t _value) {
                 _core->insert_event(_event, {{std::string(_property), std::to_string(_value)}});
+            };
+            hooks.get_dictionary_store = [_core]() -> std::shared_ptr<tools::zstd_dictionary_store> { return _core->get_zstd_helper(); };
+            hooks.get_request_dictionary = [_core]()
+            {
+                const auto dictionaries = _core->get_zstd_helper();
+                return dictionaries && dictionary_enabled(config::features::zstd_request_enabled) ? dictionaries->get_last_request_dict()
+                                                                                                  : std::string();
+            };
+            hooks.get_response_dictionary = [_core]()
+            {
+                const auto dictionaries = _core->get_zstd_helper();
+                return dictionaries && dictionary_enabled(config::features::zstd_response_enabled) ? dictionaries->get_last_response_dict()
+                                                                                                   : std::string();
             };
             transport_hooks::install(std::move(hooks));
         }

@@ -207,9 +207,9 @@ namespace core
         timeout_ms_ = _timeout_ms;
         proxy_ = std::move(_proxy);
         user_agent_ = std::move(_user_agent);
-        // Without a dictionary store both names stay empty: bodies and answers use gzip.
-        request_dictionary_.clear();
-        response_dictionary_.clear();
+        // Empty names (no store, or the feature off) leave bodies and answers to gzip.
+        request_dictionary_ = transport_hooks::get_request_dictionary();
+        response_dictionary_ = transport_hooks::get_response_dictionary();
         return true;
     }
 
@@ -651,7 +651,7 @@ namespace core
         if (compression_method_ == 1)
             ok = tools::decompress(_data, _size, decoded);
         else if (compression_method_ == 2)
-            ok = tools::decompress_zstd(_data, _size, request_dictionary_, decoded, nullptr);
+            ok = tools::decompress_zstd(_data, _size, request_dictionary_, decoded, transport_hooks::get_dictionary_store().get());
 
         if (ok)
         {
@@ -779,7 +779,8 @@ namespace core
             if (compression_method_ == 1 && static_cast<uint64_t>(_size) < tools::max_gzip_input_size)
                 ok = tools::compress(_data, static_cast<uint32_t>(_size), compressed, 9);
             else if (compression_method_ == 2 && !request_dictionary_.empty())
-                ok = tools::compress_zstd(_data, static_cast<size_t>(_size), request_dictionary_, compressed, nullptr);
+                ok = tools::compress_zstd(_data, static_cast<size_t>(_size), request_dictionary_, compressed,
+                                          transport_hooks::get_dictionary_store().get());
 
             const auto name = compression_method_name(compression_method_);
             if (ok && static_cast<int64_t>(compressed.available()) < _size)
@@ -845,7 +846,7 @@ namespace core
                 auto dictionary = get_header_value(headers, header_response_dictionary);
                 if (dictionary.empty())
                     dictionary = response_dictionary_;
-                ok = tools::decompress_zstd(body.data(), body.size(), dictionary, decoded, nullptr);
+                ok = tools::decompress_zstd(body.data(), body.size(), dictionary, decoded, transport_hooks::get_dictionary_store().get());
             }
 
             if (ok)

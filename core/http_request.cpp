@@ -25,7 +25,6 @@ namespace core
             return value ? static_cast<uint32_t>(*value) : http_request_simple::default_max_get_url_length;
         }
 
-
         bool is_name_char(char _c)
         {
             return (_c >= 'a' && _c <= 'z') || (_c >= 'A' && _c <= 'Z') || (_c >= '0' && _c <= '9') || _c == '-';
@@ -190,8 +189,8 @@ namespace core
 
     void http_request_simple::set_compression_auto()
     {
-        // zstd needs a request dictionary; without the dictionary store bodies go out gzip-compressed.
-        compression_method_ = 1;
+        // zstd needs a request dictionary: one exists only while its feature is on
+        compression_method_ = transport_hooks::get_request_dictionary().empty() ? 1 : 2;
     }
 
     std::shared_ptr<tools::binary_stream> http_request_simple::get_response() const

@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/tools/compression.h"
+
 namespace core::transport_hooks
 {
     namespace
@@ -49,5 +51,26 @@ namespace core::transport_hooks
     {
         if (const auto h = current(); h && h->insert_event)
             h->insert_event(_event, _property, _value);
+    }
+
+    std::shared_ptr<tools::zstd_dictionary_store> get_dictionary_store()
+    {
+        if (const auto h = current(); h && h->get_dictionary_store)
+            return h->get_dictionary_store();
+        return nullptr;
+    }
+
+    std::string get_request_dictionary()
+    {
+        if (const auto h = current(); h && h->get_request_dictionary)
+            return h->get_request_dictionary();
+        return {};
+    }
+
+    std::string get_response_dictionary()
+    {
+        if (const auto h = current(); h && h->get_response_dictionary)
+            return h->get_response_dictionary();
+        return {};
     }
 } // namespace core::transport_hooks

@@ -30,8 +30,23 @@ LOOPBACK = "127.0.0.1"
 CONNECTION_TIMEOUT = 120  # idle keep-alive connections are closed after this
 
 
-def zstd(data, decompress=False):
+ZDICTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zdicts")
+
+
+def dictionary_path(name):
+    """The service's copy of a named zstd dictionary; only plain file names of that folder."""
+    if not name or "/" in name or "\\" in name or name.startswith("."):
+        raise ValueError("bad dictionary name %r" % name)
+    path = os.path.join(ZDICTS, name)
+    if not os.path.isfile(path):
+        raise ValueError("unknown dictionary %r" % name)
+    return path
+
+
+def zstd(data, decompress=False, dictionary=None):
     args = ["zstd", "-q", "-c"] + (["-d"] if decompress else [])
+    if dictionary:
+        args += ["-D", dictionary_path(dictionary)]
     return subprocess.run(args, input=data, capture_output=True, check=True).stdout
 
 
@@ -161,7 +176,7 @@ class Response:
     ENCODINGS = ("none", "gzip", "zstd")
 
     def __init__(self, spec):
-        known = {"status", "headers", "body", "body_base64", "encoding", "delay", "stall", "drop", "split_at"}
+        known = {"status", "headers", "body", "body_base64", "encoding", "dictionary", "delay", "stall", "drop", "split_at"}
         unknown = set(spec) - known
         if unknown:
             raise ValueError("unknown response fields: %s" % ", ".join(sorted(unknown)))
@@ -178,7 +193,10 @@ class Response:
         if encoding == "gzip":
             body = gzip.compress(body)
         elif encoding == "zstd":
-            body = zstd(body)
+            dictionary = spec.get("dictionary")
+            body = zstd(body, dictionary=dictionary)
+            if dictionary:
+                self.headers.append(("IM-ZSTD-Response-Dict", dictionary))
         if encoding != "none":
             self.headers.append(("Content-Encoding", encoding))
         self.body = body
@@ -255,14 +273,14 @@ class State:
 
 # ---------------------------------------------------------------- HTTP side
 
-def decode_body(raw, content_encoding):
+def decode_body(raw, content_encoding, dictionary=None):
     """Returns (decoded body, error text or None)."""
     encoding = (content_encoding or "identity").strip().lower()
     try:
         if encoding in ("gzip", "x-gzip"):
             return gzip.decompress(raw), None
         if encoding == "zstd":
-            return zstd(raw, decompress=True), None
+            return zstd(raw, decompress=True, dictionary=dictionary), None
         if encoding == "identity":
             return raw, None
         return raw, "unknown Content-Encoding %r" % encoding
@@ -304,7 +322,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         state = self.server.state
         url = urllib.parse.urlsplit(self.path)
         raw = self.read_body()
-        body, decode_error = decode_body(raw, self.headers.get("Content-Encoding"))
+        body, decode_error = decode_body(raw, self.headers.get("Content-Encoding"), self.headers.get("IM-ZSTD-Request-Dict"))
         entry = {
             "scheme": self.server.scheme,
             "method": self.command,

@@ -130,6 +130,24 @@ class FakeServiceTest(unittest.TestCase):
                     self.assertEqual(base64.b64decode(r["raw_base64"]), body)
                 self.assertNotIn("decode_error", r)
 
+    def test_zstd_with_a_named_dictionary_both_ways(self):
+        name = "im-zstd-dict-desktop-request-210720.zdict"
+        zdict = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zdicts", name)
+        text = b'{"aimsid":"a.b.c","params":{"sn":"1"},"reqId":"1-2"}'
+        packed = subprocess.run(["zstd", "-q", "-c", "-D", zdict], input=text, capture_output=True, check=True).stdout
+        self.svc.get("/d", method="POST", body=packed, headers={"Content-Encoding": "zstd", "IM-ZSTD-Request-Dict": name})
+        self.svc.get("/d", method="POST", body=packed, headers={"Content-Encoding": "zstd", "IM-ZSTD-Request-Dict": "../x"})
+        good, bad = self.requests()
+        self.assertEqual(base64.b64decode(good["body_base64"]), text)
+        self.assertNotIn("decode_error", good)
+        self.assertIn("dictionary", bad["decode_error"])
+
+        self.route("/r", {"body": text.decode(), "encoding": "zstd", "dictionary": name})
+        status, headers, body = self.svc.get("/r")
+        self.assertEqual(headers["IM-ZSTD-Response-Dict"], name)
+        plain = subprocess.run(["zstd", "-d", "-q", "-c", "-D", zdict], input=body, capture_output=True, check=True).stdout
+        self.assertEqual(plain, text)
+
     def test_undecodable_body_is_kept_raw(self):
         self.svc.get("/x", method="POST", body=b"not gzip", headers={"Content-Encoding": "gzip"})
         (r,) = self.requests()

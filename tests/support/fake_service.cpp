@@ -32,6 +32,8 @@ namespace
         };
         if (!_r.encoding.isEmpty())
             o["encoding"] = _r.encoding;
+        if (!_r.dictionary.isEmpty())
+            o["dictionary"] = _r.dictionary;
         if (_r.delay_seconds > 0)
             o["delay"] = _r.delay_seconds;
         if (_r.stall_seconds > 0)
