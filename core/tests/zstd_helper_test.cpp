@@ -362,7 +362,9 @@ TEST_F(zstd_helper_test, DailyUpdateDownloadsWhatIsNewAndRetriesFailures)
     EXPECT_EQ(session.requests()[2].url, "https://dicts.palvex.invalid/z/" + newer_response);
     EXPECT_GE(session.between(1, 2), 300ms) << "the first timer runs once, then the period applies";
     ASSERT_TRUE(core_testing::eventually([&] { return helper->get_last_response_dict() == newer_response; }));
-    EXPECT_TRUE(log.contains(QStringLiteral("zstd_helper: downloaded ") + QString::fromStdString(newer_response)));
+    // the line may follow the switch by a moment
+    EXPECT_TRUE(core_testing::eventually(
+        [&] { return log.contains(QStringLiteral("zstd_helper: downloaded ") + QString::fromStdString(newer_response)); }));
 
     // then everything is known: later checks start nothing
     std::this_thread::sleep_for(900ms);

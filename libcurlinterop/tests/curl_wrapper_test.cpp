@@ -154,7 +154,7 @@ TEST_F(curl_wrapper_test, other_methods_go_out_as_get)
 
 TEST_F(curl_wrapper_test, failures_abort_and_untrusted_server)
 {
-    ASSERT_TRUE(service.script_route("GET", "/api/slow", fake_response{200, {}, "late", {}, 3.0}));
+    ASSERT_TRUE(service.script_route("GET", "/api/slow", fake_response{200, {}, "late", {}, {}, 3.0}));
     CurlTransfer transfer;
     int aborted = 0;
     int done = 0;
