@@ -111,32 +111,22 @@ namespace quorixlib
         return out;
     }
 
-    std::string mask_secrets(std::string_view _url)
+    std::string mask_secrets(std::string_view _text)
     {
-        std::string out(_url);
-        const auto query_start = out.find('?');
-        if (query_start == std::string::npos)
-            return out;
-        size_t pos = query_start + 1;
-        while (pos < out.size())
+        std::string out(_text);
+        for (const auto key : secret_items)
         {
-            size_t end = out.find('&', pos);
-            if (end == std::string::npos)
-                end = out.size();
-            const auto eq = out.find('=', pos);
-            if (eq != std::string::npos && eq < end)
+            const std::string item = std::string(key) + '=';
+            for (size_t pos = out.find(item); pos != std::string::npos; pos = out.find(item, pos + 1))
             {
-                const std::string_view key(out.data() + pos, eq - pos);
-                bool secret = false;
-                for (const auto s : secret_items)
-                    secret = secret || key == s;
-                if (secret)
-                {
-                    out.replace(eq + 1, end - eq - 1, secret_mask);
-                    end = eq + 1 + secret_mask.size();
-                }
+                if (pos == 0 || (out[pos - 1] != '?' && out[pos - 1] != '&'))
+                    continue;
+                const size_t value = pos + item.size();
+                size_t end = out.find_first_of("& \t\r\n#", value);
+                if (end == std::string::npos)
+                    end = out.size();
+                out.replace(value, end - value, secret_mask);
             }
-            pos = end + 1;
         }
         return out;
     }

@@ -98,8 +98,8 @@ namespace quorixlib
 
     // Byte-wise: letters, digits and "-._~" stay, every other byte becomes "%XX".
     std::string percent_encode(std::string_view _text);
-    // Replaces the values of the query items "statlyn_id" and "account" in a URL with a mask.
-    std::string mask_secrets(std::string_view _url);
+    // Replaces the values of the query items "statlyn_id" and "account" in a text (URLs, log lines) with a mask.
+    std::string mask_secrets(std::string_view _text);
 
     // Stores the configuration, loads the cache (notifying when it was accepted) and starts an update.
     // Without a download function the built-in transport is used.
