@@ -317,7 +317,9 @@ namespace core::features
 
     int64_t voip_api_version()
     {
-        return quorixlib::value_int64("voip_api_version", product_int(config::values::voip_api_version, 1));
+        // the product configuration answers 0 for a value it lacks; no API version is 0
+        const auto product = product_int(config::values::voip_api_version, 1);
+        return quorixlib::value_int64("voip_api_version", product > 0 ? product : 1);
     }
 
     int32_t wim_parallel_packets_count()
