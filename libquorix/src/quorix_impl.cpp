@@ -102,6 +102,13 @@ namespace quorixlib
 
     void quorix_impl::init(const quorix_config& _config, const std::wstring& _cache_path)
     {
+        configure(_config, _cache_path);
+        load_cache();
+        update_now();
+    }
+
+    void quorix_impl::configure(const quorix_config& _config, const std::wstring& _cache_path)
+    {
         {
             std::lock_guard<std::mutex> lock(config_mutex_);
             config_ = std::make_unique<quorix_config>(_config);
@@ -112,8 +119,6 @@ namespace quorixlib
             on_update_ = _config.on_update;
         }
         stop_requested_ = false;
-        load_cache();
-        update_now();
     }
 
     void quorix_impl::load_cache()

@@ -24,6 +24,8 @@ namespace quorixlib
         static std::shared_ptr<quorix_impl> instance();
 
         void init(const quorix_config& _config, const std::wstring& _cache_path);
+        // The first steps of init: stores the configuration and the cache path, nothing else.
+        void configure(const quorix_config& _config, const std::wstring& _cache_path);
         int32_t update_now();
         bool start_scheduler();
         void stop();
