@@ -1,6 +1,7 @@
 #include "core.h"
 #include "features.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -56,11 +57,16 @@ namespace core
             return quorixlib::develop;
         }
 
-        // Caches written before the cache moved to the master key were protected with this one; read only.
+        // Caches written before the cache moved to the master key were protected with this key; it is
+        // only read. Its setting keeps it available, else it is derived from the product's device key.
+        constexpr const char* legacy_cache_key_env = "PALVEX_QUORIX_CACHE_KEY";
+
         const std::string& legacy_cache_key()
         {
             static const std::string key = []()
             {
+                if (const char* set = std::getenv(legacy_cache_key_env); set && *set)
+                    return std::string(set);
                 const auto device_key = config::platform_string_value(config::values::quorix_dev_id_win);
                 return QCryptographicHash::hash(QByteArray(device_key.data(), int(device_key.size())), QCryptographicHash::Sha256)
                     .toHex()

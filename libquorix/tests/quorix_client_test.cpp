@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "libquorix/src/quorix.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/temp_dir.h"
 
 namespace
 {
@@ -219,4 +221,32 @@ TEST(QuorixMasking, SecretsNeverInTheClear)
     EXPECT_EQ(quorixlib::mask_secrets("GET https://h/q?statlyn_id=abc&app_env=Release&account=me%40x.org HTTP/2\naccount=no"),
               "GET https://h/q?statlyn_id=*****&app_env=Release&account=***** HTTP/2\naccount=no");
     EXPECT_EQ(quorixlib::mask_secrets("https://h/q?xstatlyn_id=1"), "https://h/q?xstatlyn_id=1");
+}
+
+TEST_F(QuorixClient, BuiltInCacheFileKeepsTheLastAnswerForTheNextStart)
+{
+    fake_response ok;
+    ok.body = answer;
+    ASSERT_TRUE(service.script_route("GET", "/quorix", ok));
+    testing_support::temp_data_dir dir;
+    const auto path = std::filesystem::path(dir.path().toStdString()) / "settings" / "quorix.stg";
+
+    auto c = make_config();
+    c.set_save_cache({});
+    c.set_load_cache({});
+    quorixlib::init(c, path.wstring());
+    ASSERT_EQ(wait_for_update(), quorixlib::success);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    quorixlib::stop();
+    EXPECT_EQ(quorixlib::value_int("n", 0), 0);
+
+    fake_response down;
+    down.status = 503;
+    ASSERT_TRUE(service.script_route("GET", "/quorix", down));
+    quorixlib::init(c, path.wstring());
+    EXPECT_EQ(quorixlib::value_int("n", 0), 5) << "loaded from the file before any answer";
+    EXPECT_EQ(wait_for_update(), quorixlib::request_failed);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
