@@ -1,4 +1,5 @@
 #include "core.h"
+#include "features.h"
 
 #include <algorithm>
 #include <climits>
@@ -356,7 +357,7 @@ namespace core
         append_message_summary(_line, _c);
     }
 
-    core_dispatcher::core_dispatcher() : encryption_enabled_(quorixlib::value_bool("encryption_enabled", true))
+    core_dispatcher::core_dispatcher() : encryption_enabled_(features::encryption_enabled())
     {
         profiler::set_enabled(false);
     }
@@ -571,7 +572,7 @@ namespace core
 
     void core_dispatcher::switch_network_change_notifier()
     {
-        const bool notify = quorixlib::value_bool("notify_network_change", true);
+        const bool notify = features::notify_network_change();
         if (network_change_subscription_)
         {
             if (!notify)

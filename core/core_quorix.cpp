@@ -1,6 +1,8 @@
 #include "core.h"
+#include "features.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,7 +23,6 @@
 #include "connections/base_im.h"
 #include "connections/im_container.h"
 #include "libquorix/src/quorix.h"
-#include "libquorix/src/quorix_impl.h"
 #include "tools/binary_stream.h"
 #include "voip/voip_manager.h"
 
@@ -31,13 +32,10 @@ namespace core
     {
         constexpr int64_t default_refresh_ms = 3600000;
         constexpr const char* build_channel = "RELEASE";
-        // The setting that holds the cache key; without it the key is derived from the built-in device key.
-        constexpr const char* cache_key_env = "PALVEX_QUORIX_CACHE_KEY";
 
         struct quorix_state
         {
             std::mutex mutex;
-            std::unique_ptr<quorixlib::quorix_impl> client;
             bool configured = false;
             std::optional<bool> account_missing;
         };
@@ -48,22 +46,26 @@ namespace core
             return s;
         }
 
-        int32_t channel_environment(std::string_view _channel)
+        int32_t channel_build_type(std::string_view _channel)
         {
             if (_channel == "ALPHA")
-                return 0;
+                return quorixlib::alpha;
             if (_channel == "BETA")
-                return 1;
+                return quorixlib::beta;
             if (_channel == "RELEASE")
-                return 2;
-            return 3;
+                return quorixlib::release;
+            return quorixlib::develop;
         }
 
-        const std::string& cache_key()
+        // Caches written before the cache moved to the master key were protected with this key; it is
+        // only read. Its setting keeps it available, else it is derived from the product's device key.
+        constexpr const char* legacy_cache_key_env = "PALVEX_QUORIX_CACHE_KEY";
+
+        const std::string& legacy_cache_key()
         {
             static const std::string key = []()
             {
-                if (const char* set = std::getenv(cache_key_env); set && *set)
+                if (const char* set = std::getenv(legacy_cache_key_env); set && *set)
                     return std::string(set);
                 const auto device_key = config::platform_string_value(config::values::quorix_dev_id_win);
                 return QCryptographicHash::hash(QByteArray(device_key.data(), int(device_key.size())), QCryptographicHash::Sha256)
@@ -73,9 +75,9 @@ namespace core
             return key;
         }
 
-        std::string cache_path()
+        std::wstring cache_path()
         {
-            return QDir::toNativeSeparators(common::utils::getProductDataPath() + QStringLiteral("/settings/quorix.stg")).toStdString();
+            return QString(common::utils::getProductDataPath() + QStringLiteral("/settings/quorix.stg")).toStdWString();
         }
 
         // A 64-bit system, whatever this build's width.
@@ -96,19 +98,24 @@ namespace core
             return std::string(_text.substr(0, _text.find('\0')));
         }
 
-        std::string load_cache(const std::string& _path)
+        std::string quorix_load_cache(const std::wstring& _path)
         {
+            const std::filesystem::path path(_path);
             tools::binary_stream stream;
-            if (!archive::storage::load_from_file(_path, stream, archive::encryption_mode::custom_key, cache_key()))
-                return {};
-            return up_to_zero(stream.read_available());
+            if (archive::storage::load_from_file(path, stream, archive::encryption_mode::master_key, std::string()))
+                return up_to_zero(stream.read_available());
+            tools::binary_stream legacy;
+            if (archive::storage::load_from_file(path, legacy, archive::encryption_mode::custom_key, legacy_cache_key()))
+                return up_to_zero(legacy.read_available());
+            return {};
         }
 
-        bool save_cache(const std::string& _path, const std::string& _text)
+        bool quorix_save_cache(const std::wstring& _path, const std::string& _text)
         {
             tools::binary_stream stream;
             stream.write(std::string_view(_text));
-            return archive::storage::save_to_file(_path, stream, archive::encryption_mode::custom_key, cache_key());
+            return archive::storage::save_to_file(std::filesystem::path(_path), stream, archive::encryption_mode::master_key,
+                                                  std::string());
         }
 
         void quorix_log_helper(const std::string& _text)
@@ -117,45 +124,46 @@ namespace core
                 return;
             qInfo("%s", QString::fromStdString(_text).simplified().toUtf8().constData());
         }
+
+        void quorix_on_update(const std::string& _data)
+        {
+            if (g_core)
+                g_core->run_in_core_thread([_data]() { g_core->on_quorix_updated(_data); });
+        }
     } // namespace
 
     void core_dispatcher::init_quorix()
     {
         auto& s = state();
-        std::unique_lock<std::mutex> lock(s.mutex);
-        if (s.configured)
-            return;
-        s.configured = true;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (s.configured)
+                return;
+            s.configured = true;
+        }
 
         const auto l = links();
-        quorixlib::quorix_config cfg;
-        cfg.url = "https://" + std::string(config::get().url(config::urls::quorix));
         const std::string app_dev_id = l.app_dev_id ? l.app_dev_id() : std::string();
-        cfg.dev_key = !app_dev_id.empty() ? app_dev_id : std::string(config::platform_string_value(config::values::quorix_dev_id_win));
-        cfg.environment = channel_environment(build_channel);
-        cfg.period_ms = default_refresh_ms;
+        quorixlib::quorix_config cfg("https://" + std::string(config::get().url(config::urls::quorix)),
+                                     !app_dev_id.empty() ? app_dev_id
+                                                         : std::string(config::platform_string_value(config::values::quorix_dev_id_win)),
+                                     channel_build_type(build_channel), default_refresh_ms);
 
-        auto client = std::make_unique<quorixlib::quorix_impl>(std::move(cfg));
         const VersionInfo version;
-        client->set_parameter("app_version", version.toString());
-        client->set_parameter("app_build", version.buildString());
-        client->set_parameter("os_version", common::utils::get_os_product_name().toStdString());
-        client->set_parameter("device_id", get_device_id());
-        client->set_parameter("arch", system_arch());
+        cfg.set_param("app_version", version.toMajorMinorBuildString());
+        cfg.set_param("app_build", version.revisionString());
+        cfg.set_param("os_version", common::utils::get_os_product_name().toStdString());
+        cfg.set_param("device_id", get_device_id());
+        cfg.set_param("arch", system_arch());
         const std::string login = get_login();
         if (!login.empty())
-            client->set_parameter("account", login);
-        client->set_parameter("lang", get_locale());
+            cfg.set_param("account", login);
+        cfg.set_param("lang", get_locale());
 
-        client->set_log_function(quorix_log_helper);
-        client->set_update_function(
-            [](const std::string& _data)
-            {
-                if (g_core)
-                    g_core->run_in_core_thread([_data]() { g_core->on_quorix_updated(_data); });
-            });
-        client->set_download_function(
-            [download = l.download](const std::string& _url, std::string& _body, int32_t& _code)
+        cfg.set_log(quorix_log_helper);
+        cfg.set_on_update(quorix_on_update);
+        cfg.set_download(
+            [download = l.download](const quorixlib::proxy_settings&, const std::string& _url, std::string& _body, int32_t& _status)
             {
                 if (!download)
                     return false;
@@ -164,15 +172,13 @@ namespace core
                 if (!download(_url, body, code))
                     return false;
                 _body = up_to_zero(body);
-                _code = code;
+                _status = code;
                 return true;
             });
-        client->set_cache_load_function(load_cache);
-        client->set_cache_save_function(save_cache);
+        cfg.set_load_cache(quorix_load_cache);
+        cfg.set_save_cache(quorix_save_cache);
 
-        client->start(cache_path());
-        s.client = std::move(client);
-        lock.unlock();
+        quorixlib::init(cfg, cache_path());
 
         const uint32_t interval_s = l.app_update_interval ? l.app_update_interval() : 0;
         const int64_t period_ms = interval_s != 0 ? int64_t(interval_s) * 1000 : default_refresh_ms;
@@ -186,21 +192,21 @@ namespace core
         init_quorix();
 
         auto& s = state();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (!s.account_missing)
-            s.account_missing = _account_missing;
-        if (*s.account_missing && g_core)
         {
-            const std::string login = get_login();
-            if (!login.empty())
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (!s.account_missing)
+                s.account_missing = _account_missing;
+            if (*s.account_missing && g_core)
             {
-                s.account_missing = false;
-                if (s.client)
-                    s.client->set_parameter("account", login);
+                const std::string login = get_login();
+                if (!login.empty())
+                {
+                    s.account_missing = false;
+                    quorixlib::set_param("account", login);
+                }
             }
         }
-        if (s.client)
-            s.client->refresh();
+        quorixlib::update_now();
     }
 
     void core_dispatcher::shutdown_quorix()
@@ -208,17 +214,17 @@ namespace core
         stop_timer(quorix_timer_id_);
         quorix_timer_id_ = 0;
 
-        std::unique_ptr<quorixlib::quorix_impl> client;
+        bool was_configured = false;
         {
             auto& s = state();
             std::lock_guard<std::mutex> lock(s.mutex);
-            client = std::move(s.client);
+            was_configured = s.configured;
             // a core started later in this process sets the client up again
             s.configured = false;
             s.account_missing.reset();
         }
-        if (client)
-            client->shutdown();
+        if (was_configured)
+            quorixlib::stop();
     }
 
     void core_dispatcher::on_quorix_updated(const std::string& _data)
@@ -230,7 +236,7 @@ namespace core
 
         switch_network_change_notifier();
         update_parallel_packets_count();
-        set_encryption_enabled(quorixlib::value_bool("encryption_enabled", true));
+        set_encryption_enabled(features::encryption_enabled());
         update_crashfree_metrics();
     }
 
@@ -240,7 +246,7 @@ namespace core
         {
             if (config::get().is_on(config::features::quorix_enabled))
                 init_quorix();
-            set_encryption_enabled(quorixlib::value_bool("encryption_enabled", true));
+            set_encryption_enabled(features::encryption_enabled());
             start_statistics();
             try_send_crash_report();
             update_parallel_packets_count();

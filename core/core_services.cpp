@@ -1,4 +1,5 @@
 #include "core.h"
+#include "features.h"
 
 #include <thread>
 
@@ -12,17 +13,6 @@
 
 namespace core
 {
-    namespace
-    {
-        int32_t default_parallel_packets_count()
-        {
-            const auto value = config::get().value(config::values::wim_parallel_packets_count);
-            if (const auto n = std::get_if<int64_t>(&value))
-                return int32_t(*n);
-            return 10;
-        }
-    } // namespace
-
     void core_dispatcher::set_service_links(service_links _links)
     {
         std::lock_guard<std::mutex> lock(service_links_mutex_);
@@ -77,9 +67,7 @@ namespace core
 
     void core_dispatcher::update_parallel_packets_count()
     {
-        int32_t n = quorixlib::value_int("wim_parallel_packets_count", default_parallel_packets_count());
-        if (n <= 0)
-            n = 10;
+        const int32_t n = features::wim_parallel_packets_count();
         if (auto im = find_im_by_id(0))
             im->set_parallel_packets_count(n);
         if (const auto limit = links().set_transfer_limit)

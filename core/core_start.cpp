@@ -147,12 +147,21 @@ namespace core
             transport_hooks::install(std::move(hooks));
         }
 
-        // A blocking GET for the remote-configuration client, on its own thread.
+        // A blocking GET for the remote-configuration client, on its own thread. Its URL carries the
+        // device key and the account, which the transfer log must not show.
         bool download_text(const std::string& _url, std::string& _body, int32_t& _code)
         {
-            http_request_simple request(utils::get_user_agent(), 0);
+            http_request_simple request(utils::get_user_agent(), 3);
             request.set_url(_url);
-            request.set_need_log(false);
+            request.set_normalized_url("quorix_dl");
+            request.set_gzip(true);
+            request.set_replace_log_function(
+                [](tools::binary_stream& _log)
+                {
+                    const std::string masked = quorixlib::mask_secrets(_log.read_available());
+                    _log.reset();
+                    _log.write(std::string_view(masked));
+                });
             if (request.get() != curl_easy::completion_code::success)
                 return false;
             const auto response = request.get_response();

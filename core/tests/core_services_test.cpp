@@ -12,6 +12,10 @@
 #include "core/proxy_settings_manager.h"
 #include "core/send_feedback.h"
 #include "core/statistics.h"
+#include "core/archive/storage.h"
+#include "core/tools/binary_stream.h"
+#include "common.shared/encryption/cipher.h"
+#include "libquorix/src/quorix.h"
 #include "core_bridge_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -382,4 +386,56 @@ TEST_F(core_services_test, CrashReportSenderWithoutSavedLoginsGetsAnEmptyLogin)
     std::string login = "unset";
     ASSERT_TRUE(on_core([&] { login = core::core_dispatcher_test_access::report_sender_login(*core::g_core); }));
     EXPECT_EQ(login, "");
+}
+
+TEST_F(core_services_test, RemoteConfigurationRefreshesOnTheOptionsPeriodAndCachesUnderTheMasterKey)
+{
+    link();
+    ASSERT_TRUE(on_core([] {}));
+    auto o = std::make_shared<config::external_configuration>();
+    o->feature_overrides = {{config::features::quorix_enabled, true}};
+    config::set_external_configuration(o, false);
+
+    std::mutex mutex;
+    std::vector<std::string> urls;
+    core::core_dispatcher::service_links links;
+    links.download = [&](const std::string& _url, std::string& _body, int32_t& _code)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        urls.push_back(_url);
+        _code = urls.size() == 1 ? 200 : 304;
+        _body = _code == 200 ? R"({"config_v": 12, "cond_s": "c", "config": {"wim_parallel_packets_count": 4}})" : "";
+        return true;
+    };
+    links.app_update_interval = [] { return 1u; }; // seconds
+    core::g_core->set_service_links(links);
+
+    ASSERT_TRUE(on_core([] { core::g_core->update_quorix(false); }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto count = [&]
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return urls.size();
+    };
+    // the first request at the start, the next from the timer a second later
+    while (count() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(on_core([] { core::g_core->shutdown_quorix(); }));
+    config::reset_external_configuration();
+
+    ASSERT_GE(urls.size(), 2u);
+    EXPECT_EQ(urls[0].rfind("https://", 0), 0u) << urls[0];
+    EXPECT_NE(urls[0].find("?statlyn_id="), std::string::npos);
+    EXPECT_NE(urls[1].find("&config_v=12&cond_s=c&"), std::string::npos) << urls[1];
+
+    const auto cache = data() / "settings" / "quorix.stg";
+    const auto cache_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!fs::exists(cache) && std::chrono::steady_clock::now() < cache_deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(cache));
+    if (!common::encryption::get_master_key().empty())
+        EXPECT_EQ(read_file(cache).find("config_v"), std::string::npos) << "the cache is not in the clear";
+    core::tools::binary_stream loaded;
+    ASSERT_TRUE(core::archive::storage::load_from_file(cache, loaded, core::archive::encryption_mode::master_key, std::string()));
+    EXPECT_NE(std::string(loaded.read_available()).find(R"("config_v": 12)"), std::string::npos);
 }

@@ -1,80 +1,76 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include <rapidjson/document.h>
+
+#include "quorix.h"
+
 namespace quorixlib
 {
-    struct quorix_config
-    {
-        std::string url;
-        std::string dev_key;
-        int32_t environment = 2; // 0 alpha, 1 beta, 2 release, 3 other
-        int64_t period_ms = 3600000;
-    };
-
-    // The remote-configuration client. It keeps its values in a cache file through the caller's
-    // functions, publishes them to value_bool/value_int and asks the service for new ones on refresh.
-    // Its work runs on a thread of its own; the caller's functions are called from there.
-    class quorix_impl
+    // The client's state. The values are immutable once published: readers copy the reference under
+    // the spin lock and look up without any lock.
+    class quorix_impl : public std::enable_shared_from_this<quorix_impl>
     {
     public:
-        using log_function = std::function<void(const std::string& _text)>;
-        using update_function = std::function<void(const std::string& _data)>;
-        using download_function = std::function<bool(const std::string& _url, std::string& _body, int32_t& _code)>;
-        using cache_load_function = std::function<std::string(const std::string& _path)>;
-        using cache_save_function = std::function<bool(const std::string& _path, const std::string& _text)>;
-
-        explicit quorix_impl(quorix_config _config);
+        quorix_impl();
         ~quorix_impl();
 
-        quorix_impl(const quorix_impl&) = delete;
-        quorix_impl& operator=(const quorix_impl&) = delete;
+        static std::shared_ptr<quorix_impl> instance();
 
-        void set_log_function(log_function _f);
-        void set_update_function(update_function _f);
-        void set_download_function(download_function _f);
-        void set_cache_load_function(cache_load_function _f);
-        void set_cache_save_function(cache_save_function _f);
+        void init(const quorix_config& _config, const std::wstring& _cache_path);
+        // The first steps of init: stores the configuration and the cache path, nothing else.
+        void configure(const quorix_config& _config, const std::wstring& _cache_path);
+        int32_t update_now();
+        bool start_scheduler();
+        void stop();
+        void set_param(const std::string& _key, const std::string& _value);
 
-        void set_parameter(const std::string& _name, const std::string& _value);
-        std::map<std::string, std::string> parameters() const;
-        const quorix_config& config() const { return config_; }
+        // Null while nothing is loaded.
+        std::shared_ptr<const rapidjson::Document> values() const;
+        int32_t status() const { return last_status_.load(); }
+        int64_t last_update() const { return last_update_.load(); }
 
-        // Loads the cache and publishes its values; then refreshes.
-        void start(const std::string& _cache_path);
-        // Asks the service now.
-        void refresh();
-        // Ends the thread; queued work is dropped.
-        void shutdown();
+        // Runs one update on the calling thread.
+        int32_t update(bool _save);
+        // Parses and installs an answer (or cache text); false, nothing changed, when it is not acceptable.
+        bool accept(const std::string& _text);
+        bool publish_config_object(std::string_view _json);
+        void clear_values();
 
     private:
-        void post(std::function<void()> _work);
-        void run();
+        void set_values(std::shared_ptr<const rapidjson::Document> _values);
+        void notify();
         void load_cache();
-        void download();
-        // Publishes a configuration object; false when the text is not one.
-        bool apply(const std::string& _data);
-        void log(const std::string& _text);
+        void save_cache(const std::string& _text);
+        void log(const std::string& _text) const;
+        std::unique_ptr<quorix_config> config_copy() const;
 
-        const quorix_config config_;
-        mutable std::mutex mutex_;
+        // Guards the configuration: set_param changes it in place while updates read and replace it.
+        mutable std::mutex config_mutex_;
+        std::unique_ptr<quorix_config> config_;
+        std::wstring cache_path_;
+        quorix_config::log_function log_;
+        quorix_config::update_function on_update_;
+
+        std::atomic<bool> loaded_{false};
+        mutable std::atomic_flag values_lock_ = ATOMIC_FLAG_INIT;
+        std::shared_ptr<const rapidjson::Document> values_;
+
+        std::atomic<bool> stop_requested_{false};
+        std::mutex wait_mutex_;
         std::condition_variable wake_;
-        std::deque<std::function<void()>> queue_;
-        bool stopping_ = false;
-        std::map<std::string, std::string> parameters_;
-        std::string cache_path_;
-        log_function log_;
-        update_function update_;
-        download_function download_;
-        cache_load_function cache_load_;
-        cache_save_function cache_save_;
-        std::thread thread_;
+        std::thread scheduler_;
+        std::atomic<bool> update_running_{false};
+        std::atomic<int64_t> last_update_;
+        std::atomic<int32_t> last_status_{not_configured};
     };
+
+    // One curl transfer; the transport used when the host gives no download function.
+    bool builtin_download(const proxy_settings& _proxy, const std::string& _url, std::string& _body, int32_t& _status);
 } // namespace quorixlib

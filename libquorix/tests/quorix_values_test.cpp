@@ -15,7 +15,7 @@ TEST_F(QuorixValues, DefaultsUntilValuesAreLoaded)
 {
     EXPECT_TRUE(quorixlib::value_bool("graphite_enabled", true));
     EXPECT_EQ(quorixlib::value_int("crashfree_idle_to_new_session_secs", 1800), 1800);
-    EXPECT_FALSE(quorixlib::find_int64("cleanup_period_sec").has_value());
+    EXPECT_EQ(quorixlib::value_int64("cleanup_period_sec", 3), 3);
     EXPECT_EQ(quorixlib::value_string("im-zstd-dict-request", "d"), "d");
 }
 
@@ -35,11 +35,11 @@ TEST_F(QuorixValues, KindsAreNeverConverted)
     EXPECT_EQ(quorixlib::value_int("arr", 7), 7);
     EXPECT_EQ(quorixlib::value_int(nullptr, 7), 7);
 
-    EXPECT_EQ(quorixlib::find_int64("big"), 5000000000);
-    EXPECT_EQ(quorixlib::find_int64("n"), 5);
-    EXPECT_FALSE(quorixlib::find_int64("f").has_value());
-    EXPECT_FALSE(quorixlib::find_int64("s").has_value());
-    EXPECT_FALSE(quorixlib::find_int64("missing").has_value());
+    EXPECT_EQ(quorixlib::value_int64("big", 7), 5000000000);
+    EXPECT_EQ(quorixlib::value_int64("n", 7), 5);
+    EXPECT_EQ(quorixlib::value_int64("f", 7), 7);
+    EXPECT_EQ(quorixlib::value_int64("s", 7), 7);
+    EXPECT_EQ(quorixlib::value_int64("missing", 7), 7);
 
     EXPECT_EQ(quorixlib::value_string("s", "d"), "1");
     EXPECT_EQ(quorixlib::value_string("n", "d"), "d") << "a number is no string";
