@@ -22,6 +22,7 @@
 #include "connections/im_container.h"
 #include "connections/login_info.h"
 #include "core.h"
+#include "features.h"
 #include "core_settings.h"
 #include "crash_sender.h"
 #include "curl_handler.h"
@@ -110,13 +111,6 @@ namespace core
             return folders;
         }
 
-        // Dictionaries are used while the product flag and "dev/net_compression" are both on.
-        bool dictionary_enabled(config::features _flag)
-        {
-            const auto options = configuration::get_app_config();
-            return config::get().is_on(_flag) && (!options || options->is_net_compression_enabled());
-        }
-
         // The transport's way into the dispatcher: proxy record, timers and statistics.
         // Removed again at the end of the stop, before the dispatcher can go away.
         void install_transport_hooks(core_dispatcher* _core)
@@ -135,14 +129,12 @@ namespace core
             hooks.get_request_dictionary = [_core]()
             {
                 const auto dictionaries = _core->get_zstd_helper();
-                return dictionaries && dictionary_enabled(config::features::zstd_request_enabled) ? dictionaries->get_last_request_dict()
-                                                                                                  : std::string();
+                return dictionaries && features::zstd_dict_request_enabled() ? dictionaries->get_last_request_dict() : std::string();
             };
             hooks.get_response_dictionary = [_core]()
             {
                 const auto dictionaries = _core->get_zstd_helper();
-                return dictionaries && dictionary_enabled(config::features::zstd_response_enabled) ? dictionaries->get_last_response_dict()
-                                                                                                   : std::string();
+                return dictionaries && features::zstd_dict_response_enabled() ? dictionaries->get_last_response_dict() : std::string();
             };
             transport_hooks::install(std::move(hooks));
         }

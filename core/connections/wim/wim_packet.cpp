@@ -48,9 +48,26 @@ namespace core::wim
         return is_network_error(_code) || _code == wpie_server_error || _code == wpie_service_error || _code == 2000;
     }
 
+    namespace
+    {
+        std::mutex api_version_mutex;
+        std::function<int32_t()> api_version_source;
+    } // namespace
+
     int32_t effective_api_version()
     {
-        return get_api_version_info().effective_version();
+        std::function<int32_t()> source;
+        {
+            std::lock_guard lock(api_version_mutex);
+            source = api_version_source;
+        }
+        return source ? source() : get_api_version_info().effective_version();
+    }
+
+    void set_effective_api_version_source(std::function<int32_t()> _source)
+    {
+        std::lock_guard lock(api_version_mutex);
+        api_version_source = std::move(_source);
     }
 
     wim_packet::wim_packet(wim_packet_params _params) : params_(std::move(_params)) {}

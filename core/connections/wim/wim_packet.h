@@ -58,6 +58,8 @@ namespace core::wim
     // The client API version requests are checked against before they are sent: the effective
     // version of the configuration, never below 71.
     int32_t effective_api_version();
+    // Replaces that version with another source (tests); an empty function restores it.
+    void set_effective_api_version_source(std::function<int32_t()> _source);
 
     // The base of every request to the main API: built from the session's parameters, run once per
     // execute on a send thread worker, its answer envelope reduced to one result code.
