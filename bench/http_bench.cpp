@@ -14,6 +14,7 @@
 #include "common.shared/tls/builtin_certificate.h"
 #include "core/curl_handler.h"
 #include "core/http_request.h"
+#include "bench/fake_service_main.h"
 #include "tests/support/fake_service.h"
 
 namespace
@@ -87,7 +88,6 @@ namespace
     }
 
     // Every transfer writes its log line; the figures should not measure the terminal.
-    void drop_messages(QtMsgType, const QMessageLogContext&, const QString&) {}
 } // namespace
 
 BENCHMARK(plain_curl)->Iterations(requests_per_run)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -104,32 +104,5 @@ BENCHMARK(http_request_band)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    qInstallMessageHandler(drop_messages);
-
-    testing_support::fake_service fake;
-    if (!fake.is_running())
-    {
-        std::fprintf(stderr, "the fake service did not start: %s\n", qPrintable(fake.error()));
-        return 1;
-    }
-    {
-        testing_support::fake_response pong;
-        pong.body = "pong";
-        fake.script_route("GET", "/ping", pong);
-    }
-    service = &fake;
-
-    QFile ca(fake.ca_path());
-    if (ca.open(QIODevice::ReadOnly))
-        common::tls::set_builtin_certificate(ca.readAll().toStdString());
-    core::curl_handler::instance().init();
-
-    benchmark::RunSpecifiedBenchmarks();
-
-    core::curl_handler::instance().cleanup();
-    service = nullptr;
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_against_fake_service(argc, argv, service);
 }

@@ -18,6 +18,7 @@
 #include "core/curl_handler.h"
 #include "core/http_request.h"
 #include "libquorix/src/quorix.h"
+#include "bench/fake_service_main.h"
 #include "tests/support/fake_service.h"
 
 namespace
@@ -93,7 +94,6 @@ namespace
         batch(_state, true);
     }
 
-    void drop_messages(QtMsgType, const QMessageLogContext&, const QString&) {}
 } // namespace
 
 // the argument is the multi engine's parallel limit (20 is the default of twice 10 packets)
@@ -102,32 +102,5 @@ BENCHMARK(multi_handle)->ArgName("limit")->Arg(20)->Arg(50)->Iterations(5)->UseR
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    qInstallMessageHandler(drop_messages);
-
-    testing_support::fake_service fake;
-    if (!fake.is_running())
-    {
-        std::fprintf(stderr, "the fake service did not start: %s\n", qPrintable(fake.error()));
-        return 1;
-    }
-    {
-        testing_support::fake_response pong;
-        pong.body = "pong";
-        fake.script_route("GET", "/ping", pong);
-    }
-    service = &fake;
-
-    QFile ca(fake.ca_path());
-    if (ca.open(QIODevice::ReadOnly))
-        common::tls::set_builtin_certificate(ca.readAll().toStdString());
-    core::curl_handler::instance().init();
-
-    benchmark::RunSpecifiedBenchmarks();
-
-    core::curl_handler::instance().cleanup();
-    service = nullptr;
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_against_fake_service(argc, argv, service);
 }
