@@ -111,4 +111,25 @@ namespace common::url
         }
         return false;
     }
+    std::string percent_encode(std::string_view _text)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        std::string result;
+        result.reserve(_text.size() + _text.size() / 10);
+        for (const auto c : _text)
+        {
+            const auto b = static_cast<unsigned char>(c);
+            if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' || b == '~')
+            {
+                result.push_back(c);
+            }
+            else
+            {
+                result.push_back('%');
+                result.push_back(hex[b >> 4]);
+                result.push_back(hex[b & 0x0F]);
+            }
+        }
+        return result;
+    }
 } // namespace common::url

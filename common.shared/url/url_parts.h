@@ -22,6 +22,9 @@ namespace common::url
     // Splits a URL; text without a valid scheme is split from its start. Never fails.
     url_parts split_url(std::string_view _text);
 
+    // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as "%XX".
+    std::string percent_encode(std::string_view _text);
+
     // A known top-level domain (ignoring ASCII case) ends the text's host part exactly.
     bool has_known_tld(std::string_view _text);
 } // namespace common::url

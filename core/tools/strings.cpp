@@ -1,5 +1,7 @@
 #include "strings.h"
 
+#include "common.shared/url/url_parts.h"
+
 #include <algorithm>
 
 #include "system.h"
@@ -335,25 +337,6 @@ namespace core::tools
 
     std::string percent_encode(const char* _data, size_t _size)
     {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        std::string result;
-        if (!_data)
-            return result;
-        result.reserve(_size + _size / 10);
-        for (size_t i = 0; i < _size; ++i)
-        {
-            const auto c = static_cast<unsigned char>(_data[i]);
-            if (is_latin_letter(c) || is_digit(c) || c == '-' || c == '.' || c == '_' || c == '~')
-            {
-                result.push_back(char(c));
-            }
-            else
-            {
-                result.push_back('%');
-                result.push_back(hex[c >> 4]);
-                result.push_back(hex[c & 0x0F]);
-            }
-        }
-        return result;
+        return _data ? common::url::percent_encode(std::string_view(_data, _size)) : std::string();
     }
 } // namespace core::tools

@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "common.shared/url/url_parts.h"
 #include "quorix_impl.h"
 
 namespace quorixlib
@@ -24,30 +25,30 @@ namespace quorixlib
                 bool secret = false;
                 for (const auto s : secret_items)
                     secret = secret || _key == s;
-                _out += percent_encode(_key);
+                _out += common::url::percent_encode(_key);
                 _out += '=';
                 _out += (_masked && secret) ? std::string(secret_mask) : std::string(_encoded_value);
             };
 
             std::string q = "?";
-            item(q, "statlyn_id", percent_encode(_config.dev_id));
+            item(q, "statlyn_id", common::url::percent_encode(_config.dev_id));
             q += "&";
-            item(q, "app_env", percent_encode(build_type_name(_config.build_type)));
+            item(q, "app_env", common::url::percent_encode(build_type_name(_config.build_type)));
             // the versions come from the service: encoded so they cannot add items of their own
             if (!_config.config_v.empty())
             {
                 q += "&";
-                item(q, "config_v", percent_encode(_config.config_v));
+                item(q, "config_v", common::url::percent_encode(_config.config_v));
             }
             if (!_config.cond_s.empty())
             {
                 q += "&";
-                item(q, "cond_s", percent_encode(_config.cond_s));
+                item(q, "cond_s", common::url::percent_encode(_config.cond_s));
             }
             for (const auto& [key, value] : _config.params)
             {
                 q += "&";
-                item(q, key, percent_encode(value));
+                item(q, key, common::url::percent_encode(value));
             }
             if (!_config.segments.empty())
             {
@@ -58,7 +59,7 @@ namespace quorixlib
                     if (!first)
                         q += ',';
                     first = false;
-                    q += percent_encode(value);
+                    q += common::url::percent_encode(value);
                 }
             }
             return q;
@@ -89,26 +90,6 @@ namespace quorixlib
         default:
             return "Unknown";
         }
-    }
-
-    std::string percent_encode(std::string_view _text)
-    {
-        std::string out;
-        out.reserve(_text.size());
-        for (const unsigned char c : _text)
-        {
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~')
-            {
-                out += char(c);
-            }
-            else
-            {
-                char hex[4];
-                std::snprintf(hex, sizeof(hex), "%%%.2X", unsigned(c));
-                out += hex;
-            }
-        }
-        return out;
     }
 
     std::string mask_secrets(std::string_view _text)

@@ -96,8 +96,6 @@ namespace quorixlib
         string_map segments;
     };
 
-    // Byte-wise: letters, digits and "-._~" stay, every other byte becomes "%XX".
-    std::string percent_encode(std::string_view _text);
     // Replaces the values of the query items "statlyn_id" and "account" in a text (URLs, log lines) with a mask.
     std::string mask_secrets(std::string_view _text);
 
