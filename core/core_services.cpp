@@ -93,8 +93,8 @@ namespace core
 
     void core_dispatcher::on_updates_run()
     {
-        if (updates_manager_ && !updates_manager_->run())
-            post_message_to_gui("updates/failed", 0, nullptr);
+        if (updates_manager_)
+            updates_manager_->run_update();
     }
 
     void core_dispatcher::on_updates_sparkle_response() {}

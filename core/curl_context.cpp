@@ -299,6 +299,11 @@ namespace core
     {
         compression_method_ = _method;
     }
+    void curl_context::set_https_only(bool _https_only)
+    {
+        https_only_ = _https_only;
+    }
+
     void curl_context::set_gzip_only(bool _gzip_only)
     {
         gzip_only_ = _gzip_only;
@@ -449,6 +454,11 @@ namespace core
 
         curl_easy_setopt(_handle, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(_handle, CURLOPT_MAXREDIRS, 10L);
+        if (https_only_)
+        {
+            curl_easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "https");
+            curl_easy_setopt(_handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        }
 
         if (!keep_alive_)
             curl_easy_setopt(_handle, CURLOPT_COOKIEFILE, "");

@@ -73,6 +73,7 @@ namespace core
         void set_id(int64_t _id);
         void set_compression_method(int32_t _method);
         void set_gzip_only(bool _gzip_only);
+        void set_https_only(bool _https_only);
         void set_fresh_connection(bool _fresh_connection);
 
         int32_t get_priority() const { return priority_; }
@@ -170,6 +171,7 @@ namespace core
         std::string request_dictionary_;
         std::string response_dictionary_;
         bool gzip_only_ = false;
+        bool https_only_ = false;
         bool resolve_failure_seen_ = false;
         bool fresh_connection_ = false;
     };

@@ -178,6 +178,11 @@ namespace core
     {
         id_ = _id;
     }
+    void http_request_simple::set_https_only(bool _https_only)
+    {
+        https_only_ = _https_only;
+    }
+
     void http_request_simple::set_gzip(bool _gzip_only)
     {
         gzip_only_ = _gzip_only;
@@ -278,6 +283,7 @@ namespace core
         _context.set_replace_log_function(replace_log_function_);
         _context.set_priority(priority_);
         _context.set_id(id_);
+        _context.set_https_only(https_only_);
     }
 
     curl_easy::completion_code http_request_simple::send_request(const request_method& _method, double& _request_time)

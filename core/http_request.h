@@ -72,6 +72,8 @@ namespace core
         void set_range(int64_t _from, int64_t _to);
         void set_id(int64_t _id);
         void set_gzip(bool _gzip_only);
+        // Refuses any scheme but https, for the URL and for every redirect.
+        void set_https_only(bool _https_only);
         void set_fresh_connection(bool _fresh_connection);
         void set_compression_auto();
 
@@ -135,6 +137,7 @@ namespace core
         bool copy_post_data_ = false;
         int64_t id_ = -1;
         bool gzip_only_ = false;
+        bool https_only_ = false;
         bool fresh_connection_ = false;
         int32_t compression_method_ = 0;
     };
