@@ -14,6 +14,7 @@
 #include "core/collection.h"
 #include "core/configuration/external_config.h"
 #include "core/configuration/url_config.h"
+#include "core_bridge_fixture.h"
 #include "http_test_fixture.h"
 #include "test_gui_connector.h"
 #include "tests/support/log_capture.h"
@@ -59,6 +60,14 @@ namespace
         r.status = _status;
         r.body = _body;
         return r;
+    }
+
+    void restore_tmpdir(const QByteArray& _previous)
+    {
+        if (_previous.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", _previous);
     }
 
     template <class Predicate> bool wait_until(Predicate _done, std::chrono::milliseconds _patience = 10s)
@@ -148,7 +157,7 @@ namespace
         void TearDown() override
         {
             manager_.reset();
-            qputenv("TMPDIR", previous_tmp_);
+            restore_tmpdir(previous_tmp_);
             config::hosts::external_url_config::instance().clear();
             http_service_test::TearDown();
         }
@@ -522,4 +531,89 @@ TEST_F(updates_manager_test, NothingDownloadedIsStarted)
     EXPECT_FALSE(core::updates_manager::run_staged_update());
     EXPECT_TRUE(logs.contains(QStringLiteral("wrong md5")));
     EXPECT_FALSE(logs.contains(QStringLiteral("not supported on this platform")));
+}
+
+namespace
+{
+    // The GUI's update messages through a running core.
+    class updates_dispatcher_test : public core_testing::core_bridge_test
+    {
+    protected:
+        static void SetUpTestSuite() { service_ = new testing_support::fake_service(); }
+        static void TearDownTestSuite()
+        {
+            delete service_;
+            service_ = nullptr;
+        }
+
+        void SetUp() override
+        {
+            ASSERT_TRUE(service_->is_running()) << service_->error().toStdString();
+            ASSERT_TRUE(service_->clear());
+            core_bridge_test::SetUp();
+            // the downloaded installer's temporary file stays in the temporary folder
+            previous_tmp_ = qgetenv("TMPDIR");
+            QDir().mkpath(data_.file(QStringLiteral("tmp")));
+            qputenv("TMPDIR", data_.file(QStringLiteral("tmp")).toUtf8());
+            common::tls::set_builtin_certificate(http_testing::read_text_file(service_->ca_path()));
+            auto document = std::make_shared<config::hosts::external_url_config::config_p>();
+            document->hosts = {
+                {config::hosts::host_url_type::app_update, QStringLiteral("127.0.0.1:%1").arg(service_->https_port()).toStdString()}};
+            config::hosts::external_url_config::instance().install(document);
+            common::reg::removeValue(Root::CurrentUser, core::updates::registry_key(),
+                                     QString::fromLatin1(core::updates::update_version_value));
+        }
+
+        void TearDown() override
+        {
+            core_bridge_test::TearDown();
+            restore_tmpdir(previous_tmp_);
+            common::tls::set_builtin_certificate({});
+            config::hosts::external_url_config::instance().clear();
+        }
+
+        core_testing::test_gui_connector::message reply_to(int64_t _seq, const char* _name)
+        {
+            core_testing::test_gui_connector::message found;
+            wait_until(
+                [&]
+                {
+                    for (const auto& m : replies())
+                    {
+                        if (m.name == _name && m.seq == _seq)
+                        {
+                            found = m;
+                            return true;
+                        }
+                    }
+                    return false;
+                });
+            return found;
+        }
+
+        static inline testing_support::fake_service* service_ = nullptr;
+        QByteArray previous_tmp_;
+    };
+} // namespace
+
+TEST_F(updates_dispatcher_test, GuiMessagesReachTheManager)
+{
+    ASSERT_TRUE(service_->script_route("GET", "/version.json", answer(offer())));
+    ASSERT_TRUE(service_->script_route("GET", "/files/palvexsetup.exe", answer(installer_body)));
+    link();
+
+    // before "updates/init" there is no thread to check on
+    send("updates/check", 3);
+    const auto early = reply_to(3, "updates/not_ready");
+    ASSERT_NE(early.params.get(), nullptr);
+    EXPECT_TRUE(early.params.get_value_as_bool("update_error"));
+
+    send("updates/init", 4, [](core::coll_helper& _c) { _c.set_value_as_bool("enabled", true); });
+    send("updates/check", 5);
+    EXPECT_EQ(reply_to(0, "updates/ready").name, "updates/ready");
+    EXPECT_TRUE(QFile::exists(common::utils::getProductDataPath() + QStringLiteral("/updates/24.11.5.1/palvexsetup.exe")));
+
+    send("updates/run", 6);
+    EXPECT_EQ(reply_to(0, "updates/failed").name, "updates/failed");
+    EXPECT_EQ(service_->requests().size(), 2u);
 }
