@@ -18,8 +18,7 @@ namespace core::wim
         class event_chain : public std::enable_shared_from_this<event_chain>
         {
         public:
-            event_chain(fetch_event_source _next_event, std::weak_ptr<fetch_event_handlers> _session,
-                        fetch_events_completion _on_complete)
+            event_chain(fetch_event_source _next_event, std::weak_ptr<fetch_event_handlers> _session, fetch_events_completion _on_complete)
                 : next_event_(std::move(_next_event)), session_(std::move(_session)), on_complete_(std::move(_on_complete))
             {
             }

@@ -68,7 +68,8 @@ namespace core::wim
         virtual void on_event_hidden_chat(fetch_event_hidden_chat* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_diff(fetch_event_diff* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_my_info(fetch_event_my_info* _event, std::shared_ptr<auto_callback> _on_complete);
-        virtual void on_event_user_added_to_buddy_list(fetch_event_user_added_to_buddy_list* _event, std::shared_ptr<auto_callback> _on_complete);
+        virtual void on_event_user_added_to_buddy_list(fetch_event_user_added_to_buddy_list* _event,
+                                                       std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_typing(fetch_event_typing* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_permit(fetch_event_permit* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_imstate(fetch_event_imstate* _event, std::shared_ptr<auto_callback> _on_complete);
@@ -86,7 +87,8 @@ namespace core::wim
         virtual void on_event_reactions(fetch_event_reactions* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_status(fetch_event_status* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_call_room_info(fetch_event_call_room_info* _event, std::shared_ptr<auto_callback> _on_complete);
-        virtual void on_event_suggest_to_notify_user(fetch_event_suggest_to_notify_user* _event, std::shared_ptr<auto_callback> _on_complete);
+        virtual void on_event_suggest_to_notify_user(fetch_event_suggest_to_notify_user* _event,
+                                                     std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_thread_update(fetch_event_thread_update* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_unread_threads_count(fetch_event_unread_threads_count* _event, std::shared_ptr<auto_callback> _on_complete);
         virtual void on_event_draft(fetch_event_draft* _event, std::shared_ptr<auto_callback> _on_complete);

@@ -69,8 +69,7 @@ namespace core::wim
 
         using event_factory = std::shared_ptr<fetch_event> (*)(const fetch&);
 
-        template <typename T>
-        std::shared_ptr<fetch_event> make(const fetch&)
+        template <typename T> std::shared_ptr<fetch_event> make(const fetch&)
         {
             return std::make_shared<T>();
         }
@@ -101,7 +100,9 @@ namespace core::wim
             {"apps", event_kind::object, &make<fetch_event_appsdata>},
             {"mentionMeMessage", event_kind::object, &make<fetch_event_mention_me>},
             {"chatHeadsUpdate", event_kind::object, &make<fetch_event_chat_heads>},
-            {"galleryNotify", event_kind::object, [](const fetch& _f) -> std::shared_ptr<fetch_event> { return std::make_shared<fetch_event_gallery_notify>(_f.get_params().aimid); }},
+            {"galleryNotify", event_kind::object,
+             [](const fetch& _f) -> std::shared_ptr<fetch_event>
+             { return std::make_shared<fetch_event_gallery_notify>(_f.get_params().aimid); }},
             {"mchat", event_kind::object, &make<fetch_event_mchat>},
             {"suggest", event_kind::object, &make<fetch_event_smartreply_suggest>},
             {"pollUpdate", event_kind::object, &make<fetch_event_poll_update>},
@@ -187,14 +188,9 @@ namespace core::wim
 
     fetch::fetch(wim_packet_params _params, const fetch_parameters& _fetch_params, int64_t _timeout_ms, bool _hidden,
                  wait_function _wait_function)
-        : wim_packet(std::move(_params)),
-          fetch_url_(_fetch_params.fetch_url),
-          timeout_(_timeout_ms),
-          wait_function_(std::move(_wait_function)),
-          earliest_start_(_fetch_params.next_fetch_time),
-          next_fetch_time_(tools::ticks_since_epoch()),
-          hidden_(_hidden),
-          suggest_types_(_fetch_params.supported_suggest_types),
+        : wim_packet(std::move(_params)), fetch_url_(_fetch_params.fetch_url), timeout_(_timeout_ms),
+          wait_function_(std::move(_wait_function)), earliest_start_(_fetch_params.next_fetch_time),
+          next_fetch_time_(tools::ticks_since_epoch()), hidden_(_hidden), suggest_types_(_fetch_params.supported_suggest_types),
           hotstart_(_fetch_params.hotstart)
     {
     }

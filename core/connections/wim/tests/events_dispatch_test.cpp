@@ -67,45 +67,163 @@ namespace
             keep,
         };
 
-        void on_event_buddy_list(core::wim::fetch_event_buddy_list* _e, std::shared_ptr<auto_callback> _cb) override { record("buddy_list", _e, std::move(_cb)); }
-        void on_event_presence(core::wim::fetch_event_presence* _e, std::shared_ptr<auto_callback> _cb) override { record("presence", _e, std::move(_cb)); }
-        void on_event_dlg_state(core::wim::fetch_event_dlg_state* _e, std::shared_ptr<auto_callback> _cb) override { record("dlg_state", _e, std::move(_cb)); }
-        void on_event_scheduled_update(core::wim::fetch_event_scheduled_update* _e, std::shared_ptr<auto_callback> _cb) override { record("scheduled_update", _e, std::move(_cb)); }
-        void on_event_hidden_chat(core::wim::fetch_event_hidden_chat* _e, std::shared_ptr<auto_callback> _cb) override { record("hidden_chat", _e, std::move(_cb)); }
-        void on_event_diff(core::wim::fetch_event_diff* _e, std::shared_ptr<auto_callback> _cb) override { record("diff", _e, std::move(_cb)); }
-        void on_event_my_info(core::wim::fetch_event_my_info* _e, std::shared_ptr<auto_callback> _cb) override { record("my_info", _e, std::move(_cb)); }
-        void on_event_user_added_to_buddy_list(core::wim::fetch_event_user_added_to_buddy_list* _e, std::shared_ptr<auto_callback> _cb) override { record("user_added_to_buddy_list", _e, std::move(_cb)); }
-        void on_event_typing(core::wim::fetch_event_typing* _e, std::shared_ptr<auto_callback> _cb) override { record("typing", _e, std::move(_cb)); }
-        void on_event_permit(core::wim::fetch_event_permit* _e, std::shared_ptr<auto_callback> _cb) override { record("permit", _e, std::move(_cb)); }
-        void on_event_imstate(core::wim::fetch_event_imstate* _e, std::shared_ptr<auto_callback> _cb) override { record("imstate", _e, std::move(_cb)); }
-        void on_event_notification(core::wim::fetch_event_notification* _e, std::shared_ptr<auto_callback> _cb) override { record("notification", _e, std::move(_cb)); }
-        void on_event_appsdata(core::wim::fetch_event_appsdata* _e, std::shared_ptr<auto_callback> _cb) override { record("appsdata", _e, std::move(_cb)); }
-        void on_event_mention_me(core::wim::fetch_event_mention_me* _e, std::shared_ptr<auto_callback> _cb) override { record("mention_me", _e, std::move(_cb)); }
-        void on_event_chat_heads(core::wim::fetch_event_chat_heads* _e, std::shared_ptr<auto_callback> _cb) override { record("chat_heads", _e, std::move(_cb)); }
-        void on_event_gallery_notify(core::wim::fetch_event_gallery_notify* _e, std::shared_ptr<auto_callback> _cb) override { record("gallery_notify", _e, std::move(_cb)); }
-        void on_event_mchat(core::wim::fetch_event_mchat* _e, std::shared_ptr<auto_callback> _cb) override { record("mchat", _e, std::move(_cb)); }
-        void on_event_smartreply_suggest(core::wim::fetch_event_smartreply_suggest* _e, std::shared_ptr<auto_callback> _cb) override { record("smartreply_suggest", _e, std::move(_cb)); }
-        void on_event_poll_update(core::wim::fetch_event_poll_update* _e, std::shared_ptr<auto_callback> _cb) override { record("poll_update", _e, std::move(_cb)); }
-        void on_event_async_response(core::wim::fetch_event_async_response* _e, std::shared_ptr<auto_callback> _cb) override { record("async_response", _e, std::move(_cb)); }
-        void on_event_recent_call_log(core::wim::fetch_event_recent_call_log* _e, std::shared_ptr<auto_callback> _cb) override { record("recent_call_log", _e, std::move(_cb)); }
-        void on_event_recent_call(core::wim::fetch_event_recent_call* _e, std::shared_ptr<auto_callback> _cb) override { record("recent_call", _e, std::move(_cb)); }
-        void on_event_reactions(core::wim::fetch_event_reactions* _e, std::shared_ptr<auto_callback> _cb) override { record("reactions", _e, std::move(_cb)); }
-        void on_event_status(core::wim::fetch_event_status* _e, std::shared_ptr<auto_callback> _cb) override { record("status", _e, std::move(_cb)); }
-        void on_event_call_room_info(core::wim::fetch_event_call_room_info* _e, std::shared_ptr<auto_callback> _cb) override { record("call_room_info", _e, std::move(_cb)); }
-        void on_event_suggest_to_notify_user(core::wim::fetch_event_suggest_to_notify_user* _e, std::shared_ptr<auto_callback> _cb) override { record("suggest_to_notify_user", _e, std::move(_cb)); }
-        void on_event_thread_update(core::wim::fetch_event_thread_update* _e, std::shared_ptr<auto_callback> _cb) override { record("thread_update", _e, std::move(_cb)); }
-        void on_event_unread_threads_count(core::wim::fetch_event_unread_threads_count* _e, std::shared_ptr<auto_callback> _cb) override { record("unread_threads_count", _e, std::move(_cb)); }
-        void on_event_draft(core::wim::fetch_event_draft* _e, std::shared_ptr<auto_callback> _cb) override { record("draft", _e, std::move(_cb)); }
-        void on_event_task(core::wim::fetch_event_task* _e, std::shared_ptr<auto_callback> _cb) override { record("task", _e, std::move(_cb)); }
-        void on_event_trust_status(core::wim::fetch_event_trust_status* _e, std::shared_ptr<auto_callback> _cb) override { record("trust_status", _e, std::move(_cb)); }
-        void on_event_antivirus(core::wim::fetch_event_antivirus* _e, std::shared_ptr<auto_callback> _cb) override { record("antivirus", _e, std::move(_cb)); }
-        void on_event_cloud_file_status(core::wim::fetch_event_cloud_file_status* _e, std::shared_ptr<auto_callback> _cb) override { record("cloud_file_status", _e, std::move(_cb)); }
-        void on_event_mails_count(core::wim::fetch_event_mails_count* _e, std::shared_ptr<auto_callback> _cb) override { record("mails_count", _e, std::move(_cb)); }
-        void on_event_tasks_count(core::wim::fetch_event_tasks_count* _e, std::shared_ptr<auto_callback> _cb) override { record("tasks_count", _e, std::move(_cb)); }
-        void on_event_user_state(core::wim::fetch_event_user_state* _e, std::shared_ptr<auto_callback> _cb) override { record("user_state", _e, std::move(_cb)); }
-        void on_event_archived_chats(core::wim::fetch_event_archived_chats* _e, std::shared_ptr<auto_callback> _cb) override { record("archived_chats", _e, std::move(_cb)); }
-        void on_event_folders(core::wim::fetch_event_folders* _e, std::shared_ptr<auto_callback> _cb) override { record("folders", _e, std::move(_cb)); }
-        void on_event_mini_apps_settings(core::wim::fetch_event_mini_apps_setting* _e, std::shared_ptr<auto_callback> _cb) override { record("mini_apps_settings", _e, std::move(_cb)); }
+        void on_event_buddy_list(core::wim::fetch_event_buddy_list* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("buddy_list", _e, std::move(_cb));
+        }
+        void on_event_presence(core::wim::fetch_event_presence* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("presence", _e, std::move(_cb));
+        }
+        void on_event_dlg_state(core::wim::fetch_event_dlg_state* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("dlg_state", _e, std::move(_cb));
+        }
+        void on_event_scheduled_update(core::wim::fetch_event_scheduled_update* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("scheduled_update", _e, std::move(_cb));
+        }
+        void on_event_hidden_chat(core::wim::fetch_event_hidden_chat* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("hidden_chat", _e, std::move(_cb));
+        }
+        void on_event_diff(core::wim::fetch_event_diff* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("diff", _e, std::move(_cb));
+        }
+        void on_event_my_info(core::wim::fetch_event_my_info* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("my_info", _e, std::move(_cb));
+        }
+        void on_event_user_added_to_buddy_list(core::wim::fetch_event_user_added_to_buddy_list* _e,
+                                               std::shared_ptr<auto_callback> _cb) override
+        {
+            record("user_added_to_buddy_list", _e, std::move(_cb));
+        }
+        void on_event_typing(core::wim::fetch_event_typing* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("typing", _e, std::move(_cb));
+        }
+        void on_event_permit(core::wim::fetch_event_permit* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("permit", _e, std::move(_cb));
+        }
+        void on_event_imstate(core::wim::fetch_event_imstate* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("imstate", _e, std::move(_cb));
+        }
+        void on_event_notification(core::wim::fetch_event_notification* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("notification", _e, std::move(_cb));
+        }
+        void on_event_appsdata(core::wim::fetch_event_appsdata* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("appsdata", _e, std::move(_cb));
+        }
+        void on_event_mention_me(core::wim::fetch_event_mention_me* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("mention_me", _e, std::move(_cb));
+        }
+        void on_event_chat_heads(core::wim::fetch_event_chat_heads* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("chat_heads", _e, std::move(_cb));
+        }
+        void on_event_gallery_notify(core::wim::fetch_event_gallery_notify* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("gallery_notify", _e, std::move(_cb));
+        }
+        void on_event_mchat(core::wim::fetch_event_mchat* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("mchat", _e, std::move(_cb));
+        }
+        void on_event_smartreply_suggest(core::wim::fetch_event_smartreply_suggest* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("smartreply_suggest", _e, std::move(_cb));
+        }
+        void on_event_poll_update(core::wim::fetch_event_poll_update* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("poll_update", _e, std::move(_cb));
+        }
+        void on_event_async_response(core::wim::fetch_event_async_response* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("async_response", _e, std::move(_cb));
+        }
+        void on_event_recent_call_log(core::wim::fetch_event_recent_call_log* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("recent_call_log", _e, std::move(_cb));
+        }
+        void on_event_recent_call(core::wim::fetch_event_recent_call* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("recent_call", _e, std::move(_cb));
+        }
+        void on_event_reactions(core::wim::fetch_event_reactions* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("reactions", _e, std::move(_cb));
+        }
+        void on_event_status(core::wim::fetch_event_status* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("status", _e, std::move(_cb));
+        }
+        void on_event_call_room_info(core::wim::fetch_event_call_room_info* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("call_room_info", _e, std::move(_cb));
+        }
+        void on_event_suggest_to_notify_user(core::wim::fetch_event_suggest_to_notify_user* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("suggest_to_notify_user", _e, std::move(_cb));
+        }
+        void on_event_thread_update(core::wim::fetch_event_thread_update* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("thread_update", _e, std::move(_cb));
+        }
+        void on_event_unread_threads_count(core::wim::fetch_event_unread_threads_count* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("unread_threads_count", _e, std::move(_cb));
+        }
+        void on_event_draft(core::wim::fetch_event_draft* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("draft", _e, std::move(_cb));
+        }
+        void on_event_task(core::wim::fetch_event_task* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("task", _e, std::move(_cb));
+        }
+        void on_event_trust_status(core::wim::fetch_event_trust_status* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("trust_status", _e, std::move(_cb));
+        }
+        void on_event_antivirus(core::wim::fetch_event_antivirus* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("antivirus", _e, std::move(_cb));
+        }
+        void on_event_cloud_file_status(core::wim::fetch_event_cloud_file_status* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("cloud_file_status", _e, std::move(_cb));
+        }
+        void on_event_mails_count(core::wim::fetch_event_mails_count* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("mails_count", _e, std::move(_cb));
+        }
+        void on_event_tasks_count(core::wim::fetch_event_tasks_count* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("tasks_count", _e, std::move(_cb));
+        }
+        void on_event_user_state(core::wim::fetch_event_user_state* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("user_state", _e, std::move(_cb));
+        }
+        void on_event_archived_chats(core::wim::fetch_event_archived_chats* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("archived_chats", _e, std::move(_cb));
+        }
+        void on_event_folders(core::wim::fetch_event_folders* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("folders", _e, std::move(_cb));
+        }
+        void on_event_mini_apps_settings(core::wim::fetch_event_mini_apps_setting* _e, std::shared_ptr<auto_callback> _cb) override
+        {
+            record("mini_apps_settings", _e, std::move(_cb));
+        }
 
         void on_voip_proto_msg(const std::string& _account, bool _flag, const char* _data, size_t _size,
                                std::shared_ptr<auto_callback> _cb) override
@@ -335,7 +453,8 @@ TEST(events_dispatch_test, many_events_completed_at_once_do_not_nest)
 
 TEST(events_test, the_base_reads_nothing_and_the_persons_start_empty)
 {
-    const auto doc = [] {
+    const auto doc = []
+    {
         rapidjson::Document d;
         d.Parse(R"({"persons":[{"sn":"a","friendly":"A"}]})");
         return d;

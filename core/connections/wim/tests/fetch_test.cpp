@@ -131,7 +131,10 @@ TEST_F(fetch_test, the_url_gets_the_fetch_parameters_in_order)
          {fetch_url("?a=1"), 1, true, {3, 1}, true},
          "a=1&f=json&r=",
          "&timeout=1&peek=0&hidden=1&hotstart=1&supportedSuggestTypes=text-smartreply,sticker-smartreply"},
-        {"unknown suggest type has an empty name", {fetch_url(), 60000, false, {2, 9}}, "f=json&r=", "&timeout=60000&peek=0&supportedSuggestTypes=sticker-by-text,"},
+        {"unknown suggest type has an empty name",
+         {fetch_url(), 60000, false, {2, 9}},
+         "f=json&r=",
+         "&timeout=60000&peek=0&supportedSuggestTypes=sticker-by-text,"},
     };
 
     int64_t previous_r = -1;
@@ -364,15 +367,16 @@ TEST_F(fetch_test, session_ended_completes_without_the_next_fetch_fields)
         int32_t state;
     };
     const case_t cases[] = {
-        {R"({"endCode":143})", 3}, {R"({"endCode":26})", 2}, {R"({"endCode":142})", 2}, {R"({"endCode":7})", 1},
-        {R"({"endCode":"143"})", 1}, {R"({})", 1},           {R"("text")", 1},
+        {R"({"endCode":143})", 3}, {R"({"endCode":26})", 2},    {R"({"endCode":142})", 2},
+        {R"({"endCode":7})", 1},   {R"({"endCode":"143"})", 1}, {R"({})", 1},
+        {R"("text")", 1},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.event_data);
         // no "fetchBaseURL", no "ts"
-        const QByteArray data = QByteArray(R"({"events":[{"type":"typing","eventData":{}},{"type":"sessionEnded","eventData":)") +
-                                c.event_data + "}]}";
+        const QByteArray data =
+            QByteArray(R"({"events":[{"type":"typing","eventData":{}},{"type":"sessionEnded","eventData":)") + c.event_data + "}]}";
         ASSERT_TRUE(service_->script_route("GET", "/fetch", answer(envelope(data))));
         auto f = make_fetch({fetch_url()});
         EXPECT_EQ(f->execute(), 0);
@@ -440,8 +444,8 @@ TEST_F(fetch_test, three_webrtc_messages_give_one_call_signalling_event_last)
 TEST(fetch_answer_test, a_result_of_5_keeps_the_events_read_and_adds_no_call_signalling)
 {
     int32_t result = -1;
-    const auto f = parsed(envelope(R"({"events":[{"type":"typing","eventData":{}},{"type":"webrtcMsg","eventData":{}}],"fetchBaseURL":"u"})"),
-                          result);
+    const auto f =
+        parsed(envelope(R"({"events":[{"type":"typing","eventData":{}},{"type":"webrtcMsg","eventData":{}}],"fetchBaseURL":"u"})"), result);
     EXPECT_EQ(result, 5);
     const auto queued = take_all(*f);
     ASSERT_EQ(queued.size(), 1u);
@@ -492,8 +496,8 @@ TEST(fetch_answer_test, malformed_entries_are_skipped_and_counted)
 TEST(fetch_answer_test, hostile_numbers_are_held_at_the_limits)
 {
     int32_t result = -1;
-    const auto f = parsed(envelope(R"({"events":[],"fetchBaseURL":"u","ts":-9223372036854775808,"timeToNextFetch":9223372036854775807})"),
-                          result);
+    const auto f =
+        parsed(envelope(R"({"events":[],"fetchBaseURL":"u","ts":-9223372036854775808,"timeToNextFetch":9223372036854775807})"), result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(f->get_next_fetch_time().count(), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(f->get_time_offset(), std::numeric_limits<int64_t>::max());
