@@ -1,5 +1,7 @@
 // Reading a fetch answer of 200 mixed events into event objects, against a plain parse of the same
-// bytes into a JSON document; events per second.
+// bytes into a JSON document; events per second. On a small heap glibc's trimming of freed memory
+// can dominate the fetch figures (the answer text is copied twice); run with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=100000000 to see the reading alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
