@@ -70,8 +70,8 @@ namespace
                 events += ',';
             events += R"({"type":")";
             events += types[i % type_count];
-            events += R"(","eventData":{"sn":"contact)" + std::to_string(i) +
-                      R"(@example.org","lastMsgId":70123456789012)" + std::to_string(i) +
+            events += R"(","eventData":{"sn":"contact)" + std::to_string(i) + R"(@example.org","lastMsgId":70123456789012)" +
+                      std::to_string(i) +
                       R"(,"unreadCnt":3,"persons":[{"sn":"a@example.org","friendly":"Alice"}],"text":"Hello, how are you doing today?"}})";
         }
         return R"({"response":{"statusCode":200,"statusText":"OK","data":{"fetchBaseURL":"https://host/fetch?aimsid=001.1.2:3","ts":1700000000,"timeToNextFetch":500,"fetchTimeout":60,"events":[)" +
