@@ -66,7 +66,7 @@ namespace core::wim
     {
         tools::tlvpack inner;
         inner.push_child(tools::tlv(fp_fetch_url, mask_url_param(fetch_url, "aimsid", aimsid_single_range_evaluator())));
-        inner.push_child(tools::tlv(fp_next_fetch_time, next_fetch_time));
+        inner.push_child(tools::tlv(fp_next_fetch_time, next_fetch_time.count()));
 
         tools::tlvpack outer;
         outer.push_child(tools::tlv(outer_record, inner));
@@ -93,7 +93,7 @@ namespace core::wim
             return false;
 
         fetch_url = replace_url_param(url->get_value_string(), "aimsid", _aimsid);
-        next_fetch_time = time->get_value<int64_t>();
+        next_fetch_time = tools::ticks(time->get_value<int64_t>());
         return true;
     }
 } // namespace core::wim

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "core/tools/ticks.h"
 
 namespace core::tools
 {
@@ -36,6 +39,12 @@ namespace core::wim
         bool unserialize(tools::binary_stream& _stream, std::string_view _aimsid);
 
         std::string fetch_url;
-        int64_t next_fetch_time = 0;
+        // Earliest start of the next fetch, since 1970.
+        tools::ticks next_fetch_time{0};
+        // Seconds the service may hold a fetch.
+        int64_t fetch_timeout = 60;
+        // Smart-reply kinds the next fetch asks for, in this order.
+        std::vector<int32_t> supported_suggest_types;
+        bool hotstart = false;
     };
 } // namespace core::wim

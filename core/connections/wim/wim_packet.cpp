@@ -199,7 +199,7 @@ namespace core::wim
     int32_t wim_packet::execute_request(const std::shared_ptr<http_request_simple>& _request)
     {
         url_ = _request->get_url();
-        const auto code = is_post() ? _request->post() : _request->get();
+        const auto code = _request->send_request(is_post() ? request_method::post : request_method::get, request_time_);
         if (const auto error = make_send_error(code))
             return *error;
 

@@ -114,6 +114,8 @@ namespace core::wim
         int32_t get_status_detail_code() const { return status_detail_code_; }
         const std::string& get_status_text() const { return status_text_; }
         int32_t get_http_code() const { return http_code_; }
+        // Seconds the last transfer took, as the HTTP layer measured it.
+        double get_request_time() const { return request_time_; }
         const std::string& get_url() const { return url_; }
         const std::string& get_response_text() const { return response_text_; }
         const std::string& get_header_text() const { return header_text_; }
@@ -142,6 +144,7 @@ namespace core::wim
         std::string status_text_;
         std::string url_;
         int32_t http_code_ = -1;
+        double request_time_ = 0;
         int32_t repeat_count_ = 0;
         wim_packet_params params_;
     };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "fetch_event.h"
+#include "core/connections/wim/persons_packet.h"
+
+namespace core::wim
+{
+    // "mentionMeMessage": a message that mentions the user, with its persons.
+    class fetch_event_mention_me : public fetch_event, public persons_packet
+    {
+    public:
+        fetch_event_mention_me();
+        ~fetch_event_mention_me() override;
+
+        void on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete) override;
+        const std::shared_ptr<archive::persons_map>& get_persons() const override { return persons_; }
+
+    private:
+        std::shared_ptr<archive::persons_map> persons_;
+    };
+} // namespace core::wim

@@ -1,0 +1,15 @@
+#include "fetch_event_trust_status.h"
+
+#include "fetch_event_handlers.h"
+
+namespace core::wim
+{
+    fetch_event_trust_status::fetch_event_trust_status() = default;
+
+    fetch_event_trust_status::~fetch_event_trust_status() = default;
+
+    void fetch_event_trust_status::on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete)
+    {
+        _im->on_event_trust_status(this, std::move(_on_complete));
+    }
+} // namespace core::wim
