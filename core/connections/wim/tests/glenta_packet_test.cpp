@@ -1,3 +1,4 @@
+#include <future>
 #include <stdexcept>
 
 #include "core/connections/wim/glenta/glenta_packet.h"
@@ -153,4 +154,38 @@ TEST_F(glenta_packet_test, a_json_body_is_sorted_only_with_dictionary_compressio
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].body, R"({"zeta":1,"alpha":"x+y&z"})");
     EXPECT_EQ(received[1].body, R"({"alpha":"x+y&z","zeta":1})");
+}
+
+TEST_F(glenta_packet_test, the_asynchronous_send_uses_the_method_and_maps_the_status)
+{
+    struct case_t
+    {
+        http_method method;
+        int http;
+        int32_t expected;
+    };
+    const case_t cases[] = {
+        {http_method::del, 200, 0},
+        {http_method::get, 401, 1003},
+        {http_method::post, 502, 39},
+        {http_method::post, 404, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.http);
+        ASSERT_TRUE(service_->clear());
+        ASSERT_TRUE(service_->script_route(method_name(c.method), "/glenta/probe", answer("", c.http)));
+        auto packet = make(c.method);
+        auto request = std::make_shared<core::http_request_simple>("test", 45);
+        ASSERT_EQ(packet->init_request(request), 0);
+        std::promise<int32_t> done;
+        packet->execute_request_async(request, [&done](int32_t _result) { done.set_value(_result); });
+        auto result = done.get_future();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_EQ(result.get(), c.expected);
+        EXPECT_EQ(packet->get_http_code(), c.http);
+        const auto received = service_->requests();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].method, method_name(c.method));
+    }
 }

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <future>
 
 #include <rapidjson/document.h>
 
@@ -225,4 +226,29 @@ TEST(kestrum_persons_test, persons_are_read_with_their_ids_names_and_official_ma
     rapidjson::Document none;
     none.Parse(R"({"persons": {}})");
     EXPECT_TRUE(core::wim::parse_persons(none)->empty());
+}
+
+TEST_F(kestrum_packet_test, the_asynchronous_send_maps_the_http_status_only)
+{
+    struct case_t
+    {
+        int http;
+        int32_t expected;
+    };
+    const case_t cases[] = {{200, 0}, {404, 3}, {401, 3}, {503, 39}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.http);
+        ASSERT_TRUE(service_->script_route("POST", probe_path(), answer("not even json", c.http)));
+        auto packet = std::make_shared<probe_packet>(session_params());
+        auto request = std::make_shared<core::http_request_simple>("test", 45);
+        ASSERT_EQ(packet->init_request(request), 0);
+        std::promise<int32_t> done;
+        packet->execute_request_async(request, [&done](int32_t _result) { done.set_value(_result); });
+        auto result = done.get_future();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_EQ(result.get(), c.expected);
+        EXPECT_EQ(packet->get_http_code(), c.http);
+        EXPECT_EQ(service_->requests().back().method, "POST");
+    }
 }
