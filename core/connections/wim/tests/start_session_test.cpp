@@ -2,10 +2,13 @@
 #include <chrono>
 #include <vector>
 
+#include <QLoggingCategory>
+
 #include "common.shared/config/config.h"
 #include "common.shared/versioninfo.h"
 #include "core/connections/wim/packets/start_session.h"
 #include "service_request_fixture.h"
+#include "tests/support/log_capture.h"
 
 using core::urls::url_type;
 using core::wim::start_session;
@@ -219,4 +222,24 @@ TEST_F(start_session_test, the_delay_is_waited_out_before_the_request_is_sent)
     EXPECT_EQ(waits, std::vector<int64_t>{3000});
     EXPECT_EQ(requests_while_waiting, 0u);
     EXPECT_EQ(service_->requests().size(), 1u);
+}
+
+TEST_F(start_session_test, tokens_and_the_session_id_are_masked_in_the_log)
+{
+    ASSERT_TRUE(service_->script_route(
+        "POST", start_path(),
+        answer(R"({"response":{"statusCode":200,"data":{"ts":1,"aimsid":"001.1234567890.0987654321:55555","fetchBaseURL":"f"}}})")));
+    auto o2 = start_params();
+    o2.o2token = "O2-SECRET";
+    testing_support::log_capture log;
+    QLoggingCategory::setFilterRules(QStringLiteral("curl.info=true"));
+    EXPECT_EQ(make()->execute(), 0);
+    EXPECT_EQ(make(o2)->execute(), 0);
+    QLoggingCategory::setFilterRules(QString());
+
+    EXPECT_TRUE(log.contains(QStringLiteral("deviceId=device%2F1")));
+    EXPECT_FALSE(log.contains(QStringLiteral("a%2Btoken")));
+    EXPECT_FALSE(log.contains(QStringLiteral("O2-SECRET")));
+    EXPECT_FALSE(log.contains(QStringLiteral("1234567890")));
+    EXPECT_TRUE(log.contains(QStringLiteral(":55555")));
 }
