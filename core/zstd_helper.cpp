@@ -322,9 +322,9 @@ namespace core
         auto requests = std::make_shared<dict_list>();
         auto responses = std::make_shared<dict_list>();
         requests->push_back(
-            builtin_dict(zdicts::builtin_request_dict_name, zdicts::builtin_request_dict, zdicts::builtin_request_dict_size));
+            builtin_dict(zdicts::builtin_request_dict_name, builtin_request_dict_data(), zdicts::builtin_request_dict_bytes));
         responses->push_back(
-            builtin_dict(zdicts::builtin_response_dict_name, zdicts::builtin_response_dict, zdicts::builtin_response_dict_size));
+            builtin_dict(zdicts::builtin_response_dict_name, builtin_response_dict_data(), zdicts::builtin_response_dict_bytes));
 
         std::error_code ec;
         std::filesystem::directory_iterator it(std::filesystem::absolute(folder_, ec), ec);

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace core::archive
 {
-    // One entry of the "persons" section of a service answer.
+    // The name record of one user as an answer's "persons" list gives it.
     struct person
     {
         std::string friendly;
@@ -14,6 +15,6 @@ namespace core::archive
         std::optional<bool> official;
     };
 
-    // Contact id -> person, compared byte-wise.
-    using persons_map = std::map<std::string, person>;
+    // User id -> name record, ordered by id.
+    using persons_map = std::shared_ptr<std::map<std::string, person>>;
 } // namespace core::archive

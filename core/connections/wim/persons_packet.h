@@ -1,16 +1,14 @@
 #pragma once
 
-#include <memory>
-
 #include "core/archive/persons.h"
 
 namespace core::wim
 {
-    // Second base of requests and events whose answer carries "persons".
+    // Requests and events whose answer names other users; the session merges these names.
     class persons_packet
     {
     public:
         virtual ~persons_packet() = default;
-        virtual const std::shared_ptr<archive::persons_map>& get_persons() const = 0;
+        virtual const archive::persons_map& get_persons() const = 0;
     };
 } // namespace core::wim

@@ -131,6 +131,9 @@ namespace core::wim
     protected:
         void set_response_text(const char* _data, size_t _length);
         void set_status_code(int32_t _code) { status_code_ = _code; }
+        // For requests that run their own transfer in place of execute_request.
+        void set_url(std::string _url) { url_ = std::move(_url); }
+        void set_http_code(int32_t _code) { http_code_ = _code; }
 
     private:
         // True (and status 40107 kept) when the body says the access token is no longer valid.

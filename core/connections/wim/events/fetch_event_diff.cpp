@@ -4,7 +4,7 @@
 
 namespace core::wim
 {
-    fetch_event_diff::fetch_event_diff() : persons_(std::make_shared<archive::persons_map>()) {}
+    fetch_event_diff::fetch_event_diff() : persons_(std::make_shared<archive::persons_map::element_type>()) {}
 
     fetch_event_diff::~fetch_event_diff() = default;
 

@@ -15,9 +15,9 @@ namespace core::wim
         ~fetch_event_dlg_state() override;
 
         void on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete) override;
-        const std::shared_ptr<archive::persons_map>& get_persons() const override { return persons_; }
+        const archive::persons_map& get_persons() const override { return persons_; }
 
     private:
-        std::shared_ptr<archive::persons_map> persons_;
+        archive::persons_map persons_;
     };
 } // namespace core::wim

@@ -4,7 +4,7 @@
 
 namespace core::wim
 {
-    fetch_event_mention_me::fetch_event_mention_me() : persons_(std::make_shared<archive::persons_map>()) {}
+    fetch_event_mention_me::fetch_event_mention_me() : persons_(std::make_shared<archive::persons_map::element_type>()) {}
 
     fetch_event_mention_me::~fetch_event_mention_me() = default;
 
