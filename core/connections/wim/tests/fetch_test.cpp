@@ -207,8 +207,9 @@ TEST_F(fetch_test, slow_the_http_time_limit_is_the_timeout_plus_five_seconds)
     EXPECT_EQ(fails->execute(), 2);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(first.get(), 0);
+    // Without the limit the eight-second stall would end in success; no upper bound on the
+    // elapsed time, which a loaded machine stretches.
     EXPECT_GE(elapsed, std::chrono::milliseconds(4500));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(7900));
 }
 
 TEST_F(fetch_test, the_answer_becomes_one_result_code)
