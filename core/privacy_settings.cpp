@@ -40,8 +40,7 @@ namespace core
     } // namespace
 
     privacy_group::privacy_group(std::string _name, std::string _blacklist_size_key)
-        : name_(std::move(_name))
-        , blacklist_size_key_(std::move(_blacklist_size_key))
+        : name_(std::move(_name)), blacklist_size_key_(std::move(_blacklist_size_key))
     {
     }
 

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     case 3:
         round_trip<core::tasks::task>(
             doc, [](auto& _r, const auto& _v) { _r.unserialize(_v); },
-            [](const core::tasks::task& _t) {
+            [](const core::tasks::task& _t)
+            {
                 const auto& topic = _t.thread_update.get_parent_topic();
                 return topic.get_type() == core::archive::thread_parent_topic::type::unknown || topic.is_valid();
             });

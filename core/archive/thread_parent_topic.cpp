@@ -22,11 +22,8 @@ namespace core::archive
 
     thread_parent_topic::thread_parent_topic(type _type, std::string _chat_id, int64_t _message_id, std::string _task_id,
                                              std::string _conference_id)
-        : type_(_type)
-        , chat_id_(std::move(_chat_id))
-        , message_id_(_message_id)
-        , task_id_(std::move(_task_id))
-        , conference_id_(std::move(_conference_id))
+        : type_(_type), chat_id_(std::move(_chat_id)), message_id_(_message_id), task_id_(std::move(_task_id)),
+          conference_id_(std::move(_conference_id))
     {
     }
 
@@ -126,7 +123,7 @@ namespace core::archive
 
     bool thread_parent_topic::operator==(const thread_parent_topic& _other) const
     {
-        return type_ == _other.type_ && chat_id_ == _other.chat_id_ && message_id_ == _other.message_id_ &&
-               task_id_ == _other.task_id_ && conference_id_ == _other.conference_id_;
+        return type_ == _other.type_ && chat_id_ == _other.chat_id_ && message_id_ == _other.message_id_ && task_id_ == _other.task_id_ &&
+               conference_id_ == _other.conference_id_;
     }
 } // namespace core::archive

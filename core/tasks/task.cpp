@@ -220,7 +220,8 @@ namespace core::tasks
         if (_coll.is_value_exist("label"))
             label = _coll.get_value_as_int("label");
 
-        const auto read_list = [&_coll](std::string_view _name, std::optional<std::vector<std::string>>& _list) {
+        const auto read_list = [&_coll](std::string_view _name, std::optional<std::vector<std::string>>& _list)
+        {
             if (_coll.is_value_exist(_name) && _coll.get_value_as_array(_name))
                 _list = utils::get_string_vector(_coll, _name);
         };

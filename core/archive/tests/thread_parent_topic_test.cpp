@@ -135,7 +135,8 @@ TEST(thread_parent_topic_test, gui_form_leaves_out_empty_ids)
 TEST(thread_parent_topic_test, tlv_reader_cases)
 {
     using core::tools::tlv;
-    const auto pack_of = [](std::vector<tlv> _records) {
+    const auto pack_of = [](std::vector<tlv> _records)
+    {
         core::tools::tlvpack pack;
         for (auto& r : _records)
             pack.push_child(r);

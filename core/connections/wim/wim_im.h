@@ -29,8 +29,7 @@ namespace core::wim
         template <class T, class = void> struct has_is_changed : std::false_type
         {
         };
-        template <class T>
-        struct has_is_changed<T, std::void_t<decltype(std::declval<const T&>().is_changed())>> : std::true_type
+        template <class T> struct has_is_changed<T, std::void_t<decltype(std::declval<const T&>().is_changed())>> : std::true_type
         {
         };
 

@@ -225,7 +225,8 @@ TEST(task_records_test, change_json_form)
         const char* json;
     } cases[] = {
         {[](task_change& c) { c.tags = std::vector<std::string>{""}; }, R"({"taskId":"T","tags":[]})"},
-        {[](task_change& c) {
+        {[](task_change& c)
+         {
              c.title = "t";
              c.assignee = "";
              c.status = 0;
@@ -233,7 +234,8 @@ TEST(task_records_test, change_json_form)
              c.priority = 9;
          },
          R"({"taskId":"T","title":"t","assignee":"","priority":"medium"})"},
-        {[](task_change& c) {
+        {[](task_change& c)
+         {
              c.status = 2;
              c.label = 4;
              c.added_tags = std::vector<std::string>{"x", "", "y"};
@@ -296,18 +298,24 @@ TEST(task_records_test, apply_change)
         std::function<void(const task&)> check;
     } cases[] = {
         {"assignee moves a ready task to in progress", "bob", [](task_change& c) { c.status = 2; },
-         [](const task& t) {
+         [](const task& t)
+         {
              EXPECT_EQ(t.data.status, 2);
              EXPECT_EQ(t.data.allowed_statuses, (std::vector<int32_t>{1, 3, 4}));
          }},
         {"creator closes it", "alice", [](task_change& c) { c.status = 5; },
-         [](const task& t) { EXPECT_EQ(t.data.allowed_statuses, (std::vector<int32_t>{1, 2, 3, 4})); }},
+         [](const task& t) {
+             EXPECT_EQ(t.data.allowed_statuses, (std::vector<int32_t>{1, 2, 3, 4}));
+         }},
         {"an equal status leaves the allowed list", "bob", [](task_change& c) { c.status = 3; },
-         [](const task& t) { EXPECT_EQ(t.data.allowed_statuses, (std::vector<int32_t>{1, 2})); }},
+         [](const task& t) {
+             EXPECT_EQ(t.data.allowed_statuses, (std::vector<int32_t>{1, 2}));
+         }},
         {"someone else gets nothing", "carol", [](task_change& c) { c.status = 1; },
          [](const task& t) { EXPECT_TRUE(t.data.allowed_statuses.empty()); }},
         {"fields, priority, label and tags", "bob",
-         [](task_change& c) {
+         [](task_change& c)
+         {
              c.title = "New";
              c.assignee = "carol";
              c.set_end_time(1800000000);
@@ -317,7 +325,8 @@ TEST(task_records_test, apply_change)
              c.added_tags = std::vector<std::string>{"q"};
              c.removed_tags = std::vector<std::string>{"z"};
          },
-         [](const task& t) {
+         [](const task& t)
+         {
              EXPECT_EQ(t.data.title, "New");
              EXPECT_EQ(t.data.assignee, "carol");
              EXPECT_EQ(t.get_end_time(), 1800000000);

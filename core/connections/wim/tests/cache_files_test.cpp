@@ -79,7 +79,12 @@ TEST_F(cache_files_test, a_changed_cache_is_serialised_here_and_written_on_the_e
     // Hold the executer so the write cannot run before the checks below.
     std::promise<void> release;
     auto gate = release.get_future().share();
-    executer_->run_async_function([gate]() { gate.wait(); return 0; });
+    executer_->run_async_function(
+        [gate]()
+        {
+            gate.wait();
+            return 0;
+        });
 
     auto cache = std::make_shared<test_cache>();
     cache->value = "snapshot";
@@ -130,7 +135,8 @@ TEST_F(cache_files_test, an_empty_text_keeps_the_flag_for_the_next_try)
     const auto file = path("tasks/cache2");
     bool changed = true;
     std::string text;
-    const auto save = [&]() {
+    const auto save = [&]()
+    {
         core::wim::cache_detail::save_to_disk(
             file, true, changed, [&text]() { return text; }, [&changed]() { changed = false; }, executer_, true);
     };
