@@ -226,3 +226,27 @@ TEST(thread_update_test, json_and_tlv_round_trip)
     no_topic.serialize(stream2);
     EXPECT_FALSE(thread_update().unserialize(stream2));
 }
+
+TEST(thread_update_test, gui_form)
+{
+    thread_update update;
+    ASSERT_EQ(update.unserialize(parse(R"({"threadId": "th", "repliesCount": 4, "unreadCnt": 2, "unreadMentionMeCount": 1,
+        "yours": {"lastRead": 9}, "you": {"subscriber": true}, "parentTopic": {"type": "call", "conferenceId": "k"}})")),
+              0);
+    core::coll_helper coll(new core::collection(), true);
+    update.serialize(coll);
+    EXPECT_STREQ(coll.get_value_as_string("id"), "th");
+    EXPECT_EQ(coll.get_value_as_int("repliesCount"), 4);
+    EXPECT_EQ(coll.get_value_as_int("unreadMsg"), 2);
+    EXPECT_EQ(coll.get_value_as_int("unreadMention"), 1);
+    EXPECT_EQ(coll.get_value_as_int64("lastRead"), 9);
+    EXPECT_EQ(coll.get_value_as_int64("lastReadMention"), -1) << "not in the answer: the default";
+    EXPECT_TRUE(coll.get_value_as_bool("subscriber"));
+    thread_parent_topic topic;
+    EXPECT_TRUE(topic.unserialize(coll));
+    EXPECT_EQ(topic.get_conference_id(), "k");
+
+    core::coll_helper no_id(new core::collection(), true);
+    thread_update().serialize(no_id);
+    EXPECT_FALSE(no_id.is_value_exist("id"));
+}
