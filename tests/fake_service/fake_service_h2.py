@@ -1,8 +1,9 @@
 """HTTP/2 side of the fake service: serves one TLS connection that chose "h2" by ALPN.
 
-One thread owns the socket and the h2 state machine. Every request is answered on a thread of
-its own that hands its frames to the connection thread, so a delayed, stalled or dropped answer
-holds up only its own stream, as on a real multiplexed connection.
+One thread owns the socket and the h2 state machine and answers the requests. An answer that
+waits (delay, stall) runs on a thread of its own and hands its frames to the connection thread,
+so it holds up only its own stream, as on a real multiplexed connection. (A thread for every
+answer would cost far more than the answer itself.)
 """
 
 import queue
@@ -116,8 +117,7 @@ class Connection:
         elif isinstance(event, h2.events.StreamEnded):
             request = self.incoming.pop(event.stream_id, None)
             if request is not None:
-                self.answering += 1
-                threading.Thread(target=self.respond, args=(event.stream_id, *request), daemon=True).start()
+                self.respond(event.stream_id, *request)
         elif isinstance(event, h2.events.StreamReset):
             self.incoming.pop(event.stream_id, None)
             self.outgoing.pop(event.stream_id, None)
@@ -133,10 +133,13 @@ class Connection:
             except queue.Empty:
                 return ran
             ran = True
-            try:
-                action(*args)
-            except (h2.exceptions.StreamClosedError, h2.exceptions.ProtocolError):
-                pass  # the client reset the stream meanwhile
+            self.run_now(action, *args)
+
+    def run_now(self, action, *args):
+        try:
+            action(*args)
+        except (h2.exceptions.StreamClosedError, h2.exceptions.ProtocolError):
+            pass  # the client reset the stream meanwhile
 
     def send_pending(self):
         for stream_id in list(self.outgoing):
@@ -176,43 +179,50 @@ class Connection:
     def do_done(self):
         self.answering -= 1
 
-    # ---- answer thread
-
     def respond(self, stream_id, headers, body):
-        try:
-            self.answer_stream(stream_id, headers, bytes(body))
-        finally:
-            self.post(self.do_done)
-
-    def answer_stream(self, stream_id, headers, body):
         pseudo = {name: value for name, value in headers if name.startswith(":")}
         fields = [(name, value) for name, value in headers if not name.startswith(":")]
         if ":authority" in pseudo and not any(name == "host" for name, _ in fields):
             fields.insert(0, ("host", pseudo[":authority"]))
         method = pseudo.get(":method", "GET")
-        r = self.answer(method, pseudo.get(":path", "/"), fields, body)
+        r = self.answer(method, pseudo.get(":path", "/"), fields, bytes(body))
+        if r.delay or r.stall:
+            self.answering += 1
+            threading.Thread(target=self.send_waiting, args=(stream_id, method, r), daemon=True).start()
+        else:
+            self.send(stream_id, method, r, self.run_now)
 
+    # ---- answer threads
+
+    def send_waiting(self, stream_id, method, r):
+        try:
+            self.send(stream_id, method, r, self.post)
+        finally:
+            self.post(self.do_done)
+
+    def send(self, stream_id, method, r, emit):
+        """Emits the actions of one answer; sleeps only for answers that wait."""
         if r.delay:
             time.sleep(r.delay)
         if r.drop == "before_headers":
             # the stream is what a connection is in HTTP/1.1: reset it, without any response
-            self.post(self.do_reset, stream_id)
+            emit(self.do_reset, stream_id)
             return
         out = [(":status", str(r.status))]
         out += [(name.lower(), str(value)) for name, value in r.headers if name.lower() not in CONNECTION_FIELDS]
         if not any(name == "content-length" for name, _ in out):
             out.append(("content-length", str(len(r.body))))
         if method == "HEAD":
-            self.post(self.do_headers, stream_id, out, True)
+            emit(self.do_headers, stream_id, out, True)
             return
-        self.post(self.do_headers, stream_id, out, False)
+        emit(self.do_headers, stream_id, out, False)
         split = max(0, min(r.split_at, len(r.body)))
         if r.drop == "in_body" or r.stall:
-            self.post(self.do_data, stream_id, r.body[:split], False)
+            emit(self.do_data, stream_id, r.body[:split], False)
             if r.drop == "in_body":
-                self.post(self.do_reset, stream_id)
+                emit(self.do_reset, stream_id)
                 return
             time.sleep(r.stall)
-            self.post(self.do_data, stream_id, r.body[split:], True)
+            emit(self.do_data, stream_id, r.body[split:], True)
         else:
-            self.post(self.do_data, stream_id, r.body, True)
+            emit(self.do_data, stream_id, r.body, True)
