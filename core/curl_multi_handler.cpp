@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include <QtGlobal>
 
 #include "async_task.h"
@@ -476,6 +479,9 @@ namespace core
 
     void curl_multi_handler::process_finished()
     {
+        // Every finished transfer is completed before any socket is killed: killing recreates the multi
+        // handle, which would report transfers that are done but not yet read as cancelled.
+        std::vector<std::pair<curl_socket_t, CURLcode>> outcomes;
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &left))
         {
@@ -493,9 +499,12 @@ namespace core
 
             const curl_socket_t socket = transfer_socket(handle);
             task->finish(multi_, handle, result);
+            if (socket != CURL_SOCKET_BAD)
+                outcomes.emplace_back(socket, result);
+        }
 
-            if (socket == CURL_SOCKET_BAD)
-                continue;
+        for (const auto& [socket, result] : outcomes)
+        {
             if (result == CURLE_OPERATION_TIMEDOUT)
             {
                 on_socket_timeout(socket);
