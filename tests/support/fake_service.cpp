@@ -72,8 +72,9 @@ namespace
         if (_python.isEmpty())
             return {};
         QProcess p;
-        p.start(_python, {QStringLiteral("-c"), QStringLiteral("import importlib.util, sys; "
-                                                               "print(sys.executable) if importlib.util.find_spec('h2') else sys.exit(1)")});
+        p.start(_python,
+                {QStringLiteral("-c"), QStringLiteral("import importlib.util, sys; "
+                                                      "print(sys.executable) if importlib.util.find_spec('h2') else sys.exit(1)")});
         if (!p.waitForFinished(start_timeout_ms) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return {};
         const QString real = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();

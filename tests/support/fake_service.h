@@ -39,8 +39,8 @@ namespace testing_support
     // One request as the fake service received it.
     struct fake_request
     {
-        QString scheme;   // "https" or "http"
-        QString protocol; // "h2" (HTTPS clients offering it) or "http/1.1"
+        QString scheme;     // "https" or "http"
+        QString protocol;   // "h2" (HTTPS clients offering it) or "http/1.1"
         int connection = 0; // the same number for requests that came on one connection
         QString method;
         QString path;  // as sent, without the query

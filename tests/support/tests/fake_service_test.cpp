@@ -26,8 +26,7 @@ namespace
         return _size * _count;
     }
 
-    transfer fetch(const fake_service& _service, const QString& _path, const char* _post = nullptr,
-                   long _version = CURL_HTTP_VERSION_1_1)
+    transfer fetch(const fake_service& _service, const QString& _path, const char* _post = nullptr, long _version = CURL_HTTP_VERSION_1_1)
     {
         transfer t;
         CURL* curl = curl_easy_init();
