@@ -1,6 +1,7 @@
-// 200 requests to the fake service started at once: through the non-blocking engine (one multi handle)
-// and through the blocking priority pools. "requests_per_second" is per run; "vs_pools" is the multi
-// engine's rate divided by the pools' rate (both measured in the same program).
+// 200 requests to the fake service started at once: through the non-blocking engine (one multi handle,
+// streams of one HTTP/2 connection) and through the blocking priority pools (HTTP/1.1 connections).
+// "requests_per_second" is per run; "vs_pools" is the multi engine's rate divided by the pools' rate
+// (both measured in the same program).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

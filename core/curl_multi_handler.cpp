@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include <QtGlobal>
 
 #include "async_task.h"
@@ -41,6 +44,28 @@ namespace core
 
         // The handler whose worker thread is calling curl: the socket callbacks run there.
         thread_local curl_multi_handler* current_handler = nullptr;
+
+        int32_t port_of(const sockaddr_storage& _address)
+        {
+            if (_address.ss_family == AF_INET)
+                return ntohs(reinterpret_cast<const sockaddr_in&>(_address).sin_port);
+            if (_address.ss_family == AF_INET6)
+                return ntohs(reinterpret_cast<const sockaddr_in6&>(_address).sin6_port);
+            return 0;
+        }
+
+        // The (local, remote) ports of a connected socket; zeros when it is not connected.
+        std::pair<int32_t, int32_t> ports_of(curl_socket_t _socket)
+        {
+            sockaddr_storage local{};
+            sockaddr_storage remote{};
+            socklen_t local_size = sizeof(local);
+            socklen_t remote_size = sizeof(remote);
+            if (getsockname(_socket, reinterpret_cast<sockaddr*>(&local), &local_size) != 0 ||
+                getpeername(_socket, reinterpret_cast<sockaddr*>(&remote), &remote_size) != 0)
+                return {0, 0};
+            return {port_of(local), port_of(remote)};
+        }
     } // namespace
 
     curl_multi_handler::curl_multi_handler() = default;
@@ -289,7 +314,22 @@ namespace core
 
     curl_socket_t curl_multi_handler::transfer_socket(CURL* _handle) const
     {
-        // curl names the socket of a transfer only once it is done; until then the socket it opened counts
+        // curl names the socket of a transfer (CURLINFO_ACTIVESOCKET) only once the transfer is done and its
+        // connection idle; a stream of a multiplexed connection never gets one. The ports of the transfer's
+        // connection are known from the start, running or done, reused connection or not.
+        long local_port = 0;
+        long remote_port = 0;
+        curl_easy_getinfo(_handle, CURLINFO_LOCAL_PORT, &local_port);
+        curl_easy_getinfo(_handle, CURLINFO_PRIMARY_PORT, &remote_port);
+        if (local_port > 0)
+        {
+            for (const auto& [socket, count] : sockets_)
+            {
+                if (ports_of(socket) == std::pair<int32_t, int32_t>(local_port, remote_port))
+                    return socket;
+            }
+        }
+
         curl_socket_t socket = CURL_SOCKET_BAD;
         curl_easy_getinfo(_handle, CURLINFO_ACTIVESOCKET, &socket);
         if (socket != CURL_SOCKET_BAD && sockets_.count(socket))
@@ -439,6 +479,9 @@ namespace core
 
     void curl_multi_handler::process_finished()
     {
+        // Every finished transfer is completed before any socket is killed: killing recreates the multi
+        // handle, which would report transfers that are done but not yet read as cancelled.
+        std::vector<std::pair<curl_socket_t, CURLcode>> outcomes;
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &left))
         {
@@ -456,9 +499,12 @@ namespace core
 
             const curl_socket_t socket = transfer_socket(handle);
             task->finish(multi_, handle, result);
+            if (socket != CURL_SOCKET_BAD)
+                outcomes.emplace_back(socket, result);
+        }
 
-            if (socket == CURL_SOCKET_BAD)
-                continue;
+        for (const auto& [socket, result] : outcomes)
+        {
             if (result == CURLE_OPERATION_TIMEDOUT)
             {
                 on_socket_timeout(socket);

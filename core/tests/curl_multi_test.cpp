@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <thread>
 
+#include <QRegularExpression>
+
 #include "core/core_thread_runner.h"
 #include "core/curl_context.h"
 #include "http_test_fixture.h"
@@ -184,9 +186,70 @@ TEST_F(curl_multi_test, a_stalled_transfer_never_blocks_the_others)
         EXPECT_EQ(name, "ping");
         EXPECT_EQ(code, completion_code::success);
     }
+    // the pings were streams of the stalled transfer's HTTP/2 connection
+    const auto requests = service_->requests();
+    ASSERT_EQ(requests.size(), 11u);
+    for (const auto& r : requests)
+    {
+        EXPECT_EQ(r.protocol, "h2");
+        EXPECT_EQ(r.connection, requests.front().connection) << r.path.toStdString();
+    }
+
     // the stall outlasts the 6 s window
     ASSERT_TRUE(results.wait_for(11, 10s));
     EXPECT_EQ(results.done().back(), (std::pair<std::string, completion_code>{"stall", completion_code::failed}));
+}
+
+TEST_F(curl_multi_test, a_socket_timing_out_three_times_in_a_row_is_killed_with_its_transfers)
+{
+    load_app_ini("[dev]\ncurl_timeout=1\ncurl_connection_timeout=5\n");
+    testing_support::fake_response stalled{200, {}, "slow"};
+    stalled.delay_seconds = 10;
+    ASSERT_TRUE(service_->script_route("GET", "/stall", stalled));
+    ASSERT_TRUE(service_->script_route("GET", "/ping", testing_support::fake_response{200, {}, "pong"}));
+    testing_support::log_capture log;
+    // no connection left over from earlier tests
+    core::curl_handler::instance().reset_connections();
+    for (int i = 0; i < 100 && !log.contains("multi_handle: cancel_tasks"); ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(log.contains("multi_handle: cancel_tasks"));
+
+    // Two time-outs, a success, then two more do not kill the connection.
+    completions first;
+    request("/stall", 100).get_async(first.handler("stall"));
+    request("/stall", 100).get_async(first.handler("stall"));
+    ASSERT_TRUE(first.wait_for(2, 5s));
+    EXPECT_EQ(request("/ping", 100).get(), completion_code::success);
+    request("/stall", 100).get_async(first.handler("stall"));
+    request("/stall", 100).get_async(first.handler("stall"));
+    ASSERT_TRUE(first.wait_for(4, 5s));
+    EXPECT_FALSE(log.contains("timed out >="));
+
+    // A third one in a row does; the transfer still running on that socket ends with it.
+    completions second;
+    request("/stall", 100).get_async(second.handler("third"));
+    ASSERT_EQ(service_->wait_for_requests(6).size(), 6u);
+    std::this_thread::sleep_for(300ms);
+    auto& victim = request("/stall", 100);
+    victim.set_timeout(10000);
+    victim.get_async(second.handler("victim"));
+    ASSERT_TRUE(second.wait_for(2, 5s));
+    EXPECT_EQ(second.done(), (std::vector<std::pair<std::string, completion_code>>{{"third", completion_code::failed},
+                                                                                   {"victim", completion_code::cancelled}}));
+    for (const auto& [name, code] : first.done())
+        EXPECT_EQ(code, completion_code::failed) << name;
+
+    const auto lines = log.lines().filter(QRegularExpression("^socket \\d+ timed out >= 3 times, killing socket and tasks$"));
+    EXPECT_EQ(lines.size(), 1) << log.lines().join('\n').toStdString();
+
+    // all of it came on one HTTP/2 connection; the next transfer gets a fresh one
+    EXPECT_EQ(request("/ping", 100).get(), completion_code::success);
+    const auto requests = service_->requests();
+    ASSERT_EQ(requests.size(), 8u);
+    for (size_t i = 0; i + 1 < requests.size(); ++i)
+        EXPECT_EQ(requests[i].connection, requests.front().connection) << i;
+    EXPECT_EQ(requests.front().protocol, "h2");
+    EXPECT_NE(requests.back().connection, requests.front().connection);
 }
 
 TEST_F(curl_multi_test, reset_and_network_change_end_running_transfers)

@@ -6,6 +6,9 @@ what the test scripted. Control is one JSON object per line on stdin, one JSON
 reply per line on stdout; the first stdout line announces ports and the
 certificate files. Diagnostics go to stderr.
 
+HTTPS speaks HTTP/2 to clients that offer "h2" by ALPN (fake_service_h2.py) and
+HTTP/1.1 to the others; routes and the request record are the same for both.
+
 To grow it: add a command with @command("name"), or a new kind of route
 (any object with a respond(request) method returning a Response) stored in
 State.routes by a command.
@@ -14,6 +17,9 @@ State.routes by a command.
 import base64
 import gzip
 import http.server
+import importlib
+import importlib.util
+import itertools
 import json
 import os
 import socket
@@ -25,6 +31,29 @@ import tempfile
 import threading
 import time
 import urllib.parse
+
+
+class LazyModule:
+    """A module imported on a background thread: importing h2 costs more than the rest of the start-up."""
+
+    def __init__(self, name):
+        self.name = name
+        self.module = None
+        self.error = None
+        self.thread = threading.Thread(target=self._load, daemon=True)
+        self.thread.start()
+
+    def _load(self):
+        try:
+            self.module = importlib.import_module(self.name)
+        except Exception as e:
+            self.error = e
+
+    def get(self):
+        self.thread.join()
+        if self.error:
+            raise self.error
+        return self.module
 
 LOOPBACK = "127.0.0.1"
 CONNECTION_TIMEOUT = 120  # idle keep-alive connections are closed after this
@@ -245,6 +274,7 @@ class State:
             files = self.certificates.get(name)
             ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             ctx.load_cert_chain(files["cert"], files["key"])
+            ctx.set_alpn_protocols(["h2", "http/1.1"])
             self.tls[name] = ctx
         return self.tls[name]
 
@@ -288,6 +318,35 @@ def decode_body(raw, content_encoding, dictionary=None):
         return raw, "cannot decode %s body: %s" % (encoding, e)
 
 
+def answer(state, scheme, protocol, connection, method, target, headers, raw):
+    """Records one complete request and returns the scripted Response (both protocols)."""
+    url = urllib.parse.urlsplit(target)
+    fields = {name.lower(): value for name, value in reversed(headers)}  # first value wins
+    body, decode_error = decode_body(raw, fields.get("content-encoding"), fields.get("im-zstd-request-dict"))
+    entry = {
+        "scheme": scheme,
+        "protocol": protocol,
+        "connection": connection,
+        "method": method,
+        "path": url.path,
+        "query": url.query,
+        "headers": [[k, v] for k, v in headers],
+        "body": body.decode("utf-8", errors="replace"),
+        "body_base64": base64.b64encode(body).decode(),
+        "raw_base64": base64.b64encode(raw).decode(),
+    }
+    if decode_error:
+        entry["decode_error"] = decode_error
+    route = state.find_route(method, urllib.parse.unquote(url.path), url.query)
+    response = route.respond(entry) if route else Response.not_found()
+    entry["status"] = response.status
+    state.record(entry)
+    return response
+
+
+connection_ids = itertools.count(1)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     timeout = CONNECTION_TIMEOUT
@@ -299,8 +358,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def setup(self):
         super().setup()
+        self.connection_id = next(connection_ids)
         if isinstance(self.connection, ssl.SSLSocket):
             self.connection.do_handshake()  # here, not in the accepting thread
+
+    def handle(self):
+        if isinstance(self.connection, ssl.SSLSocket) and self.connection.selected_alpn_protocol() == "h2":
+            def answer_h2(method, target, headers, raw):
+                return answer(self.server.state, self.server.scheme, "h2", self.connection_id, method, target, headers, raw)
+            self.server.h2.get().Connection(self.connection, answer_h2, CONNECTION_TIMEOUT).serve()
+            self.close_connection = True
+            return
+        super().handle()
 
     def log_message(self, format, *args):
         pass
@@ -319,27 +388,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(int(self.headers.get("Content-Length", 0)))
 
     def serve(self):
-        state = self.server.state
-        url = urllib.parse.urlsplit(self.path)
         raw = self.read_body()
-        body, decode_error = decode_body(raw, self.headers.get("Content-Encoding"), self.headers.get("IM-ZSTD-Request-Dict"))
-        entry = {
-            "scheme": self.server.scheme,
-            "method": self.command,
-            "path": url.path,
-            "query": url.query,
-            "headers": [[k, v] for k, v in self.headers.items()],
-            "body": body.decode("utf-8", errors="replace"),
-            "body_base64": base64.b64encode(body).decode(),
-            "raw_base64": base64.b64encode(raw).decode(),
-        }
-        if decode_error:
-            entry["decode_error"] = decode_error
-        route = state.find_route(self.command, urllib.parse.unquote(url.path), url.query)
-        response = route.respond(entry) if route else Response.not_found()
-        entry["status"] = response.status
-        state.record(entry)
-        self.send(response)
+        self.send(answer(self.server.state, self.server.scheme, "http/1.1", self.connection_id, self.command,
+                         self.path, list(self.headers.items()), raw))
 
     def send(self, r):
         if r.delay:
@@ -471,8 +522,13 @@ def cmd_shutdown(service, c):
 
 class Service:
     def __init__(self, folder):
+        if importlib.util.find_spec("h2") is None:
+            raise RuntimeError("HTTP/2 needs the python3-h2 package (scripts/install-deps installs it) for %s"
+                               % sys.executable)
+        h2 = LazyModule("fake_service_h2")
         self.state = State(Certificates(folder))
         self.https = Server(self.state, tls=True)
+        self.https.h2 = h2
         self.http = Server(self.state, tls=False)
         self.running = True
         for server in (self.https, self.http):

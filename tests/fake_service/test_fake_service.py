@@ -5,12 +5,17 @@ import gzip
 import http.client
 import json
 import os
+import socket
 import ssl
 import subprocess
 import sys
 import threading
 import time
 import unittest
+
+import h2.config
+import h2.connection
+import h2.events
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_service.py")
 
@@ -52,6 +57,55 @@ class FakeService:
             return r.status, dict(r.getheaders()), r.read()
         finally:
             conn.close()
+
+
+class H2Client:
+    """One HTTP/2 connection; streams are sent at once and answers collected by pump()."""
+
+    def __init__(self, svc):
+        ctx = svc.context()
+        ctx.set_alpn_protocols(["h2"])
+        raw = socket.create_connection(("127.0.0.1", svc.info["https_port"]), timeout=10)
+        self.sock = ctx.wrap_socket(raw, server_hostname="127.0.0.1")
+        assert self.sock.selected_alpn_protocol() == "h2"
+        self.conn = h2.connection.H2Connection(h2.config.H2Configuration(client_side=True, header_encoding="utf-8"))
+        self.conn.initiate_connection()
+        self.sock.sendall(self.conn.data_to_send())
+        self.streams = {}
+
+    def request(self, path, method="GET", body=b"", headers=()):
+        sid = self.conn.get_next_available_stream_id()
+        self.conn.send_headers(sid, [(":method", method), (":path", path), (":scheme", "https"),
+                                     (":authority", "127.0.0.1")] + list(headers), end_stream=not body)
+        if body:
+            self.conn.send_data(sid, body, end_stream=True)
+        self.sock.sendall(self.conn.data_to_send())
+        self.streams[sid] = {"headers": None, "body": b"", "ended": False, "reset": False}
+        return self.streams[sid]
+
+    def pump(self, done, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not done():
+            if time.monotonic() > deadline:
+                raise TimeoutError("no answer in time")
+            data = self.sock.recv(65536)
+            if not data:
+                raise ConnectionError("closed by the service")
+            for e in self.conn.receive_data(data):
+                stream = self.streams.get(getattr(e, "stream_id", None))
+                if isinstance(e, h2.events.ResponseReceived):
+                    stream["headers"] = dict(e.headers)
+                elif isinstance(e, h2.events.DataReceived):
+                    stream["body"] += e.data
+                    self.conn.acknowledge_received_data(e.flow_controlled_length, e.stream_id)
+                elif isinstance(e, h2.events.StreamEnded):
+                    stream["ended"] = True
+                elif isinstance(e, h2.events.StreamReset):
+                    stream["reset"] = True
+            self.sock.sendall(self.conn.data_to_send())
+
+    def close(self):
+        self.sock.close()
 
 
 class FakeServiceTest(unittest.TestCase):
@@ -250,6 +304,67 @@ class FakeServiceTest(unittest.TestCase):
         self.svc.proc.stdin.write("not json\n")
         self.assertFalse(json.loads(self.svc.proc.stdout.readline())["ok"])
         self.assertEqual(self.svc.get("/e")[0], 404)
+
+    def h2(self):
+        client = H2Client(self.svc)
+        self.addCleanup(client.close)
+        return client
+
+    def test_h2_serves_routes_and_records_like_http1(self):
+        big = "0123456789" * 30000  # beyond the initial flow-control window
+        self.route("/x", {"status": 201, "headers": {"X-Test": "yes", "Connection": "close"}, "body": "héllo"})
+        self.route("/big", {"body": big})
+        self.route("/up", {"body": "ok"}, method="POST")
+        c = self.h2()
+        x, missing, big_stream = c.request("/x?k=v"), c.request("/unscripted"), c.request("/big")
+        up = c.request("/up", method="POST", body=gzip.compress(b"payload"), headers=[("content-encoding", "gzip")])
+        c.pump(lambda: all(s["ended"] for s in (x, missing, big_stream, up)))
+        self.assertEqual((x["headers"][":status"], x["headers"]["x-test"], x["body"]), ("201", "yes", "héllo".encode()))
+        self.assertNotIn("connection", x["headers"])  # not allowed in HTTP/2
+        self.assertEqual(missing["headers"][":status"], "404")
+        self.assertEqual(big_stream["body"], big.encode())
+        self.assertEqual(up["body"], b"ok")
+
+        recorded = {r["path"]: r for r in self.requests(min_count=4)}
+        self.assertEqual({r["protocol"] for r in recorded.values()}, {"h2"})
+        self.assertEqual(len({r["connection"] for r in recorded.values()}), 1)
+        self.assertEqual((recorded["/x"]["query"], recorded["/x"]["scheme"]), ("k=v", "https"))
+        self.assertIn(["host", "127.0.0.1"], recorded["/x"]["headers"])
+        self.assertEqual((recorded["/up"]["method"], recorded["/up"]["body"]), ("POST", "payload"))
+
+        # a client that does not offer h2 still gets HTTP/1.1
+        self.svc.get("/x")
+        self.assertEqual(self.requests()[-1]["protocol"], "http/1.1")
+
+    def test_h2_stalled_stream_does_not_block_others_on_the_connection(self):
+        self.route("/stall", {"body": "s" * 10, "stall": 1.5})
+        self.route("/slow", {"body": "d", "delay": 1.5})
+        self.route("/fast", {"body": "f"})
+        c = self.h2()
+        stalled, delayed = c.request("/stall"), c.request("/slow")
+        c.pump(lambda: stalled["body"] == b"s" * 5)
+        start = time.monotonic()
+        fast = c.request("/fast")
+        c.pump(lambda: fast["ended"])
+        self.assertLess(time.monotonic() - start, 1)
+        self.assertEqual(fast["body"], b"f")
+        self.assertFalse(stalled["ended"] or delayed["ended"])
+        c.pump(lambda: stalled["ended"] and delayed["ended"])
+        self.assertEqual((stalled["body"], delayed["body"]), (b"s" * 10, b"d"))
+
+    def test_h2_drop_resets_only_its_stream(self):
+        self.route("/drop-early", {"drop": "before_headers"})
+        self.route("/drop-late", {"body": "x" * 100, "drop": "in_body", "split_at": 10})
+        self.route("/k", {"body": "k"})
+        c = self.h2()
+        early, late = c.request("/drop-early"), c.request("/drop-late")
+        c.pump(lambda: early["reset"] and late["reset"])
+        self.assertIsNone(early["headers"])
+        self.assertEqual(late["body"], b"x" * 10)
+        after = c.request("/k")
+        c.pump(lambda: after["ended"])
+        self.assertEqual(after["body"], b"k")
+        self.assertEqual(len(self.requests()), 3)
 
 
 if __name__ == "__main__":

@@ -60,24 +60,40 @@ namespace
         r.raw_body = QByteArray::fromBase64(_o["raw_base64"].toString().toLatin1());
         r.decode_error = _o["decode_error"].toString();
         r.status = _o["status"].toInt();
+        r.protocol = _o["protocol"].toString();
+        r.connection = _o["connection"].toInt();
         return r;
     }
 
-    // python3 on PATH may be a version-manager shim costing half a second a start; ask it once
-    // for the real interpreter.
+    // The real interpreter behind _python when it can serve HTTP/2 (python3-h2), else empty. python3 on
+    // PATH may be a version-manager shim costing half a second a start, so this is asked once.
+    QString interpreter_with_h2(const QString& _python)
+    {
+        if (_python.isEmpty())
+            return {};
+        QProcess p;
+        p.start(_python,
+                {QStringLiteral("-c"), QStringLiteral("import importlib.util, sys; "
+                                                      "print(sys.executable) if importlib.util.find_spec('h2') else sys.exit(1)")});
+        if (!p.waitForFinished(start_timeout_ms) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return {};
+        const QString real = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        return QFileInfo(real).isExecutable() ? real : _python;
+    }
+
+    // python3 on PATH, or Debian's own, which has the Debian packages; without either, python3 on PATH
+    // (the service then says what is missing).
     QString find_python()
     {
         static const QString python = []
         {
-            const QString found = QStandardPaths::findExecutable(QStringLiteral("python3"));
-            if (found.isEmpty())
-                return found;
-            QProcess p;
-            p.start(found, {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.executable)")});
-            if (!p.waitForFinished(start_timeout_ms) || p.exitCode() != 0)
-                return found;
-            const QString real = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-            return QFileInfo(real).isExecutable() ? real : found;
+            const QString on_path = QStandardPaths::findExecutable(QStringLiteral("python3"));
+            for (const QString& candidate : {on_path, QStringLiteral("/usr/bin/python3")})
+            {
+                if (const QString found = interpreter_with_h2(candidate); !found.isEmpty())
+                    return found;
+            }
+            return on_path;
         }();
         return python;
     }

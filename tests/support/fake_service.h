@@ -21,8 +21,8 @@ namespace testing_support
         enum class drop_mode
         {
             none,
-            before_headers, // connection closed without any response
-            in_body,        // headers and split_at bytes of the body, then closed
+            before_headers, // connection closed without any response (HTTP/2: the stream is reset)
+            in_body,        // headers and split_at bytes of the body, then closed (or reset)
         };
 
         int status = 200;
@@ -39,7 +39,9 @@ namespace testing_support
     // One request as the fake service received it.
     struct fake_request
     {
-        QString scheme; // "https" or "http"
+        QString scheme;     // "https" or "http"
+        QString protocol;   // "h2" (HTTPS clients offering it) or "http/1.1"
+        int connection = 0; // the same number for requests that came on one connection
         QString method;
         QString path;  // as sent, without the query
         QString query; // raw query string, as sent
@@ -62,7 +64,8 @@ namespace testing_support
     };
 
     // The fake messaging service (tests/fake_service/fake_service.py) in a child process:
-    // HTTPS and plain HTTP on 127.0.0.1, answering only what the test scripted.
+    // HTTPS (HTTP/2 for clients offering h2, else HTTP/1.1) and plain HTTP on 127.0.0.1,
+    // answering only what the test scripted.
     // Every failure is reported as a test failure with the reason; calls then return false/empty.
     class fake_service
     {

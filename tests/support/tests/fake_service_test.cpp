@@ -26,7 +26,7 @@ namespace
         return _size * _count;
     }
 
-    transfer fetch(const fake_service& _service, const QString& _path, const char* _post = nullptr)
+    transfer fetch(const fake_service& _service, const QString& _path, const char* _post = nullptr, long _version = CURL_HTTP_VERSION_1_1)
     {
         transfer t;
         CURL* curl = curl_easy_init();
@@ -35,6 +35,7 @@ namespace
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(curl, CURLOPT_PROXY, ""); // loopback only, whatever the environment says
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, _version);
         curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
@@ -98,27 +99,33 @@ TEST_F(fake_service_test, transfer_outcomes_seen_by_curl)
         const char* name;
         fake_response response;
         CURLcode code;
+        long version = CURL_HTTP_VERSION_1_1;
     } cases[] = {
         {"responses in turn", {}, CURLE_OK},
         {"stall in body", {}, CURLE_OK},
         {"drop before headers", {}, CURLE_GOT_NOTHING},
         {"drop in body", {}, CURLE_PARTIAL_FILE},
+        // HTTP/2 drops reset the stream
+        {"h2 stall in body", {}, CURLE_OK, CURL_HTTP_VERSION_2TLS},
+        {"h2 drop before headers", {}, CURLE_HTTP2_STREAM, CURL_HTTP_VERSION_2TLS},
+        {"h2 drop in body", {}, CURLE_HTTP2_STREAM, CURL_HTTP_VERSION_2TLS},
     };
-    cases[1].response.stall_seconds = 1;
-    cases[2].response.drop = fake_response::drop_mode::before_headers;
-    cases[3].response.drop = fake_response::drop_mode::in_body;
+    cases[1].response.stall_seconds = cases[4].response.stall_seconds = 1;
+    cases[2].response.drop = cases[5].response.drop = fake_response::drop_mode::before_headers;
+    cases[3].response.drop = cases[6].response.drop = fake_response::drop_mode::in_body;
     for (auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         c.response.body = QByteArray(1000, 'x');
         ASSERT_TRUE(service_.script_route("GET", "/t", std::vector<fake_response>{c.response, fake_response{}}));
-        const transfer t = fetch(service_, "/t");
+        const transfer t = fetch(service_, "/t", nullptr, c.version);
         EXPECT_EQ(t.code, c.code) << curl_easy_strerror(t.code);
         if (c.code == CURLE_OK)
         {
             EXPECT_EQ(t.body.size(), 1000u);
         }
-        const transfer next = fetch(service_, "/t");
+        EXPECT_EQ(service_.requests().back().protocol, c.version == CURL_HTTP_VERSION_1_1 ? "http/1.1" : "h2");
+        const transfer next = fetch(service_, "/t", nullptr, c.version);
         EXPECT_EQ(next.code, CURLE_OK);
         EXPECT_EQ(next.body, "");
     }
