@@ -90,6 +90,8 @@ namespace core_testing
                     auto im = std::make_shared<session>();
                     EXPECT_CALL(*im, connect()).Times(::testing::AnyNumber());
                     made_.push_back(im);
+                    if (on_made_)
+                        on_made_(*im);
                     return im;
                 });
             container_ = std::make_shared<core::im_container>(nullptr, nullptr);
@@ -116,6 +118,8 @@ namespace core_testing
 
         testing_support::temp_data_dir dir_;
         bool connect_at_start_ = true;
+        // Sets the expectations of each session made after the first, before it is used.
+        std::function<void(session&)> on_made_;
         std::vector<std::shared_ptr<session>> made_;
         std::shared_ptr<core::im_container> container_;
     };
