@@ -88,14 +88,16 @@ namespace core
 
     void core_dispatcher::clear_user_data(std::string_view _login, bool _remove_stats)
     {
-        if (gui_settings_)
-            gui_settings_->clear_personal_values(_login);
-
         const QString data_path = common::utils::getProductDataPath();
         const QSet<QString> keep = {QStringLiteral("core.stg"), QStringLiteral("ui2.stg"), QStringLiteral("theme.stg")};
         utils::remove_dir_contents_except(data_path + QStringLiteral("/settings"), keep);
 
         if (_remove_stats)
             utils::remove_dir_recursively(data_path + QStringLiteral("/stats"));
+
+        // after the removal: the store's save of the cleared values writes through a temporary
+        // file in the same folder
+        if (gui_settings_)
+            gui_settings_->clear_personal_values(_login);
     }
 } // namespace core
