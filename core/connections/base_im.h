@@ -190,8 +190,7 @@ namespace core
         virtual void get_chat_info(int64_t _seq, const std::string& _aimid, const std::string& _stamp, int32_t _limit) = 0;
         virtual void get_chat_member_info(int64_t _seq, const std::string& _aimid, const std::vector<std::string>& _members) = 0;
         virtual void get_chat_members_by_role(int64_t _seq, std::string_view _aimid, std::string_view _role, uint32_t _page_size) = 0;
-        virtual void get_chat_members_next_page(int64_t _seq, std::string_view _aimid, std::string_view _cursor,
-                                                uint32_t _page_size) = 0;
+        virtual void get_chat_members_next_page(int64_t _seq, std::string_view _aimid, std::string_view _cursor, uint32_t _page_size) = 0;
         virtual void search_chat_members(int64_t _seq, std::string_view _aimid, std::string_view _role, std::string_view _keyword,
                                          uint32_t _page_size) = 0;
         virtual void search_chat_members_next_page(int64_t _seq, std::string_view _aimid, std::string_view _cursor,
@@ -200,8 +199,8 @@ namespace core
         virtual void get_thread_subscribers(int64_t _seq, std::string_view _thread_id, std::string_view _role, uint32_t _page_size) = 0;
         virtual void get_thread_subscribers_next_page(int64_t _seq, std::string_view _thread_id, std::string_view _cursor,
                                                       uint32_t _page_size) = 0;
-        virtual void search_thread_subscribers(int64_t _seq, std::string_view _thread_id, std::string_view _role,
-                                               std::string_view _keyword, uint32_t _page_size) = 0;
+        virtual void search_thread_subscribers(int64_t _seq, std::string_view _thread_id, std::string_view _role, std::string_view _keyword,
+                                               uint32_t _page_size) = 0;
         virtual void search_thread_subscribers_next_page(int64_t _seq, std::string_view _thread_id, std::string_view _cursor,
                                                          uint32_t _page_size) = 0;
         virtual void set_thread_autosubscribe(int64_t _seq, const std::string& _chat_id, bool _enable) = 0;
@@ -212,8 +211,7 @@ namespace core
         virtual void set_user_wallpaper(std::string_view _id, tools::binary_stream _image) = 0;
         virtual void remove_user_wallpaper(std::string_view _id) = 0;
 
-        virtual void resolve_pending(int64_t _seq, const std::string& _aimid, const std::vector<std::string>& _contacts,
-                                     bool _approve) = 0;
+        virtual void resolve_pending(int64_t _seq, const std::string& _aimid, const std::vector<std::string>& _contacts, bool _approve) = 0;
         virtual void create_chat(int64_t _seq, const std::string& _aimid, const std::string& _name, std::vector<std::string> _members,
                                  wim::chat_params _params) = 0;
         virtual void mod_chat_params(int64_t _seq, const std::string& _aimid, wim::chat_params _params) = 0;
@@ -284,8 +282,8 @@ namespace core
         virtual void post_voip_alloc_to_server(const std::string& _data, voip_packet_completion _done) = 0;
         virtual std::shared_ptr<wim::wim_packet> create_voip_alloc_packet(const std::string& _data) = 0;
         virtual std::shared_ptr<wim::wim_packet> create_voip_msg_packet(const std::string& _account, const std::string& _data) = 0;
-        virtual void send_voip_calls_quality_report(int32_t _score, const std::string& _survey_id,
-                                                    const std::vector<std::string>& _reasons, const std::string& _aimid);
+        virtual void send_voip_calls_quality_report(int32_t _score, const std::string& _survey_id, const std::vector<std::string>& _reasons,
+                                                    const std::string& _aimid);
         virtual void send_callmon_message(const std::string& _text) = 0;
 
         virtual void upload_file_sharing(int64_t _seq, coll_helper& _params) = 0;
@@ -343,8 +341,7 @@ namespace core
         virtual void get_dialog_gallery_by_msg(int64_t _seq, const std::string& _aimid, const std::vector<std::string>& _types,
                                                int64_t _msg_id) = 0;
         virtual void request_gallery_state(const std::string& _aimid) = 0;
-        virtual void get_gallery_index(const std::string& _aimid, const std::vector<std::string>& _types, int64_t _msg,
-                                       int64_t _seq) = 0;
+        virtual void get_gallery_index(const std::string& _aimid, const std::vector<std::string>& _types, int64_t _msg, int64_t _seq) = 0;
         virtual void make_gallery_hole(const std::string& _aimid, int64_t _from, int64_t _till) = 0;
         virtual void stop_gallery_holes_downloading(const std::string& _aimid) = 0;
 
@@ -355,8 +352,7 @@ namespace core
         virtual void make_archive_holes(int64_t _seq, const std::string& _archive) = 0;
         virtual void invalidate_archive_history(int64_t _seq, const std::string& _archive) = 0;
         virtual void invalidate_message_data(int64_t _seq, const std::string& _aimid, std::vector<int64_t> _ids) = 0;
-        virtual void invalidate_message_data(int64_t _seq, const std::string& _aimid, int64_t _from, int64_t _before,
-                                             int64_t _after) = 0;
+        virtual void invalidate_message_data(int64_t _seq, const std::string& _aimid, int64_t _from, int64_t _before, int64_t _after) = 0;
         virtual void set_last_user_activity(int64_t _time) = 0;
         virtual void close_stranger(const std::string& _contact) = 0;
         virtual void set_local_pin(const std::string& _password) = 0;
@@ -402,8 +398,8 @@ namespace core
                                              int64_t _msg_id) = 0;
         virtual void start_bot(int64_t _seq, std::string_view _nick, std::string_view _params) = 0;
         virtual void create_conference(int64_t _seq, const wim::conference_params& _params, bool _pin_required) = 0;
-        virtual void create_conference_v1(int64_t _seq, std::string_view _name, bool _is_webinar,
-                                          std::vector<std::string> _participants, bool _call_participants) = 0;
+        virtual void create_conference_v1(int64_t _seq, std::string_view _name, bool _is_webinar, std::vector<std::string> _participants,
+                                          bool _call_participants) = 0;
         virtual void update_conference(int64_t _seq, std::string_view _conference_id, const wim::conference_params& _params) = 0;
         virtual void get_conference(int64_t _seq, std::string_view _conference_id) = 0;
 

@@ -49,7 +49,8 @@ namespace core
                 }
             }
             if (to)
-                (*to)(im_container::received_message{std::string(_name), _seq, coll_helper(_params.get(), false), std::this_thread::get_id()});
+                (*to)(im_container::received_message{std::string(_name), _seq, coll_helper(_params.get(), false),
+                                                     std::this_thread::get_id()});
         }
     } // namespace
 
@@ -207,7 +208,8 @@ namespace core
             // a folder left by an account no longer listed must not become the new account's
             const auto product = std::filesystem::path(QFile::encodeName(common::utils::getProductDataPath()).toStdString());
             std::error_code ec;
-            while (_entry.id < std::numeric_limits<int32_t>::max() && std::filesystem::exists(product / base_im::account_folder_name(_entry.id), ec))
+            while (_entry.id < std::numeric_limits<int32_t>::max() &&
+                   std::filesystem::exists(product / base_im::account_folder_name(_entry.id), ec))
                 ++_entry.id;
         }
         entries.insert(entries.begin(), _entry);

@@ -35,8 +35,8 @@ namespace core
     {
     public:
         using handler = std::function<void(int64_t, coll_helper&)>;
-        using session_factory = std::function<std::shared_ptr<base_im>(
-            const im_login_id&, std::shared_ptr<voip_manager::VoipManager>, std::shared_ptr<memory_stats::memory_stats_collector>)>;
+        using session_factory = std::function<std::shared_ptr<base_im>(const im_login_id&, std::shared_ptr<voip_manager::VoipManager>,
+                                                                       std::shared_ptr<memory_stats::memory_stats_collector>)>;
         using download_completion = std::function<void(bool _success)>;
 
         im_container(std::shared_ptr<voip_manager::VoipManager> _voip_manager,

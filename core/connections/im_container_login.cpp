@@ -85,8 +85,8 @@ namespace core
                                                         bool _agreement_accepted, bool _via_browser)
     {
         std::weak_ptr<im_container> weak = shared_from_this();
-        auto on_loaded = [weak, _seq, info = std::move(_info), _agreement_accepted, _via_browser](ext_url_config_error _error,
-                                                                                                  std::string _host) mutable
+        auto on_loaded =
+            [weak, _seq, info = std::move(_info), _agreement_accepted, _via_browser](ext_url_config_error _error, std::string _host) mutable
         {
             if (_error != ext_url_config_error::ok)
             {

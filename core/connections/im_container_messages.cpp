@@ -195,7 +195,8 @@ namespace core
             im->invalidate_message_data(_seq, _params.get_value_as_string("aimid"), std::move(ids));
             return;
         }
-        const auto read = [&_params](std::string_view _name) { return _params.is_value_exist(_name) ? _params.get_value_as_int64(_name) : 0; };
+        const auto read = [&_params](std::string_view _name)
+        { return _params.is_value_exist(_name) ? _params.get_value_as_int64(_name) : 0; };
         const int64_t from = read("from");
         const int64_t before = read("before");
         const int64_t after = read("after");

@@ -149,14 +149,20 @@ namespace core
         void get_file_sharing_preview_size(int64_t, const std::string&, int32_t) override {}
         void download_file_sharing_metainfo(int64_t, const tools::filesharing_id&) override {}
         void download_mini_app_icon(int64_t, coll_helper&) override {}
-        void download_file_sharing(int64_t, const std::string&, const std::string&, bool, const std::string&, const std::string&, bool) override {}
+        void download_file_sharing(int64_t, const std::string&, const std::string&, bool, const std::string&, const std::string&,
+                                   bool) override
+        {
+        }
         void download_image(int64_t, const std::string&, const std::string&, bool, int32_t, int32_t, bool, bool) override {}
         void download_link_metainfo(int64_t, const std::string&, int32_t, int32_t, bool, const std::string&) override {}
         void cancel_loader_task(const std::string&, std::optional<int64_t>) override {}
         void abort_file_sharing_download(const std::string&, std::optional<int64_t>) override {}
         void abort_file_sharing_upload(int64_t, const std::string&, const std::string&) override {}
         void raise_download_priority(int64_t) override {}
-        bool download_file(int32_t, const std::string&, const std::string&, const std::string&, bool, download_completion) override { return false; }
+        bool download_file(int32_t, const std::string&, const std::string&, const std::string&, bool, download_completion) override
+        {
+            return false;
+        }
         void remove_message_file_cache(const std::string&, int64_t) override {}
         void get_external_file_path(int64_t, const std::string&) override {}
         void on_contact_switched(const std::string&) override {}
@@ -184,7 +190,10 @@ namespace core
         void report_message(int64_t, const std::string&, const std::string&, const std::string&, const std::string&) override {}
         void accept_gdpr_agreement(int64_t) override {}
         void send_stat() override {}
-        void get_dialog_gallery(int64_t, const std::string&, const std::vector<std::string>&, archive::gallery_entry_id, int32_t, bool) override {}
+        void get_dialog_gallery(int64_t, const std::string&, const std::vector<std::string>&, archive::gallery_entry_id, int32_t,
+                                bool) override
+        {
+        }
         void get_dialog_gallery_by_msg(int64_t, const std::string&, const std::vector<std::string>&, int64_t) override {}
         void request_gallery_state(const std::string&) override {}
         void get_gallery_index(const std::string&, const std::vector<std::string>&, int64_t, int64_t) override {}
@@ -247,7 +256,10 @@ namespace core
         void get_reactions(int64_t, const std::string&, std::shared_ptr<std::vector<int64_t>>, bool) override {}
         void add_reaction(int64_t, int64_t, const std::string&, const std::string&, const std::vector<std::string>&) override {}
         void remove_reaction(int64_t, int64_t, const std::string&) override {}
-        void list_reactions(int64_t, int64_t, const std::string&, const std::string&, const std::string&, const std::string&, int64_t) override {}
+        void list_reactions(int64_t, int64_t, const std::string&, const std::string&, const std::string&, const std::string&,
+                            int64_t) override
+        {
+        }
         void set_status(std::string_view, int64_t, std::string_view) override {}
         void subscribe_status(std::vector<std::string>) override {}
         void unsubscribe_status(std::vector<std::string>) override {}
@@ -270,7 +282,9 @@ namespace core
         void get_providers_list(int64_t) override {}
         void edit_provider(int64_t, const std::string&, const std::string&, const std::string&, bool) override {}
         void provider_auth_callback(int64_t, const std::string&, const std::string&) override {}
-        void provider_edit_auth_callback(int64_t, const std::string&, const std::string&, const std::string&, const std::string&) override {}
+        void provider_edit_auth_callback(int64_t, const std::string&, const std::string&, const std::string&, const std::string&) override
+        {
+        }
         void subscribe_mini_apps_settings() override {}
         void unsubscribe_mini_apps_settings() override {}
         void post_mini_apps_settings() override {}

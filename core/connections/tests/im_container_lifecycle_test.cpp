@@ -252,3 +252,34 @@ TEST_F(container_lifecycle, ForcedSignOutErasesWithoutSigningOutAtTheService)
     EXPECT_EQ(tail.back().name, "session_finished");
     EXPECT_EQ(made()[0].second->calls(), (std::vector<std::string>{"connect", "erase_auth_data"}));
 }
+
+TEST_F(container_lifecycle, ExternalConfigurationSignInWithoutADomainIsRefused)
+{
+    link();
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count));
+    ASSERT_TRUE(on_core([] {}));
+    const auto before = gui_->messages().size();
+
+    for (const char* login : {"name", "name@"})
+    {
+        send("login_by_password", 3,
+             [login](core::coll_helper& _c)
+             {
+                 _c.set_value_as_string("login", login);
+                 _c.set_value_as_string("password", "secret");
+                 _c.set_value_as_int("token_type", 1);
+             });
+    }
+    ASSERT_TRUE(on_core([] {}));
+
+    const auto all = gui_->messages();
+    std::vector<core_testing::test_gui_connector::message> tail(all.begin() + before, all.end());
+    ASSERT_EQ(tail.size(), 2u);
+    for (const auto& m : tail)
+    {
+        EXPECT_EQ(m.name, "external_url_config/error");
+        EXPECT_EQ(m.seq, 0);
+        EXPECT_EQ(m.params.get_value_as_int("error"), 1);
+    }
+    EXPECT_EQ(made().size(), 1u) << "no session is made";
+}

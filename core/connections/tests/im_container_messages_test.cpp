@@ -71,7 +71,9 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              b.ints64("ids", {5, 7});
              c.set_value_as_bool("updated", true);
          },
-         [](session& m) { EXPECT_CALL(m, get_archive_messages_buddies(seq, "a@x", Pointee(ids{5, 7}), true)); }},
+         [](session& m) {
+             EXPECT_CALL(m, get_archive_messages_buddies(seq, "a@x", Pointee(ids{5, 7}), true));
+         }},
         {"archive/messages/get",
          [](auto& c, auto&)
          {
@@ -108,9 +110,9 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
          },
          [](session& m)
          {
-             EXPECT_CALL(m, delete_archive_messages(seq, "a@x",
-                                                    ElementsAre(core::archive::delete_message(10, "i10", true),
-                                                                core::archive::delete_message(11, "", false))));
+             EXPECT_CALL(m, delete_archive_messages(
+                                seq, "a@x",
+                                ElementsAre(core::archive::delete_message(10, "i10", true), core::archive::delete_message(11, "", false))));
          }},
         {"archive/messages/delete_from",
          [](auto& c, auto&)
@@ -131,7 +133,9 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              b.ints64("ids", {3, 4});
              c.set_value_as_string("aimid", "a@x");
          },
-         [](session& m) { EXPECT_CALL(m, invalidate_message_data(seq, "a@x", ids{3, 4})); }},
+         [](session& m) {
+             EXPECT_CALL(m, invalidate_message_data(seq, "a@x", ids{3, 4}));
+         }},
         {"archive/invalidate/message_data",
          [](auto& c, auto&)
          {
@@ -154,7 +158,9 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_string("contact", "a@x");
              b.ints64("msg_ids", {8, 9});
          },
-         [](session& m) { EXPECT_CALL(m, scheduled_messages_flush(seq, "a@x", ids{8, 9})); }},
+         [](session& m) {
+             EXPECT_CALL(m, scheduled_messages_flush(seq, "a@x", ids{8, 9}));
+         }},
         {"scheduled_messages/cancel",
          [](auto& c, message_builder& b)
          {
@@ -186,7 +192,10 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
          [](session& m) { EXPECT_CALL(m, set_last_read_partial("a@x", 52)); }},
         {"dlg_state/close_stranger", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
          [](session& m) { EXPECT_CALL(m, close_stranger("a@x")); }},
-        {"dlg_states/hide", [](auto&, message_builder& b) { b.strings("contacts", {"a@x", "", "b@x"}); },
+        {"dlg_states/hide",
+         [](auto&, message_builder& b) {
+             b.strings("contacts", {"a@x", "", "b@x"});
+         },
          [](session& m)
          {
              InSequence order;
@@ -204,8 +213,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              b.strings("type", {"image", "video"});
              c.set_value_as_bool("download_holes", true);
          },
-         [](session& m)
-         {
+         [](session& m) {
              EXPECT_CALL(m, get_dialog_gallery(seq, "a@x", texts{"image", "video"}, core::archive::gallery_entry_id(300, 2), 20, true));
          }},
         {"get_dialog_gallery_by_msg",
@@ -250,8 +258,7 @@ TEST_F(im_container_messages, MissingKeysReadAsTheirDefaults)
 {
     run({
         {"message/typing", {}, [](session& m) { EXPECT_CALL(m, send_message_typing(seq, "", 0, "")); }},
-        {"archive/buddies/get", {},
-         [](session& m) { EXPECT_CALL(m, get_archive_messages_buddies(seq, "", Pointee(IsEmpty()), false)); }},
+        {"archive/buddies/get", {}, [](session& m) { EXPECT_CALL(m, get_archive_messages_buddies(seq, "", Pointee(IsEmpty()), false)); }},
         {"archive/messages/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
          [](session& m) { EXPECT_CALL(m, get_archive_messages(seq, "a@x", 0, 0, 0, false, false, false)); }},
         {"archive/messages/delete", [](auto&, message_builder& b) { b.collections("messages", {}); },
@@ -293,7 +300,8 @@ TEST_F(im_container_messages, WithoutASessionNothingIsCalled)
     ASSERT_EQ(container_->get_im(), nullptr);
     ::testing::Mock::VerifyAndClearExpectations(&im());
     for (const char* name : {"send_message", "draft/get", "archive/messages/get", "get_dialog_gallery", "dlg_states/hide"})
-        send(name, 3, [](auto& c, message_builder& b)
+        send(name, 3,
+             [](auto& c, message_builder& b)
              {
                  c.set_value_as_string("contact", "a@x");
                  b.strings("contacts", {"a@x"});

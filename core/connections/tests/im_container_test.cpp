@@ -104,10 +104,14 @@ TEST(LoginList, LoadCases)
     } cases[] = {
         {"two entries in file order", record(1, entry(3, "a@x")) + record(2, entry(1, "b@x")), true, {{3, "a@x"}, {1, "b@x"}}},
         {"a short id reads 0", record(1, record(0, "\x05\x00") + record(1, "a")), true, {{0, "a"}}},
-        {"an entry without its id is skipped alone", record(1, entry(3, "a")) + record(2, record(1, "b")) + record(3, entry(1, "c")),
-         false, {{3, "a"}, {1, "c"}}},
+        {"an entry without its id is skipped alone",
+         record(1, entry(3, "a")) + record(2, record(1, "b")) + record(3, entry(1, "c")),
+         false,
+         {{3, "a"}, {1, "c"}}},
         {"an entry without its login is skipped alone", record(1, record(0, le32(4))) + record(2, entry(1, "c")), false, {{1, "c"}}},
-        {"a damaged entry is skipped alone", record(1, entry(3, "a")) + record(2, le32(0) + le32(99)) + record(3, entry(1, "c")), false,
+        {"a damaged entry is skipped alone",
+         record(1, entry(3, "a")) + record(2, le32(0) + le32(99)) + record(3, entry(1, "c")),
+         false,
          {{3, "a"}, {1, "c"}}},
         {"not a pack", std::string("\x01\x00\x00\x00\xff\x00\x00\x00", 8), false, {}},
     };
