@@ -88,9 +88,18 @@ TEST(LoginList, FileBytesAreTheDocumentedLayout)
     list.entries().emplace_back("abc", 1);
     list.save();
 
-    const std::string expected = record(1, record(0, le32(1)) + record(1, "abc"));
-    ASSERT_EQ(expected.size(), 31u);
+    const std::string expected("\x01\x00\x00\x00\x17\x00\x00\x00"
+                               "\x00\x00\x00\x00\x04\x00\x00\x00\x01\x00\x00\x00"
+                               "\x01\x00\x00\x00\x03\x00\x00\x00"
+                               "abc",
+                               31);
     EXPECT_EQ(read_bytes(ims_file()), expected);
+
+    core::im_login_list back(ims_file());
+    ASSERT_TRUE(back.load());
+    ASSERT_EQ(back.entries().size(), 1u);
+    EXPECT_EQ(back.entries()[0].id, 1);
+    EXPECT_EQ(back.entries()[0].login, "abc");
 }
 
 TEST(LoginList, LoadCases)
