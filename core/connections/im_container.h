@@ -91,7 +91,8 @@ namespace core
         static void set_receiver(receiver _receiver);
 
     protected:
-        // Registers one name; the handler runs on this container.
+        // Registers one name; the handler runs on this container. The table keeps a view of the
+        // name: pass a literal.
         void register_message(std::string_view _name, void (im_container::*_handler)(int64_t, coll_helper&));
 
         // The sessions; the first is the current one.
