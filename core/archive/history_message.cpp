@@ -1,0 +1,646 @@
+#include "history_message.h"
+
+#include <charconv>
+
+namespace core::archive
+{
+    namespace
+    {
+        constexpr std::string_view uin_suffix = "@uin.vux";
+
+        std::string_view to_view(const rapidjson::Value& _value)
+        {
+            return std::string_view(_value.GetString(), _value.GetStringLength());
+        }
+
+        // The member's string, when it is one.
+        std::optional<std::string_view> string_member(const rapidjson::Value& _object, const char* _name)
+        {
+            if (!_object.IsObject())
+                return std::nullopt;
+            const auto it = _object.FindMember(_name);
+            if (it == _object.MemberEnd() || !it->value.IsString())
+                return std::nullopt;
+            return to_view(it->value);
+        }
+
+        void remove_last_uin_suffix(std::string& _id)
+        {
+            if (const auto pos = _id.rfind(uin_suffix); pos != std::string::npos)
+                _id.erase(pos, uin_suffix.size());
+        }
+
+        // A decimal number, or 0 for anything that does not start with one.
+        template <typename T> T to_number(std::string_view _text)
+        {
+            T value = 0;
+            if (!_text.empty() && _text.front() == '+')
+                _text.remove_prefix(1);
+            if (std::from_chars(_text.data(), _text.data() + _text.size(), value).ec != std::errc())
+                return 0;
+            return value;
+        }
+
+        // Only a "phone" makes a contact card.
+        std::optional<shared_contact> read_shared_contact(const rapidjson::Value& _node)
+        {
+            const auto phone = string_member(_node, "phone");
+            if (!phone)
+                return std::nullopt;
+            shared_contact contact;
+            contact.phone = std::string(*phone);
+            contact.name = std::string(string_member(_node, "name").value_or(std::string_view()));
+            contact.sn = std::string(string_member(_node, "sn").value_or(std::string_view()));
+            return contact;
+        }
+
+        const person* find_person(const persons_map& _persons, const std::string& _id)
+        {
+            if (!_persons)
+                return nullptr;
+            const auto it = _persons->find(_id);
+            return it == _persons->end() ? nullptr : &it->second;
+        }
+
+        // The display name, or the id itself when the map does not know it.
+        std::string lookup_name(const persons_map& _persons, const std::string& _id)
+        {
+            const auto p = find_person(_persons, _id);
+            return p ? p->friendly : _id;
+        }
+    } // namespace
+
+    bool chat_event_data::is_sender_event() const
+    {
+        switch (type_)
+        {
+        case chat_event_type::invalid:
+        case chat_event_type::buddy_reg:
+        case chat_event_type::buddy_found:
+        case chat_event_type::birthday:
+        case chat_event_type::generic:
+        case chat_event_type::message_deleted:
+        case chat_event_type::warn_about_stranger:
+        case chat_event_type::no_longer_stranger:
+        case chat_event_type::task_changed:
+        case chat_event_type::communication_restricted:
+            return false;
+        default:
+            return static_cast<int32_t>(type_) != 1;
+        }
+    }
+
+    bool chat_event_data::is_member_event() const
+    {
+        switch (type_)
+        {
+        case chat_event_type::mchat_add_members:
+        case chat_event_type::mchat_invite:
+        case chat_event_type::mchat_leave:
+        case chat_event_type::mchat_del_members:
+        case chat_event_type::mchat_kicked:
+        case chat_event_type::mchat_adm_granted:
+        case chat_event_type::mchat_adm_revoked:
+        case chat_event_type::mchat_allowed_to_write:
+        case chat_event_type::mchat_disallowed_to_write:
+        case chat_event_type::mchat_waiting_for_approve:
+        case chat_event_type::mchat_joining_approved:
+        case chat_event_type::mchat_joining_rejected:
+        case chat_event_type::mchat_joining_canceled:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void chat_event_data::apply_persons(const persons_map& _persons)
+    {
+        if (is_sender_event())
+            sender_friendly_ = lookup_name(_persons, sender_);
+
+        if (is_member_event())
+        {
+            for (auto& member : members_)
+                remove_last_uin_suffix(member);
+            for (const auto& member : members_)
+                members_friendly_.push_back(lookup_name(_persons, member));
+            if (!requested_by_.empty())
+                requested_by_friendly_ = lookup_name(_persons, requested_by_);
+        }
+    }
+
+    bool chat_data::unserialize(const rapidjson::Value& _node)
+    {
+        const auto sender_value = string_member(_node, "sender");
+        if (!sender_value)
+            return false;
+        sender = std::string(*sender_value);
+        if (const auto chat_name = string_member(_node, "name"))
+            name = std::string(*chat_name);
+        remove_last_uin_suffix(sender);
+        return true;
+    }
+
+    bool geo::unserialize(const rapidjson::Value& _node)
+    {
+        if (const auto value = string_member(_node, "name"))
+            name = std::string(*value);
+        if (!_node.IsObject())
+            return true;
+        if (const auto it = _node.FindMember("lat"); it != _node.MemberEnd() && it->value.IsDouble())
+            lat = it->value.GetDouble();
+        if (const auto it = _node.FindMember("long"); it != _node.MemberEnd() && it->value.IsDouble())
+            long_ = it->value.GetDouble();
+        return true;
+    }
+
+    void voip_data::read_duration(const rapidjson::Value& _node)
+    {
+        duration_sec = -1;
+        if (_node.IsObject())
+        {
+            if (const auto it = _node.FindMember("duration"); it != _node.MemberEnd() && it->value.IsInt())
+                duration_sec = it->value.GetInt();
+        }
+        constexpr uint32_t max_duration = 23 * 60 * 60;
+        if (duration_sec != -1 && static_cast<uint32_t>(duration_sec) > max_duration)
+            duration_sec = -1;
+    }
+
+    bool voip_data::unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid)
+    {
+        sender_aimid = std::string(_owner_aimid);
+        read_duration(_node);
+        if (!_node.IsObject())
+            return false;
+        if (const auto v = string_member(_node, "sid"))
+            sid = std::string(*v);
+
+        const auto call_type = string_member(_node, "type");
+        if (!call_type)
+            return false;
+        std::string_view subtype;
+        if (const auto it = _node.FindMember("subtype"); it != _node.MemberEnd())
+        {
+            if (!it->value.IsString())
+                return false;
+            subtype = to_view(it->value);
+        }
+
+        if (const auto it = _node.FindMember("inCall"); it != _node.MemberEnd() && it->value.IsBool())
+            is_incoming = it->value.GetBool() ? 1 : 0;
+        if (const auto it = _node.FindMember("video"); it != _node.MemberEnd())
+        {
+            if (it->value.IsBool())
+                is_video = it->value.GetBool();
+            else if (it->value.IsInt64())
+                is_video = it->value.GetInt64() != 0;
+        }
+        if (const auto conf = _node.FindMember("conference"); conf != _node.MemberEnd() && conf->value.IsObject())
+        {
+            if (const auto list = conf->value.FindMember("partyList"); list != conf->value.MemberEnd() && list->value.IsArray())
+            {
+                conf_members.clear();
+                for (const auto& party : list->value.GetArray())
+                {
+                    if (const auto sn = string_member(party, "sn"))
+                        conf_members.emplace_back(*sn);
+                }
+            }
+        }
+
+        if (*call_type == "terminate")
+            type = subtype == "missed" ? 2 : (duration_sec <= 0 ? 5 : 3);
+        else if (*call_type == "accept" && subtype.empty())
+            type = 4;
+        else
+            return false;
+        return true;
+    }
+
+    void voip_data::apply_persons(const persons_map& _persons)
+    {
+        sender_friendly = lookup_name(_persons, sender_aimid);
+    }
+
+    bool quote::unserialize(const rapidjson::Value& _node, bool _is_forward)
+    {
+        if (!_node.IsObject())
+            return true;
+
+        for (const auto& member : _node.GetObject())
+        {
+            const auto name = to_view(member.name);
+            const auto& value = member.value;
+            if (name == "text")
+            {
+                if (value.IsString())
+                    text = std::string(to_view(value));
+            }
+            else if (name == "sn")
+            {
+                if (value.IsString())
+                    sender = std::string(to_view(value));
+            }
+            else if (name == "time")
+            {
+                if (value.IsInt())
+                    time = value.GetInt();
+            }
+            else if (name == "msgId")
+            {
+                if (value.IsInt64())
+                    msg_id = value.GetInt64();
+                else if (value.IsString())
+                    msg_id = to_number<int64_t>(to_view(value));
+            }
+            else if (name == "captionedContent")
+            {
+                if (const auto v = string_member(value, "url"))
+                    url = std::string(*v);
+                if (const auto v = string_member(value, "caption"))
+                    description = std::string(*v);
+                if (value.IsObject())
+                {
+                    if (const auto it = value.FindMember("format"); it != value.MemberEnd() && it->value.IsObject())
+                        description_format = core::data::format(it->value);
+                }
+            }
+            else if (name == "stickerId")
+            {
+                if (!value.IsString())
+                    continue;
+                std::vector<std::string_view> fields;
+                std::string_view rest = to_view(value);
+                for (;;)
+                {
+                    const auto pos = rest.find(':');
+                    fields.push_back(rest.substr(0, pos));
+                    if (pos == std::string_view::npos)
+                        break;
+                    rest.remove_prefix(pos + 1);
+                }
+                if (fields.size() == 4)
+                {
+                    set_id = to_number<int32_t>(fields[1]);
+                    sticker_id = to_number<int32_t>(fields[3]);
+                }
+                else
+                {
+                    set_id = 0;
+                    sticker_id = 0;
+                }
+            }
+            else if (name == "chat")
+            {
+                if (const auto v = string_member(value, "sn"))
+                    chat_id = std::string(*v);
+                if (const auto v = string_member(value, "stamp"))
+                    chat_stamp = std::string(*v);
+                if (const auto v = string_member(value, "name"))
+                    chat_name = std::string(*v);
+            }
+            else if (name == "contact")
+            {
+                if (auto contact = read_shared_contact(value))
+                    shared_contact = std::move(contact);
+            }
+            else if (name == "geo")
+            {
+                archive::geo g;
+                g.unserialize(value);
+                geo = std::move(g);
+            }
+            else if (name == "format")
+            {
+                format = core::data::format(value);
+            }
+        }
+
+        is_forward = _is_forward;
+        if (shared_contact)
+            text.clear();
+        return true;
+    }
+
+    std::string quote::get_sticker() const
+    {
+        if (set_id == -1 && sticker_id == -1)
+            return {};
+        return "ext:" + std::to_string(set_id) + ":sticker:" + std::to_string(sticker_id);
+    }
+
+    history_message::history_message(const history_message& _other) = default;
+    history_message& history_message::operator=(const history_message& _other) = default;
+    history_message::~history_message() = default;
+
+    void history_message::set_flag(message_flags _flag, bool _value)
+    {
+        if (_value)
+            flags_ |= static_cast<uint32_t>(_flag);
+        else
+            flags_ &= ~static_cast<uint32_t>(_flag);
+    }
+
+    scheduled_meta& history_message::ensure_scheduled_meta()
+    {
+        if (!scheduled_meta_)
+            scheduled_meta_.emplace();
+        return *scheduled_meta_;
+    }
+
+    const std::string& history_message::get_displayed_text() const
+    {
+        return sticker_ ? sticker_->id : text_;
+    }
+
+    void history_message::set_update_patch_version(std::string _version, int32_t _offline_version)
+    {
+        update_patch_version_ = std::move(_version);
+        offline_version_ = _offline_version;
+    }
+
+    int32_t history_message::unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid)
+    {
+        if (!_node.IsObject())
+            return 0;
+
+        for (const auto& member : _node.GetObject())
+        {
+            const auto name = to_view(member.name);
+            const auto& value = member.value;
+            if (name == "scheduledTime")
+            {
+                if (value.IsInt64())
+                    set_scheduled_time(value.GetInt64());
+            }
+            else if (name == "scheduledMsgId")
+            {
+                if (value.IsInt64())
+                    set_scheduled_id(value.GetInt64());
+            }
+            else if (name == "msgId")
+            {
+                if (value.IsInt64())
+                    msgid_ = value.GetInt64();
+            }
+            else if (name == "reqId")
+            {
+                if (value.IsString())
+                    internal_id_ = std::string(to_view(value));
+            }
+            else if (name == "outgoing")
+            {
+                if (value.IsBool())
+                    set_outgoing(value.GetBool());
+            }
+            else if (name == "time")
+            {
+                if (value.IsInt())
+                    time_ = value.GetInt();
+            }
+            else if (name == "fromScheduled")
+            {
+                if (value.IsBool())
+                    is_sent_from_scheduled_ = value.GetBool();
+            }
+            else if (name == "text")
+            {
+                if (value.IsString())
+                    text_ = std::string(to_view(value));
+            }
+            else if (name == "updatePatchVersion")
+            {
+                if (value.IsString())
+                    set_update_patch_version(std::string(to_view(value)), 0);
+            }
+            else if (name == "sticker")
+            {
+                if (value.IsObject())
+                {
+                    sticker_.emplace();
+                    if (const auto id = string_member(value, "id"))
+                        sticker_->id = std::string(*id);
+                }
+            }
+            else if (name == "voip")
+            {
+                if (value.IsObject())
+                {
+                    voip_data call;
+                    if (call.unserialize(value, _owner_aimid))
+                        voip_ = std::move(call);
+                    else
+                        voip_.reset();
+                }
+            }
+            else if (name == "chat")
+            {
+                if (value.IsObject())
+                {
+                    chat_.emplace();
+                    chat_->unserialize(value);
+                }
+            }
+            else if (name == "mentions")
+            {
+                mentions_.clear();
+                if (value.IsArray())
+                {
+                    for (const auto& mention : value.GetArray())
+                    {
+                        if (mention.IsString())
+                            mentions_.emplace(std::string(to_view(mention)), std::string(to_view(mention)));
+                    }
+                }
+            }
+            else if (name == "hideEdit")
+            {
+                if (value.IsBool())
+                    hide_edit_ = value.GetBool();
+            }
+            else if (name == "thread")
+            {
+                if (const auto id = string_member(value, "threadId"))
+                    thread_id_ = std::string(*id);
+            }
+            else if (name == "deeplink")
+            {
+                if (value.IsString())
+                    deeplink_ = std::string(to_view(value));
+            }
+        }
+
+        if (const auto parts = _node.FindMember("parts"); parts != _node.MemberEnd() && parts->value.IsArray())
+        {
+            text_.clear();
+            for (const auto& part : parts->value.GetArray())
+            {
+                const auto media_type = string_member(part, "mediaType");
+                if (!media_type)
+                    continue;
+                if (*media_type == "text")
+                {
+                    read_text_part(part);
+                }
+                else if (*media_type == "sticker")
+                {
+                    if (const auto id = string_member(part, "stickerId"))
+                        sticker_ = sticker_data{std::string(*id)};
+                }
+                else if (*media_type == "quote" || *media_type == "forward")
+                {
+                    quote q;
+                    if (q.unserialize(part, *media_type == "forward"))
+                        quotes_.push_back(std::move(q));
+                }
+            }
+        }
+
+        if (!chat_event_.ptr && string_member(_node, "class") == std::optional<std::string_view>("event"))
+        {
+            if (const auto event_text = string_member(_node, "text"))
+            {
+                chat_event_.ptr = std::make_shared<chat_event_data>(chat_event_type::generic);
+                chat_event_.ptr->set_generic_text(std::string(*event_text));
+            }
+        }
+        if (chat_event_.ptr)
+        {
+            if (const auto it = _node.FindMember("captchaChallenge"); it != _node.MemberEnd() && it->value.IsObject())
+                chat_event_.ptr->set_captcha_present(true);
+        }
+        else if (shared_contact_)
+        {
+            text_.clear();
+        }
+        return 0;
+    }
+
+    void history_message::read_text_part(const rapidjson::Value& _part)
+    {
+        for (const auto& member : _part.GetObject())
+        {
+            const auto name = to_view(member.name);
+            const auto& value = member.value;
+            if (name == "text")
+            {
+                if (value.IsString())
+                    text_ = std::string(to_view(value));
+            }
+            else if (name == "format")
+            {
+                format_ = core::data::format(value);
+            }
+            else if (name == "captionedContent")
+            {
+                if (const auto v = string_member(value, "url"))
+                    url_ = std::string(*v);
+                if (const auto v = string_member(value, "caption"))
+                    description_ = std::string(*v);
+                if (value.IsObject())
+                {
+                    if (const auto it = value.FindMember("format"); it != value.MemberEnd() && it->value.IsObject())
+                        description_format_ = core::data::format(it->value);
+                }
+            }
+            else if (name == "contact")
+            {
+                if (auto contact = read_shared_contact(value))
+                    shared_contact_ = std::move(contact);
+            }
+            else if (name == "geo")
+            {
+                geo g;
+                g.unserialize(value);
+                geo_ = std::move(g);
+            }
+            else if (name == "deeplink")
+            {
+                if (value.IsString())
+                    deeplink_ = std::string(to_view(value));
+            }
+        }
+    }
+
+    void history_message::apply_persons(const persons_map& _persons)
+    {
+        if (chat_)
+        {
+            if (const auto p = find_person(_persons, chat_->sender))
+                chat_->person = *p;
+        }
+        if (chat_event_.ptr)
+            chat_event_.ptr->apply_persons(_persons);
+        apply_persons_to_voip(_persons);
+        for (auto& q : quotes_)
+        {
+            if (const auto p = find_person(_persons, q.sender))
+                q.sender_friendly = p->friendly;
+        }
+        for (auto& [id, friendly] : mentions_)
+        {
+            if (const auto p = find_person(_persons, id))
+                friendly = p->friendly;
+        }
+    }
+
+    void history_message::apply_persons_to_voip(const persons_map& _persons)
+    {
+        if (voip_)
+            voip_->apply_persons(_persons);
+    }
+
+    history_message_sptr history_message::make_deleted_patch(int64_t _msgid, std::string _internal_id)
+    {
+        auto msg = std::make_shared<history_message>();
+        msg->msgid_ = _msgid;
+        msg->internal_id_ = std::move(_internal_id);
+        msg->set_patch(true);
+        msg->set_deleted(true);
+        return msg;
+    }
+
+    history_message_sptr history_message::make_updated_patch(int64_t _msgid, std::string _internal_id)
+    {
+        auto msg = std::make_shared<history_message>();
+        msg->msgid_ = _msgid;
+        msg->internal_id_ = std::move(_internal_id);
+        msg->set_patch(true);
+        msg->set_updated(true);
+        return msg;
+    }
+
+    history_message_sptr history_message::make_modified_patch(int64_t _msgid, std::string _internal_id,
+                                                              std::shared_ptr<chat_event_data> _event)
+    {
+        auto msg = std::make_shared<history_message>();
+        msg->msgid_ = _msgid;
+        msg->internal_id_ = std::move(_internal_id);
+        msg->set_patch(true);
+        msg->set_updated(true);
+        msg->set_modified(true);
+        msg->chat_event_.ptr = _event ? std::move(_event) : std::make_shared<chat_event_data>(chat_event_type::message_deleted);
+        return msg;
+    }
+
+    history_message_sptr history_message::make_cleared_patch(int64_t _msgid, std::string _internal_id)
+    {
+        auto msg = std::make_shared<history_message>();
+        msg->msgid_ = _msgid;
+        msg->internal_id_ = std::move(_internal_id);
+        msg->set_patch(true);
+        msg->set_cleared(true);
+        return msg;
+    }
+
+    history_message_sptr history_message::make_updated(int64_t _msgid, std::string _internal_id)
+    {
+        auto msg = std::make_shared<history_message>();
+        msg->msgid_ = _msgid;
+        msg->internal_id_ = std::move(_internal_id);
+        msg->set_updated(true);
+        msg->set_patch(false);
+        return msg;
+    }
+} // namespace core::archive

@@ -1,0 +1,352 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "common.shared/message_processing/text_formatting.h"
+#include "core/archive/persons.h"
+
+namespace core::archive
+{
+    // Flag word of a message; the archive index keeps the same word.
+    enum class message_flags : uint32_t
+    {
+        outgoing = 0x4,
+        patch = 0x10,
+        deleted = 0x20,
+        modified = 0x40,
+        updated = 0x80,
+        cleared = 0x100,
+        restored_patch = 0x200,
+    };
+
+    enum class chat_event_type : int32_t
+    {
+        invalid = 0,
+        added_to_buddy_list = 2,
+        mchat_add_members = 3,
+        mchat_invite = 4,
+        mchat_leave = 5,
+        mchat_del_members = 6,
+        mchat_kicked = 7,
+        chat_name_modified = 8,
+        buddy_reg = 9,
+        buddy_found = 10,
+        birthday = 11,
+        avatar_modified = 12,
+        generic = 13,
+        chat_description_modified = 14,
+        message_deleted = 15,
+        chat_rules_modified = 16,
+        chat_stamp_modified = 17,
+        chat_join_moderation_modified = 18,
+        chat_public_modified = 19,
+        chat_trust_required_modified = 20,
+        chat_threads_enabled_modified = 21,
+        mchat_adm_granted = 22,
+        mchat_adm_revoked = 23,
+        mchat_allowed_to_write = 24,
+        mchat_disallowed_to_write = 25,
+        mchat_waiting_for_approve = 26,
+        mchat_joining_approved = 27,
+        mchat_joining_rejected = 28,
+        mchat_joining_canceled = 29,
+        warn_about_stranger = 30,
+        no_longer_stranger = 31,
+        status_reply = 32,
+        custom_status_reply = 33,
+        task_changed = 34,
+        communication_restricted = 35,
+    };
+
+    // A service event that a message stands for (members added, chat renamed, message deleted ...).
+    class chat_event_data
+    {
+    public:
+        explicit chat_event_data(chat_event_type _type) : type_(_type) {}
+
+        chat_event_type get_type() const { return type_; }
+        bool is_sender_event() const;
+        bool is_member_event() const;
+        bool is_type_deleted() const { return type_ == chat_event_type::message_deleted; }
+
+        bool is_captcha_present() const { return is_captcha_present_; }
+        void set_captcha_present(bool _value) { is_captcha_present_ = _value; }
+
+        const std::string& get_sender() const { return sender_; }
+        void set_sender(std::string _sender) { sender_ = std::move(_sender); }
+        const std::string& get_sender_friendly() const { return sender_friendly_; }
+
+        const std::vector<std::string>& get_members() const { return members_; }
+        void set_members(std::vector<std::string> _members) { members_ = std::move(_members); }
+        const std::vector<std::string>& get_members_friendly() const { return members_friendly_; }
+
+        const std::string& get_requested_by() const { return requested_by_; }
+        void set_requested_by(std::string _id) { requested_by_ = std::move(_id); }
+        const std::string& get_requested_by_friendly() const { return requested_by_friendly_; }
+
+        const std::string& get_generic_text() const { return generic_text_; }
+        void set_generic_text(std::string _text) { generic_text_ = std::move(_text); }
+
+        // Fills the display names of the people the event names; an id the map does not know
+        // stands for itself. Applied once, to an event freshly read from the service.
+        void apply_persons(const persons_map& _persons);
+
+    private:
+        chat_event_type type_;
+        bool is_captcha_present_ = false;
+        std::string sender_;
+        std::string sender_friendly_;
+        std::vector<std::string> members_;
+        std::vector<std::string> members_friendly_;
+        std::string requested_by_;
+        std::string requested_by_friendly_;
+        std::string generic_text_;
+    };
+
+    // Who sent a message in a group chat.
+    struct chat_data
+    {
+        std::string sender;
+        archive::person person;
+        std::string name;
+
+        // False (and nothing kept) unless "sender" is a string.
+        bool unserialize(const rapidjson::Value& _node);
+    };
+
+    // "ext:<set id>:sticker:<sticker id>"
+    struct sticker_data
+    {
+        std::string id;
+    };
+
+    struct shared_contact
+    {
+        std::string name;
+        std::string phone;
+        std::string sn;
+    };
+
+    struct geo
+    {
+        std::string name;
+        double lat = 0;
+        double long_ = 0;
+
+        // Always true; takes what the object holds.
+        bool unserialize(const rapidjson::Value& _node);
+    };
+
+    // The call a message reports.
+    struct voip_data
+    {
+        int32_t type = 0; // 2 missed, 3 ended after a talk, 4 accepted, 5 ended without one
+        std::string sid;
+        std::string sender_aimid; // the chat the call belongs to
+        std::string sender_friendly;
+        int32_t duration_sec = -1;
+        int32_t is_incoming = -1; // 1, 0, or -1 when not known
+        bool is_video = false;
+        std::vector<std::string> conf_members;
+
+        // False for a call event this client does not know; the message then drops the record.
+        bool unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid);
+        // Only the duration: -1 unless 0 to 23 hours.
+        void read_duration(const rapidjson::Value& _node);
+        // The chat's display name, or its id when the map does not know it.
+        void apply_persons(const persons_map& _persons);
+    };
+
+    struct scheduled_meta
+    {
+        int64_t time = 0;
+        int64_t id = -1;
+        bool is_edited = false;
+        bool is_failed = false;
+    };
+
+    // One quoted or forwarded message.
+    struct quote
+    {
+        std::string text;
+        std::optional<core::data::format> format;
+        std::string sender;
+        std::string chat_id;
+        std::string chat_stamp;
+        std::string chat_name;
+        std::string sender_friendly;
+        std::string url;
+        std::string description;
+        std::optional<core::data::format> description_format;
+        int32_t time = -1;
+        int32_t set_id = -1;
+        int32_t sticker_id = -1;
+        int64_t msg_id = -1;
+        bool is_forward = false;
+        std::optional<archive::shared_contact> shared_contact;
+        std::optional<archive::geo> geo;
+
+        // Reads one "quote" or "forward" part of the service's JSON.
+        bool unserialize(const rapidjson::Value& _node, bool _is_forward);
+        // "ext:<set>:sticker:<id>", empty when both ids are -1.
+        std::string get_sticker() const;
+    };
+
+    class history_message;
+    using history_message_sptr = std::shared_ptr<history_message>;
+    using history_block = std::vector<history_message_sptr>;
+
+    // One message of a chat as the core keeps it.
+    class history_message
+    {
+    public:
+        history_message() = default;
+        // Deep copies: the copy gets its own chat event.
+        history_message(const history_message& _other);
+        history_message& operator=(const history_message& _other);
+        ~history_message();
+
+        // Reads one message object of the service; _owner_aimid is the chat the message belongs to.
+        // Always 0: whatever the JSON holds, the message keeps what could be read.
+        int32_t unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid);
+
+        // Display names of the people the message's parts name.
+        void apply_persons(const persons_map& _persons);
+        // Only the call's display name (recent-call events).
+        void apply_persons_to_voip(const persons_map& _persons);
+
+        // Modifications made from the service's patch list.
+        static history_message_sptr make_deleted_patch(int64_t _msgid, std::string _internal_id);
+        static history_message_sptr make_updated_patch(int64_t _msgid, std::string _internal_id);
+        static history_message_sptr make_modified_patch(int64_t _msgid, std::string _internal_id, std::shared_ptr<chat_event_data> _event);
+        static history_message_sptr make_cleared_patch(int64_t _msgid, std::string _internal_id);
+        static history_message_sptr make_updated(int64_t _msgid, std::string _internal_id);
+
+        int64_t get_msgid() const { return msgid_; }
+        void set_msgid(int64_t _msgid) { msgid_ = _msgid; }
+        int64_t get_prev_msgid() const { return prev_msgid_; }
+        void set_prev_msgid(int64_t _msgid) { prev_msgid_ = _msgid; }
+
+        uint32_t get_flags() const { return flags_; }
+        // A call's own direction decides over the flag; an unknown direction counts as outgoing.
+        bool is_outgoing() const { return voip_ ? voip_->is_incoming < 1 : has_flag(message_flags::outgoing); }
+        bool is_patch() const { return has_flag(message_flags::patch); }
+        bool is_deleted() const { return has_flag(message_flags::deleted); }
+        bool is_modified() const { return has_flag(message_flags::modified); }
+        bool is_updated() const { return has_flag(message_flags::updated); }
+        bool is_cleared() const { return has_flag(message_flags::cleared); }
+        bool is_restored_patch() const { return has_flag(message_flags::restored_patch); }
+        void set_outgoing(bool _value) { set_flag(message_flags::outgoing, _value); }
+        void set_patch(bool _value) { set_flag(message_flags::patch, _value); }
+        void set_deleted(bool _value) { set_flag(message_flags::deleted, _value); }
+        void set_modified(bool _value) { set_flag(message_flags::modified, _value); }
+        void set_updated(bool _value) { set_flag(message_flags::updated, _value); }
+        void set_cleared(bool _value) { set_flag(message_flags::cleared, _value); }
+        void set_restored_patch(bool _value) { set_flag(message_flags::restored_patch, _value); }
+
+        int64_t get_time() const { return time_; }
+        bool is_sent_from_scheduled() const { return is_sent_from_scheduled_; }
+
+        const std::string& get_text() const { return text_; }
+        void set_text(std::string _text) { text_ = std::move(_text); }
+        // The sticker reference for a sticker, else the text.
+        const std::string& get_displayed_text() const;
+        const std::optional<core::data::format>& get_format() const { return format_; }
+        const std::string& get_deeplink() const { return deeplink_; }
+
+        const std::string& get_internal_id() const { return internal_id_; }
+        const std::string& get_sender_friendly() const { return sender_friendly_; }
+        void set_sender_friendly(std::string _name) { sender_friendly_ = std::move(_name); }
+
+        const std::string& get_update_patch_version() const { return update_patch_version_; }
+        int32_t get_offline_version() const { return offline_version_; }
+        void set_update_patch_version(std::string _version, int32_t _offline_version);
+
+        const std::optional<sticker_data>& get_sticker() const { return sticker_; }
+        const std::optional<voip_data>& get_voip() const { return voip_; }
+        const std::optional<chat_data>& get_chat_data() const { return chat_; }
+        void set_chat_data(const chat_data& _chat) { chat_ = _chat; }
+
+        const std::shared_ptr<chat_event_data>& get_chat_event_data() const { return chat_event_.ptr; }
+        void set_chat_event_data(std::shared_ptr<chat_event_data> _event) { chat_event_.ptr = std::move(_event); }
+
+        const std::vector<quote>& get_quotes() const { return quotes_; }
+        const std::map<std::string, std::string>& get_mentions() const { return mentions_; }
+        void set_mentions(std::map<std::string, std::string> _mentions) { mentions_ = std::move(_mentions); }
+
+        const std::string& get_description() const { return description_; }
+        const std::optional<core::data::format>& get_description_format() const { return description_format_; }
+        const std::string& get_url() const { return url_; }
+        const std::optional<shared_contact>& get_shared_contact() const { return shared_contact_; }
+        const std::optional<geo>& get_geo() const { return geo_; }
+        bool is_hide_edit() const { return hide_edit_; }
+
+        const std::string& get_thread_id() const { return thread_id_; }
+        void set_thread_id(std::string _id) { thread_id_ = std::move(_id); }
+        bool is_thread_message() const { return !thread_id_.empty(); }
+
+        // Set for a message of (or sent from) the scheduled list.
+        const std::optional<scheduled_meta>& get_scheduled_meta() const { return scheduled_meta_; }
+        bool is_scheduled() const { return scheduled_meta_.has_value(); }
+        int64_t get_scheduled_time() const { return scheduled_meta_ ? scheduled_meta_->time : 0; }
+        void set_scheduled_time(int64_t _time) { ensure_scheduled_meta().time = _time; }
+        void set_scheduled_id(int64_t _id) { ensure_scheduled_meta().id = _id; }
+        void set_scheduled_edited(bool _value) { ensure_scheduled_meta().is_edited = _value; }
+        void set_scheduled_failed(bool _value) { ensure_scheduled_meta().is_failed = _value; }
+
+    private:
+        // A shared event that a copy of the message clones instead of sharing.
+        struct owned_event
+        {
+            std::shared_ptr<chat_event_data> ptr;
+            owned_event() = default;
+            owned_event(const owned_event& _other) : ptr(_other.ptr ? std::make_shared<chat_event_data>(*_other.ptr) : nullptr) {}
+            owned_event& operator=(const owned_event& _other)
+            {
+                if (this != &_other)
+                    ptr = _other.ptr ? std::make_shared<chat_event_data>(*_other.ptr) : nullptr;
+                return *this;
+            }
+        };
+
+        bool has_flag(message_flags _flag) const { return (flags_ & static_cast<uint32_t>(_flag)) != 0; }
+        void set_flag(message_flags _flag, bool _value);
+        scheduled_meta& ensure_scheduled_meta();
+        void read_text_part(const rapidjson::Value& _part);
+
+        std::optional<scheduled_meta> scheduled_meta_;
+        int64_t msgid_ = -1;
+        int64_t prev_msgid_ = -1;
+        uint32_t flags_ = 0;
+        int64_t time_ = 0;
+        bool is_sent_from_scheduled_ = false;
+        std::string text_;
+        std::string deeplink_;
+        std::optional<core::data::format> format_;
+        std::string internal_id_;
+        std::string sender_friendly_;
+        std::string update_patch_version_;
+        int32_t offline_version_ = 0;
+        std::optional<sticker_data> sticker_;
+        std::optional<voip_data> voip_;
+        std::optional<chat_data> chat_;
+        owned_event chat_event_;
+        std::vector<quote> quotes_;
+        std::map<std::string, std::string> mentions_;
+        std::string description_;
+        std::optional<core::data::format> description_format_;
+        std::string url_;
+        std::optional<shared_contact> shared_contact_;
+        std::optional<geo> geo_;
+        bool hide_edit_ = false;
+        std::string thread_id_;
+    };
+} // namespace core::archive

@@ -1,0 +1,281 @@
+#include <string>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "core/archive/dlg_state.h"
+#include "core/archive/history_message.h"
+
+using core::archive::chat_event_type;
+using core::archive::history_message;
+
+namespace
+{
+    history_message read(const std::string& _json, std::string_view _owner = "chat@example.org")
+    {
+        rapidjson::Document doc;
+        doc.Parse(_json.c_str(), _json.size());
+        EXPECT_FALSE(doc.HasParseError()) << _json;
+        history_message msg;
+        EXPECT_EQ(msg.unserialize(doc, _owner), 0);
+        return msg;
+    }
+} // namespace
+
+TEST(HistoryMessage, DefaultRecord)
+{
+    const history_message m;
+    EXPECT_EQ(m.get_msgid(), -1);
+    EXPECT_EQ(m.get_prev_msgid(), -1);
+    EXPECT_EQ(m.get_time(), 0);
+    EXPECT_EQ(m.get_flags(), 0u);
+    EXPECT_FALSE(m.get_chat_data() || m.get_sticker() || m.get_chat_event_data() || m.is_scheduled());
+}
+
+TEST(HistoryMessage, HeaderFields)
+{
+    const auto m = read(R"({"msgId":70000000001,"reqId":"r-1","time":-5,"outgoing":true,"fromScheduled":true,
+        "updatePatchVersion":"v9","hideEdit":true,"thread":{"threadId":"t1"},"deeplink":"dl",
+        "sticker":{"id":"ext:1:sticker:2"},"scheduledMsgId":4,"unknownMember":{"x":1}})");
+    EXPECT_EQ(m.get_msgid(), 70000000001);
+    EXPECT_EQ(m.get_internal_id(), "r-1");
+    EXPECT_EQ(m.get_time(), -5);
+    EXPECT_TRUE(m.is_outgoing());
+    EXPECT_TRUE(m.is_sent_from_scheduled());
+    EXPECT_EQ(m.get_update_patch_version(), "v9");
+    EXPECT_TRUE(m.is_hide_edit());
+    EXPECT_EQ(m.get_thread_id(), "t1");
+    EXPECT_EQ(m.get_deeplink(), "dl");
+    EXPECT_EQ(m.get_displayed_text(), "ext:1:sticker:2");
+    ASSERT_TRUE(m.is_scheduled());
+    EXPECT_EQ(m.get_scheduled_meta()->id, 4);
+    EXPECT_EQ(m.get_scheduled_meta()->time, 0);
+}
+
+TEST(HistoryMessage, OutgoingFalseClearsOnlyItsBit)
+{
+    rapidjson::Document doc;
+    doc.Parse(R"({"outgoing":false})");
+    history_message m;
+    m.set_outgoing(true);
+    m.set_deleted(true);
+    m.unserialize(doc, "");
+    EXPECT_FALSE(m.is_outgoing());
+    EXPECT_TRUE(m.is_deleted());
+}
+
+TEST(HistoryMessage, TextAndParts)
+{
+    struct case_t
+    {
+        const char* json;
+        const char* text;
+    };
+    const case_t cases[] = {
+        {R"({"text":"top","parts":[{"mediaType":"text","text":"a"},{"mediaType":"text","text":"b"}]})", "b"},
+        {R"({"text":"top","parts":[{"mediaType":"sticker","stickerId":"ext:1:sticker:2"}]})", ""},
+        {R"({"text":"top","parts":{"mediaType":"text","text":"a"}})", "top"},
+        {R"({"text":"top","parts":[{"text":"no media type"},7]})", ""},
+        // a shared contact without a chat event shows no text
+        {R"({"parts":[{"mediaType":"text","text":"card","contact":{"phone":"+100","name":"Ann"}}]})", ""},
+        {R"({"parts":[{"mediaType":"text","text":"card","contact":{"name":"Ann"}}]})", "card"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(read(c.json).get_text(), c.text);
+    }
+
+    const auto m = read(R"({"parts":[{"mediaType":"text","text":"see","format":{"bold":[{"offset":0,"length":3}]},
+        "captionedContent":{"url":"https://example.org/f","caption":"file"},"geo":{"name":"Here","lat":1.5,"long":2.5}}]})");
+    EXPECT_EQ(m.get_url(), "https://example.org/f");
+    EXPECT_EQ(m.get_description(), "file");
+    ASSERT_TRUE(m.get_format());
+    EXPECT_EQ(m.get_format()->size(), 1u);
+    ASSERT_TRUE(m.get_geo());
+    EXPECT_EQ(m.get_geo()->name, "Here");
+    EXPECT_DOUBLE_EQ(m.get_geo()->long_, 2.5);
+}
+
+TEST(HistoryMessage, ChatPartAndMentions)
+{
+    auto m = read(R"({"chat":{"sender":"bob@uin.vux.org@uin.vux","name":"Team"},"mentions":["a","b",3]})");
+    ASSERT_TRUE(m.get_chat_data());
+    EXPECT_EQ(m.get_chat_data()->sender, "bob@uin.vux.org");
+    EXPECT_EQ(m.get_chat_data()->name, "Team");
+    EXPECT_EQ(m.get_mentions().size(), 2u);
+    EXPECT_EQ(m.get_mentions().at("a"), "a");
+
+    m = read(R"({"chat":{"name":"Team"},"mentions":["a"]})");
+    ASSERT_TRUE(m.get_chat_data());
+    EXPECT_TRUE(m.get_chat_data()->sender.empty());
+    EXPECT_TRUE(m.get_chat_data()->name.empty());
+
+    m = read(R"({"mentions":["a"],"mentions":null})");
+    EXPECT_TRUE(m.get_mentions().empty());
+}
+
+TEST(HistoryMessage, Quotes)
+{
+    const auto m = read(R"({"parts":[
+        {"mediaType":"forward","text":"gone","sn":"bob","msgId":"123","time":9,"contact":{"phone":"+1"},"chat":{"sn":"c","stamp":"s"}},
+        {"mediaType":"quote","text":"q","msgId":123,"stickerId":"ext:12:sticker:345"},
+        {"mediaType":"quote","stickerId":"ext:12:sticker"},
+        {"mediaType":"quote","stickerId":"ext:x:sticker:5","contact":{"name":"no phone"},"text":"kept"}]})");
+    const auto& q = m.get_quotes();
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_TRUE(q[0].is_forward);
+    EXPECT_TRUE(q[0].text.empty());
+    EXPECT_EQ(q[0].msg_id, 123);
+    EXPECT_EQ(q[0].time, 9);
+    EXPECT_EQ(q[0].chat_stamp, "s");
+    EXPECT_FALSE(q[1].is_forward);
+    EXPECT_EQ(q[1].msg_id, 123);
+    EXPECT_EQ(q[1].get_sticker(), "ext:12:sticker:345");
+    EXPECT_EQ(q[2].set_id, 0);
+    EXPECT_EQ(q[2].sticker_id, 0);
+    EXPECT_EQ(q[3].set_id, 0);
+    EXPECT_EQ(q[3].sticker_id, 5);
+    EXPECT_FALSE(q[3].shared_contact);
+    EXPECT_EQ(q[3].text, "kept");
+}
+
+TEST(HistoryMessage, EventMessages)
+{
+    auto m = read(R"({"class":"event","text":"Bob joined","captchaChallenge":{}})");
+    ASSERT_TRUE(m.get_chat_event_data());
+    EXPECT_EQ(m.get_chat_event_data()->get_type(), chat_event_type::generic);
+    EXPECT_EQ(m.get_chat_event_data()->get_generic_text(), "Bob joined");
+    EXPECT_TRUE(m.get_chat_event_data()->is_captcha_present());
+
+    m = read(R"({"class":"event"})");
+    EXPECT_FALSE(m.get_chat_event_data());
+}
+
+TEST(HistoryMessage, CopyOwnsItsParts)
+{
+    auto original = read(R"({"msgId":1,"class":"event","text":"e","chat":{"sender":"bob"}})");
+    history_message copy(original);
+    ASSERT_TRUE(copy.get_chat_event_data());
+    EXPECT_NE(copy.get_chat_event_data(), original.get_chat_event_data());
+    copy.get_chat_event_data()->set_generic_text("changed");
+    copy.set_chat_data({"eve", {}, "x"});
+    EXPECT_EQ(original.get_chat_event_data()->get_generic_text(), "e");
+    EXPECT_EQ(original.get_chat_data()->sender, "bob");
+}
+
+TEST(HistoryMessage, PatchFactories)
+{
+    const auto event = std::make_shared<core::archive::chat_event_data>(chat_event_type::generic);
+    struct case_t
+    {
+        const char* name;
+        core::archive::history_message_sptr msg;
+        uint32_t flags;
+    };
+    const case_t cases[] = {
+        {"deleted", history_message::make_deleted_patch(5, ""), 0x10 | 0x20},
+        {"updated", history_message::make_updated_patch(5, ""), 0x10 | 0x80},
+        {"modified", history_message::make_modified_patch(5, "", event), 0x10 | 0x80 | 0x40},
+        {"cleared", history_message::make_cleared_patch(5, ""), 0x10 | 0x100},
+        {"full reload", history_message::make_updated(5, "r"), 0x80},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.msg->get_msgid(), 5);
+        EXPECT_EQ(c.msg->get_flags(), c.flags);
+    }
+    EXPECT_EQ(cases[2].msg->get_chat_event_data(), event);
+}
+
+TEST(HistoryMessage, EventPersons)
+{
+    auto persons = std::make_shared<core::archive::persons_map::element_type>();
+    (*persons)["a"] = {"Ann", "", std::nullopt};
+    (*persons)["boss"] = {"Boss", "", std::nullopt};
+
+    core::archive::chat_event_data added(chat_event_type::mchat_add_members);
+    added.set_sender("boss");
+    added.set_members({"a@uin.vux", "b"});
+    added.apply_persons(persons);
+    EXPECT_EQ(added.get_sender_friendly(), "Boss");
+    EXPECT_EQ(added.get_members(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(added.get_members_friendly(), (std::vector<std::string>{"Ann", "b"}));
+
+    core::archive::chat_event_data reg(chat_event_type::buddy_reg);
+    reg.set_sender("boss");
+    reg.apply_persons(persons);
+    EXPECT_TRUE(reg.get_sender_friendly().empty());
+}
+
+TEST(DlgState, MessagesAndPin)
+{
+    core::archive::dlg_state state;
+    EXPECT_EQ(state.get_last_msgid(), -1);
+    EXPECT_FALSE(state.has_pinned_message());
+    state.set_last_msgid(0);
+    EXPECT_FALSE(state.has_last_msgid());
+
+    history_message pinned;
+    pinned.set_msgid(9);
+    state.set_pinned_message(pinned);
+    state.set_last_msgid(12);
+    const core::archive::dlg_state copy(state);
+    state.clear_pinned_message();
+    EXPECT_FALSE(state.has_pinned_message());
+    EXPECT_TRUE(copy.has_pinned_message());
+    EXPECT_EQ(copy.get_last_msgid(), 12);
+}
+
+TEST(HistoryMessage, CallRecords)
+{
+    struct case_t
+    {
+        const char* voip;
+        bool present;
+        int32_t type;
+        int32_t duration;
+    };
+    const case_t cases[] = {
+        {R"({"type":"terminate","subtype":"missed","duration":75})", true, 2, 75},
+        {R"({"type":"terminate"})", true, 5, -1},
+        {R"({"type":"terminate","duration":0})", true, 5, 0},
+        {R"({"type":"terminate","duration":75})", true, 3, 75},
+        {R"({"type":"terminate","duration":82800})", true, 3, 82800},
+        {R"({"type":"terminate","duration":82801})", true, 5, -1},
+        {R"({"type":"terminate","duration":-4})", true, 5, -1},
+        {R"({"type":"accept"})", true, 4, -1},
+        {R"({"type":"accept","subtype":"video"})", false, 0, 0},
+        {R"({"type":"terminate","subtype":1})", false, 0, 0},
+        {R"({"subtype":"missed"})", false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.voip);
+        const auto m = read(std::string(R"({"msgId":1,"voip":)") + c.voip + "}", "peer");
+        ASSERT_EQ(m.get_voip().has_value(), c.present);
+        if (!c.present)
+            continue;
+        EXPECT_EQ(m.get_voip()->type, c.type);
+        EXPECT_EQ(m.get_voip()->duration_sec, c.duration);
+        EXPECT_EQ(m.get_voip()->sender_aimid, "peer");
+    }
+
+    // the call's direction decides, and an unknown one counts as outgoing
+    auto m = read(R"({"outgoing":true,"voip":{"type":"accept","inCall":true,"video":1,
+        "conference":{"partyList":[{"sn":"a"},{"x":1},{"sn":"b"}]}}})",
+                  "peer");
+    EXPECT_FALSE(m.is_outgoing());
+    EXPECT_TRUE(m.get_voip()->is_video);
+    EXPECT_EQ(m.get_voip()->conf_members, (std::vector<std::string>{"a", "b"}));
+    m = read(R"({"outgoing":false,"voip":{"type":"accept","inCall":5}})", "peer");
+    EXPECT_TRUE(m.is_outgoing());
+
+    auto persons = std::make_shared<core::archive::persons_map::element_type>();
+    m.apply_persons(persons);
+    EXPECT_EQ(m.get_voip()->sender_friendly, "peer");
+    (*persons)["peer"] = {"Peer", "", std::nullopt};
+    m.apply_persons_to_voip(persons);
+    EXPECT_EQ(m.get_voip()->sender_friendly, "Peer");
+}
