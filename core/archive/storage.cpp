@@ -219,7 +219,7 @@ namespace
     {
     public:
         block_io_helper(raw_file& _file, std::filesystem::path _file_name, encryption::key_iv _key_iv)
-            : file_(_file), file_name_(std::move(_file_name)), key_iv_(std::move(_key_iv))
+            : file_(_file), file_name_(std::move(_file_name)), key_iv_(std::move(_key_iv)), chained_(key_iv_)
         {
             buffer_.reserve(plain_block_size);
         }
@@ -328,15 +328,21 @@ namespace
                 cut_at_ = -1;
             }
 
+            // The cipher text before the first changed 16 bytes (and before the old padding)
+            // is what the file already holds: only the rest is ciphered, chained on from the
+            // cipher block before it, and written.
+            const size_t unchanged = std::min(dirty_from_, on_disk_length_) / 16 * 16;
+            if (unchanged > 0)
+                chained_.iv.assign(cipher_ + unchanged - 16, cipher_ + unchanged);
             size_t length = 0;
-            if (!encryption::encrypt(cipher_, length, buffer_.data(), buffer_.size(), key_iv_))
+            if (!encryption::encrypt(cipher_ + unchanged, length, buffer_.data() + unchanged, buffer_.size() - unchanged,
+                                     unchanged > 0 ? chained_ : key_iv_))
             {
+                on_disk_length_ = 0;
                 qCritical("failed to encrypt block, file: %s", printable(file_name_).constData());
                 return false;
             }
-            // The cipher text before the first changed 16 bytes (and before the old padding)
-            // is what the file already holds: only the rest is written.
-            const size_t unchanged = std::min(dirty_from_, on_disk_length_) / 16 * 16;
+            length += unchanged;
             if (!file_.write_at(block_index_ * cipher_block_size + int64_t(unchanged), cipher_ + unchanged, length - unchanged))
             {
                 on_disk_length_ = 0;
@@ -431,6 +437,8 @@ namespace
         raw_file& file_;
         const std::filesystem::path file_name_;
         const encryption::key_iv key_iv_;
+        // The key with the IV of a cipher text continued from the middle of a block.
+        encryption::key_iv chained_;
         int64_t size_ = 0;
         int64_t position_ = 0;
         int64_t block_index_ = -1;
@@ -438,7 +446,7 @@ namespace
         bool dirty_ = false;
         // The first plain byte changed since the block was last written.
         size_t dirty_from_ = no_change;
-        // The plain length of the block as the file holds it.
+        // The plain length of the block as the file holds it; cipher_ then starts with its cipher text.
         size_t on_disk_length_ = 0;
         // Where an incomplete last block is to be cut off; -1 when there is none.
         int64_t cut_at_ = -1;

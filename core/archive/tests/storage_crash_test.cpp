@@ -157,8 +157,7 @@ namespace
 
     // Reads whole lines from _fd until _enough says so, the writer ends or the time is up.
     // True when _enough was reached.
-    template <typename Enough>
-    bool read_reports(int _fd, std::string& _pending, reports& _r, Enough _enough, std::chrono::seconds _limit)
+    template <typename Enough> bool read_reports(int _fd, std::string& _pending, reports& _r, Enough _enough, std::chrono::seconds _limit)
     {
         const auto deadline = std::chrono::steady_clock::now() + _limit;
         char buffer[65536];
@@ -280,7 +279,8 @@ TEST_F(archive_storage_crash, KilledWriterLeavesEveryReturnedWrite)
             std::chrono::seconds(120));
         ::kill(pid, SIGKILL);
         // Whatever was reported before the kill counts as written.
-        read_reports(fd, pending, r, [] { return false; }, std::chrono::seconds(60));
+        read_reports(
+            fd, pending, r, [] { return false; }, std::chrono::seconds(60));
         ::close(fd);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);

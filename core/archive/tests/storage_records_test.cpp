@@ -121,8 +121,8 @@ TEST_F(archive_storage_records, WholeFileCipherTextLength)
 
 TEST_F(archive_storage_records, RecordsReadBackInOrderAndByOffset)
 {
-    const std::vector<std::string> contents = {content(1), content(100), content(4000), content(5000), content(17), content(9000),
-                                               std::string("\0\0\0", 3)};
+    const std::vector<std::string> contents = {content(1),  content(100),  content(4000),           content(5000),
+                                               content(17), content(9000), std::string("\0\0\0", 3)};
     for (const auto& kind : plain_and_encrypted)
     {
         SCOPED_TRACE(kind.what);
