@@ -123,6 +123,17 @@ namespace common::encryption
         return one_shot(_out, _out_length, _in, _in_length, _key_iv, false);
     }
 
+    bool decrypt_unpadded(char* _out, const char* _in, size_t _in_length, const key_iv& _key_iv)
+    {
+        if (_in_length % cipher_block_size != 0 || _in_length > max_update)
+            return false;
+        auto ctx = make_context(_key_iv, false);
+        if (!ctx || EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+            return false;
+        size_t written = 0;
+        return update(ctx.get(), _out, written, _in, _in_length) && written == _in_length;
+    }
+
     bool encrypt_to_stream(std::ostream& _out, const char* _in, size_t _in_length, const key_iv& _key_iv)
     {
         auto ctx = make_context(_key_iv, true);

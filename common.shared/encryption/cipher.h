@@ -44,6 +44,11 @@ namespace common::encryption
     bool encrypt(char* _out, size_t& _out_length, const char* _in, size_t _in_length, const key_iv& _key_iv);
     bool decrypt(char* _out, size_t& _out_length, const char* _in, size_t _in_length, const key_iv& _key_iv);
 
+    // Decrypts whole 16-byte blocks without looking at the padding, for the start of a
+    // cipher text whose end is missing or damaged. _in_length must be a multiple of 16;
+    // _out holds _in_length bytes.
+    bool decrypt_unpadded(char* _out, const char* _in, size_t _in_length, const key_iv& _key_iv);
+
     // Encrypts in pieces of 4080 bytes through one cipher context, each piece's
     // output written before the next is ciphered, then the padding block: the
     // bytes written equal the one-shot output. False when the cipher fails or

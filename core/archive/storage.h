@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace core::tools
 {
@@ -33,11 +34,32 @@ namespace core::archive
         master_key_if_enabled = 3,
     };
 
-    // One file of the local archive or one whole-file store. An encrypted file is the
-    // bare AES-256-CBC cipher text of its content. One thread at a time.
+    // Largest record content a reader accepts (and a writer writes), so that a damaged
+    // length field cannot make the reader allocate more.
+    inline constexpr uint32_t max_data_block_size = 0x100000;
+
+    // One file of the local archive or one whole-file store, used by one thread at a time.
+    //
+    // Record access: a record of n content bytes is n, n (uint32 little-endian), the content,
+    // n, n; its offset is the position of its first length field. Whole-file access: the
+    // file's complete content in one call.
+    //
+    // Encrypted files are AES-256-CBC. A whole file is one cipher text of its content; a
+    // record file opened in block mode is cut into plain blocks of 4096 bytes, block i stored
+    // at file offset i x 4112 as the cipher text of that block alone, so records can be
+    // appended and read anywhere without rewriting the file.
     class storage
     {
     public:
+        struct result_type
+        {
+            bool success = false;
+            // The system's error code after a failed write; no_data for an empty record.
+            uint32_t error_code = 0;
+
+            static constexpr uint32_t no_data = 0x7FFFFFFF;
+        };
+
         explicit storage(std::filesystem::path _file_name);
         ~storage();
 
@@ -46,11 +68,34 @@ namespace core::archive
 
         // Opens when not open yet (an open storage answers false and stays as it is).
         // get_last_error afterwards: 0 opened, 2 missing with must_exist, 3 the folder
-        // could not be created, 4 the file could not be opened.
-        bool open(storage_options _options, encryption_mode _mode, const std::string& _key);
+        // could not be created, 4 the file could not be opened (or its last block does not
+        // decrypt, or the master key it needs is empty and the open would write).
+        // _block_mode applies to encrypted files only; plain files are plain streams.
+        bool open(storage_options _options, encryption_mode _mode, const std::string& _key, bool _block_mode = false);
+        // Writes out what is still cached and closes; nothing for a closed storage.
         void close();
         bool is_open() const { return wrapper_ != nullptr; }
+        // 0 after an open, 1 after a record read found the end of the data, 2-4 after a failed open.
         int32_t get_last_error() const { return last_error_; }
+
+        // Appends the content of the record at _offset (-1: at the current position) to _out.
+        // False at the end of the data (last error 1) and for a damaged record; _out may then
+        // have grown and is to be dropped.
+        bool read_data_block(int64_t _offset, tools::binary_stream& _out);
+        // Writes the unread bytes of _data as one record at the current position and consumes
+        // them; _offset receives the record's offset. The record has reached the system when
+        // this returns, so it survives the process being killed.
+        result_type write_data_block(tools::binary_stream& _data, int64_t& _offset);
+        // Writes _data as the record at _offset (meant for a record of the same length), then
+        // moves to the end of the data.
+        result_type rewrite_data_block(tools::binary_stream& _data, int64_t _offset);
+        // The current position in the plain content; 0 while closed.
+        int64_t get_offset() const;
+
+        // The whole content of an open storage opened without block mode; false for an empty file.
+        bool read_all(tools::binary_stream& _out);
+        // Writes the unread bytes of _data at the current position as whole-file content.
+        bool write_all(tools::binary_stream& _data);
 
         // Appends the file's plain content to _out. False for a missing or empty file
         // and for an encrypted file that does not decrypt; _out is then left as it was.
@@ -68,5 +113,7 @@ namespace core::archive
         std::filesystem::path file_name_;
         std::unique_ptr<fstream_wrapper> wrapper_;
         int32_t last_error_ = 0;
+        // Room for the content of the record being read.
+        std::vector<char> record_buffer_;
     };
 } // namespace core::archive

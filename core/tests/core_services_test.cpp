@@ -30,6 +30,7 @@ namespace core
         }
         static void set_report_sender(core_dispatcher& _d, std::shared_ptr<dump::report_sender> _s) { _d.report_sender_ = std::move(_s); }
         static void set_statistics(core_dispatcher& _d, std::shared_ptr<stats::statistics> _s) { _d.statistics_ = std::move(_s); }
+        static void set_encryption_switch(core_dispatcher& _d, bool _enabled) { _d.encryption_enabled_.store(_enabled); }
         static std::string report_sender_login(const core_dispatcher& _d)
         {
             return _d.report_sender_ ? _d.report_sender_->login() : std::string("<no sender>");
@@ -367,7 +368,9 @@ TEST_F(core_services_test, StatisticsEventsAndCrashReports)
 
 TEST_F(core_services_test, CrashReportSenderGetsTheFirstSavedLogin)
 {
-    // a profile with two saved accounts; the session's own login is another one
+    // a profile with two saved accounts; the session's own login is another one.
+    // Written with encryption off, as the profile's (absent) setting has it at start.
+    core::core_dispatcher_test_access::set_encryption_switch(*core::g_core, false);
     core::im_login_list list(core::im_login_list::default_file_name());
     list.entries() = {{"saved@palvex.invalid", 2}, {"older@palvex.invalid", 1}};
     list.save();

@@ -1,111 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include <sys/resource.h>
 
-#include <QDir>
-
-#include "common.shared/encryption/cipher.h"
-#include "core/archive/storage.h"
-#include "core/core.h"
-#include "core/tools/binary_stream.h"
-#include "libquorix/src/quorix.h"
+#include "storage_test_support.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_dir.h"
 
-namespace fs = std::filesystem;
-using core::archive::encryption_mode;
-using core::archive::storage;
-using core::tools::binary_stream;
-
-namespace
-{
-    std::string read_file(const fs::path& _path)
-    {
-        std::ifstream file(_path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-
-    void write_file(const fs::path& _path, const std::string& _bytes)
-    {
-        std::ofstream file(_path, std::ios::binary | std::ios::trunc);
-        file.write(_bytes.data(), std::streamsize(_bytes.size()));
-    }
-
-    binary_stream stream_of(const std::string& _bytes)
-    {
-        binary_stream s;
-        s.write(_bytes);
-        return s;
-    }
-
-    std::string unread(const binary_stream& _stream)
-    {
-        return std::string(_stream.read_available());
-    }
-
-    std::string content(size_t _size)
-    {
-        std::string text(_size, '\0');
-        for (size_t i = 0; i < _size; ++i)
-            text[i] = char((i * 131 + 17) & 0xff);
-        return text;
-    }
-
-    std::string encrypted(const std::string& _plain, const std::string& _key_text)
-    {
-        std::string out(_plain.size() + 16, '\0');
-        size_t length = 0;
-        EXPECT_TRUE(
-            common::encryption::encrypt(out.data(), length, _plain.data(), _plain.size(), common::encryption::make_key_iv(_key_text)));
-        out.resize(length);
-        return out;
-    }
-
-    std::vector<std::string> folder_entries(const fs::path& _folder)
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(_folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // A dispatcher whose archive-encryption switch comes from the remote configuration.
-    class dispatcher_scope
-    {
-    public:
-        explicit dispatcher_scope(bool _encryption_enabled)
-        {
-            EXPECT_FALSE(core::g_core);
-            quorixlib::testing::set_values(_encryption_enabled ? R"({"encryption_enabled":true})" : R"({"encryption_enabled":false})");
-            core::g_core = std::make_unique<core::core_dispatcher>();
-        }
-        ~dispatcher_scope()
-        {
-            core::g_core.reset();
-            quorixlib::testing::clear_values();
-        }
-    };
-
-    class archive_storage : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { common::encryption::set_master_key(master_key); }
-        void TearDown() override { common::encryption::set_master_key({}); }
-
-        fs::path path(const char* _name) const { return fs::path(QDir(dir_.path()).filePath(QLatin1String(_name)).toStdString()); }
-
-        const std::string master_key = std::string("master\0key\xff", 11);
-        testing_support::temp_data_dir dir_;
-    };
-} // namespace
+using namespace storage_testing;
 
 TEST_F(archive_storage, RoundTripInEveryMode)
 {
@@ -121,17 +23,15 @@ TEST_F(archive_storage, RoundTripInEveryMode)
         encryption_mode mode;
         std::string key;
         dispatcher core;
-        bool master_key_set;
         std::string cipher_key; // empty: the file is stored plain
     } cases[] = {
-        {"none", encryption_mode::none, "ignored", dispatcher::switch_on, true, ""},
-        {"custom key", encryption_mode::custom_key, "custom", dispatcher::none, true, "custom"},
-        {"empty custom key", encryption_mode::custom_key, "", dispatcher::none, true, ""},
-        {"master key", encryption_mode::master_key, "ignored", dispatcher::none, true, master_key},
-        {"master key not set", encryption_mode::master_key, "", dispatcher::none, false, ""},
-        {"master key, switch on", encryption_mode::master_key_if_enabled, "", dispatcher::switch_on, true, master_key},
-        {"master key, switch off", encryption_mode::master_key_if_enabled, "", dispatcher::switch_off, true, ""},
-        {"master key, no core", encryption_mode::master_key_if_enabled, "", dispatcher::none, true, ""},
+        {"none", encryption_mode::none, "ignored", dispatcher::switch_on, ""},
+        {"custom key", encryption_mode::custom_key, "custom", dispatcher::none, "custom"},
+        {"empty custom key", encryption_mode::custom_key, "", dispatcher::none, ""},
+        {"master key", encryption_mode::master_key, "ignored", dispatcher::none, master_key},
+        {"master key, switch on", encryption_mode::master_key_if_enabled, "", dispatcher::switch_on, master_key},
+        {"master key, switch off", encryption_mode::master_key_if_enabled, "", dispatcher::switch_off, ""},
+        {"master key, no core", encryption_mode::master_key_if_enabled, "", dispatcher::none, ""},
     };
     for (const auto& c : cases)
     {
@@ -139,7 +39,6 @@ TEST_F(archive_storage, RoundTripInEveryMode)
         std::unique_ptr<dispatcher_scope> core_scope;
         if (c.core != dispatcher::none)
             core_scope = std::make_unique<dispatcher_scope>(c.core == dispatcher::switch_on);
-        common::encryption::set_master_key(c.master_key_set ? master_key : std::string());
 
         for (const size_t size : {size_t(1), size_t(4080), size_t(10000)})
         {
