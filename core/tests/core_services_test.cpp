@@ -17,26 +17,9 @@
 #include "common.shared/encryption/cipher.h"
 #include "libquorix/src/quorix.h"
 #include "core_bridge_fixture.h"
+#include "core_dispatcher_test_access.h"
 #include "tests/support/log_capture.h"
 
-namespace core
-{
-    class core_dispatcher_test_access
-    {
-    public:
-        static void set_proxy_manager(core_dispatcher& _d, std::shared_ptr<proxy_settings_manager> _m)
-        {
-            _d.proxy_settings_manager_ = std::move(_m);
-        }
-        static void set_report_sender(core_dispatcher& _d, std::shared_ptr<dump::report_sender> _s) { _d.report_sender_ = std::move(_s); }
-        static void set_statistics(core_dispatcher& _d, std::shared_ptr<stats::statistics> _s) { _d.statistics_ = std::move(_s); }
-        static void set_encryption_switch(core_dispatcher& _d, bool _enabled) { _d.encryption_enabled_.store(_enabled); }
-        static std::string report_sender_login(const core_dispatcher& _d)
-        {
-            return _d.report_sender_ ? _d.report_sender_->login() : std::string("<no sender>");
-        }
-    };
-} // namespace core
 
 namespace
 {

@@ -12,6 +12,7 @@
 #include "core/connections/login_info.h"
 #include "core/connections/null_im.h"
 #include "core/tests/core_bridge_fixture.h"
+#include "core/tests/core_dispatcher_test_access.h"
 #include "core/tests/core_thread_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -126,6 +127,8 @@ namespace
 
 TEST_F(container_lifecycle, StartMakesAndConnectsTheSessionOfTheSavedLogin)
 {
+    // written with encryption off, as the profile's (absent) setting has it at start
+    core::core_dispatcher_test_access::set_encryption_switch(*core::g_core, false);
     core::im_login_list list(core::im_login_list::default_file_name());
     list.entries() = {{"saved@palvex.invalid", 3}, {"older@palvex.invalid", 1}};
     list.save();
