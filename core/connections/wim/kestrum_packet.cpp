@@ -125,22 +125,17 @@ namespace core::wim
         if (!_response || _response->available() == 0)
             return wpie_empty_response;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-
         rapidjson::Document doc;
-        // iterative: deeply nested answers must not exhaust the stack
-        doc.Parse<rapidjson::kParseIterativeFlag>(get_response_text().data(), get_response_text().size());
-        if (doc.HasParseError() || !doc.IsObject())
+        if (!parse_response_json(_response, doc) || !doc.IsObject())
             return wpie_json_parse_error;
 
         const auto status = doc.FindMember("status");
         if (status == doc.MemberEnd() || !status->value.IsObject())
             return wpie_json_parse_error;
-        const auto code = status->value.FindMember("code");
-        if (code == status->value.MemberEnd() || !code->value.IsUint() || code->value.GetUint() > uint32_t(INT32_MAX))
+        const auto code = read_status_code(status->value, "code");
+        if (!code)
             return wpie_json_parse_error;
-        set_status_code(int32_t(code->value.GetUint()));
+        set_status_code(*code);
 
         if (!is_status_ok())
             return on_response_error_code();

@@ -134,15 +134,8 @@ namespace core::wim
         if (!_response)
             return false;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-        if (body.empty())
-            return false;
-
         rapidjson::Document doc;
-        // iterative: deeply nested answers must not exhaust the stack
-        doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-        if (doc.HasParseError() || !doc.IsObject())
+        if (!parse_response_json(_response, doc) || !doc.IsObject())
             return false;
 
         bool invalid = false;
@@ -242,13 +235,8 @@ namespace core::wim
         if (!_response || _response->available() == 0)
             return wpie_empty_response;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-
         rapidjson::Document doc;
-        // iterative: deeply nested answers must not exhaust the stack
-        doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-        if (doc.HasParseError())
+        if (!parse_response_json(_response, doc))
             return wpie_json_parse_error;
         if (!doc.IsObject())
             return wpie_invalid_response;
@@ -258,16 +246,15 @@ namespace core::wim
             return wpie_invalid_response;
 
         const auto& env = envelope->value;
-        const auto code = env.FindMember("statusCode");
-        if (code == env.MemberEnd() || !code->value.IsUint() || code->value.GetUint() > uint32_t(INT32_MAX))
+        const auto code = read_status_code(env, "statusCode");
+        if (!code)
             return wpie_invalid_response;
-        status_code_ = int32_t(code->value.GetUint());
+        status_code_ = *code;
 
         if (const auto text = env.FindMember("statusText"); text != env.MemberEnd() && text->value.IsString())
             status_text_.assign(text->value.GetString(), text->value.GetStringLength());
-        if (const auto detail = env.FindMember("statusDetailCode");
-            detail != env.MemberEnd() && detail->value.IsUint() && detail->value.GetUint() <= uint32_t(INT32_MAX))
-            status_detail_code_ = int32_t(detail->value.GetUint());
+        if (const auto detail = read_status_code(env, "statusDetailCode"))
+            status_detail_code_ = *detail;
 
         const bool ok = is_status_ok();
         const auto data = env.FindMember("data");
@@ -278,6 +265,23 @@ namespace core::wim
         if (has_data)
             read_error_data(data->value);
         return on_response_error_code();
+    }
+
+    bool wim_packet::parse_response_json(const std::shared_ptr<tools::binary_stream>& _response, rapidjson::Document& _doc)
+    {
+        const auto body = _response->read_available();
+        set_response_text(body.data(), body.size());
+        // iterative: deeply nested answers must not exhaust the stack
+        _doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
+        return !_doc.HasParseError();
+    }
+
+    std::optional<int32_t> wim_packet::read_status_code(const rapidjson::Value& _object, const char* _name)
+    {
+        const auto it = _object.FindMember(_name);
+        if (it == _object.MemberEnd() || !it->value.IsUint() || it->value.GetUint() > uint32_t(INT32_MAX))
+            return std::nullopt;
+        return int32_t(it->value.GetUint());
     }
 
     int32_t wim_packet::read_response_data(const rapidjson::Value&)

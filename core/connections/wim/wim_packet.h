@@ -130,6 +130,10 @@ namespace core::wim
 
     protected:
         void set_response_text(const char* _data, size_t _length);
+        // Keeps the body as the response text and reads it into _doc; false when it is no JSON text.
+        bool parse_response_json(const std::shared_ptr<tools::binary_stream>& _response, rapidjson::Document& _doc);
+        // The status code under _name: an unsigned number that fits the result type, else none.
+        static std::optional<int32_t> read_status_code(const rapidjson::Value& _object, const char* _name);
         void set_status_code(int32_t _code) { status_code_ = _code; }
         // For requests that run their own transfer in place of execute_request.
         void set_url(std::string _url) { url_ = std::move(_url); }

@@ -125,15 +125,10 @@ namespace core::wim::glenta
         if (!_response || _response->available() == 0)
             return get_http_method() == http_method::post ? wpie_empty_response : wpie_success;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-
         try
         {
             rapidjson::Document doc;
-            // iterative: deeply nested answers must not exhaust the stack
-            doc.Parse<rapidjson::kParseIterativeFlag>(get_response_text().data(), get_response_text().size());
-            if (doc.HasParseError())
+            if (!parse_response_json(_response, doc))
                 return wpie_json_parse_error;
 
             if (!doc.IsObject())
@@ -143,10 +138,10 @@ namespace core::wim::glenta
                 return parse_results(doc);
             if (!status->value.IsObject())
                 return wpie_json_parse_error;
-            const auto code = status->value.FindMember("code");
-            if (code == status->value.MemberEnd() || !code->value.IsUint() || code->value.GetUint() > uint32_t(INT32_MAX))
+            const auto code = read_status_code(status->value, "code");
+            if (!code)
                 return wpie_json_parse_error;
-            set_status_code(int32_t(code->value.GetUint()));
+            set_status_code(*code);
 
             if (!is_result_ok())
                 return on_response_error_code();
