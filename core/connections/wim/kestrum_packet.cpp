@@ -98,26 +98,16 @@ namespace core::wim
     void kestrum_packet::execute_request_async(const std::shared_ptr<http_request_simple>& _request, completion_function _handler)
     {
         set_url(_request->get_url());
-        _request->post_async(
-            [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
+        _request->post_async(make_async_completion(
+            _request,
+            [](wim_packet& _self, const http_request_simple& _answer)
             {
-                const auto self = std::static_pointer_cast<kestrum_packet>(weak_self.lock());
-                if (!self)
-                    return;
-                int32_t result = wpie_success;
-                if (const auto error = make_send_error(_code))
-                {
-                    result = *error;
-                }
-                else
-                {
-                    self->set_url(request->get_url());
-                    self->set_http_code(request->get_response_code());
-                    result = map_json_http_status(self->get_http_code());
-                }
-                if (handler)
-                    handler(result);
-            });
+                auto& self = static_cast<kestrum_packet&>(_self);
+                self.set_url(_answer.get_url());
+                self.set_http_code(_answer.get_response_code());
+                return map_json_http_status(self.get_http_code());
+            },
+            std::move(_handler)));
     }
 
     int32_t kestrum_packet::parse_response(const std::shared_ptr<tools::binary_stream>& _response)

@@ -203,8 +203,26 @@ namespace core::wim
     void wim_packet::execute_request_async(const std::shared_ptr<http_request_simple>& _request, completion_function _handler)
     {
         url_ = _request->get_url();
-        auto completion =
-            [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
+        auto completion = make_async_completion(
+            _request,
+            [](wim_packet& _self, const http_request_simple& _answer)
+            {
+                _self.store_http_result(_answer);
+                return _self.map_http_status(_self.http_code_);
+            },
+            std::move(_handler));
+
+        if (is_post())
+            _request->post_async(std::move(completion));
+        else
+            _request->get_async(std::move(completion));
+    }
+
+    curl_completion_function wim_packet::make_async_completion(std::shared_ptr<http_request_simple> _request, answer_reader _read,
+                                                               completion_function _handler)
+    {
+        return [weak_self = weak_from_this(), request = std::move(_request), read = std::move(_read),
+                handler = std::move(_handler)](curl_easy::completion_code _code)
         {
             const auto self = weak_self.lock();
             if (!self)
@@ -212,22 +230,12 @@ namespace core::wim
 
             int32_t result = wpie_success;
             if (const auto error = make_send_error(_code))
-            {
                 result = *error;
-            }
             else
-            {
-                self->store_http_result(*request);
-                result = self->map_http_status(self->http_code_);
-            }
+                result = read(*self, *request);
             if (handler)
                 handler(result);
         };
-
-        if (is_post())
-            _request->post_async(std::move(completion));
-        else
-            _request->get_async(std::move(completion));
     }
 
     int32_t wim_packet::parse_response(const std::shared_ptr<tools::binary_stream>& _response)

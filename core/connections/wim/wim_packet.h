@@ -139,6 +139,13 @@ namespace core::wim
         void set_url(std::string _url) { url_ = std::move(_url); }
         void set_http_code(int32_t _code) { http_code_ = _code; }
 
+        // What a request makes of the HTTP answer to its asynchronous send.
+        using answer_reader = std::function<int32_t(wim_packet& _self, const http_request_simple& _request)>;
+        // The completion of an asynchronous send of _request: it runs only while this request still
+        // exists and hands _handler the transport's error, or what _read makes of the answer.
+        curl_completion_function make_async_completion(std::shared_ptr<http_request_simple> _request, answer_reader _read,
+                                                       completion_function _handler);
+
     private:
         // True (and status 40107 kept) when the body says the access token is no longer valid.
         bool is_access_token_invalid(const std::shared_ptr<tools::binary_stream>& _response);

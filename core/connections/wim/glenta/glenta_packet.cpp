@@ -83,25 +83,15 @@ namespace core::wim::glenta
     void glenta_packet::execute_request_async(const std::shared_ptr<http_request_simple>& _request, completion_function _handler)
     {
         set_url(_request->get_url());
-        auto completion =
-            [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
-        {
-            const auto self = std::static_pointer_cast<glenta_packet>(weak_self.lock());
-            if (!self)
-                return;
-            int32_t result = wpie_success;
-            if (const auto error = make_send_error(_code))
+        auto completion = make_async_completion(
+            _request,
+            [](wim_packet& _self, const http_request_simple& _answer)
             {
-                result = *error;
-            }
-            else
-            {
-                self->set_http_code(request->get_response_code());
-                result = map_glenta_http_status(self->get_http_code());
-            }
-            if (handler)
-                handler(result);
-        };
+                auto& self = static_cast<glenta_packet&>(_self);
+                self.set_http_code(_answer.get_response_code());
+                return map_glenta_http_status(self.get_http_code());
+            },
+            std::move(_handler));
 
         switch (get_http_method())
         {
