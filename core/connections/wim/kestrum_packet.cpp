@@ -88,10 +88,8 @@ namespace core::wim
 
     int32_t kestrum_packet::execute_request(const std::shared_ptr<http_request_simple>& _request)
     {
-        set_url(_request->get_url());
-        if (const auto error = make_send_error(_request->post()))
+        if (const auto error = post_request(*_request))
             return *error;
-        set_http_code(_request->get_response_code());
         return map_json_http_status(get_http_code());
     }
 

@@ -218,6 +218,15 @@ namespace core::wim
             _request->get_async(std::move(completion));
     }
 
+    std::optional<int32_t> wim_packet::post_request(http_request_simple& _request)
+    {
+        url_ = _request.get_url();
+        if (const auto error = make_send_error(_request.post()))
+            return error;
+        http_code_ = _request.get_response_code();
+        return std::nullopt;
+    }
+
     curl_completion_function wim_packet::make_async_completion(std::shared_ptr<http_request_simple> _request, answer_reader _read,
                                                                completion_function _handler)
     {

@@ -139,6 +139,10 @@ namespace core::wim
         void set_url(std::string _url) { url_ = std::move(_url); }
         void set_http_code(int32_t _code) { http_code_ = _code; }
 
+        // A POST in place of the usual transfer, keeping the URL and HTTP status: the transport's error,
+        // or none when an answer came.
+        std::optional<int32_t> post_request(http_request_simple& _request);
+
         // What a request makes of the HTTP answer to its asynchronous send.
         using answer_reader = std::function<int32_t(wim_packet& _self, const http_request_simple& _request)>;
         // The completion of an asynchronous send of _request: it runs only while this request still
