@@ -43,7 +43,8 @@ TEST(JsonMembers, SortMembersOrdersNamesAndNestedObjects)
 {
     auto doc = parse_json(R"({"b": 1, "a": {"d": 1, "c": 2}, "ab": [{"z": 1, "y": 2}, [{"k": 1, "j": 2}]], "\u00e9": 0, "B": 0, "": 0})");
     common::json::sort_members(doc);
-    EXPECT_EQ(json_text(doc), "{\"\":0,\"B\":0,\"a\":{\"c\":2,\"d\":1},\"ab\":[{\"y\":2,\"z\":1},[{\"k\":1,\"j\":2}]],\"b\":1,\"\xc3\xa9\":0}");
+    EXPECT_EQ(json_text(doc),
+              "{\"\":0,\"B\":0,\"a\":{\"c\":2,\"d\":1},\"ab\":[{\"y\":2,\"z\":1},[{\"k\":1,\"j\":2}]],\"b\":1,\"\xc3\xa9\":0}");
 
     auto empty = parse_json("{}");
     common::json::sort_members(empty);

@@ -183,8 +183,8 @@ namespace core::tools::records
     // The collections of the array under _name, borrowed; empty when there is no such array.
     inline std::vector<coll_helper> get_collection_array(const coll_helper& _coll, std::string_view _name)
     {
-        return get_array<coll_helper>(_coll, _name,
-                                      [](const ivalue* _value) { return coll_helper(_value ? _value->get_as_collection() : nullptr, false); });
+        return get_array<coll_helper>(
+            _coll, _name, [](const ivalue* _value) { return coll_helper(_value ? _value->get_as_collection() : nullptr, false); });
     }
 
     inline std::vector<int32_t> get_int_array(const coll_helper& _coll, std::string_view _name)
