@@ -1,30 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "common.shared/antivirus_check.h"
 #include "common.shared/cloud_file_status.h"
 #include "common.shared/json_helper.h"
+#include "tests/support/json_text.h"
 
-namespace
-{
-    rapidjson::Document parse(const char* _json)
-    {
-        rapidjson::Document doc;
-        doc.Parse(_json);
-        EXPECT_FALSE(doc.HasParseError()) << _json;
-        return doc;
-    }
-
-    std::string write(const rapidjson::Value& _value)
-    {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        _value.Accept(writer);
-        return buffer.GetString();
-    }
-} // namespace
+using testing_support::json_text;
+using testing_support::parse_json;
 
 TEST(JsonMembers, AddedStringsReadBackAfterTheSourceIsGone)
 {
@@ -43,12 +25,12 @@ TEST(JsonMembers, AddedStringsReadBackAfterTheSourceIsGone)
     const auto empty = common::json::get_string_view_value(doc, "empty");
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
-    EXPECT_EQ(write(doc), R"({"text":")" + std::string(100, 'q') + R"(","nul":"a\u0000b","empty":"","text":"second"})");
+    EXPECT_EQ(json_text(doc), R"({"text":")" + std::string(100, 'q') + R"(","nul":"a\u0000b","empty":"","text":"second"})");
 }
 
 TEST(JsonMembers, StringViewIsEmptyForOtherShapes)
 {
-    const auto doc = parse(R"({"number": 5, "object": {}, "null": null, "array": ["x"]})");
+    const auto doc = parse_json(R"({"number": 5, "object": {}, "null": null, "array": ["x"]})");
     EXPECT_FALSE(common::json::get_string_view_value(doc, "number"));
     EXPECT_FALSE(common::json::get_string_view_value(doc, "object"));
     EXPECT_FALSE(common::json::get_string_view_value(doc, "null"));
@@ -59,16 +41,17 @@ TEST(JsonMembers, StringViewIsEmptyForOtherShapes)
 
 TEST(JsonMembers, SortMembersOrdersNamesAndNestedObjects)
 {
-    auto doc = parse(R"({"b": 1, "a": {"d": 1, "c": 2}, "ab": [{"z": 1, "y": 2}, [{"k": 1, "j": 2}]], "\u00e9": 0, "B": 0, "": 0})");
+    auto doc = parse_json(R"({"b": 1, "a": {"d": 1, "c": 2}, "ab": [{"z": 1, "y": 2}, [{"k": 1, "j": 2}]], "\u00e9": 0, "B": 0, "": 0})");
     common::json::sort_members(doc);
-    EXPECT_EQ(write(doc), "{\"\":0,\"B\":0,\"a\":{\"c\":2,\"d\":1},\"ab\":[{\"y\":2,\"z\":1},[{\"k\":1,\"j\":2}]],\"b\":1,\"\xc3\xa9\":0}");
+    EXPECT_EQ(json_text(doc),
+              "{\"\":0,\"B\":0,\"a\":{\"c\":2,\"d\":1},\"ab\":[{\"y\":2,\"z\":1},[{\"k\":1,\"j\":2}]],\"b\":1,\"\xc3\xa9\":0}");
 
-    auto empty = parse("{}");
+    auto empty = parse_json("{}");
     common::json::sort_members(empty);
-    EXPECT_EQ(write(empty), "{}");
-    auto array = parse(R"([{"b": 1, "a": 2}])");
+    EXPECT_EQ(json_text(empty), "{}");
+    auto array = parse_json(R"([{"b": 1, "a": 2}])");
     common::json::sort_members(array);
-    EXPECT_EQ(write(array), R"([{"b":1,"a":2}])") << "only objects are sorted";
+    EXPECT_EQ(json_text(array), R"([{"b":1,"a":2}])") << "only objects are sorted";
 }
 
 TEST(JsonMembers, SortMembersKeepsEveryMember)
@@ -76,7 +59,7 @@ TEST(JsonMembers, SortMembersKeepsEveryMember)
     std::string json = "{";
     for (int i = 99; i >= 0; --i)
         json += "\"k" + std::to_string((i * 37) % 100) + "\":" + std::to_string((i * 37) % 100) + (i ? "," : "}");
-    auto doc = parse(json.c_str());
+    auto doc = parse_json(json.c_str());
     common::json::sort_members(doc);
     ASSERT_EQ(doc.MemberCount(), 100u);
     std::string previous;
@@ -95,15 +78,15 @@ TEST(FileStates, AntivirusCheckReadsOnlyTextMembers)
     check c;
     c.mode = check::mode::sync;
     c.result = check::result::safe;
-    c.unserialize(parse(R"({"check_result": 5})"));
+    c.unserialize(parse_json(R"({"check_result": 5})"));
     EXPECT_EQ(c.mode, check::mode::sync);
     EXPECT_EQ(c.result, check::result::safe);
 
-    c.unserialize(parse(R"({"check_mode": "SYNC", "check_result": "uncheckable"})"));
+    c.unserialize(parse_json(R"({"check_mode": "SYNC", "check_result": "uncheckable"})"));
     EXPECT_EQ(c.mode, check::mode::async);
     EXPECT_EQ(c.result, check::result::unchecked);
 
-    c.unserialize(parse(R"({"check_mode": "sync", "check_result": "unsafe"})"));
+    c.unserialize(parse_json(R"({"check_mode": "sync", "check_result": "unsafe"})"));
     EXPECT_EQ(c.mode, check::mode::sync);
     EXPECT_EQ(c.result, check::result::unsafe);
 }
@@ -116,7 +99,7 @@ TEST(FileStates, AntivirusCheckWritesWireNames)
     c.mode = static_cast<enum check::mode>(7);
     c.result = static_cast<enum check::result>(9);
     c.serialize(doc, doc.GetAllocator());
-    EXPECT_EQ(write(doc), R"({"check_mode":"async","check_result":"unchecked"})");
+    EXPECT_EQ(json_text(doc), R"({"check_mode":"async","check_result":"unchecked"})");
 
     for (const auto r : {check::result::unchecked, check::result::safe, check::result::unsafe, check::result::unknown})
         EXPECT_EQ(core::antivirus::result_from_string(core::antivirus::result_to_string(r)), r);

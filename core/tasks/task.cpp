@@ -128,26 +128,16 @@ namespace core::tasks
 
     void task_data::unserialize(const coll_helper& _coll)
     {
-        if (_coll.is_value_exist("title"))
-            title = _coll.get_value_as_string("title");
-        if (_coll.is_value_exist("assignee"))
-            assignee = _coll.get_value_as_string("assignee");
-        if (_coll.is_value_exist("end_time"))
-            end_time = from_seconds(_coll.get_value_as_int64("end_time"));
-        if (_coll.is_value_exist("creator"))
-            creator = _coll.get_value_as_string("creator");
-        if (_coll.is_value_exist("thread_id"))
-            thread_id = _coll.get_value_as_string("thread_id");
-        if (_coll.is_value_exist("create_time"))
-            create_time = from_seconds(_coll.get_value_as_int64("create_time"));
-        if (_coll.is_value_exist("last_change"))
-            last_change = from_seconds(_coll.get_value_as_int64("last_change"));
-        if (_coll.is_value_exist("status"))
-            status = _coll.get_value_as_int("status");
-        if (_coll.is_value_exist("priority"))
-            priority = _coll.get_value_as_int("priority");
-        if (_coll.is_value_exist("label"))
-            label = _coll.get_value_as_int("label");
+        read_string(_coll, "title", title);
+        read_string(_coll, "assignee", assignee);
+        read_time(_coll, "end_time", end_time);
+        read_string(_coll, "creator", creator);
+        read_string(_coll, "thread_id", thread_id);
+        read_time(_coll, "create_time", create_time);
+        read_time(_coll, "last_change", last_change);
+        read_int(_coll, "status", status);
+        read_int(_coll, "priority", priority);
+        read_int(_coll, "label", label);
         if (_coll.is_value_exist("allowed_statuses") && _coll.get_value_as_array("allowed_statuses"))
             allowed_statuses = get_int_array(_coll, "allowed_statuses");
         if (_coll.is_value_exist("tags") && _coll.get_value_as_array("tags"))
@@ -205,20 +195,13 @@ namespace core::tasks
 
     void task_change::unserialize(const coll_helper& _coll)
     {
-        if (_coll.is_value_exist("id"))
-            id = _coll.get_value_as_string("id");
-        if (_coll.is_value_exist("title"))
-            title = _coll.get_value_as_string("title");
-        if (_coll.is_value_exist("assignee"))
-            assignee = _coll.get_value_as_string("assignee");
-        if (_coll.is_value_exist("end_time"))
-            end_time = from_seconds(_coll.get_value_as_int64("end_time"));
-        if (_coll.is_value_exist("status"))
-            status = _coll.get_value_as_int("status");
-        if (_coll.is_value_exist("priority"))
-            priority = _coll.get_value_as_int("priority");
-        if (_coll.is_value_exist("label"))
-            label = _coll.get_value_as_int("label");
+        read_string(_coll, "id", id);
+        read_string(_coll, "title", title);
+        read_string(_coll, "assignee", assignee);
+        read_time(_coll, "end_time", end_time);
+        read_int(_coll, "status", status);
+        read_int(_coll, "priority", priority);
+        read_int(_coll, "label", label);
 
         const auto read_list = [&_coll](std::string_view _name, std::optional<std::vector<std::string>>& _list)
         {
@@ -286,8 +269,7 @@ namespace core::tasks
 
     void task::unserialize(const coll_helper& _coll)
     {
-        if (_coll.is_value_exist("id"))
-            id = _coll.get_value_as_string("id");
+        read_string(_coll, "id", id);
         data = task_data();
         if (_coll.is_value_exist("params"))
             data.unserialize(coll_helper(_coll.get_value_as_collection("params"), false));

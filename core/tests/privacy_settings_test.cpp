@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "core/privacy_settings.h"
 #include "libquorix/src/quorix.h"
+#include "tests/support/json_text.h"
 
 namespace
 {
@@ -15,21 +13,13 @@ namespace
 
     std::string body_of(const privacy_settings& _settings)
     {
-        rapidjson::Document doc(rapidjson::kObjectType);
-        _settings.serialize(doc, doc.GetAllocator());
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        doc.Accept(writer);
-        return buffer.GetString();
+        return testing_support::to_json(_settings);
     }
 
     privacy_settings read_answer(const char* _json)
     {
-        rapidjson::Document doc;
-        doc.Parse(_json);
-        EXPECT_FALSE(doc.HasParseError()) << _json;
         privacy_settings settings;
-        settings.unserialize(doc);
+        settings.unserialize(testing_support::parse_json(_json));
         return settings;
     }
 

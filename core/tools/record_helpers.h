@@ -106,16 +106,43 @@ namespace core::tools::records
         _parent.set_value_as_collection(_name, _child.get());
     }
 
-    inline void add_string_array(coll_helper& _coll, std::string_view _name, const std::vector<std::string>& _texts)
+    // The collection readers, like the JSON ones, set the target only when the value is there;
+    // the target may be optional.
+    template <class T> bool read_string(const coll_helper& _coll, std::string_view _name, T& _out)
+    {
+        if (!_coll.is_value_exist(_name))
+            return false;
+        _out = _coll.get_value_as_string(_name);
+        return true;
+    }
+
+    template <class T> bool read_int(const coll_helper& _coll, std::string_view _name, T& _out)
+    {
+        if (!_coll.is_value_exist(_name))
+            return false;
+        _out = _coll.get_value_as_int(_name);
+        return true;
+    }
+
+    template <class T> bool read_time(const coll_helper& _coll, std::string_view _name, T& _out)
+    {
+        if (!_coll.is_value_exist(_name))
+            return false;
+        _out = from_seconds(_coll.get_value_as_int64(_name));
+        return true;
+    }
+
+    // Sets under _name an array of one value per item; _fill writes an item into its value.
+    template <class T, class Fill> void add_array(coll_helper& _coll, std::string_view _name, const std::vector<T>& _items, Fill _fill)
     {
         if (!_coll.get())
             return;
         iarray* array = _coll.get()->create_array();
-        array->reserve(int32_t(_texts.size()));
-        for (const auto& text : _texts)
+        array->reserve(int32_t(_items.size()));
+        for (const auto& item : _items)
         {
             ivalue* value = _coll.get()->create_value();
-            value->set_as_string(text);
+            _fill(*value, item);
             array->push_back(value);
             value->release();
         }
@@ -123,69 +150,45 @@ namespace core::tools::records
         array->release();
     }
 
+    inline void add_string_array(coll_helper& _coll, std::string_view _name, const std::vector<std::string>& _texts)
+    {
+        add_array(_coll, _name, _texts, [](ivalue& _value, const std::string& _text) { _value.set_as_string(_text); });
+    }
+
     inline void add_int_array(coll_helper& _coll, std::string_view _name, const std::vector<int32_t>& _values)
     {
-        if (!_coll.get())
-            return;
-        iarray* array = _coll.get()->create_array();
-        array->reserve(int32_t(_values.size()));
-        for (const auto number : _values)
-        {
-            ivalue* value = _coll.get()->create_value();
-            value->set_as_int(number);
-            array->push_back(value);
-            value->release();
-        }
-        _coll.set_value_as_array(_name, array);
-        array->release();
+        add_array(_coll, _name, _values, [](ivalue& _value, int32_t _number) { _value.set_as_int(_number); });
     }
 
     // Appends an array of collections, taking each built child.
     inline void add_collection_array(coll_helper& _coll, std::string_view _name, const std::vector<coll_helper>& _children)
     {
-        if (!_coll.get())
-            return;
-        iarray* array = _coll.get()->create_array();
-        array->reserve(int32_t(_children.size()));
-        for (const auto& child : _children)
-        {
-            ivalue* value = _coll.get()->create_value();
-            value->set_as_collection(child.get());
-            array->push_back(value);
-            value->release();
-        }
-        _coll.set_value_as_array(_name, array);
-        array->release();
+        add_array(_coll, _name, _children, [](ivalue& _value, const coll_helper& _child) { _value.set_as_collection(_child.get()); });
+    }
+
+    // One item per value of the array under _name, made by _read from the value (null for a missing
+    // one); empty when there is no such array.
+    template <class T, class Read> std::vector<T> get_array(const coll_helper& _coll, std::string_view _name, Read _read)
+    {
+        std::vector<T> result;
+        const auto array = _coll.is_value_exist(_name) ? _coll.get_value_as_array(_name) : nullptr;
+        if (!array)
+            return result;
+        result.reserve(size_t(array->size()));
+        for (int32_t i = 0; i < array->size(); ++i)
+            result.push_back(_read(array->get_at(i)));
+        return result;
     }
 
     // The collections of the array under _name, borrowed; empty when there is no such array.
     inline std::vector<coll_helper> get_collection_array(const coll_helper& _coll, std::string_view _name)
     {
-        std::vector<coll_helper> result;
-        const auto array = _coll.is_value_exist(_name) ? _coll.get_value_as_array(_name) : nullptr;
-        if (!array)
-            return result;
-        result.reserve(size_t(array->size()));
-        for (int32_t i = 0; i < array->size(); ++i)
-        {
-            const auto value = array->get_at(i);
-            result.emplace_back(value ? value->get_as_collection() : nullptr, false);
-        }
-        return result;
+        return get_array<coll_helper>(
+            _coll, _name, [](const ivalue* _value) { return coll_helper(_value ? _value->get_as_collection() : nullptr, false); });
     }
 
     inline std::vector<int32_t> get_int_array(const coll_helper& _coll, std::string_view _name)
     {
-        std::vector<int32_t> result;
-        const auto array = _coll.is_value_exist(_name) ? _coll.get_value_as_array(_name) : nullptr;
-        if (!array)
-            return result;
-        result.reserve(size_t(array->size()));
-        for (int32_t i = 0; i < array->size(); ++i)
-        {
-            const auto value = array->get_at(i);
-            result.push_back(value ? value->get_as_int() : 0);
-        }
-        return result;
+        return get_array<int32_t>(_coll, _name, [](const ivalue* _value) { return _value ? _value->get_as_int() : 0; });
     }
 } // namespace core::tools::records

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/archive/gallery_storage.h"
+#include "tests/support/json_text.h"
 
 namespace
 {
@@ -9,11 +10,8 @@ namespace
 
     gallery_storage with_entries(const char* _json, std::string _me = "me")
     {
-        rapidjson::Document doc;
-        doc.Parse(_json);
-        EXPECT_FALSE(doc.HasParseError()) << _json;
         gallery_storage storage(std::move(_me));
-        storage.read_entries(doc);
+        storage.read_entries(testing_support::parse_json(_json));
         return storage;
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/archive/dlg_state.h"
 #include "core/archive/history_message.h"
+#include "tests/support/json_text.h"
 
 using core::archive::chat_event_type;
 using core::archive::history_message;
@@ -13,11 +14,8 @@ namespace
 {
     history_message read(const std::string& _json, std::string_view _owner = "chat@example.org")
     {
-        rapidjson::Document doc;
-        doc.Parse(_json.c_str(), _json.size());
-        EXPECT_FALSE(doc.HasParseError()) << _json;
         history_message msg;
-        EXPECT_EQ(msg.unserialize(doc, _owner), 0);
+        EXPECT_EQ(msg.unserialize(testing_support::parse_json(_json), _owner), 0);
         return msg;
     }
 } // namespace

@@ -1,38 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "core/archive/thread_parent_topic.h"
 #include "core/archive/thread_update.h"
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "core/tools/binary_stream.h"
 #include "core/tools/tlvpack.h"
+#include "tests/support/json_text.h"
 
 namespace
 {
     using core::archive::thread_parent_topic;
     using core::archive::thread_update;
     using topic_type = thread_parent_topic::type;
-
-    template <class T> std::string to_json(const T& _record)
-    {
-        rapidjson::Document doc(rapidjson::kObjectType);
-        _record.serialize(doc, doc.GetAllocator());
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        doc.Accept(writer);
-        return buffer.GetString();
-    }
-
-    rapidjson::Document parse(std::string_view _json)
-    {
-        rapidjson::Document doc;
-        doc.Parse(_json.data(), _json.size());
-        EXPECT_FALSE(doc.HasParseError()) << _json;
-        return doc;
-    }
+    using testing_support::parse_json;
+    using testing_support::to_json;
 
     std::vector<std::string> keys_of(const core::coll_helper& _coll)
     {
@@ -58,7 +40,7 @@ TEST(thread_parent_topic_test, every_kind_round_trips_through_all_four_forms)
         ASSERT_TRUE(original.is_valid());
 
         thread_parent_topic from_json;
-        EXPECT_TRUE(from_json.unserialize(parse(to_json(original))));
+        EXPECT_TRUE(from_json.unserialize(parse_json(to_json(original))));
         EXPECT_EQ(from_json, original) << to_json(original);
 
         core::coll_helper coll(new core::collection(), true);
@@ -111,7 +93,7 @@ TEST(thread_parent_topic_test, json_reader_cases)
     for (const auto& c : cases)
     {
         thread_parent_topic topic;
-        EXPECT_EQ(topic.unserialize(parse(c.json)), c.valid) << c.json;
+        EXPECT_EQ(topic.unserialize(parse_json(c.json)), c.valid) << c.json;
         EXPECT_EQ(topic.get_type(), c.type) << c.json;
         EXPECT_EQ(topic.get_chat_id(), c.chat) << c.json;
         EXPECT_EQ(topic.get_message_id(), c.message_id) << c.json;
@@ -192,7 +174,7 @@ TEST(thread_update_test, json_reader_cases)
     for (const auto& c : cases)
     {
         thread_update update;
-        EXPECT_EQ(update.unserialize(parse(c.json)), c.result) << c.json;
+        EXPECT_EQ(update.unserialize(parse_json(c.json)), c.result) << c.json;
         EXPECT_EQ(update.get_unread_messages(), c.unread) << c.json;
         EXPECT_EQ(update.is_subscriber(), c.subscriber) << c.json;
         EXPECT_EQ(update.get_thread_id(), c.thread_id) << c.json;
@@ -202,7 +184,7 @@ TEST(thread_update_test, json_reader_cases)
 TEST(thread_update_test, json_and_tlv_round_trip)
 {
     thread_update original;
-    ASSERT_EQ(original.unserialize(parse(R"({"threadId": "th", "repliesCount": 10, "unreadMessagesCount": 4,
+    ASSERT_EQ(original.unserialize(parse_json(R"({"threadId": "th", "repliesCount": 10, "unreadMessagesCount": 4,
         "unreadMentionMeCount": 2, "yours": {"lastRead": 77, "lastReadMention": 70}, "you": {"subscriber": true},
         "parentTopic": {"type": "message", "chatId": "c@chat", "messageId": 123}})")),
               0);
@@ -221,7 +203,7 @@ TEST(thread_update_test, json_and_tlv_round_trip)
 
     // A record without a topic is accepted from JSON but does not read back as valid.
     thread_update no_topic;
-    EXPECT_EQ(no_topic.unserialize(parse(R"({"threadId": "th"})")), 0);
+    EXPECT_EQ(no_topic.unserialize(parse_json(R"({"threadId": "th"})")), 0);
     core::tools::binary_stream stream2;
     no_topic.serialize(stream2);
     EXPECT_FALSE(thread_update().unserialize(stream2));
@@ -230,7 +212,7 @@ TEST(thread_update_test, json_and_tlv_round_trip)
 TEST(thread_update_test, gui_form)
 {
     thread_update update;
-    ASSERT_EQ(update.unserialize(parse(R"({"threadId": "th", "repliesCount": 4, "unreadCnt": 2, "unreadMentionMeCount": 1,
+    ASSERT_EQ(update.unserialize(parse_json(R"({"threadId": "th", "repliesCount": 4, "unreadCnt": 2, "unreadMentionMeCount": 1,
         "yours": {"lastRead": 9}, "you": {"subscriber": true}, "parentTopic": {"type": "call", "conferenceId": "k"}})")),
               0);
     core::coll_helper coll(new core::collection(), true);

@@ -88,36 +88,24 @@ namespace core::wim
 
     int32_t kestrum_packet::execute_request(const std::shared_ptr<http_request_simple>& _request)
     {
-        set_url(_request->get_url());
-        if (const auto error = make_send_error(_request->post()))
+        if (const auto error = post_request(*_request))
             return *error;
-        set_http_code(_request->get_response_code());
         return map_json_http_status(get_http_code());
     }
 
     void kestrum_packet::execute_request_async(const std::shared_ptr<http_request_simple>& _request, completion_function _handler)
     {
         set_url(_request->get_url());
-        _request->post_async(
-            [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
+        _request->post_async(make_async_completion(
+            _request,
+            [](wim_packet& _self, const http_request_simple& _answer)
             {
-                const auto self = std::static_pointer_cast<kestrum_packet>(weak_self.lock());
-                if (!self)
-                    return;
-                int32_t result = wpie_success;
-                if (const auto error = make_send_error(_code))
-                {
-                    result = *error;
-                }
-                else
-                {
-                    self->set_url(request->get_url());
-                    self->set_http_code(request->get_response_code());
-                    result = map_json_http_status(self->get_http_code());
-                }
-                if (handler)
-                    handler(result);
-            });
+                auto& self = static_cast<kestrum_packet&>(_self);
+                self.set_url(_answer.get_url());
+                self.set_http_code(_answer.get_response_code());
+                return map_json_http_status(self.get_http_code());
+            },
+            std::move(_handler)));
     }
 
     int32_t kestrum_packet::parse_response(const std::shared_ptr<tools::binary_stream>& _response)
@@ -125,22 +113,17 @@ namespace core::wim
         if (!_response || _response->available() == 0)
             return wpie_empty_response;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-
         rapidjson::Document doc;
-        // iterative: deeply nested answers must not exhaust the stack
-        doc.Parse<rapidjson::kParseIterativeFlag>(get_response_text().data(), get_response_text().size());
-        if (doc.HasParseError() || !doc.IsObject())
+        if (!parse_response_json(_response, doc) || !doc.IsObject())
             return wpie_json_parse_error;
 
         const auto status = doc.FindMember("status");
         if (status == doc.MemberEnd() || !status->value.IsObject())
             return wpie_json_parse_error;
-        const auto code = status->value.FindMember("code");
-        if (code == status->value.MemberEnd() || !code->value.IsUint() || code->value.GetUint() > uint32_t(INT32_MAX))
+        const auto code = read_status_code(status->value, "code");
+        if (!code)
             return wpie_json_parse_error;
-        set_status_code(int32_t(code->value.GetUint()));
+        set_status_code(*code);
 
         if (!is_status_ok())
             return on_response_error_code();

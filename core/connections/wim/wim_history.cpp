@@ -9,6 +9,22 @@ namespace core::wim
 {
     namespace
     {
+        // A list of messages under _member: an answer without one has nothing to read (_list stays
+        // null), one that is no array is wrong (false).
+        bool find_message_list(const rapidjson::Value& _node, const char* _member, const rapidjson::Value*& _list)
+        {
+            _list = nullptr;
+            if (!_node.IsObject())
+                return true;
+            const auto it = _node.FindMember(_member);
+            if (it == _node.MemberEnd())
+                return true;
+            if (!it->value.IsArray())
+                return false;
+            _list = &it->value;
+            return true;
+        }
+
         history_patch_type patch_type_from_string(std::string_view _type)
         {
             static const std::pair<std::string_view, history_patch_type> types[] = {
@@ -50,16 +66,12 @@ namespace core::wim
     bool parse_history_messages(const rapidjson::Value& _node, const char* _member, int64_t _older_msgid, std::string_view _chat_id,
                                 archive::history_block& _messages, const archive::persons_map& _persons, int32_t _order)
     {
-        if (!_node.IsObject())
-            return true;
-        const auto it = _node.FindMember(_member);
-        if (it == _node.MemberEnd())
-            return true;
-        if (!it->value.IsArray())
+        const rapidjson::Value* list = nullptr;
+        if (!find_message_list(_node, _member, list))
             return false;
-        const auto& array = it->value;
-        if (array.Empty())
+        if (!list || list->Empty())
             return true;
+        const auto& array = *list;
 
         _messages.reserve(_messages.size() + array.Size());
         if (_order == history_order_newest_first)
@@ -222,16 +234,14 @@ namespace core::wim
     bool parse_scheduled_messages(const rapidjson::Value& _node, std::string_view _chat_id, archive::history_block& _messages,
                                   const char* _member)
     {
-        if (!_node.IsObject())
-            return true;
-        const auto it = _node.FindMember(_member);
-        if (it == _node.MemberEnd())
-            return true;
-        if (!it->value.IsArray())
+        const rapidjson::Value* list = nullptr;
+        if (!find_message_list(_node, _member, list))
             return false;
+        if (!list)
+            return true;
 
-        _messages.reserve(_messages.size() + it->value.Size());
-        for (const auto& element : it->value.GetArray())
+        _messages.reserve(_messages.size() + list->Size());
+        for (const auto& element : list->GetArray())
         {
             auto msg = std::make_shared<archive::history_message>();
             if (msg->unserialize(element, _chat_id) != 0)

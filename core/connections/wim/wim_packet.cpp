@@ -134,15 +134,8 @@ namespace core::wim
         if (!_response)
             return false;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-        if (body.empty())
-            return false;
-
         rapidjson::Document doc;
-        // iterative: deeply nested answers must not exhaust the stack
-        doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-        if (doc.HasParseError() || !doc.IsObject())
+        if (!parse_response_json(_response, doc) || !doc.IsObject())
             return false;
 
         bool invalid = false;
@@ -210,26 +203,14 @@ namespace core::wim
     void wim_packet::execute_request_async(const std::shared_ptr<http_request_simple>& _request, completion_function _handler)
     {
         url_ = _request->get_url();
-        auto completion =
-            [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
-        {
-            const auto self = weak_self.lock();
-            if (!self)
-                return;
-
-            int32_t result = wpie_success;
-            if (const auto error = make_send_error(_code))
+        auto completion = make_async_completion(
+            _request,
+            [](wim_packet& _self, const http_request_simple& _answer)
             {
-                result = *error;
-            }
-            else
-            {
-                self->store_http_result(*request);
-                result = self->map_http_status(self->http_code_);
-            }
-            if (handler)
-                handler(result);
-        };
+                _self.store_http_result(_answer);
+                return _self.map_http_status(_self.http_code_);
+            },
+            std::move(_handler));
 
         if (is_post())
             _request->post_async(std::move(completion));
@@ -237,18 +218,42 @@ namespace core::wim
             _request->get_async(std::move(completion));
     }
 
+    std::optional<int32_t> wim_packet::post_request(http_request_simple& _request)
+    {
+        url_ = _request.get_url();
+        if (const auto error = make_send_error(_request.post()))
+            return error;
+        http_code_ = _request.get_response_code();
+        return std::nullopt;
+    }
+
+    curl_completion_function wim_packet::make_async_completion(std::shared_ptr<http_request_simple> _request, answer_reader _read,
+                                                               completion_function _handler)
+    {
+        return [weak_self = weak_from_this(), request = std::move(_request), read = std::move(_read),
+                handler = std::move(_handler)](curl_easy::completion_code _code)
+        {
+            const auto self = weak_self.lock();
+            if (!self)
+                return;
+
+            int32_t result = wpie_success;
+            if (const auto error = make_send_error(_code))
+                result = *error;
+            else
+                result = read(*self, *request);
+            if (handler)
+                handler(result);
+        };
+    }
+
     int32_t wim_packet::parse_response(const std::shared_ptr<tools::binary_stream>& _response)
     {
         if (!_response || _response->available() == 0)
             return wpie_empty_response;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-
         rapidjson::Document doc;
-        // iterative: deeply nested answers must not exhaust the stack
-        doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-        if (doc.HasParseError())
+        if (!parse_response_json(_response, doc))
             return wpie_json_parse_error;
         if (!doc.IsObject())
             return wpie_invalid_response;
@@ -258,16 +263,15 @@ namespace core::wim
             return wpie_invalid_response;
 
         const auto& env = envelope->value;
-        const auto code = env.FindMember("statusCode");
-        if (code == env.MemberEnd() || !code->value.IsUint() || code->value.GetUint() > uint32_t(INT32_MAX))
+        const auto code = read_status_code(env, "statusCode");
+        if (!code)
             return wpie_invalid_response;
-        status_code_ = int32_t(code->value.GetUint());
+        status_code_ = *code;
 
         if (const auto text = env.FindMember("statusText"); text != env.MemberEnd() && text->value.IsString())
             status_text_.assign(text->value.GetString(), text->value.GetStringLength());
-        if (const auto detail = env.FindMember("statusDetailCode");
-            detail != env.MemberEnd() && detail->value.IsUint() && detail->value.GetUint() <= uint32_t(INT32_MAX))
-            status_detail_code_ = int32_t(detail->value.GetUint());
+        if (const auto detail = read_status_code(env, "statusDetailCode"))
+            status_detail_code_ = *detail;
 
         const bool ok = is_status_ok();
         const auto data = env.FindMember("data");
@@ -278,6 +282,23 @@ namespace core::wim
         if (has_data)
             read_error_data(data->value);
         return on_response_error_code();
+    }
+
+    bool wim_packet::parse_response_json(const std::shared_ptr<tools::binary_stream>& _response, rapidjson::Document& _doc)
+    {
+        const auto body = _response->read_available();
+        set_response_text(body.data(), body.size());
+        // iterative: deeply nested answers must not exhaust the stack
+        _doc.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
+        return !_doc.HasParseError();
+    }
+
+    std::optional<int32_t> wim_packet::read_status_code(const rapidjson::Value& _object, const char* _name)
+    {
+        const auto it = _object.FindMember(_name);
+        if (it == _object.MemberEnd() || !it->value.IsUint() || it->value.GetUint() > uint32_t(INT32_MAX))
+            return std::nullopt;
+        return int32_t(it->value.GetUint());
     }
 
     int32_t wim_packet::read_response_data(const rapidjson::Value&)

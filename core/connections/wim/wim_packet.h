@@ -130,10 +130,25 @@ namespace core::wim
 
     protected:
         void set_response_text(const char* _data, size_t _length);
+        // Keeps the body as the response text and reads it into _doc; false when it is no JSON text.
+        bool parse_response_json(const std::shared_ptr<tools::binary_stream>& _response, rapidjson::Document& _doc);
+        // The status code under _name: an unsigned number that fits the result type, else none.
+        static std::optional<int32_t> read_status_code(const rapidjson::Value& _object, const char* _name);
         void set_status_code(int32_t _code) { status_code_ = _code; }
         // For requests that run their own transfer in place of execute_request.
         void set_url(std::string _url) { url_ = std::move(_url); }
         void set_http_code(int32_t _code) { http_code_ = _code; }
+
+        // A POST in place of the usual transfer, keeping the URL and HTTP status: the transport's error,
+        // or none when an answer came.
+        std::optional<int32_t> post_request(http_request_simple& _request);
+
+        // What a request makes of the HTTP answer to its asynchronous send.
+        using answer_reader = std::function<int32_t(wim_packet& _self, const http_request_simple& _request)>;
+        // The completion of an asynchronous send of _request: it runs only while this request still
+        // exists and hands _handler the transport's error, or what _read makes of the answer.
+        curl_completion_function make_async_completion(std::shared_ptr<http_request_simple> _request, answer_reader _read,
+                                                       completion_function _handler);
 
     private:
         // True (and status 40107 kept) when the body says the access token is no longer valid.

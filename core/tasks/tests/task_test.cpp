@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "core/tasks/task.h"
 #include "core/tools/record_helpers.h"
 #include "core/utils.h"
+#include "tests/support/json_text.h"
 
 #include <functional>
 
@@ -16,29 +14,13 @@ namespace
     using namespace core::tasks;
     using core::tools::records::from_seconds;
     using core::tools::records::to_seconds;
-
-    template <class T> std::string to_json(const T& _record)
-    {
-        rapidjson::Document doc(rapidjson::kObjectType);
-        _record.serialize(doc, doc.GetAllocator());
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        doc.Accept(writer);
-        return buffer.GetString();
-    }
-
-    rapidjson::Document parse(std::string_view _json)
-    {
-        rapidjson::Document doc;
-        doc.Parse(_json.data(), _json.size());
-        EXPECT_FALSE(doc.HasParseError()) << _json;
-        return doc;
-    }
+    using testing_support::parse_json;
+    using testing_support::to_json;
 
     task_data read_data(std::string_view _json)
     {
         task_data data;
-        data.unserialize(parse(_json));
+        data.unserialize(parse_json(_json));
         return data;
     }
 
@@ -98,7 +80,7 @@ TEST(task_records_test, task_json_form)
                           R"("lastUsed":1690000000})");
 
     task back;
-    back.unserialize(parse(to_json(t)));
+    back.unserialize(parse_json(to_json(t)));
     EXPECT_EQ(to_json(back), to_json(t));
     EXPECT_EQ(back.get_end_time(), 1700000000);
 }
@@ -106,12 +88,12 @@ TEST(task_records_test, task_json_form)
 TEST(task_records_test, task_json_carries_the_thread_update_only_with_a_parent_kind)
 {
     auto t = sample_task();
-    t.thread_update.unserialize(parse(R"({"threadId": "th-1", "repliesCount": 2, "parentTopic": {"type": "task", "taskId": "T-1"}})"));
+    t.thread_update.unserialize(parse_json(R"({"threadId": "th-1", "repliesCount": 2, "parentTopic": {"type": "task", "taskId": "T-1"}})"));
     const auto json = to_json(t);
     EXPECT_NE(json.find(R"("threadUpdate":{"threadId":"th-1","repliesCount":2)"), std::string::npos) << json;
 
     task back;
-    back.unserialize(parse(json));
+    back.unserialize(parse_json(json));
     EXPECT_TRUE(back.thread_update.is_valid());
     EXPECT_EQ(back.thread_update.get_replies_count(), 2);
 
@@ -159,7 +141,7 @@ TEST(task_records_test, enumeration_strings_both_ways)
     {
         task_data d;
         d.status = 3;
-        d.unserialize(parse(c.json));
+        d.unserialize(parse_json(c.json));
         EXPECT_EQ(d.status, c.status) << c.json;
         EXPECT_EQ(d.priority, c.priority) << c.json;
         EXPECT_EQ(d.label, c.label) << c.json;
@@ -171,7 +153,7 @@ TEST(task_records_test, task_data_json_reader_keeps_fields_of_the_wrong_type)
     task_data d;
     d.title = "keep";
     d.tags = {"old"};
-    d.unserialize(parse(R"({"title": 5, "endTime": "1700000000", "allowedStatuses": ["ready", 3, "closed"], "tags": "x"})"));
+    d.unserialize(parse_json(R"({"title": 5, "endTime": "1700000000", "allowedStatuses": ["ready", 3, "closed"], "tags": "x"})"));
     EXPECT_EQ(d.title, "keep");
     EXPECT_EQ(to_seconds(d.end_time), 0);
     EXPECT_EQ(d.allowed_statuses, (std::vector<int32_t>{3, 5}));

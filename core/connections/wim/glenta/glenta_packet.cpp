@@ -83,25 +83,15 @@ namespace core::wim::glenta
     void glenta_packet::execute_request_async(const std::shared_ptr<http_request_simple>& _request, completion_function _handler)
     {
         set_url(_request->get_url());
-        auto completion =
-            [weak_self = weak_from_this(), request = _request, handler = std::move(_handler)](curl_easy::completion_code _code)
-        {
-            const auto self = std::static_pointer_cast<glenta_packet>(weak_self.lock());
-            if (!self)
-                return;
-            int32_t result = wpie_success;
-            if (const auto error = make_send_error(_code))
+        auto completion = make_async_completion(
+            _request,
+            [](wim_packet& _self, const http_request_simple& _answer)
             {
-                result = *error;
-            }
-            else
-            {
-                self->set_http_code(request->get_response_code());
-                result = map_glenta_http_status(self->get_http_code());
-            }
-            if (handler)
-                handler(result);
-        };
+                auto& self = static_cast<glenta_packet&>(_self);
+                self.set_http_code(_answer.get_response_code());
+                return map_glenta_http_status(self.get_http_code());
+            },
+            std::move(_handler));
 
         switch (get_http_method())
         {
@@ -125,15 +115,10 @@ namespace core::wim::glenta
         if (!_response || _response->available() == 0)
             return get_http_method() == http_method::post ? wpie_empty_response : wpie_success;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-
         try
         {
             rapidjson::Document doc;
-            // iterative: deeply nested answers must not exhaust the stack
-            doc.Parse<rapidjson::kParseIterativeFlag>(get_response_text().data(), get_response_text().size());
-            if (doc.HasParseError())
+            if (!parse_response_json(_response, doc))
                 return wpie_json_parse_error;
 
             if (!doc.IsObject())
@@ -143,10 +128,10 @@ namespace core::wim::glenta
                 return parse_results(doc);
             if (!status->value.IsObject())
                 return wpie_json_parse_error;
-            const auto code = status->value.FindMember("code");
-            if (code == status->value.MemberEnd() || !code->value.IsUint() || code->value.GetUint() > uint32_t(INT32_MAX))
+            const auto code = read_status_code(status->value, "code");
+            if (!code)
                 return wpie_json_parse_error;
-            set_status_code(int32_t(code->value.GetUint()));
+            set_status_code(*code);
 
             if (!is_result_ok())
                 return on_response_error_code();

@@ -65,10 +65,8 @@ namespace core::wim
 
     int32_t client_login::execute_request(const std::shared_ptr<http_request_simple>& _request)
     {
-        set_url(_request->get_url());
-        if (const auto error = make_send_error(_request->post()))
+        if (const auto error = post_request(*_request))
             return *error;
-        set_http_code(_request->get_response_code());
         return get_http_code() == 200 ? wpie_success : wpie_http_error;
     }
 

@@ -109,12 +109,8 @@ namespace core::wim
         if (!_response || _response->available() == 0)
             return wpie_empty_response;
 
-        const auto body = _response->read_available();
-        set_response_text(body.data(), body.size());
-
         rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseIterativeFlag>(get_response_text().data(), get_response_text().size());
-        if (doc.HasParseError())
+        if (!parse_response_json(_response, doc))
             return wpie_json_parse_error;
         if (!doc.IsObject())
             return wpie_invalid_response;

@@ -165,10 +165,8 @@ namespace core::wim
         if (wait_function_)
             wait_function_(std::chrono::milliseconds(delay_ms_));
 
-        set_url(_request->get_url());
-        if (const auto error = make_send_error(_request->post()))
+        if (const auto error = post_request(*_request))
             return *error;
-        set_http_code(_request->get_response_code());
         return get_http_code() == 200 ? wpie_success : wpie_http_error;
     }
 

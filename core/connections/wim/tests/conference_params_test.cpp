@@ -1,33 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "core/connections/wim/conference_params.h"
+#include "tests/support/json_text.h"
 
 namespace
 {
     using core::wim::conference_params;
-
-    std::string to_json(const conference_params& _params)
-    {
-        rapidjson::Document doc(rapidjson::kObjectType);
-        _params.serialize(doc, doc.GetAllocator());
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        doc.Accept(writer);
-        return buffer.GetString();
-    }
+    using testing_support::to_json;
 
     conference_params from_json(const char* _json, bool* _valid = nullptr)
     {
-        rapidjson::Document doc;
-        doc.Parse(_json);
-        EXPECT_FALSE(doc.HasParseError()) << _json;
         conference_params params;
-        const bool valid = params.unserialize(doc);
+        const bool valid = params.unserialize(testing_support::parse_json(_json));
         if (_valid)
             *_valid = valid;
         return params;

@@ -1,4 +1,3 @@
-#include <future>
 #include <stdexcept>
 
 #include "core/connections/wim/glenta/glenta_packet.h"
@@ -178,11 +177,9 @@ TEST_F(glenta_packet_test, the_asynchronous_send_uses_the_method_and_maps_the_st
         auto packet = make(c.method);
         auto request = std::make_shared<core::http_request_simple>("test", 45);
         ASSERT_EQ(packet->init_request(request), 0);
-        std::promise<int32_t> done;
-        packet->execute_request_async(request, [&done](int32_t _result) { done.set_value(_result); });
-        auto result = done.get_future();
-        ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-        EXPECT_EQ(result.get(), c.expected);
+        const auto result = wim_testing::execute_async(*packet, request);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, c.expected);
         EXPECT_EQ(packet->get_http_code(), c.http);
         const auto received = service_->requests();
         ASSERT_EQ(received.size(), 1u);

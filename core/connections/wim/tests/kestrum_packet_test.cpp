@@ -1,5 +1,4 @@
 #include <chrono>
-#include <future>
 
 #include <rapidjson/document.h>
 
@@ -243,11 +242,9 @@ TEST_F(kestrum_packet_test, the_asynchronous_send_maps_the_http_status_only)
         auto packet = std::make_shared<probe_packet>(session_params());
         auto request = std::make_shared<core::http_request_simple>("test", 45);
         ASSERT_EQ(packet->init_request(request), 0);
-        std::promise<int32_t> done;
-        packet->execute_request_async(request, [&done](int32_t _result) { done.set_value(_result); });
-        auto result = done.get_future();
-        ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-        EXPECT_EQ(result.get(), c.expected);
+        const auto result = wim_testing::execute_async(*packet, request);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, c.expected);
         EXPECT_EQ(packet->get_http_code(), c.http);
         EXPECT_EQ(service_->requests().back().method, "POST");
     }

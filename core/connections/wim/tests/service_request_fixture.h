@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -10,6 +13,7 @@
 
 #include "core/configuration/external_config.h"
 #include "core/configuration/url_config.h"
+#include "core/connections/wim/wim_packet.h"
 #include "core/connections/wim/wim_packet_params.h"
 #include "core/tests/http_test_fixture.h"
 #include "libquorix/src/quorix.h"
@@ -43,6 +47,17 @@ namespace wim_testing
         params.devid = "dev-Id_1";
         params.serial = core::wim::wim_packet_params::next_serial();
         return params;
+    }
+
+    // Runs the asynchronous send and waits for its result; none when it does not complete in time.
+    inline std::optional<int32_t> execute_async(core::wim::wim_packet& _packet, const std::shared_ptr<core::http_request_simple>& _request)
+    {
+        std::promise<int32_t> done;
+        _packet.execute_request_async(_request, [&done](int32_t _result) { done.set_value(_result); });
+        auto result = done.get_future();
+        if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+            return std::nullopt;
+        return result.get();
     }
 
     // The service hosts point at the fake service: main API, identity service and OAuth2 token

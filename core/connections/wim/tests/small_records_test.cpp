@@ -1,23 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "core/connections/wim/folder_info.h"
 #include "core/connections/wim/subscriptions/subscription_type.h"
 #include "core/connections/wim/user_agreements.h"
+#include "tests/support/json_text.h"
 
 namespace
 {
-    rapidjson::Document parse(const char* _json)
-    {
-        rapidjson::Document doc;
-        doc.Parse(_json);
-        EXPECT_FALSE(doc.HasParseError()) << _json;
-        return doc;
-    }
+    using testing_support::parse_json;
 } // namespace
 
 TEST(subscription_type_test, wire_names)
@@ -68,26 +60,21 @@ TEST(folder_info_test, json_both_ways)
     for (const auto& c : cases)
     {
         core::wim::folder_info folder;
-        EXPECT_EQ(folder.unserialize(parse(c.json)), c.result) << c.json;
+        EXPECT_EQ(folder.unserialize(parse_json(c.json)), c.result) << c.json;
         EXPECT_EQ(folder.id, c.id) << c.json;
         EXPECT_EQ(folder.content_version, c.version) << c.json;
         EXPECT_EQ(folder.title, c.title) << c.json;
     }
 
     core::wim::folder_info folder;
-    folder.unserialize(parse(R"({"id": 4, "type": "custom", "title": "Work"})"));
-    rapidjson::Document doc(rapidjson::kObjectType);
-    folder.serialize(doc, doc.GetAllocator());
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    EXPECT_STREQ(buffer.GetString(), R"({"id":4,"contentVersion":-1,"type":"custom","title":"Work"})");
+    folder.unserialize(parse_json(R"({"id": 4, "type": "custom", "title": "Work"})"));
+    EXPECT_EQ(testing_support::to_json(folder), R"({"id":4,"contentVersion":-1,"type":"custom","title":"Work"})");
 }
 
 TEST(user_agreements_test, reads_known_kinds_and_writes_the_gui_array)
 {
     core::wim::user_agreements agreements;
-    agreements.unserialize(parse(R"(["gdpr_pp", "other", 0, "gdpr_pp"])"));
+    agreements.unserialize(parse_json(R"(["gdpr_pp", "other", 0, "gdpr_pp"])"));
     ASSERT_EQ(agreements.kinds().size(), 2u);
 
     core::coll_helper coll(new core::collection(), true);
@@ -99,7 +86,7 @@ TEST(user_agreements_test, reads_known_kinds_and_writes_the_gui_array)
     EXPECT_EQ(array->get_at(1)->get_as_int(), 0);
 
     core::wim::user_agreements none;
-    none.unserialize(parse(R"({"gdpr_pp": 1})"));
+    none.unserialize(parse_json(R"({"gdpr_pp": 1})"));
     EXPECT_TRUE(none.empty());
     core::coll_helper empty(new core::collection(), true);
     none.serialize(empty);
@@ -107,8 +94,8 @@ TEST(user_agreements_test, reads_known_kinds_and_writes_the_gui_array)
     EXPECT_EQ(empty.get_value_as_array("userAgreement")->size(), 0);
 
     core::wim::user_agreements one;
-    one.unserialize(parse(R"(["gdpr_pp"])"));
+    one.unserialize(parse_json(R"(["gdpr_pp"])"));
     EXPECT_NE(one, agreements);
-    one.unserialize(parse(R"(["gdpr_pp"])"));
+    one.unserialize(parse_json(R"(["gdpr_pp"])"));
     EXPECT_EQ(one, agreements);
 }

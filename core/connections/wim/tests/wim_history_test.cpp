@@ -6,6 +6,7 @@
 
 #include "core/connections/wim/kestrum_packet.h"
 #include "core/connections/wim/wim_history.h"
+#include "tests/support/json_text.h"
 #include "tests/support/log_capture.h"
 
 using core::archive::history_block;
@@ -14,13 +15,7 @@ using core::wim::history_patch_type;
 
 namespace
 {
-    rapidjson::Document parse(const std::string& _json)
-    {
-        rapidjson::Document doc;
-        doc.Parse(_json.c_str(), _json.size());
-        EXPECT_FALSE(doc.HasParseError()) << _json;
-        return doc;
-    }
+    using testing_support::parse_json;
 
     std::string message_list(const std::vector<int64_t>& _ids)
     {
@@ -60,7 +55,7 @@ TEST(WimHistory, OrderAndChainingOfMessages)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto doc = parse(R"({"messages":)" + message_list(c.json_ids) + "}");
+        const auto doc = parse_json(R"({"messages":)" + message_list(c.json_ids) + "}");
         history_block messages;
         ASSERT_TRUE(core::wim::parse_history_messages(doc, "messages", c.older, "chat@example.org", messages, core::wim::parse_persons(doc),
                                                       c.order));
@@ -71,7 +66,7 @@ TEST(WimHistory, OrderAndChainingOfMessages)
 TEST(WimHistory, BoundaryMessageIsLogged)
 {
     testing_support::log_capture log;
-    const auto doc = parse(R"({"messages":)" + message_list({30, 20, 10}) + "}");
+    const auto doc = parse_json(R"({"messages":)" + message_list({30, 20, 10}) + "}");
     history_block messages;
     ASSERT_TRUE(core::wim::parse_history_messages(doc, "messages", 10, "chat@example.org", messages, nullptr,
                                                   core::wim::history_order_newest_first));
@@ -99,7 +94,7 @@ TEST(WimHistory, MessagesMemberShapes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.json);
-        const auto doc = parse(c.json);
+        const auto doc = parse_json(c.json);
         history_block messages;
         EXPECT_EQ(core::wim::parse_history_messages(doc, "messages", 0, "chat", messages, nullptr, 0), c.result);
         EXPECT_EQ(messages.size(), c.count);
@@ -109,7 +104,7 @@ TEST(WimHistory, MessagesMemberShapes)
 TEST(WimHistory, SenderNamesComeFromTheSendersOwnEntry)
 {
     // "aaa" sorts first: the sender must never borrow that entry
-    const auto doc = parse(R"({
+    const auto doc = parse_json(R"({
         "persons":[{"sn":"aaa@example.org","friendly":"First"},{"sn":"bob@example.org","friendly":"Bob"},
                    {"sn":"peer@example.org","friendly":"Peer"},{"sn":"carol@example.org","friendly":"Carol"}],
         "messages":[
@@ -174,13 +169,13 @@ TEST(WimHistory, PatchListKeepsOnePatchPerIdAndKind)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::wim::parse_history_patches(parse(c.json)), c.expected);
+        EXPECT_EQ(core::wim::parse_history_patches(parse_json(c.json)), c.expected);
     }
 }
 
 TEST(WimHistory, PatchesBecomeModificationMessages)
 {
-    const auto doc = parse(R"({"messages":[{"msgId":5,"class":"event","text":"Bob left"},{"msgId":6,"text":"hi"}]})");
+    const auto doc = parse_json(R"({"messages":[{"msgId":5,"class":"event","text":"Bob left"},{"msgId":6,"text":"hi"}]})");
     history_block messages;
     ASSERT_TRUE(core::wim::parse_history_messages(doc, "messages", 0, "chat", messages, nullptr, 0));
     ASSERT_EQ(messages.size(), 2u);
@@ -251,7 +246,7 @@ TEST(WimHistory, UnpinnedPatchChangesThePinOnlyForItsMessage)
 
 TEST(WimHistory, ResolvePersonNames)
 {
-    const auto doc = parse(R"({"persons":[{"sn":"bob@example.org","friendly":"Bob"}],
+    const auto doc = parse_json(R"({"persons":[{"sn":"bob@example.org","friendly":"Bob"}],
         "members":[{"sn":"bob@example.org"},{"sn":"eve@example.org"},{"role":"admin"},{"sn":5}]})");
     const auto names = core::wim::resolve_person_names(doc["members"], core::wim::parse_persons(doc));
     const std::vector<std::pair<std::string, std::string>> expected = {{"bob@example.org", "Bob"}, {"eve@example.org", ""}};
@@ -260,7 +255,7 @@ TEST(WimHistory, ResolvePersonNames)
 
 TEST(WimHistory, ScheduledMessagesKeepArrayOrder)
 {
-    const auto doc = parse(R"({"messages":[{"msgId":3,"scheduledTime":1700000000,"scheduledMsgId":77},{"msgId":3},{"msgId":1}],
+    const auto doc = parse_json(R"({"messages":[{"msgId":3,"scheduledTime":1700000000,"scheduledMsgId":77},{"msgId":3},{"msgId":1}],
                                "bad":{}})");
     history_block messages;
     ASSERT_TRUE(core::wim::parse_scheduled_messages(doc, "chat", messages, "messages"));
@@ -279,7 +274,7 @@ TEST(WimHistory, ScheduledMessagesKeepArrayOrder)
 
 TEST(WimHistory, LastMessageOfTheDialogState)
 {
-    const auto doc = parse(R"({"messages":)" + message_list({10, 20}) + "}");
+    const auto doc = parse_json(R"({"messages":)" + message_list({10, 20}) + "}");
     history_block messages;
     ASSERT_TRUE(core::wim::parse_history_messages(doc, "messages", 0, "chat", messages, nullptr, 0));
 

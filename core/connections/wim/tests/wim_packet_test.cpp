@@ -1,4 +1,3 @@
-#include <future>
 #include <stdexcept>
 
 #include <QLoggingCategory>
@@ -8,6 +7,7 @@
 #include "core/http_request.h"
 #include "core/tests/http_test_fixture.h"
 #include "core/tools/strings.h"
+#include "service_request_fixture.h"
 #include "tests/support/log_capture.h"
 
 using core::wim::wim_packet;
@@ -200,11 +200,9 @@ TEST_F(wim_packet_test, the_asynchronous_send_maps_the_status_only)
     auto packet = make();
     auto request = std::make_shared<core::http_request_simple>("test", 45);
     request->set_url(url("/wim/probe"));
-    std::promise<int32_t> done;
-    packet->execute_request_async(request, [&done](int32_t _result) { done.set_value(_result); });
-    auto result = done.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_EQ(result.get(), 39);
+    const auto result = wim_testing::execute_async(*packet, request);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, 39);
     EXPECT_EQ(packet->get_http_code(), 503);
 }
 
