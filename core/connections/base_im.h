@@ -28,7 +28,7 @@ namespace core
     {
         struct delete_message;
         struct gallery_entry_id;
-        struct thread_parent_topic;
+        class thread_parent_topic;
     } // namespace archive
     namespace memory_stats
     {
@@ -45,7 +45,7 @@ namespace core
     }
     namespace tasks
     {
-        struct task;
+        class task;
         struct task_change;
     } // namespace tasks
     namespace themes

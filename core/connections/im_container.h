@@ -49,6 +49,8 @@ namespace core
 
         // A name with a handler goes to it; any other name is ignored without a trace.
         void on_message_from_gui(std::string_view _name, int64_t _seq, coll_helper& _params);
+        // Whether a name has a handler.
+        bool handles(std::string_view _name) const { return messages_map_.count(_name) != 0; }
 
         // The current session; empty when nobody is signed in.
         std::shared_ptr<base_im> get_im() const;
@@ -228,6 +230,9 @@ namespace core
         void on_poll_revoke(int64_t _seq, coll_helper& _params);
         void on_poll_stop(int64_t _seq, coll_helper& _params);
         void on_task_request_initial(int64_t _seq, coll_helper& _params);
+        void on_task_create(int64_t _seq, coll_helper& _params);
+        void on_task_edit(int64_t _seq, coll_helper& _params);
+        void on_threads_add(int64_t _seq, coll_helper& _params);
         void on_task_update_last_used(int64_t _seq, coll_helper& _params);
         void on_tasks_get_aimsid(int64_t _seq, coll_helper& _params);
         void on_reaction_get(int64_t _seq, coll_helper& _params);
@@ -366,6 +371,9 @@ namespace core
         void on_get_bot_callback_answer(int64_t _seq, coll_helper& _params);
         void on_bot_start(int64_t _seq, coll_helper& _params);
         void on_conference_get(int64_t _seq, coll_helper& _params);
+        void on_privacy_settings_set(int64_t _seq, coll_helper& _params);
+        void on_conference_create(int64_t _seq, coll_helper& _params);
+        void on_conference_update(int64_t _seq, coll_helper& _params);
 
         // Stickers, smart replies and themes (im_container_stickers.cpp).
         void on_stickers_meta_get(int64_t _seq, coll_helper& _params);

@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include "base_im.h"
+#include "core/archive/thread_parent_topic.h"
+#include "core/tasks/task.h"
 #include "gui_args.h"
 
 namespace core
@@ -15,12 +17,15 @@ namespace core
         register_message("poll/vote", &im_container::on_poll_vote);
         register_message("poll/revoke", &im_container::on_poll_revoke);
         register_message("poll/stop", &im_container::on_poll_stop);
+        register_message("task/create", &im_container::on_task_create);
+        register_message("task/edit", &im_container::on_task_edit);
         register_message("task/request_initial", &im_container::on_task_request_initial);
         register_message("task/update_last_used", &im_container::on_task_update_last_used);
         register_message("reaction/get", &im_container::on_reaction_get);
         register_message("reaction/add", &im_container::on_reaction_add);
         register_message("reaction/remove", &im_container::on_reaction_remove);
         register_message("reaction/list", &im_container::on_reaction_list);
+        register_message("threads/add", &im_container::on_threads_add);
         register_message("threads/get", &im_container::on_threads_get);
         register_message("threads/feed/get", &im_container::on_threads_feed_get);
         register_message("threads/subscribe", &im_container::on_threads_subscribe);
@@ -218,5 +223,43 @@ namespace core
             im->remove_chat_thread(chat_id, _params.get_value_as_int64("msg_id"));
         else
             im->remove_chat_thread(chat_id, gui_args::view(_params, "thread_id"));
+    }
+
+    void im_container::on_task_create(int64_t _seq, coll_helper& _params)
+    {
+        const auto im = get_im();
+        if (!im)
+            return;
+        // the GUI always sends the task as a collection; anything else is no task
+        const auto collection = _params.get_value_as_collection("task");
+        if (!collection)
+            return;
+        tasks::task task;
+        task.unserialize(coll_helper(collection, false));
+        im->create_task(_seq, task);
+    }
+
+    void im_container::on_task_edit(int64_t _seq, coll_helper& _params)
+    {
+        const auto im = get_im();
+        if (!im)
+            return;
+        const auto collection = _params.get_value_as_collection("task");
+        if (!collection)
+            return;
+        tasks::task_change change;
+        change.unserialize(coll_helper(collection, false));
+        im->edit_task(_seq, change);
+    }
+
+    void im_container::on_threads_add(int64_t _seq, coll_helper& _params)
+    {
+        const auto im = get_im();
+        if (!im)
+            return;
+        // an invalid or missing parent goes on as it is: the service answers for it
+        archive::thread_parent_topic topic;
+        topic.unserialize(_params);
+        im->add_thread(_seq, std::move(topic));
     }
 } // namespace core

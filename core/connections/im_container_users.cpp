@@ -8,6 +8,8 @@
 #include "base_im.h"
 #include "common.shared/config/config.h"
 #include "core/icollection.h"
+#include "core/privacy_settings.h"
+#include "core/connections/wim/conference_params.h"
 #include "core/tools/binary_stream.h"
 #include "gui_args.h"
 
@@ -38,6 +40,9 @@ namespace core
         register_message("suggest_group_nick", &im_container::on_suggest_group_nick);
         register_message("get_bot_callback_answer", &im_container::on_get_bot_callback_answer);
         register_message("bot/start", &im_container::on_bot_start);
+        register_message("privacy_settings/set", &im_container::on_privacy_settings_set);
+        register_message("conference/create", &im_container::on_conference_create);
+        register_message("conference/update", &im_container::on_conference_update);
         register_message("conference/get", &im_container::on_conference_get);
     }
 
@@ -260,5 +265,49 @@ namespace core
     {
         if (const auto im = get_im())
             im->get_conference(_seq, gui_args::view(_params, "conference_id"));
+    }
+
+    void im_container::on_privacy_settings_set(int64_t _seq, coll_helper& _params)
+    {
+        const auto im = get_im();
+        if (!im)
+            return;
+        privacy_settings settings;
+        const auto value = _params.get_value_as_int("value");
+        // an unknown group name changes nothing
+        settings.set_access_value(gui_args::view(_params, "group"), privacy_access_right(value));
+        im->set_privacy_settings(_seq, std::move(settings));
+    }
+
+    void im_container::on_conference_create(int64_t _seq, coll_helper& _params)
+    {
+        const auto im = get_im();
+        if (!im)
+            return;
+        const bool pin_required = _params.get_value_as_bool("pin_required");
+        // rooms with roles exist from the second call API on
+        const auto version = config::get().value(config::values::voip_api_version);
+        if (const auto number = std::get_if<int64_t>(&version); number && *number > 1)
+        {
+            wim::conference_params params;
+            params.unserialize(_params);
+            im->create_conference(_seq, params, pin_required);
+            return;
+        }
+        const bool call_participants = _params.get_value_as_bool("call_participants");
+        const bool is_webinar = _params.get_value_as_bool("is_webinar");
+        auto participants = gui_args::texts(_params, "participants");
+        im->create_conference_v1(_seq, gui_args::view(_params, "name"), is_webinar, std::move(participants), call_participants);
+    }
+
+    void im_container::on_conference_update(int64_t _seq, coll_helper& _params)
+    {
+        const auto im = get_im();
+        if (!im)
+            return;
+        const auto conference_id = gui_args::view(_params, "conference_id");
+        wim::conference_params params;
+        params.unserialize(_params);
+        im->update_conference(_seq, conference_id, params);
     }
 } // namespace core

@@ -1,9 +1,4 @@
 #pragma once
 
-namespace core
-{
-    // The user's privacy choice for one group of settings, as "privacy_settings/set" carries it.
-    class privacy_settings
-    {
-    };
-} // namespace core
+// The privacy settings record lives with the core's other records.
+#include "core/privacy_settings.h"

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "core/connections/null_im.h"
+#include "core/archive/thread_parent_topic.h"
 #include "core/connections/voip_peer_slot.h"
+#include "core/connections/wim/conference_params.h"
+#include "core/privacy_settings.h"
+#include "core/tasks/task.h"
 #include "core/memory_stats/memory_stats_report.h"
 #include "core/search/search_patterns.h"
 
@@ -305,5 +309,12 @@ namespace core_testing
         MOCK_METHOD(void, get_archived_chats, (int64_t), (override));
         MOCK_METHOD(void, edit_archived_chats, (int64_t, std::vector<std::string>, std::vector<std::string>), (override));
         MOCK_METHOD(void, migrate_unimportant_chats, (), (override));
+        MOCK_METHOD(void, set_privacy_settings, (int64_t, core::privacy_settings), (override));
+        MOCK_METHOD(void, create_task, (int64_t, const core::tasks::task&), (override));
+        MOCK_METHOD(void, edit_task, (int64_t, const core::tasks::task_change&), (override));
+        MOCK_METHOD(void, create_conference, (int64_t, const core::wim::conference_params&, bool), (override));
+        MOCK_METHOD(void, create_conference_v1, (int64_t, std::string_view, bool, std::vector<std::string>, bool), (override));
+        MOCK_METHOD(void, update_conference, (int64_t, std::string_view, const core::wim::conference_params&), (override));
+        MOCK_METHOD(void, add_thread, (int64_t, core::archive::thread_parent_topic), (override));
     };
 } // namespace core_testing
