@@ -49,6 +49,8 @@ namespace core
 
         // A name with a handler goes to it; any other name is ignored without a trace.
         void on_message_from_gui(std::string_view _name, int64_t _seq, coll_helper& _params);
+        // Whether a name has a handler.
+        bool handles(std::string_view _name) const { return messages_map_.count(_name) != 0; }
 
         // The current session; empty when nobody is signed in.
         std::shared_ptr<base_im> get_im() const;
@@ -191,20 +193,209 @@ namespace core
         void on_updates_check(int64_t _seq, coll_helper& _params);
         void on_updates_run(int64_t _seq, coll_helper& _params);
         void on_updates_sparkle_response(int64_t _seq, coll_helper& _params);
+        void on_stats(int64_t _seq, coll_helper& _params);
+        void on_get_logs_path(int64_t _seq, coll_helper& _params);
+        void on_change_app_config(int64_t _seq, coll_helper& _params);
+        void on_remove_content_cache(int64_t _seq, coll_helper& _params);
+        void on_clear_avatars(int64_t _seq, coll_helper& _params);
+        void on_remove_quirox_stg(int64_t _seq, coll_helper& _params);
+        void on_agreement_gdpr(int64_t _seq, coll_helper& _params);
+        void on_voip_call(int64_t _seq, coll_helper& _params);
+        void on_get_voip_calls_quality_popup_conf(int64_t _seq, coll_helper& _params);
+        void on_send_voip_calls_quality_report(int64_t _seq, coll_helper& _params);
+        void on_request_memory_usage(int64_t _seq, coll_helper& _params);
+        void on_report_memory_usage(int64_t _seq, coll_helper& _params);
+        void on_get_ram_usage(int64_t _seq, coll_helper& _params);
 
         // Search and suggestions (im_container_search.cpp).
+        void on_dialogs_search_local(int64_t _seq, coll_helper& _params);
+        void on_dialogs_search_local_end(int64_t _seq, coll_helper& _params);
+        void on_thread_feed_search_local(int64_t _seq, coll_helper& _params);
+        void on_threads_search_local(int64_t _seq, coll_helper& _params);
+        void on_threads_search_local_end(int64_t _seq, coll_helper& _params);
+        void on_dialogs_search_server(int64_t _seq, coll_helper& _params);
+        void on_threads_search_server(int64_t _seq, coll_helper& _params);
+        void on_contacts_search_server(int64_t _seq, coll_helper& _params);
+        void on_chats_members_search(int64_t _seq, coll_helper& _params);
+        void on_stickers_store_search(int64_t _seq, coll_helper& _params);
+        void on_tags_search(int64_t _seq, coll_helper& _params);
+        void on_dialogs_search_add_pattern(int64_t _seq, coll_helper& _params);
+        void on_dialogs_search_remove_pattern(int64_t _seq, coll_helper& _params);
+        void on_contacts_search_local(int64_t _seq, coll_helper& _params);
+        void on_mentions_suggests_get(int64_t _seq, coll_helper& _params);
+        void on_mentions_suggests_get_local(int64_t _seq, coll_helper& _params);
 
         // Threads, tasks, reactions and polls (im_container_threads.cpp).
+        void on_poll_get(int64_t _seq, coll_helper& _params);
+        void on_poll_vote(int64_t _seq, coll_helper& _params);
+        void on_poll_revoke(int64_t _seq, coll_helper& _params);
+        void on_poll_stop(int64_t _seq, coll_helper& _params);
+        void on_task_request_initial(int64_t _seq, coll_helper& _params);
+        void on_task_create(int64_t _seq, coll_helper& _params);
+        void on_task_edit(int64_t _seq, coll_helper& _params);
+        void on_threads_add(int64_t _seq, coll_helper& _params);
+        void on_task_update_last_used(int64_t _seq, coll_helper& _params);
+        void on_tasks_get_aimsid(int64_t _seq, coll_helper& _params);
+        void on_reaction_get(int64_t _seq, coll_helper& _params);
+        void on_reaction_add(int64_t _seq, coll_helper& _params);
+        void on_reaction_remove(int64_t _seq, coll_helper& _params);
+        void on_reaction_list(int64_t _seq, coll_helper& _params);
+        void on_threads_get(int64_t _seq, coll_helper& _params);
+        void on_threads_feed_get(int64_t _seq, coll_helper& _params);
+        void on_threads_subscribe(int64_t _seq, coll_helper& _params);
+        void on_threads_unsubscribe(int64_t _seq, coll_helper& _params);
+        void on_threads_subscribers_get(int64_t _seq, coll_helper& _params);
+        void on_threads_subscribers_search(int64_t _seq, coll_helper& _params);
+        void on_thread_autosubscribe(int64_t _seq, coll_helper& _params);
+        void on_chats_thread_add(int64_t _seq, coll_helper& _params);
+        void on_chats_thread_remove(int64_t _seq, coll_helper& _params);
 
         // Chats and contacts (im_container_chats.cpp).
+        void on_dialogs_add(int64_t _seq, coll_helper& _params);
+        void on_dialogs_remove(int64_t _seq, coll_helper& _params);
+        void on_dialogs_hide(int64_t _seq, coll_helper& _params);
+        void on_dialogs_mute(int64_t _seq, coll_helper& _params);
+        void on_dialogs_set_attention_attribute(int64_t _seq, coll_helper& _params);
+        void on_chats_info_get(int64_t _seq, coll_helper& _params);
+        void on_chats_home_get(int64_t _seq, coll_helper& _params);
+        void on_chats_pending_resolve(int64_t _seq, coll_helper& _params);
+        void on_chats_member_info(int64_t _seq, coll_helper& _params);
+        void on_chats_members_get(int64_t _seq, coll_helper& _params);
+        void on_chats_contacts_get(int64_t _seq, coll_helper& _params);
+        void on_chats_create(int64_t _seq, coll_helper& _params);
+        void on_chats_mod_params(int64_t _seq, coll_helper& _params);
+        void on_chats_mod_name(int64_t _seq, coll_helper& _params);
+        void on_chats_mod_about(int64_t _seq, coll_helper& _params);
+        void on_chats_mod_rules(int64_t _seq, coll_helper& _params);
+        void on_chats_block(int64_t _seq, coll_helper& _params);
+        void on_chats_role_set(int64_t _seq, coll_helper& _params);
+        void on_chats_message_pin(int64_t _seq, coll_helper& _params);
+        void on_add_members(int64_t _seq, coll_helper& _params);
+        void on_remove_members(int64_t _seq, coll_helper& _params);
+        void on_contacts_add(int64_t _seq, coll_helper& _params);
+        void on_contacts_remove(int64_t _seq, coll_helper& _params);
+        void on_contacts_rename(int64_t _seq, coll_helper& _params);
+        void on_contacts_ignore(int64_t _seq, coll_helper& _params);
+        void on_contacts_get_ignore(int64_t _seq, coll_helper& _params);
+        void on_contacts_mute(int64_t _seq, coll_helper& _params);
+        void on_contacts_counter(int64_t _seq, coll_helper& _params);
+        void on_contact_switched(int64_t _seq, coll_helper& _params);
+        void on_addressbook_sync(int64_t _seq, coll_helper& _params);
+        void on_pin_chat(int64_t _seq, coll_helper& _params);
+        void on_unpin_chat(int64_t _seq, coll_helper& _params);
+        void on_livechat_join(int64_t _seq, coll_helper& _params);
+        void on_livechat_join_cancel(int64_t _seq, coll_helper& _params);
+        void on_livechat_invite_cancel(int64_t _seq, coll_helper& _params);
 
         // Folders, archived chats, statuses and subscriptions (im_container_folders.cpp).
+        void on_folders_create(int64_t _seq, coll_helper& _params);
+        void on_folders_delete(int64_t _seq, coll_helper& _params);
+        void on_folders_rename(int64_t _seq, coll_helper& _params);
+        void on_folders_reorder(int64_t _seq, coll_helper& _params);
+        void on_folders_chats_modify(int64_t _seq, coll_helper& _params);
+        void on_folders_get_folder_content(int64_t _seq, coll_helper& _params);
+        void on_folders_request_folders(int64_t _seq, coll_helper& _params);
+        void on_pins_load_local(int64_t _seq, coll_helper& _params);
+        void on_folders_pin_contact(int64_t _seq, coll_helper& _params);
+        void on_archive_pin_contact(int64_t _seq, coll_helper& _params);
+        void on_archived_chats_edit(int64_t _seq, coll_helper& _params);
+        void on_archived_chats_get(int64_t _seq, coll_helper& _params);
+        void on_archived_chats_migrate(int64_t _seq, coll_helper& _params);
+        void on_status_set(int64_t _seq, coll_helper& _params);
+        void on_subscribe_status(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_status(int64_t _seq, coll_helper& _params);
+        void on_subscribe_user_state(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_user_state(int64_t _seq, coll_helper& _params);
+        void on_subscribe_call_room_info(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_call_room_info(int64_t _seq, coll_helper& _params);
+        void on_subscribe_thread(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_thread(int64_t _seq, coll_helper& _params);
+        void on_subscribe_task(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_task(int64_t _seq, coll_helper& _params);
+        void on_subscribe_filesharing_antivirus(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_filesharing_antivirus(int64_t _seq, coll_helper& _params);
+        void on_subscribe_filesharing_cloud_status(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_filesharing_cloud_status(int64_t _seq, coll_helper& _params);
+        void on_subscribe_mails_counter(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_mails_counter(int64_t _seq, coll_helper& _params);
+        void on_subscribe_tasks_counter(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_tasks_counter(int64_t _seq, coll_helper& _params);
+        void on_subscribe_mini_apps_settings(int64_t _seq, coll_helper& _params);
+        void on_unsubscribe_mini_apps_settings(int64_t _seq, coll_helper& _params);
+        void on_read_mini_apps_settings(int64_t _seq, coll_helper& _params);
 
         // Files, avatars and content (im_container_files.cpp).
+        void on_avatars_get(int64_t _seq, coll_helper& _params);
+        void on_avatars_show(int64_t _seq, coll_helper& _params);
+        void on_avatars_remove(int64_t _seq, coll_helper& _params);
+        void on_files_upload(int64_t _seq, coll_helper& _params);
+        void on_files_upload_abort(int64_t _seq, coll_helper& _params);
+        void on_files_preview_size(int64_t _seq, coll_helper& _params);
+        void on_files_download_metainfo(int64_t _seq, coll_helper& _params);
+        void on_files_download(int64_t _seq, coll_helper& _params);
+        void on_mini_apps_download_icon(int64_t _seq, coll_helper& _params);
+        void on_files_download_abort(int64_t _seq, coll_helper& _params);
+        void on_image_download(int64_t _seq, coll_helper& _params);
+        void on_loader_download_cancel(int64_t _seq, coll_helper& _params);
+        void on_external_file_path_get(int64_t _seq, coll_helper& _params);
+        void on_link_metainfo_download(int64_t _seq, coll_helper& _params);
+        void on_download_raise_priority(int64_t _seq, coll_helper& _params);
+        void on_files_speech_to_text(int64_t _seq, coll_helper& _params);
+        void on_cloud_save(int64_t _seq, coll_helper& _params);
+        void on_cloud_cancel_save(int64_t _seq, coll_helper& _params);
+        void on_cloud_get_file_link(int64_t _seq, coll_helper& _params);
+        void on_emoji_get(int64_t _seq, coll_helper& _params);
+        void on_miniapp_get(int64_t _seq, coll_helper& _params);
 
         // Users, profiles, groups, reports, conferences and bots (im_container_users.cpp).
+        void on_update_profile(int64_t _seq, coll_helper& _params);
+        void on_set_avatar(int64_t _seq, coll_helper& _params);
+        void on_idinfo_get(int64_t _seq, coll_helper& _params);
+        void on_get_user_info(int64_t _seq, coll_helper& _params);
+        void on_get_user_pbx_info(int64_t _seq, coll_helper& _params);
+        void on_get_user_last_seen(int64_t _seq, coll_helper& _params);
+        void on_common_chats_get(int64_t _seq, coll_helper& _params);
+        void on_privacy_settings_get(int64_t _seq, coll_helper& _params);
+        void on_nickname_check(int64_t _seq, coll_helper& _params);
+        void on_group_nickname_check(int64_t _seq, coll_helper& _params);
+        void on_suggest_group_nick(int64_t _seq, coll_helper& _params);
+        void on_group_subscribe(int64_t _seq, coll_helper& _params);
+        void on_group_cancel_subscription(int64_t _seq, coll_helper& _params);
+        void on_group_invitebl_add(int64_t _seq, coll_helper& _params);
+        void on_group_invitebl_remove(int64_t _seq, coll_helper& _params);
+        void on_group_invitebl_search(int64_t _seq, coll_helper& _params);
+        void on_group_invitebl_cl(int64_t _seq, coll_helper& _params);
+        void on_report_contact(int64_t _seq, coll_helper& _params);
+        void on_report_stickerpack(int64_t _seq, coll_helper& _params);
+        void on_report_sticker(int64_t _seq, coll_helper& _params);
+        void on_report_message(int64_t _seq, coll_helper& _params);
+        void on_get_bot_callback_answer(int64_t _seq, coll_helper& _params);
+        void on_bot_start(int64_t _seq, coll_helper& _params);
+        void on_conference_get(int64_t _seq, coll_helper& _params);
+        void on_privacy_settings_set(int64_t _seq, coll_helper& _params);
+        void on_conference_create(int64_t _seq, coll_helper& _params);
+        void on_conference_update(int64_t _seq, coll_helper& _params);
 
         // Stickers, smart replies and themes (im_container_stickers.cpp).
+        void on_stickers_meta_get(int64_t _seq, coll_helper& _params);
+        void on_stickers_sticker_get(int64_t _seq, coll_helper& _params);
+        void on_stickers_sticker_get_cancel(int64_t _seq, coll_helper& _params);
+        void on_stickers_fs_by_ids_get(int64_t _seq, coll_helper& _params);
+        void on_stickers_pack_info(int64_t _seq, coll_helper& _params);
+        void on_stickers_pack_add(int64_t _seq, coll_helper& _params);
+        void on_stickers_pack_remove(int64_t _seq, coll_helper& _params);
+        void on_stickers_store_get(int64_t _seq, coll_helper& _params);
+        void on_stickers_big_set_icon_get(int64_t _seq, coll_helper& _params);
+        void on_stickers_big_set_icon_clean(int64_t _seq, coll_helper& _params);
+        void on_stickers_set_order(int64_t _seq, coll_helper& _params);
+        void on_stickers_suggests_get(int64_t _seq, coll_helper& _params);
+        void on_smartreply_suggests_clear(int64_t _seq, coll_helper& _params);
+        void on_smartreply_suggests_load(int64_t _seq, coll_helper& _params);
+        void on_smartreply_get(int64_t _seq, coll_helper& _params);
+        void on_themes_meta_check(int64_t _seq, coll_helper& _params);
+        void on_themes_wallpaper_get(int64_t _seq, coll_helper& _params);
+        void on_themes_wallpaper_preview_get(int64_t _seq, coll_helper& _params);
+        void on_themes_wallpaper_user_set(int64_t _seq, coll_helper& _params);
 
         std::unordered_map<std::string_view, handler> messages_map_;
         std::unique_ptr<im_login_list> logins_;
