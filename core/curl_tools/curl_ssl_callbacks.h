@@ -8,7 +8,7 @@ namespace core
 {
     // Curl's SSL-context function for every transfer: adds the built-in certificate to the trust store
     // (curl has already loaded the system's root certificates into it) and installs the verification
-    // callback below. Always succeeds.
+    // callback below. Only sessions whose chain verified are kept for resumption. Always succeeds.
     CURLcode ssl_ctx_callback(CURL* _curl, void* _ssl_ctx, void* _user_data);
 
     // OpenSSL's per-certificate verification callback. It lets the handshake finish but never clears a

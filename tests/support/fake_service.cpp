@@ -170,6 +170,7 @@ namespace testing_support
         http_port_ = ready["http_port"].toInt();
         ca_path_ = ready["ca"].toString();
         cert_path_ = ready["cert"].toString();
+        key_path_ = ready["key"].toString();
         return true;
     }
 
@@ -279,6 +280,7 @@ namespace testing_support
         if (reply.isEmpty())
             return false;
         cert_path_ = reply["cert"].toString();
+        key_path_ = reply["key"].toString();
         return true;
     }
 

@@ -86,6 +86,7 @@ namespace testing_support
         int http_port() const { return http_port_; }
         QString ca_path() const { return ca_path_; }            // the test CA the client must trust
         QString certificate_path() const { return cert_path_; } // currently served certificate
+        QString key_path() const { return key_path_; }          // its private key
 
         // Answers `_method _path` (and, if given, only requests whose query holds these items)
         // with the responses in turn; the last one repeats. Scripting the same route again replaces it.
@@ -119,5 +120,6 @@ namespace testing_support
         int http_port_ = 0;
         QString ca_path_;
         QString cert_path_;
+        QString key_path_;
     };
 } // namespace testing_support
