@@ -567,7 +567,7 @@ namespace core
 
     std::shared_ptr<base_im> core_dispatcher::find_im_by_id(int32_t _id) const
     {
-        return im_container_ ? im_container_->get_im_by_id(_id) : nullptr;
+        return im_container_ ? im_container_->get_im() : nullptr;
     }
 
     void core_dispatcher::switch_network_change_notifier()
@@ -605,7 +605,7 @@ namespace core
             if (graphite_sender_)
                 return;
 
-            const QString login = im_container_ ? QString::fromStdString(im_container_->get_first_login()) : QString();
+            const QString login = im_container_ ? QString::fromStdString(im_container_->get_login()) : QString();
             graphite_sender_ = QSharedPointer<GraphiteSender>(new GraphiteSender(common::utils::getProductDataPath(), login),
                                                               [](GraphiteSender* _sender) { delete _sender; });
 

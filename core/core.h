@@ -142,6 +142,9 @@ namespace core
         // Removes the user's GUI values, the account folders and everything in "settings" but the three
         // stores; with _remove_stats also the statistics folder. Results are ignored.
         void remove_user_data(std::string_view _login, bool _remove_stats);
+        // The sign-out's "clear": the login's GUI values and everything in "settings" but the three
+        // stores (with _remove_stats also the statistics folder); the account folders stay.
+        void clear_user_data(std::string_view _login, bool _remove_stats);
 
         // Core settings values ("core.stg"); every setter saves the file at once.
         std::string get_device_id() const;

@@ -265,7 +265,7 @@ namespace core
             if (theme_settings_)
                 theme_settings_->save_if_needed(true);
             if (im_container_)
-                im_container_->save_login_list();
+                im_container_->save_logins();
         };
 
         rewrite(_enabled);

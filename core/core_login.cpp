@@ -62,28 +62,34 @@ namespace core
     {
         if (!im_container_)
             return;
-        if (!im_container_->put_login_first(_entry))
+        if (!im_container_->update_login(_entry))
             post_message_to_gui("login_new_user", 0, nullptr);
         send_system_info_event(0);
     }
 
     void core_dispatcher::update_first_saved_login(const im_login_id& _entry, im_login_id& _saved)
     {
-        if (im_container_ && im_container_->update_saved_login(_entry))
-            _saved = _entry;
+        if (!im_container_ || im_container_->get_first_login() != _entry.login)
+            return;
+        im_container_->replace_uin_in_login(_entry, _entry);
+        _saved = _entry;
     }
 
     std::string core_dispatcher::get_login() const
     {
-        return im_container_ ? im_container_->get_first_login() : std::string();
+        return im_container_ ? im_container_->get_login() : std::string();
     }
 
     void core_dispatcher::remove_user_data(std::string_view _login, bool _remove_stats)
     {
+        clear_user_data(_login, _remove_stats);
+        utils::remove_user_folders();
+    }
+
+    void core_dispatcher::clear_user_data(std::string_view _login, bool _remove_stats)
+    {
         if (gui_settings_)
             gui_settings_->clear_personal_values(_login);
-
-        utils::remove_user_folders();
 
         const QString data_path = common::utils::getProductDataPath();
         const QSet<QString> keep = {QStringLiteral("core.stg"), QStringLiteral("ui2.stg"), QStringLiteral("theme.stg")};

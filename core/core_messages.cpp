@@ -166,7 +166,9 @@ namespace core
         }
         else if (im_container_)
         {
-            im_container_->on_message_from_gui(_name, _seq, _params);
+            // the handlers may hand the collection on to the session, which reads and writes it
+            coll_helper params(_params.get(), false);
+            im_container_->on_message_from_gui(_name, _seq, params);
         }
     }
 } // namespace core

@@ -1,6 +1,7 @@
 #include "core.h"
 #include "features.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "coll_helper.h"
@@ -69,7 +70,7 @@ namespace core
     {
         const int32_t n = features::wim_parallel_packets_count();
         if (auto im = find_im_by_id(0))
-            im->set_parallel_packets_count(n);
+            im->set_max_parallel_packets_count(uint32_t(std::max(n, 0)));
         if (const auto limit = links().set_transfer_limit)
             limit(2 * n);
     }

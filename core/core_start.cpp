@@ -261,7 +261,7 @@ namespace core
 
         post_app_config();
 
-        im_container_->create();
+        im_container_->connect();
 
         if (config::get().is_on(config::features::quorix_enabled))
             init_quorix();
@@ -300,7 +300,7 @@ namespace core
 
     void core_dispatcher::stop()
     {
-        const std::string login = im_container_ ? im_container_->get_first_login() : std::string();
+        const std::string login = im_container_ ? im_container_->get_login() : std::string();
 
         voip_manager_.reset();
         im_container_.reset();
@@ -434,9 +434,9 @@ namespace core
             const bool valid = im_container_ && im_container_->has_valid_login();
             std::string login;
             if (valid)
-                login = im_container_->get_first_login();
+                login = im_container_->get_login();
             else if (im_container_)
-                login = im_container_->get_first_saved_login();
+                login = im_container_->get_first_login();
             if (!login.empty())
                 c.set_value_as_string("login", login);
             c.set_value_as_bool("has_valid_login", valid && !login.empty());

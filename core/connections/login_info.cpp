@@ -30,6 +30,9 @@ namespace core
 
     bool im_login_list::load()
     {
+        // the file is the whole truth: what an earlier load read is replaced
+        logins_.clear();
+
         tools::binary_stream data;
         if (!archive::storage::load_from_file(file_name_, data, archive::encryption_mode::master_key_if_enabled, {}))
         {
@@ -44,23 +47,23 @@ namespace core
             return false;
         }
 
+        bool complete = true;
         for (auto record = pack.get_first(); record; record = pack.get_next())
         {
             tools::binary_stream value = record->get_value_stream();
             tools::tlvpack entry;
-            if (!entry.unserialize(value))
-                return false;
-
-            const auto id = entry.get_item(entry_id_type);
-            const auto login = entry.get_item(entry_login_type);
+            const auto id = entry.unserialize(value) ? entry.get_item(entry_id_type) : nullptr;
+            const auto login = id ? entry.get_item(entry_login_type) : nullptr;
             if (!id || !login)
             {
-                logins_.clear();
-                return false;
+                // one damaged entry costs only itself
+                qWarning("skipped a damaged entry of %s", printable(file_name_));
+                complete = false;
+                continue;
             }
             logins_.emplace_back(login->get_value_string(), id->get_value<int32_t>(0));
         }
-        return !logins_.empty();
+        return complete && !logins_.empty();
     }
 
     void im_login_list::save() const

@@ -7,6 +7,32 @@
 
 namespace core
 {
+    // The sign-in data of a password or browser sign-in.
+    struct login_info
+    {
+        virtual ~login_info() = default;
+
+        std::string login;
+        std::string password;
+        // 0 password, 2 OAuth2, 3 browser, 4 glenta; 1 until chosen
+        int32_t login_type = 1;
+        // 1 asks for the organisation's external configuration first
+        int32_t token_type = 0;
+        bool save_auth_data = false;
+    };
+
+    // The phone sign-in data, shared by the handlers and the session.
+    struct phone_info
+    {
+        virtual ~phone_info() = default;
+
+        std::string phone;
+        std::string trans_id;
+        bool existing = false;
+        std::string sms_code;
+        std::string extra;
+    };
+
     // One account that signed in on this computer.
     struct im_login_id
     {
@@ -28,9 +54,8 @@ namespace core
         // The product data folder's "settings/ims.stg".
         static std::filesystem::path default_file_name();
 
-        // Appends the file's entries (it never empties the list first). True when the list
-        // is not empty afterwards and nothing failed. An entry without its id or its login
-        // empties the whole list: the file cannot be trusted.
+        // Replaces the list with the file's entries; a damaged entry is skipped. True when the
+        // list is not empty afterwards and every entry was read.
         bool load();
         // Writes the whole list; an empty list leaves the file as it was.
         void save() const;

@@ -29,7 +29,7 @@ namespace core_testing
     protected:
         void SetUp() override
         {
-            core::im_container::take_received();
+            core::im_container::set_recording(true);
             ASSERT_TRUE(core::create_core_instance(&core_));
             ASSERT_NE(core_, nullptr);
             connector_ = core_->get_core_connector();
@@ -44,7 +44,7 @@ namespace core_testing
             core_->release();
             gui_->release();
             core::im_container::set_receiver({});
-            core::im_container::take_received();
+            core::im_container::set_recording(false);
             quorixlib::testing::clear_values();
         }
 

@@ -263,9 +263,10 @@ TEST_F(core_bridge_test, NetworkChangeSubscriptionFollowsTheRemoteSwitch)
     EXPECT_EQ(log.count(started), 2) << "dropped when off, subscribed anew when on again";
 }
 
-TEST_F(core_bridge_test, FindImWithoutSessionsIsEmpty)
+TEST_F(core_bridge_test, FindImGivesTheContainersSessionOnceStarted)
 {
     EXPECT_EQ(core::g_core->find_im_by_id(0), nullptr);
     link();
-    ASSERT_TRUE(on_core([] { EXPECT_EQ(core::g_core->find_im_by_id(1), nullptr); }));
+    // the start makes a session for the saved login, or a blank one
+    ASSERT_TRUE(on_core([] { EXPECT_NE(core::g_core->find_im_by_id(1), nullptr); }));
 }

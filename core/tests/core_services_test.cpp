@@ -6,7 +6,7 @@
 
 #include "common.shared/config/config.h"
 #include "common.shared/utils/paths.h"
-#include "core/connections/base_im.h"
+#include "core/connections/null_im.h"
 #include "core/connections/login_info.h"
 #include "core/crash_sender.h"
 #include "core/proxy_settings_manager.h"
@@ -43,9 +43,10 @@ namespace
     using core_testing::core_bridge_test;
 
     // Records what the dispatcher asks of the session.
-    class session_stub : public core::base_im
+    class session_stub : public core::null_im
     {
     public:
+        session_stub() : core::null_im(core::im_login_id(std::string(), 1), nullptr, nullptr) {}
         std::string get_login() const override { return "user@palvex.invalid"; }
         void send_voip_allocate(const std::string& _text) override { record("allocate " + _text); }
         void send_voip_webrtc(const core::voip_webrtc_record& _r) override
@@ -54,7 +55,7 @@ namespace
         }
         void send_call_events(const std::string& _text, int64_t _n) override { record("events " + _text + " " + std::to_string(_n)); }
         void update_contact_counter(const std::string& _c, int32_t _n) override { record("counter " + _c + " " + std::to_string(_n)); }
-        void set_parallel_packets_count(int32_t _n) override { record("parallel " + std::to_string(_n)); }
+        void set_max_parallel_packets_count(uint32_t _n) override { record("parallel " + std::to_string(_n)); }
         void handle_net_error(const std::string&, int32_t _code) override { record("net_error " + std::to_string(_code)); }
         void send_feedback_to_server(int64_t _seq, const std::string& _archive, const std::string& _message, const std::string&,
                                      const std::string& _aimid, const std::vector<std::string>& _attachments) override
@@ -87,7 +88,7 @@ namespace
         {
             core_bridge_test::SetUp();
             session_ = std::make_shared<session_stub>();
-            core::im_container::set_session_factory([s = session_]() { return s; });
+            core::im_container::set_session_factory([s = session_](const core::im_login_id&, auto, auto) { return s; });
         }
         void TearDown() override
         {
@@ -165,7 +166,6 @@ TEST_F(core_services_test, EncryptionSwitchBothWays)
     {
         SCOPED_TRACE(target);
         testing_support::log_capture logs;
-        const auto saves = core::im_container::login_list_save_count();
         ASSERT_TRUE(on_core([&] { core::g_core->set_encryption_enabled(target); }));
         EXPECT_EQ(core::g_core->is_encryption_enabled(), target);
         bool stored = !target;
@@ -173,14 +173,14 @@ TEST_F(core_services_test, EncryptionSwitchBothWays)
         EXPECT_EQ(stored, target);
         EXPECT_FALSE(fs::exists(data() / "stats"));
         EXPECT_FALSE(fs::exists(data() / "encryption_switch"));
-        EXPECT_EQ(core::im_container::login_list_save_count(), saves + 1);
+        EXPECT_TRUE(logs.contains(QStringLiteral("saved ims: "))) << "the login list is rewritten in the new mode";
         EXPECT_TRUE(logs.contains(QStringLiteral("[set_encryption_enabled] encryption_enabled=%1").arg(target ? 1 : 0)));
 
         // the same value again changes nothing
         testing_support::log_capture again;
         ASSERT_TRUE(on_core([&] { core::g_core->set_encryption_enabled(target); }));
         EXPECT_FALSE(again.contains(QStringLiteral("[set_encryption_enabled]")));
-        EXPECT_EQ(core::im_container::login_list_save_count(), saves + 1);
+        EXPECT_FALSE(again.contains(QStringLiteral("saved ims: ")));
     }
     const auto calls = session_->calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "rewrite"), 2);

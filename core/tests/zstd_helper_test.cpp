@@ -13,6 +13,7 @@
 #include "common.shared/message_processing/link_finder.h"
 #include "common.shared/utils/paths.h"
 #include "core/connections/im_container.h"
+#include "core/connections/null_im.h"
 #include "core/tools/binary_stream.h"
 #include "core/tools/compression.h"
 #include "core/zdicts/builtin_dicts.h"
@@ -89,7 +90,7 @@ namespace
     protected:
         void TearDown() override
         {
-            core::im_container::set_downloader({});
+            core::im_container::set_session_factory({});
             core_testing::core_bridge_test::TearDown();
         }
 
@@ -108,28 +109,34 @@ namespace
         }
     };
 
-    // Records the downloads the first session would run; _respond decides how each one ends.
+    // One plain download as the session is asked for it.
+    struct download_request
+    {
+        int32_t priority = 0;
+        std::string url;
+        std::string file_path;
+        std::string request_name;
+        bool flag = false;
+        core::base_im::download_completion completion;
+    };
+
+    // Becomes the container's session and records the downloads it is asked for; _respond decides
+    // how each one ends.
     class fake_session
     {
     public:
-        using responder = std::function<void(core::im_container::download_request&)>;
+        using responder = std::function<void(download_request&)>;
 
-        explicit fake_session(responder _respond) : respond_(std::move(_respond))
+        fake_session(core::im_container& _container, responder _respond) : respond_(std::move(_respond))
         {
-            core::im_container::set_downloader(
-                [this](core::im_container::download_request _request)
-                {
-                    {
-                        std::lock_guard<std::mutex> lock(mutex_);
-                        seen_.push_back(_request);
-                        times_.push_back(std::chrono::steady_clock::now());
-                    }
-                    respond_(_request);
-                });
+            core::im_container::set_session_factory(
+                [this](const core::im_login_id& _entry, auto, auto) -> std::shared_ptr<core::base_im>
+                { return std::make_shared<downloading_im>(_entry, *this); });
+            _container.connect();
         }
-        ~fake_session() { core::im_container::set_downloader({}); }
+        ~fake_session() { core::im_container::set_session_factory({}); }
 
-        std::vector<core::im_container::download_request> requests() const
+        std::vector<download_request> requests() const
         {
             std::lock_guard<std::mutex> lock(mutex_);
             return seen_;
@@ -142,9 +149,35 @@ namespace
         }
 
     private:
+        class downloading_im : public core::null_im
+        {
+        public:
+            downloading_im(const core::im_login_id& _entry, fake_session& _owner) : core::null_im(_entry, nullptr, nullptr), owner_(_owner) {}
+
+            bool download_file(int32_t _priority, const std::string& _url, const std::string& _file_path, const std::string& _request_name,
+                               bool _is_binary, download_completion _on_complete) override
+            {
+                owner_.record(download_request{_priority, _url, _file_path, _request_name, _is_binary, std::move(_on_complete)});
+                return true;
+            }
+
+        private:
+            fake_session& owner_;
+        };
+
+        void record(download_request _request)
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                seen_.push_back(_request);
+                times_.push_back(std::chrono::steady_clock::now());
+            }
+            respond_(_request);
+        }
+
         responder respond_;
         mutable std::mutex mutex_;
-        std::vector<core::im_container::download_request> seen_;
+        std::vector<download_request> seen_;
         std::vector<std::chrono::steady_clock::time_point> times_;
     };
 } // namespace
@@ -324,7 +357,7 @@ TEST_F(zstd_helper_test, DailyUpdateDownloadsWhatIsNewAndRetriesFailures)
 
     int response_attempts = 0;
     fake_session session(
-        [&](core::im_container::download_request& _request)
+        *container, [&](download_request& _request)
         {
             const bool request = _request.file_path.find("request") != std::string::npos;
             if (!request && ++response_attempts == 1)
@@ -381,7 +414,7 @@ TEST_F(zstd_helper_test, DownloadsThatAreRefusedOrNoDictionaryAreNotUsed)
     ASSERT_TRUE(quorixlib::testing::set_values(R"({"im-zstd-dict-request": "http://dicts.palvex.invalid/)" + newer_request +
                                                R"(", "im-zstd-dict-response": "https://dicts.palvex.invalid/)" + bad_response + R"("})"));
     auto container = std::make_shared<core::im_container>(nullptr, nullptr);
-    fake_session session([](core::im_container::download_request&) {});
+    fake_session session(*container, [](download_request&) {});
 
     link();
     testing_support::log_capture log;

@@ -57,6 +57,37 @@ namespace voip_manager
 
     void VoipManager::reload_config() {}
 
+    void VoipManager::end_all_calls(std::function<void()> _on_ended)
+    {
+        // no call engine: nothing is active
+        if (_on_ended)
+            _on_ended();
+    }
+
+    void VoipManager::reset() {}
+    void VoipManager::call_start(const std::vector<std::string>&, const std::string&, const core::voip_call_start_flags&) {}
+    void VoipManager::call_create(const std::string&, const std::string&) {}
+    void VoipManager::call_start_created(const std::string&, const std::string&) {}
+    void VoipManager::add_window(intptr_t, const std::string&) {}
+    void VoipManager::remove_window(intptr_t) {}
+    void VoipManager::call_decline(const core::voip_call_peer&, bool, bool) {}
+    void VoipManager::call_accept(const std::string&, const std::string&, bool) {}
+    void VoipManager::call_stop() {}
+    void VoipManager::mute_audio_playback(bool) {}
+    void VoipManager::update() {}
+    void VoipManager::raise_hand(bool) {}
+    void VoipManager::set_max_slots(int32_t) {}
+    void VoipManager::enable_microphone(bool) {}
+    void VoipManager::enable_camera(bool) {}
+    void VoipManager::moderate(const std::vector<std::string>&, int32_t) {}
+    void VoipManager::mute_sounds(bool) {}
+    void VoipManager::set_virtual_background(bool, bool, const std::string&, const std::string&, const std::string&) {}
+    void VoipManager::change_slots(const std::vector<core::voip_peer_slot>&) {}
+    void VoipManager::record_command(int32_t) {}
+    void VoipManager::rate_last_call(int32_t, const std::string&, const std::vector<std::string>&, const std::string&) {}
+    void VoipManager::on_proto_msg(const std::string&, bool, const char*, size_t) {}
+    void VoipManager::on_proto_result(int64_t, bool) {}
+
     int64_t VoipManager::get_voip_initialization_memory() const
     {
         return 0;

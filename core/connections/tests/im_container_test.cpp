@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "common.shared/utils/paths.h"
-#include "core/connections/base_im.h"
+#include "core/connections/null_im.h"
 #include "core/connections/im_container.h"
 #include "core/connections/login_info.h"
 #include "core/tests/core_bridge_fixture.h"
@@ -20,6 +20,11 @@ namespace
 {
     namespace fs = std::filesystem;
     using core::im_login_id;
+
+    fs::path data_folder()
+    {
+        return fs::path(QFile::encodeName(common::utils::getProductDataPath()).toStdString());
+    }
 
     fs::path ims_file()
     {
@@ -99,8 +104,11 @@ TEST(LoginList, LoadCases)
     } cases[] = {
         {"two entries in file order", record(1, entry(3, "a@x")) + record(2, entry(1, "b@x")), true, {{3, "a@x"}, {1, "b@x"}}},
         {"a short id reads 0", record(1, record(0, "\x05\x00") + record(1, "a")), true, {{0, "a"}}},
-        {"an entry without its id empties the list", record(1, entry(3, "a")) + record(2, record(1, "b")), false, {}},
-        {"a damaged entry keeps the ones before", record(1, entry(3, "a")) + record(2, le32(0) + le32(99)), false, {{3, "a"}}},
+        {"an entry without its id is skipped alone", record(1, entry(3, "a")) + record(2, record(1, "b")) + record(3, entry(1, "c")),
+         false, {{3, "a"}, {1, "c"}}},
+        {"an entry without its login is skipped alone", record(1, record(0, le32(4))) + record(2, entry(1, "c")), false, {{1, "c"}}},
+        {"a damaged entry is skipped alone", record(1, entry(3, "a")) + record(2, le32(0) + le32(99)) + record(3, entry(1, "c")), false,
+         {{3, "a"}, {1, "c"}}},
         {"not a pack", std::string("\x01\x00\x00\x00\xff\x00\x00\x00", 8), false, {}},
     };
     for (const auto& c : cases)
@@ -114,6 +122,20 @@ TEST(LoginList, LoadCases)
             got.emplace_back(e.id, e.login);
         EXPECT_EQ(got, c.expected) << c.what;
     }
+}
+
+TEST(LoginList, LoadReplacesWhatWasLoadedBefore)
+{
+    testing_support::temp_data_dir dir;
+    write_list({{"a", 3}, {"b", 1}});
+    core::im_login_list list(ims_file());
+    ASSERT_TRUE(list.load());
+    ASSERT_TRUE(list.load());
+    EXPECT_EQ(list.entries().size(), 2u) << "a second load does not append the file again";
+
+    fs::remove(ims_file());
+    EXPECT_FALSE(list.load());
+    EXPECT_TRUE(list.entries().empty());
 }
 
 TEST(LoginList, MissingFileIsLoggedAndAnEmptyListKeepsTheFile)
@@ -130,39 +152,44 @@ TEST(LoginList, MissingFileIsLoggedAndAnEmptyListKeepsTheFile)
     EXPECT_EQ(loaded(), (entries{{2, "kept"}}));
 }
 
-TEST(ImContainer, PutLoginFirstFollowsTheIdRule)
+TEST(ImContainer, UpdateLoginFollowsTheIdRule)
 {
     struct
     {
         const char* what;
         std::vector<im_login_id> saved;
+        std::vector<int32_t> folders;
         std::string login;
         bool known;
         int32_t id;
         entries after;
         bool written;
     } cases[] = {
-        {"new login on an empty list", {}, "new", false, 1, {{1, "new"}}, true},
-        {"new login gets the highest id plus one", {{"a", 3}, {"b", 1}}, "new", false, 4, {{4, "new"}, {3, "a"}, {1, "b"}}, true},
-        {"already first: nothing is written", {{"a", 3}, {"b", 1}}, "a", true, 3, {{3, "a"}, {1, "b"}}, false},
-        {"further down moves first with its id", {{"a", 3}, {"b", 1}}, "b", true, 1, {{1, "b"}, {3, "a"}}, true},
-        {"only negative ids give 0", {{"a", -5}}, "new", false, 0, {{0, "new"}, {-5, "a"}}, true},
+        {"new login on an empty list", {}, {}, "new", false, 1, {{1, "new"}}, true},
+        {"new login gets the highest id plus one", {{"a", 3}, {"b", 1}}, {}, "new", false, 4, {{4, "new"}, {3, "a"}, {1, "b"}}, true},
+        {"already first: nothing is written", {{"a", 3}, {"b", 1}}, {}, "a", true, 3, {{3, "a"}, {1, "b"}}, false},
+        {"further down moves first with its id", {{"a", 3}, {"b", 1}}, {}, "b", true, 1, {{1, "b"}, {3, "a"}}, true},
+        {"only negative ids give 0", {{"a", -5}}, {}, "new", false, 0, {{0, "new"}, {-5, "a"}}, true},
+        {"a folder left by another account is not reused", {{"a", 3}}, {4, 5}, "new", false, 6, {{6, "new"}, {3, "a"}}, true},
+        {"nor on an empty list", {}, {1}, "new", false, 2, {{2, "new"}}, true},
     };
     for (const auto& c : cases)
     {
         testing_support::temp_data_dir dir;
         if (!c.saved.empty())
             write_list(c.saved);
+        for (const auto id : c.folders)
+            fs::create_directories(data_folder() / core::base_im::account_folder_name(id));
         const std::string before = read_bytes(ims_file());
 
         auto container = std::make_shared<core::im_container>(nullptr, nullptr);
-        container->create();
-        const auto saves = core::im_container::login_list_save_count();
+        container->connect();
+        testing_support::log_capture log;
         im_login_id e(c.login, -1);
-        EXPECT_EQ(container->put_login_first(e), c.known) << c.what;
+        EXPECT_EQ(container->update_login(e), c.known) << c.what;
         EXPECT_EQ(e.id, c.id) << c.what;
-        EXPECT_EQ(container->get_first_saved_login(), c.login) << c.what;
-        EXPECT_EQ(core::im_container::login_list_save_count() - saves, c.written ? 1 : 0) << c.what;
+        EXPECT_EQ(container->get_first_login(), c.login) << c.what;
+        EXPECT_EQ(log.contains("saved ims: "), c.written) << c.what;
         if (c.written)
             EXPECT_EQ(loaded(), c.after) << c.what;
         else
@@ -170,38 +197,39 @@ TEST(ImContainer, PutLoginFirstFollowsTheIdRule)
     }
 }
 
-TEST(ImContainer, UpdateSavedLoginReplacesOnlyTheFirstEntry)
+TEST(ImContainer, ReplaceUinInLoginReplacesOnlyTheFirstEntryKeepingItsId)
 {
     testing_support::temp_data_dir dir;
     write_list({{"a", 3}, {"b", 1}});
     auto container = std::make_shared<core::im_container>(nullptr, nullptr);
-    container->create();
+    container->connect();
 
-    EXPECT_FALSE(container->update_saved_login(im_login_id("b", 9)));
+    container->replace_uin_in_login(im_login_id("b", 1), im_login_id("c", 9));
     EXPECT_EQ(loaded(), (entries{{3, "a"}, {1, "b"}}));
 
-    EXPECT_TRUE(container->update_saved_login(im_login_id("a", 7)));
-    EXPECT_EQ(loaded(), (entries{{7, "a"}, {1, "b"}}));
+    container->replace_uin_in_login(im_login_id("a", 3), im_login_id("a2", 9));
+    EXPECT_EQ(loaded(), (entries{{3, "a2"}, {1, "b"}}));
+    EXPECT_EQ(container->get_first_login(), "a2");
 
-    auto empty = std::make_shared<core::im_container>(nullptr, nullptr);
     fs::remove(ims_file());
-    empty->create();
-    EXPECT_FALSE(empty->update_saved_login(im_login_id("a", 1)));
-    EXPECT_EQ(empty->get_first_saved_login(), "");
+    auto empty = std::make_shared<core::im_container>(nullptr, nullptr);
+    empty->connect();
+    empty->replace_uin_in_login(im_login_id("", 1), im_login_id("x", 1));
+    EXPECT_EQ(empty->get_first_login(), "");
+    EXPECT_FALSE(fs::exists(ims_file()));
 }
 
 namespace
 {
     // Records what the routing asks of the session.
-    class routed_session : public core::base_im
+    class routed_session : public core::null_im
     {
     public:
+        routed_session() : core::null_im(im_login_id(std::string(), 1), nullptr, nullptr) {}
+
         std::string get_login() const override { return "first@palvex.invalid"; }
         void set_last_user_activity(int64_t _time) override { record("activity " + std::to_string(_time)); }
-        void search_contacts_local(int64_t _seq, const core::coll_helper& _params) override
-        {
-            record("search " + std::to_string(_seq) + " " + _params.get_value_as_string("init_pattern"));
-        }
+        void get_draft(const std::string& _contact) override { record("draft " + _contact); }
         std::vector<std::string> calls() const
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -230,7 +258,7 @@ namespace
         void with_session()
         {
             session_ = std::make_shared<routed_session>();
-            core::im_container::set_session_factory([s = session_]() { return s; });
+            core::im_container::set_session_factory([s = session_](const im_login_id&, auto, auto) { return s; });
         }
 
         std::vector<core_testing::test_gui_connector::message> named(const std::string& _name) const
@@ -244,17 +272,9 @@ namespace
 
         std::shared_ptr<routed_session> session_;
     };
-
-    std::vector<std::string> recorded_names()
-    {
-        std::vector<std::string> names;
-        for (const auto& m : core::im_container::take_received())
-            names.push_back(m.name);
-        return names;
-    }
 } // namespace
 
-TEST_F(container_routing, DispatcherNamesReachTheDispatcherWithoutASession)
+TEST_F(container_routing, DispatcherNamesReachTheDispatcherWithANullSession)
 {
     link({32, "10", "en-US"});
     ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count));
@@ -279,24 +299,12 @@ TEST_F(container_routing, DispatcherNamesReachTheDispatcherWithoutASession)
              _c.set_value_as_string("settings_proxy_server", "proxy.invalid");
              _c.set_value_as_int("settings_proxy_port", 3128);
          });
-    send("set_locale", 7, [](core::coll_helper& _c) { _c.set_value_as_string("locale", "fr-FR"); });
-    send("contacts/search/local", 8, [](core::coll_helper& _c) { _c.set_value_as_string("init_pattern", "an"); });
     send("localpin/state", 9, [](core::coll_helper& _c) { _c.set_value_as_bool("locked", true); });
-    send("ui_activity_state", 10, [](core::coll_helper& _c) { _c.set_value_as_bool("active", true); });
     send("updates/init", 11);
     send("updates/check", 12);
-    send("some/other", 13);
 
     int32_t avatars = 0;
-    std::string locale;
-    bool single_search = true;
-    ASSERT_TRUE(on_core(
-        [&]
-        {
-            avatars = core::g_core->get_gui_settings_record().recents_avatars_size;
-            locale = core::g_core->get_locale();
-            single_search = core::g_core->is_single_local_search();
-        }));
+    ASSERT_TRUE(on_core([&] { avatars = core::g_core->get_gui_settings_record().recents_avatars_size; }));
     EXPECT_EQ(avatars, 77);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(named("updates/failed").size(), 1u) << "the manager exists and has nothing to run";
@@ -304,9 +312,6 @@ TEST_F(container_routing, DispatcherNamesReachTheDispatcherWithoutASession)
     ASSERT_EQ(proxy.size(), 2u);
     EXPECT_EQ(proxy[1].params.get_value_as_int("settings_proxy_type"), 0);
     EXPECT_EQ(std::string(proxy[1].params.get_value_as_string("settings_proxy_server")), "proxy.invalid");
-    EXPECT_EQ(locale, "en-US") << "the language changes only for a signed-in session";
-    EXPECT_FALSE(single_search) << "without a session no search is counted";
-    EXPECT_EQ(recorded_names(), (std::vector<std::string>{"some/other"})) << "handled names are not passed on";
 }
 
 TEST_F(container_routing, SessionNamesReachTheSession)
@@ -323,19 +328,12 @@ TEST_F(container_routing, SessionNamesReachTheSession)
              _c.set_value_as_int64("time", 1234);
          });
     send("ui_activity_state", 3, [](core::coll_helper& _c) { _c.set_value_as_int64("time", 99); }); // inactive
-    send("contacts/search/local", 4, [](core::coll_helper& _c) { _c.set_value_as_string("init_pattern", "an"); });
+    send("draft/get", 4, [](core::coll_helper& _c) { _c.set_value_as_string("contact", "c@x"); });
 
     std::string locale;
-    bool single_search = false;
-    ASSERT_TRUE(on_core(
-        [&]
-        {
-            locale = core::g_core->get_locale();
-            single_search = core::g_core->is_single_local_search();
-        }));
+    ASSERT_TRUE(on_core([&] { locale = core::g_core->get_locale(); }));
     EXPECT_EQ(locale, "fr-FR");
-    EXPECT_TRUE(single_search) << "counted before the session's search; it ends it";
-    EXPECT_EQ(session_->calls(), (std::vector<std::string>{"activity 1234", "search 4 an"}));
+    EXPECT_EQ(session_->calls(), (std::vector<std::string>{"activity 1234", "draft c@x"}));
 }
 
 TEST_F(container_routing, RememberedLoginIsSavedAndReportedAtTheNextStart)
