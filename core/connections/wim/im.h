@@ -97,6 +97,10 @@ namespace core::wim
         void login(int64_t _seq, const login_info& _info) override;
         void login_by_token(int64_t _seq, std::string_view _token) override;
         void login_by_oauth2(int64_t _seq, std::string_view _authcode) override;
+        void login_get_sms_code(int64_t _seq, const std::string& _country, const std::string& _phone, const std::string& _locale,
+                                bool _is_login) override;
+        void validate_phone(int64_t _seq, const std::string& _phone, const std::string& _locale) override;
+        void login_by_phone(int64_t _seq, const phone_info& _info) override;
         void logout(completion _on_complete) override;
         void erase_auth_data() override;
         void post_login_result(int64_t _seq, int32_t _result, bool _automatic, bool _need_fill_profile);
@@ -160,6 +164,7 @@ namespace core::wim
         void login_by_password(int64_t _seq, const login_info& _info, bool _automatic);
         void send_oauth2_login(int64_t _seq, std::string _code);
         void post_require_oauth(const login_info& _info);
+        void send_validate_phone(int64_t _seq, const std::string& _phone, const std::string& _locale, bool _is_login);
         void on_session_started(const std::shared_ptr<wim_packet>& _packet, bool _is_login, const std::string& _locale);
         void on_session_start_failed(const std::shared_ptr<wim_packet>& _packet, int32_t _result, bool _is_login);
         std::weak_ptr<im> weak_self() { return weak_from_this(); }
