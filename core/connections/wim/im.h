@@ -94,6 +94,8 @@ namespace core::wim
         // Connection and sign-in.
         void connect() override;
         void start_connection();
+        void continue_connection(bool _success);
+        void enter_local_pin(int64_t _seq, const std::string& _password) override;
         void login(int64_t _seq, const login_info& _info) override;
         void login_by_token(int64_t _seq, std::string_view _token) override;
         void login_by_oauth2(int64_t _seq, std::string_view _authcode) override;
@@ -164,6 +166,7 @@ namespace core::wim
         void login_by_password(int64_t _seq, const login_info& _info, bool _automatic);
         void send_oauth2_login(int64_t _seq, std::string _code);
         void post_require_oauth(const login_info& _info);
+        void recover_interrupted_encryption_switch();
         void send_validate_phone(int64_t _seq, const std::string& _phone, const std::string& _locale, bool _is_login);
         void on_session_started(const std::shared_ptr<wim_packet>& _packet, bool _is_login, const std::string& _locale);
         void on_session_start_failed(const std::shared_ptr<wim_packet>& _packet, int32_t _result, bool _is_login);

@@ -9,6 +9,7 @@
 #include "common.shared/versioninfo.h"
 #include "core/async_task.h"
 #include "core/coll_helper.h"
+#include "core/configuration/external_config.h"
 #include "core/configuration/host_config.h"
 #include "core/connections/login_info.h"
 #include "core/core.h"
@@ -45,6 +46,8 @@ namespace core::wim
     void im::connect()
     {
         const bool pin_enabled = g_core && g_core->is_locked();
+        if (config::get().is_on(config::features::external_url_config))
+            config::hosts::load_cached_external_config();
         qInfo("pin_enabled=%d", pin_enabled ? 1 : 0);
         if (pin_enabled)
         {
@@ -55,17 +58,103 @@ namespace core::wim
         start_connection();
     }
 
+    void im::recover_interrupted_encryption_switch()
+    {
+        if (!g_core || !g_core->is_encryption_enabled())
+            return;
+        std::error_code ec;
+        const auto archive = get_im_data_path() / "archive";
+        for (std::filesystem::directory_iterator it(archive, ec), end; !ec && it != end; it.increment(ec))
+        {
+            if (!it->is_directory(ec) || !std::filesystem::exists(it->path() / "_db6_0", ec))
+                continue;
+            // a switch of the encryption stopped half way: finish or undo it, deleting nothing
+            qWarning("interrupted encryption switch found in %s", it->path().u8string().c_str());
+            g_core->recover_encryption_switch(g_core->get_encryption_setting());
+            return;
+        }
+    }
+
     void im::start_connection()
     {
+        recover_interrupted_encryption_switch();
+
         if (!load_auth())
         {
             force_logout(false, "!flag_auth");
             return;
         }
+
+        if (!config::get().is_on(config::features::external_url_config))
+        {
+            continue_connection(true);
+            return;
+        }
+
+        std::string location = g_core ? g_core->get_external_config_url() : std::string();
+        if (location.empty())
+        {
+            force_logout(false, "config_location is empty");
+            return;
+        }
+        if (auth_params_->app_version.empty() || VersionInfo(auth_params_->app_version) != VersionInfo())
+        {
+            // the organisation's configuration is chosen by the login
+            const QUrl url(QString::fromStdString(location));
+            if (!QUrlQuery(url).hasQueryItem(QStringLiteral("email")))
+            {
+                const auto email = QUrl::toPercentEncoding(QString::fromStdString(auth_params_->aimid)).toStdString();
+                const auto updated = location + (url.hasQuery() ? "&" : "?") + "email=" + email;
+                if (updated != location)
+                {
+                    location = updated;
+                    if (g_core)
+                        g_core->set_external_config_url(location);
+                }
+            }
+        }
+
+        config::hosts::load_external_config(config::hosts::to_external_config_url(location),
+                                            [weak = weak_self()](ext_url_config_error _error, std::string)
+                                            {
+                                                const auto self = weak.lock();
+                                                if (!self)
+                                                    return;
+                                                const bool ok = _error == ext_url_config_error::ok ||
+                                                                config::hosts::external_url_config::instance().load_from_file();
+                                                self->continue_connection(ok);
+                                            });
+    }
+
+    void im::continue_connection(bool _success)
+    {
+        if (!_success)
+        {
+            force_logout(false, "!up_session");
+            return;
+        }
         if (auth_params_->o2token)
             start_oauth_refresh_timer();
         post_auth_data();
+        // the hot start from cached data is not built yet: a stored sign-in starts a new session
         start_session(is_login(0), 0);
+    }
+
+    void im::enter_local_pin(int64_t _seq, const std::string& _password)
+    {
+        const bool matches = g_core && g_core->verify_local_pin(_password);
+        if (g_core)
+        {
+            coll_helper c(g_core->create_collection(), true);
+            if (c.get())
+                c.set_value_as_bool("result", matches);
+            post_to_gui("localpin/checked", _seq, c);
+        }
+        if (matches && connect_after_pin_check_)
+        {
+            connect_after_pin_check_ = false;
+            start_connection();
+        }
     }
 
     void im::post_login_result(int64_t _seq, int32_t _result, bool _automatic, bool _need_fill_profile)

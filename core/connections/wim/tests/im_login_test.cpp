@@ -267,3 +267,71 @@ TEST_F(im_login_test, a_browser_sign_in_posts_an_address_with_state_and_challeng
     EXPECT_EQ(query.queryItemValue(QStringLiteral("code_challenge")).size(), 43);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
 }
+
+TEST_F(im_login_test, connecting_with_a_stored_sign_in_waits_for_the_passcode_and_starts_the_session)
+{
+    ASSERT_TRUE(service_->script_route("POST", wim_path("aim/startSession"), answer(session_started())));
+    auto writer = make_im(9);
+    const auto path = auth_file(writer);
+    on_core(
+        [&]
+        {
+            auto& auth = *writer->get_auth_parameters();
+            auth.aimid = "me@corp.org";
+            auth.atoken = "STORED";
+            auth.devid = "dev";
+            auth.aimsid = "001.2.3:4";
+            writer->store_auth_parameters();
+        });
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(path); }));
+    destroy(writer);
+
+    // the organisation's configuration keeps every host on the fake service
+    const auto host = QStringLiteral("127.0.0.1:%1").arg(service_->https_port());
+    const QByteArray document = QStringLiteral(R"({"api-urls": {"main-api": "%1", "main-binary-api": "%1"},
+        "templates-urls": {"files-parsing": "%1", "stickerpack-sharing": "%1", "profile": "%1"}})")
+                                    .arg(host)
+                                    .toUtf8();
+    ASSERT_TRUE(service_->script_route("GET", QStringLiteral("/brixel-config.json"), answer(document)));
+    const auto location = QStringLiteral("https://%1/brixel-config.json?domain=corp.org").arg(host).toStdString();
+    on_core(
+        [&]
+        {
+            core::g_core->set_external_config_url(location);
+            core::g_core->set_local_pin("1234");
+            core::g_core->set_locked(true);
+        });
+    auto session = make_im(9);
+    on_core([&] { session->connect(); });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(service_->requests().empty()) << "nothing before the passcode";
+
+    on_core([&] { session->enter_local_pin(91, "0000"); });
+    on_core([&] { session->enter_local_pin(92, "1234"); });
+    ASSERT_TRUE(wait_for("session_started"));
+    const auto checked = posted("localpin/checked");
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0].seq, 91);
+    EXPECT_FALSE(checked[0].params.get_value_as_bool("result"));
+    EXPECT_TRUE(checked[1].params.get_value_as_bool("result"));
+    EXPECT_STREQ(posted("auth_data")[0].params.get_value_as_string("aimsid"), "001.2.3:4");
+    const auto requests = service_->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    // a sign-in stored by another version asks for the configuration of its login
+    EXPECT_EQ(requests[0].query_item(QStringLiteral("email")), QStringLiteral("me@corp.org"));
+    EXPECT_EQ(requests[0].query_item(QStringLiteral("domain")), QStringLiteral("corp.org"));
+    EXPECT_NE(requests[1].body.indexOf("a=STORED"), -1);
+    std::string saved;
+    on_core([&] { saved = core::g_core->get_external_config_url(); });
+    EXPECT_EQ(saved, location + "&email=me%40corp.org");
+    destroy(session);
+
+    // without a stored sign-in the account is signed out
+    on_core([] { core::g_core->set_locked(false); });
+    testing_support::log_capture log;
+    auto empty = make_im(10);
+    on_core([&] { empty->connect(); });
+    EXPECT_TRUE(eventually([&] { return log.contains(QStringLiteral("force logout: !flag_auth")); }));
+    EXPECT_TRUE(log.contains(QStringLiteral("[load_auth] failed to load auth")));
+    destroy(empty);
+}
