@@ -17,6 +17,7 @@
 #include "im.h"
 #include "im_oauth_state.h"
 #include "packets/client_login.h"
+#include "packets/end_session.h"
 #include "packets/oauth2_login.h"
 #include "packets/start_session.h"
 #include "wim_packet.h"
@@ -325,11 +326,18 @@ namespace core::wim
     void im::logout(completion _on_complete)
     {
         ending_session_ = true;
-        // the end-session request of the service is not built yet: the sign-out completes locally
+        // built before the authorisation is cleared: it names the session that ends
+        auto packet = std::make_shared<end_session>(build_packet_params());
         erase_auth_data();
-        ending_session_ = false;
-        if (_on_complete)
-            _on_complete();
+        post_packet(packet)->on_result = [weak = weak_self(), on_complete = std::move(_on_complete)](int32_t)
+        {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (on_complete)
+                on_complete();
+            self->ending_session_ = false;
+        };
     }
 
     void im::erase_auth_data()

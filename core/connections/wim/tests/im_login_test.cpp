@@ -335,3 +335,25 @@ TEST_F(im_login_test, connecting_with_a_stored_sign_in_waits_for_the_passcode_an
     EXPECT_TRUE(log.contains(QStringLiteral("[load_auth] failed to load auth")));
     destroy(empty);
 }
+
+TEST_F(im_login_test, signing_out_ends_the_session_on_the_service_and_forgets_the_authorisation)
+{
+    ASSERT_TRUE(service_->script_route("POST", wim_path("auth/clientLogin"), answer(signed_in())));
+    ASSERT_TRUE(service_->script_route("POST", wim_path("aim/startSession"), answer(session_started())));
+    ASSERT_TRUE(service_->script_route("GET", wim_path("aim/endSession"), answer(R"({"response": {"statusCode": 200}})")));
+    send("login_by_password", 17, [](core::coll_helper& c) { password_sign_in(c, true); });
+    ASSERT_TRUE(wait_for("auth_data"));
+    const auto path = auth_file(current_im());
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(path); }));
+
+    send("logout", 18);
+    ASSERT_TRUE(wait_for("session_finished"));
+    EXPECT_EQ(posted("need_login").size(), 1u);
+    const auto requests = service_->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].path, wim_path("aim/endSession"));
+    EXPECT_EQ(requests[2].query_item(QStringLiteral("aimsid")), QStringLiteral("001.2.3:4"));
+    EXPECT_EQ(requests[2].query_item(QStringLiteral("invalidateToken")), QStringLiteral("1"));
+    EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(path); }));
+    EXPECT_FALSE(current_im()) << "the container dropped the session";
+}
