@@ -8,6 +8,7 @@
 #include "core/connections/login_info.h"
 #include "core/core.h"
 #include "im.h"
+#include "packets/attach_phone.h"
 #include "packets/normalize_phone.h"
 #include "packets/phone_login.h"
 #include "packets/validate_phone.h"
@@ -112,6 +113,36 @@ namespace core::wim
             if (!packet->get_checks().empty())
                 c.set_value_as_string("checks", packet->get_checks());
             self->post_to_gui("login_get_sms_code_result", _seq, c);
+        };
+    }
+
+    void im::attach_phone(int64_t _seq, const phone_info& _info)
+    {
+        if (!attach_phone_info_ || _info.sms_code.empty())
+            return;
+        phone_info info = *attach_phone_info_;
+        info.sms_code = _info.sms_code;
+        auto packet = std::make_shared<wim::attach_phone>(build_packet_params(), info);
+        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq](int32_t _result)
+        {
+            const auto self = weak.lock();
+            if (!self || !g_core)
+                return;
+            coll_helper c(g_core->create_collection(), true);
+            if (!c.get())
+                return;
+            if (_result == wpie_success)
+            {
+                self->phone_registration_data_ = self->attach_phone_info_;
+                c.set_value_as_bool("result", true);
+            }
+            else
+            {
+                const auto status = packet->get_attach_error();
+                c.set_value_as_bool("result", false);
+                c.set_value_as_int("error", status == 6 ? 1 : (status == 34 ? 8 : 2));
+            }
+            self->post_to_gui("login_result_attach_phone", _seq, c);
         };
     }
 

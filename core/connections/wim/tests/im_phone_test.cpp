@@ -1,4 +1,8 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "core/connections/login_info.h"
+#include "core/connections/wim/auth_parameters.h"
 #include "im_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -135,5 +139,52 @@ TEST_F(im_phone_test, a_phone_sign_in_without_a_code_request_sends_nothing)
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(service_->requests().empty());
     EXPECT_TRUE(posted_names().empty());
+    destroy(session);
+}
+
+TEST_F(im_phone_test, attaching_a_phone_to_the_signed_in_account)
+{
+    ASSERT_TRUE(service_->script_route("GET", sms_path("/normalizePhoneNumber.php"), answer(normalized())));
+    ASSERT_TRUE(service_->script_route("GET", sms_path("/requestPhoneValidation.php"), answer(code_sent())));
+    ASSERT_TRUE(service_->script_route("POST", path_of(core::urls::url_type::rapi, "auth/attachPhone"),
+                                       {answer(R"({"status": {"code": 40020}})"), answer(R"({"status": {"code": 20000}})")}));
+    auto session = make_im();
+    on_core(
+        [&]
+        {
+            auto& auth = *session->get_auth_parameters();
+            auth.aimid = "me@corp.org";
+            auth.aimsid = "001.2.3:4";
+            session->login_get_sms_code(101, "+1", "5550100", "en", false);
+        });
+    EXPECT_TRUE(last_code_result(1).params.get_value_as_bool("result"));
+
+    core::phone_info code;
+    code.sms_code = "4321";
+    on_core([&] { session->attach_phone(102, code); });
+    ASSERT_TRUE(wait_for("login_result_attach_phone"));
+    on_core([&] { session->attach_phone(103, code); });
+    ASSERT_TRUE(wait_for("login_result_attach_phone", 2));
+
+    const auto results = posted("login_result_attach_phone");
+    EXPECT_EQ(results[0].seq, 102);
+    EXPECT_FALSE(results[0].params.get_value_as_bool("result"));
+    EXPECT_EQ(results[0].params.get_value_as_int("error"), 8);
+    EXPECT_EQ(results[1].seq, 103);
+    EXPECT_TRUE(results[1].params.get_value_as_bool("result"));
+
+    const auto requests = service_->requests();
+    ASSERT_EQ(requests.size(), 4u);
+    const auto params = QJsonDocument::fromJson(requests[2].body).object().value(QStringLiteral("params")).toObject();
+    EXPECT_EQ(params.value(QStringLiteral("sessionId")).toString(), QStringLiteral("T-1"));
+    EXPECT_EQ(params.value(QStringLiteral("smsCode")).toString(), QStringLiteral("4321"));
+    EXPECT_EQ(params.value(QStringLiteral("phone")).toString(), QStringLiteral("+15550100"));
+    EXPECT_EQ(params.value(QStringLiteral("sn")).toString(), QStringLiteral("me@corp.org"));
+
+    // after attaching, the number signs in too
+    testing_support::log_capture log;
+    on_core([&] { session->login_by_phone(104, code); });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(log.contains(QStringLiteral("phone registration data is empty")));
     destroy(session);
 }
