@@ -104,6 +104,7 @@ namespace core::wim
         void validate_phone(int64_t _seq, const std::string& _phone, const std::string& _locale) override;
         void login_by_phone(int64_t _seq, const phone_info& _info) override;
         void attach_phone(int64_t _seq, const phone_info& _info) override;
+        void phoneinfo(int64_t _seq, const std::string& _phone, const std::string& _gui_locale) override;
         void logout(completion _on_complete) override;
         void erase_auth_data() override;
         void post_login_result(int64_t _seq, int32_t _result, bool _automatic, bool _need_fill_profile);

@@ -11,6 +11,7 @@
 #include "packets/attach_phone.h"
 #include "packets/normalize_phone.h"
 #include "packets/phone_login.h"
+#include "packets/phoneinfo.h"
 #include "packets/validate_phone.h"
 
 namespace core::wim
@@ -143,6 +144,65 @@ namespace core::wim
                 c.set_value_as_int("error", status == 6 ? 1 : (status == 34 ? 8 : 2));
             }
             self->post_to_gui("login_result_attach_phone", _seq, c);
+        };
+    }
+
+    void im::phoneinfo(int64_t _seq, const std::string& _phone, const std::string& _gui_locale)
+    {
+        auto packet = std::make_shared<wim::phoneinfo>(build_packet_params(), _phone, _gui_locale);
+        // the answer is the GUI's whatever became of the session that asked
+        post_packet(packet)->on_result = [packet, _seq](int32_t _result)
+        {
+            if (_result != wpie_success || !g_core)
+                return;
+            coll_helper c(g_core->create_collection(), true);
+            if (!c.get())
+                return;
+            const auto& d = packet->get_details();
+            const auto text = [&c](std::string_view _name, const std::string& _value)
+            {
+                if (!_value.empty())
+                    c.set_value_as_string(_name, _value);
+            };
+            const auto texts = [&c](std::string_view _name, const std::vector<std::string>& _values)
+            {
+                if (_values.empty())
+                    return;
+                auto array = c.get()->create_array();
+                for (const auto& v : _values)
+                {
+                    auto value = c.get()->create_value();
+                    value->set_as_string(v.c_str(), int32_t(v.size()));
+                    array->push_back(value);
+                    value->release();
+                }
+                c.set_value_as_array(_name, array);
+                array->release();
+            };
+            text("operator", d.operator_name);
+            text("phone", d.phone);
+            text("iso_country", d.iso_country);
+            texts("printable", d.printable);
+            text("status", d.status);
+            c.set_value_as_bool("is_phone_valid", d.is_ok);
+            text("trunk_code", d.trunk_code);
+            text("modified_phone_number", d.modified_phone_number);
+            if (!d.remaining_lengths.empty())
+            {
+                auto array = c.get()->create_array();
+                for (const auto v : d.remaining_lengths)
+                {
+                    auto value = c.get()->create_value();
+                    value->set_as_int64(v);
+                    array->push_back(value);
+                    value->release();
+                }
+                c.set_value_as_array("remaining_lengths", array);
+                array->release();
+            }
+            texts("prefix_state", d.prefix_state);
+            text("modified_prefix", d.modified_prefix);
+            g_core->post_message_to_gui("phoneinfo/result", _seq, c.get());
         };
     }
 

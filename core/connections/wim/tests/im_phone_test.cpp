@@ -188,3 +188,37 @@ TEST_F(im_phone_test, attaching_a_phone_to_the_signed_in_account)
     EXPECT_FALSE(log.contains(QStringLiteral("phone registration data is empty")));
     destroy(session);
 }
+
+TEST_F(im_phone_test, phone_information_is_posted_on_success_only)
+{
+    ASSERT_TRUE(service_->script_route(
+        "GET", path_of(core::urls::url_type::smsapi, "/fcgi-bin/smsphoneinfo"),
+        {answer(R"({"info": {"operator": "Op", "phone": "15550100", "iso_country_code": "us"}, "printable": ["+1 555", 7],
+                    "status": "OK", "typing_check": {"remaining_lengths": [3, "x", 4]}})"),
+         answer("not json")}));
+    send("phoneinfo", 111,
+         [](core::coll_helper& c)
+         {
+             c.set_value_as_string("phone", "+1555");
+             c.set_value_as_string("gui_locale", "en-US");
+         });
+    ASSERT_TRUE(wait_for("phoneinfo/result"));
+    send("phoneinfo", 112, [](core::coll_helper& c) { c.set_value_as_string("phone", "+1555"); });
+    ASSERT_TRUE(eventually([&] { return service_->requests().size() == 2; }));
+    std::this_thread::sleep_for(200ms);
+
+    const auto results = posted("phoneinfo/result");
+    ASSERT_EQ(results.size(), 1u) << "a failed request is not answered";
+    const auto& r = results[0];
+    EXPECT_EQ(r.seq, 111);
+    EXPECT_STREQ(r.params.get_value_as_string("operator"), "Op");
+    EXPECT_STREQ(r.params.get_value_as_string("iso_country"), "us");
+    EXPECT_EQ(r.params.get_value_as_array("printable")->size(), 1);
+    EXPECT_TRUE(r.params.get_value_as_bool("is_phone_valid"));
+    EXPECT_EQ(r.params.get_value_as_array("remaining_lengths")->size(), 2);
+    EXPECT_FALSE(r.params.is_value_exist("trunk_code"));
+    EXPECT_FALSE(r.params.is_value_exist("error"));
+    const auto requests = service_->requests();
+    EXPECT_EQ(requests[0].query_item(QStringLiteral("lang")), QStringLiteral("en")) << "only a two-letter language is sent";
+    EXPECT_EQ(requests[0].query_item(QStringLiteral("phone")), QStringLiteral("+1555"));
+}
