@@ -63,12 +63,9 @@ namespace core::wim
 
     im::im(const im_login_id& _login, std::shared_ptr<voip_manager::VoipManager> _voip_manager,
            std::shared_ptr<memory_stats::memory_stats_collector> _memory_stats)
-        : null_im(_login, std::move(_voip_manager), std::move(_memory_stats)),
-          stop_objects_(std::make_shared<stop_objects>()),
-          auth_params_(std::make_shared<auth_parameters>()),
-          pending_auth_params_(std::make_shared<auth_parameters>()),
-          fetch_params_(std::make_shared<fetch_parameters>()),
-          send_thread_(std::make_shared<wim_send_thread>()),
+        : null_im(_login, std::move(_voip_manager), std::move(_memory_stats)), stop_objects_(std::make_shared<stop_objects>()),
+          auth_params_(std::make_shared<auth_parameters>()), pending_auth_params_(std::make_shared<auth_parameters>()),
+          fetch_params_(std::make_shared<fetch_parameters>()), send_thread_(std::make_shared<wim_send_thread>()),
           fetch_executer_(std::make_shared<async_executer>("fetch", 1, false)),
           async_tasks_(std::make_shared<async_executer>("im async tasks", 1, false)),
           last_fetch_time_(tools::ticks_since_epoch() - stale_span)

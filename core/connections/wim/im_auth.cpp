@@ -106,10 +106,9 @@ namespace core::wim
         fetch_params_->serialize(*stream);
         const auto path = get_fetch_file_path();
         async_tasks_->run_async_function(
-            [stream, path]()
-            {
+            [stream, path]() {
                 return archive::storage::save_to_file(path, *stream, archive::encryption_mode::master_key_if_enabled, std::string()) ? 0
-                                                                                                                                    : -1;
+                                                                                                                                     : -1;
             },
             "store_fetch_parameters");
     }

@@ -221,8 +221,8 @@ namespace core::wim
             return;
         }
 
-        QUrl url(QString::fromStdString("https://" + config::hosts::get_host_url(config::hosts::host_url_type::base) +
-                                        "/auth/oidc/authorize"));
+        QUrl url(
+            QString::fromStdString("https://" + config::hosts::get_host_url(config::hosts::host_url_type::base) + "/auth/oidc/authorize"));
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("state"), QString::fromStdString(authorization.state));
         query.addQueryItem(QStringLiteral("code_challenge"), QString::fromStdString(authorization.code_challenge));

@@ -60,7 +60,8 @@ namespace core::wim
         if (_error)
             line << " error: " << *_error << ';';
         if (_request)
-            line << " from: " << _request->from << "; depth: " << _request->depth << "; " << "recursion: " << _request->recursion;
+            line << " from: " << _request->from << "; depth: " << _request->depth << "; "
+                 << "recursion: " << _request->recursion;
         qInfo("%s", line.str().c_str());
     }
 

@@ -16,7 +16,8 @@ namespace core::wim
 
         rapidjson::Document doc(rapidjson::kObjectType);
         auto& a = doc.GetAllocator();
-        const auto text = [&a](const std::string& _value) { return rapidjson::Value(_value.c_str(), rapidjson::SizeType(_value.size()), a); };
+        const auto text = [&a](const std::string& _value)
+        { return rapidjson::Value(_value.c_str(), rapidjson::SizeType(_value.size()), a); };
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("sn", text(get_params().aimid), a);
         params.AddMember("sessionId", text(info_.trans_id), a);

@@ -10,8 +10,8 @@ namespace core::wim
 
     int32_t end_session::init_request(const std::shared_ptr<http_request_simple>& _request)
     {
-        _request->set_url(urls::get_url(urls::url_type::wim, 1) + "aim/endSession?f=json&aimsid=" + tools::percent_encode(get_params().aimsid) +
-                          "&invalidateToken=1");
+        _request->set_url(urls::get_url(urls::url_type::wim, 1) +
+                          "aim/endSession?f=json&aimsid=" + tools::percent_encode(get_params().aimsid) + "&invalidateToken=1");
         _request->set_normalized_url(get_method());
         _request->set_keep_alive();
         return wpie_success;

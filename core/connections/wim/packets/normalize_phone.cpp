@@ -14,8 +14,9 @@ namespace core::wim
 
     int32_t normalize_phone::init_request(const std::shared_ptr<http_request_simple>& _request)
     {
-        _request->set_url(urls::get_url(urls::url_type::smsreg, 1) + "/normalizePhoneNumber.php?countryCode=" + tools::percent_encode(country_) +
-                          "&phoneNumber=" + phone_ + "&k=" + get_params().devid + "&r=" + utils::generate_uuid());
+        _request->set_url(urls::get_url(urls::url_type::smsreg, 1) +
+                          "/normalizePhoneNumber.php?countryCode=" + tools::percent_encode(country_) + "&phoneNumber=" + phone_ +
+                          "&k=" + get_params().devid + "&r=" + utils::generate_uuid());
         _request->set_normalized_url(get_method());
         _request->set_keep_alive();
         return wpie_success;

@@ -16,7 +16,10 @@ namespace
     protected:
         static QString sms_path(const std::string& _tail) { return path_of(core::urls::url_type::smsreg, _tail); }
 
-        static QByteArray normalized() { return R"({"response": {"statusCode": 200, "data": {"msisdn": "+15550100", "smsEnabled": true}}})"; }
+        static QByteArray normalized()
+        {
+            return R"({"response": {"statusCode": 200, "data": {"msisdn": "+15550100", "smsEnabled": true}}})";
+        }
         static QByteArray code_sent(const char* _extra = "")
         {
             return QByteArray(R"({"response": {"statusCode": 200, "data": {"trans_id": "T-1", "code_length": 6)") + _extra + "}}}";
@@ -48,7 +51,8 @@ TEST_F(im_phone_test, a_code_request_and_the_sign_in_with_the_code)
     ASSERT_TRUE(service_->script_route("GET", sms_path("/requestPhoneValidation.php"), answer(code_sent())));
     ASSERT_TRUE(service_->script_route(
         "GET", sms_path("/loginWithPhoneNumber.php"),
-        answer(R"({"response": {"statusCode": 200, "data": {"phone_verified": true, "hostTime": 1000, "token": {"expiresIn": 60, "a": "PA"}}}})")));
+        answer(
+            R"({"response": {"statusCode": 200, "data": {"phone_verified": true, "hostTime": 1000, "token": {"expiresIn": 60, "a": "PA"}}}})")));
     ASSERT_TRUE(service_->script_route("POST", path_of(core::urls::url_type::wim, "aim/startSession"), answer("{}", 500)));
 
     ask_code(61);

@@ -146,17 +146,20 @@ TEST_F(im_providers_test, the_silent_token_answer_always_carries_the_http_status
 
 TEST_F(im_providers_test, a_provider_sign_in_needs_the_state_of_the_pending_browser_sign_in)
 {
-    ASSERT_TRUE(service_->script_route("POST", idm_path("auth/token"),
-                                       answer(R"({"access_token": "acc", "refresh_token": "ref", "id_token": "idt", "token_type": "Bearer"})")));
+    ASSERT_TRUE(
+        service_->script_route("POST", idm_path("auth/token"),
+                               answer(R"({"access_token": "acc", "refresh_token": "ref", "id_token": "idt", "token_type": "Bearer"})")));
     ASSERT_TRUE(service_->script_route("POST", path_of(core::urls::url_type::wim, "aim/startSession"), answer("{}", 500)));
 
     {
         SCOPED_TRACE("nothing pending, then a wrong state: refused without a request");
-        send("glenta/auth/callback", 51, [](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", "x"); });
+        send("glenta/auth/callback", 51,
+             [](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", "x"); });
         ASSERT_TRUE(wait_for("need_login"));
         send("login_via_browser", 52);
         ASSERT_TRUE(wait_for("login/require_oauth_no_login"));
-        send("glenta/auth/callback", 53, [](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", "x"); });
+        send("glenta/auth/callback", 53,
+             [](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", "x"); });
         ASSERT_TRUE(wait_for("need_login", 2));
         EXPECT_TRUE(posted("need_login").back().params.get_value_as_bool("is_auth_error"));
         EXPECT_TRUE(service_->requests().empty());
@@ -167,7 +170,8 @@ TEST_F(im_providers_test, a_provider_sign_in_needs_the_state_of_the_pending_brow
     const QUrlQuery query(QUrl(QString::fromUtf8(posted("login/require_oauth_no_login").back().params.get_value_as_string("auth_url"))));
     const auto state = query.queryItemValue(QStringLiteral("state")).toStdString();
     const auto challenge = query.queryItemValue(QStringLiteral("code_challenge")).toStdString();
-    send("glenta/auth/callback", 55, [&](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", state); });
+    send("glenta/auth/callback", 55,
+         [&](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", state); });
     ASSERT_TRUE(wait_for("login_result"));
     EXPECT_EQ(posted("login_result")[0].seq, 55);
     EXPECT_TRUE(posted("login_result")[0].params.get_value_as_bool("result"));
@@ -179,7 +183,8 @@ TEST_F(im_providers_test, a_provider_sign_in_needs_the_state_of_the_pending_brow
     EXPECT_EQ(core::wim::make_code_challenge(form.at("code_verifier")), challenge);
 
     // the state is good for one callback only
-    send("glenta/auth/callback", 56, [&](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", state); });
+    send("glenta/auth/callback", 56,
+         [&](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", state); });
     ASSERT_TRUE(wait_for("need_login", 3));
 }
 

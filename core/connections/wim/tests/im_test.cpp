@@ -79,7 +79,15 @@ namespace
         // Posts through the session's frame and records what its completion receives.
         void post(const std::shared_ptr<im>& _im, std::shared_ptr<scripted_packet> _packet, std::shared_ptr<answers> _answers)
         {
-            on_core([&] { _im->post_packet(_packet)->on_result = [a = _answers](int32_t r) { std::lock_guard l(a->mutex); a->results.push_back(r); }; });
+            on_core(
+                [&]
+                {
+                    _im->post_packet(_packet)->on_result = [a = _answers](int32_t r)
+                    {
+                        std::lock_guard l(a->mutex);
+                        a->results.push_back(r);
+                    };
+                });
         }
 
         std::shared_ptr<scripted_packet> packet(const std::shared_ptr<im>& _im, std::string _method, std::deque<int32_t> _results,
@@ -105,7 +113,8 @@ namespace
             return out;
         }
 
-        static constexpr const char* openid_answer = R"({"access_token": "acc2", "refresh_token": "ref2", "id_token": "idt2", "token_type": "Bearer"})";
+        static constexpr const char* openid_answer =
+            R"({"access_token": "acc2", "refresh_token": "ref2", "id_token": "idt2", "token_type": "Bearer"})";
     };
 } // namespace
 
@@ -237,8 +246,16 @@ TEST_F(im_test, two_requests_failing_with_1002_share_one_refresh_and_are_answere
             // both fail before either completion runs
             session->get_send_thread()->set_max_parallel_packets_count(6);
             session->get_send_thread()->lock_sending();
-            session->post_packet(p1)->on_result = [first](int32_t r) { std::lock_guard l(first->mutex); first->results.push_back(r); };
-            session->post_packet(p2)->on_result = [second](int32_t r) { std::lock_guard l(second->mutex); second->results.push_back(r); };
+            session->post_packet(p1)->on_result = [first](int32_t r)
+            {
+                std::lock_guard l(first->mutex);
+                first->results.push_back(r);
+            };
+            session->post_packet(p2)->on_result = [second](int32_t r)
+            {
+                std::lock_guard l(second->mutex);
+                second->results.push_back(r);
+            };
             session->get_send_thread()->unlock_sending();
         });
 
