@@ -16,6 +16,7 @@
 #include "core/utils.h"
 #include "core/voip/voip_manager.h"
 #include "null_im.h"
+#include "wim/im.h"
 
 namespace core
 {
@@ -99,7 +100,7 @@ namespace core
         }
         if (factory)
             return factory(_entry, voip_manager_, memory_stats_);
-        return std::make_shared<null_im>(_entry, voip_manager_, memory_stats_);
+        return std::make_shared<wim::im>(_entry, voip_manager_, memory_stats_);
     }
 
     void im_container::set_session_factory(session_factory _factory)

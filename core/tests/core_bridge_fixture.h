@@ -12,6 +12,7 @@
 #include "common.shared/core_gui_settings.h"
 #include "core/coll_helper.h"
 #include "core/connections/im_container.h"
+#include "core/connections/null_im.h"
 #include "core/core.h"
 #include "core/icore_interface.h"
 #include "libquorix/src/quorix.h"
@@ -29,6 +30,9 @@ namespace core_testing
     protected:
         void SetUp() override
         {
+            // these tests are about the core, not the protocol session: the account's session stays inert
+            core::im_container::set_session_factory([](const core::im_login_id& _id, auto _voip, auto _stats)
+                                                    { return std::make_shared<core::null_im>(_id, std::move(_voip), std::move(_stats)); });
             core::im_container::set_recording(true);
             ASSERT_TRUE(core::create_core_instance(&core_));
             ASSERT_NE(core_, nullptr);
@@ -45,6 +49,7 @@ namespace core_testing
             gui_->release();
             core::im_container::set_receiver({});
             core::im_container::set_recording(false);
+            core::im_container::set_session_factory({});
             quorixlib::testing::clear_values();
         }
 

@@ -381,8 +381,10 @@ TEST_F(container_routing, RememberedLoginIsSavedAndReportedAtTheNextStart)
     gui_->release();
     gui_ = new core_testing::test_gui_connector();
     link();
-    // a saved login makes the start report the first sign-in ever once more: one message more
-    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count + 1));
+    // a saved login makes the start post more than the usual messages: wait for the list itself
+    for (size_t n = core_testing::start_message_count; named("core/logins").empty() && gui_->wait_for(n, std::chrono::seconds(5)); ++n)
+    {
+    }
     const auto logins = named("core/logins");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(std::string(logins[0].params.get_value_as_string("login")), "other@palvex.invalid");

@@ -27,6 +27,7 @@ namespace core::wim
             at_refresh_token = 17,
             at_token_type = 18,
             at_tenant_id = 19,
+            at_id_token = 20,
             at_aux_text = 100,
             at_aux_number = 101,
         };
@@ -68,6 +69,7 @@ namespace core::wim
         access_token.reset();
         refresh_token.reset();
         token_type.reset();
+        id_token.reset();
         aux_text.clear();
         aux_number = -1;
     }
@@ -125,6 +127,8 @@ namespace core::wim
             inner.push_child(tools::tlv(at_refresh_token, *refresh_token));
         if (token_type)
             inner.push_child(tools::tlv(at_token_type, *token_type));
+        if (id_token)
+            inner.push_child(tools::tlv(at_id_token, *id_token));
 
         tools::tlvpack outer;
         outer.push_child(tools::tlv(outer_record, inner));
@@ -171,6 +175,7 @@ namespace core::wim
         take_text(inner, at_access_token, access_token);
         take_text(inner, at_refresh_token, refresh_token);
         take_text(inner, at_token_type, token_type);
+        take_text(inner, at_id_token, id_token);
         return true;
     }
 } // namespace core::wim

@@ -59,6 +59,7 @@ namespace core::wim
         std::optional<std::string> access_token;
         std::optional<std::string> refresh_token;
         std::optional<std::string> token_type;
+        std::optional<std::string> id_token;
         std::string tasks_miniapp_aimsid;
     };
 } // namespace core::wim

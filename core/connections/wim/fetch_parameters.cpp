@@ -13,7 +13,7 @@ namespace core::wim
     {
         constexpr uint32_t outer_record = 0;
         constexpr uint32_t fp_fetch_url = 1;
-        constexpr uint32_t fp_next_fetch_time = 3;
+        constexpr uint32_t fp_last_fetch_mark = 3;
 
         // Start and end of the first "_name=" value; npos when the name is absent.
         std::pair<size_t, size_t> find_param_value(std::string_view _text, std::string_view _name)
@@ -66,7 +66,7 @@ namespace core::wim
     {
         tools::tlvpack inner;
         inner.push_child(tools::tlv(fp_fetch_url, mask_url_param(fetch_url, "aimsid", aimsid_single_range_evaluator())));
-        inner.push_child(tools::tlv(fp_next_fetch_time, next_fetch_time.count()));
+        inner.push_child(tools::tlv(fp_last_fetch_mark, last_fetch_mark));
 
         tools::tlvpack outer;
         outer.push_child(tools::tlv(outer_record, inner));
@@ -88,12 +88,12 @@ namespace core::wim
             return false;
 
         const auto url = inner.get_item(fp_fetch_url);
-        const auto time = inner.get_item(fp_next_fetch_time);
+        const auto time = inner.get_item(fp_last_fetch_mark);
         if (!url || !time)
             return false;
 
         fetch_url = replace_url_param(url->get_value_string(), "aimsid", _aimsid);
-        next_fetch_time = tools::ticks(time->get_value<int64_t>());
+        last_fetch_mark = time->get_value<int64_t>();
         return true;
     }
 } // namespace core::wim

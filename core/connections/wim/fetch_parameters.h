@@ -39,8 +39,10 @@ namespace core::wim
         bool unserialize(tools::binary_stream& _stream, std::string_view _aimsid);
 
         std::string fetch_url;
-        // Earliest start of the next fetch, since 1970.
+        // Earliest start of the next fetch, since 1970; not stored.
         tools::ticks next_fetch_time{0};
+        // Seconds since 1970 of the last successful fetch, in the service's time.
+        int64_t last_fetch_mark = 0;
         // Seconds the service may hold a fetch.
         int64_t fetch_timeout = 60;
         // Smart-reply kinds the next fetch asks for, in this order.

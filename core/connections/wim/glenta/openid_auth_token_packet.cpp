@@ -15,6 +15,8 @@ namespace core::wim::glenta
         push_parameter(*_request, "grant_type", "authorization_code");
         push_parameter(*_request, "scope", "openid");
         push_parameter(*_request, "client_id", api_device_id());
+        if (!code_verifier_.empty())
+            push_parameter(*_request, "code_verifier", code_verifier_);
         return openid_token_packet::init_request(_request);
     }
 

@@ -13,8 +13,11 @@ namespace core::wim::glenta
         int32_t init_request(const std::shared_ptr<http_request_simple>& _request) override;
         // Runs before there is any session.
         bool is_valid() const override;
+        // The PKCE verifier of the sign-in the code belongs to; sent only when set.
+        void set_code_verifier(std::string _verifier) { code_verifier_ = std::move(_verifier); }
 
     private:
         std::string code_;
+        std::string code_verifier_;
     };
 } // namespace core::wim::glenta

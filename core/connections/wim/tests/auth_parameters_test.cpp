@@ -208,7 +208,8 @@ TEST(fetch_parameters_test, the_saved_url_hides_the_session_secret_and_loading_p
 {
     fetch_parameters p;
     p.fetch_url = "https://h/wim/fetchEvents?aimsid=001.1111.2222:333&first=1&rnd=0.5";
-    p.next_fetch_time = core::tools::ticks(1700000123);
+    p.last_fetch_mark = 1700000123;
+    p.next_fetch_time = core::tools::ticks(42);
     binary_stream file;
     p.serialize(file);
 
@@ -220,11 +221,11 @@ TEST(fetch_parameters_test, the_saved_url_hides_the_session_secret_and_loading_p
     fetch_parameters loaded;
     ASSERT_TRUE(loaded.unserialize(file, "002.5555.6666:777"));
     EXPECT_EQ(loaded.fetch_url, "https://h/wim/fetchEvents?aimsid=002.5555.6666:777&first=1&rnd=0.5");
-    EXPECT_EQ(loaded.next_fetch_time.count(), 1700000123);
+    EXPECT_EQ(loaded.last_fetch_mark, 1700000123);
 
     auto missing_time = file_of({{1, "https://h/?aimsid=x"}});
     EXPECT_FALSE(loaded.unserialize(missing_time, "y"));
-    EXPECT_EQ(loaded.next_fetch_time.count(), 1700000123);
+    EXPECT_EQ(loaded.last_fetch_mark, 1700000123);
 }
 
 TEST(fetch_parameters_test, url_parameters_are_masked_and_replaced_in_place)
