@@ -3,7 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <QRegularExpression>
 
@@ -127,14 +130,44 @@ TEST(curl_multi_queue_test, resolving_before_start_fails_with_code_6)
 
 TEST(curl_multi_queue_test, resolving_runs_in_the_background_and_answers_on_the_core_thread)
 {
-    core::set_core_thread_runner([](core::core_thread_function _function) { _function(); });
+    // This thread plays the core thread: completions are queued to it, and the caller sets its
+    // completion before the core thread can run it, as on the real core thread.
+    std::mutex mutex;
+    std::condition_variable queued;
+    std::vector<core::core_thread_function> queue;
+    core::set_core_thread_runner(
+        [&](core::core_thread_function _function)
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(_function));
+            queued.notify_one();
+        });
     core::curl_multi_handler handler;
     handler.init();
-    std::promise<std::pair<std::string, int32_t>> answer;
-    handler.resolve_host("127.0.0.1", [&](const std::string& _address, int32_t _code) { answer.set_value({_address, _code}); });
-    auto future = answer.get_future();
-    ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
-    EXPECT_EQ(future.get(), (std::pair<std::string, int32_t>{"127.0.0.1", 0}));
+    std::optional<std::pair<std::string, int32_t>> answer;
+    const auto caller = std::this_thread::get_id();
+    std::thread::id answered_on;
+    handler.resolve_host("127.0.0.1",
+                         [&](const std::string& _address, int32_t _code)
+                         {
+                             answer.emplace(_address, _code);
+                             answered_on = std::this_thread::get_id();
+                         });
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!answer)
+    {
+        std::unique_lock lock(mutex);
+        if (!queued.wait_until(lock, deadline, [&] { return !queue.empty(); }))
+            break;
+        auto pending = std::move(queue);
+        queue.clear();
+        lock.unlock();
+        for (auto& f : pending)
+            f();
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, (std::pair<std::string, int32_t>{"127.0.0.1", 0}));
+    EXPECT_EQ(answered_on, caller);
     handler.cleanup();
     core::set_core_thread_runner({});
 }
