@@ -21,6 +21,7 @@ namespace core
         static void set_report_sender(core_dispatcher& _d, std::shared_ptr<dump::report_sender> _s) { _d.report_sender_ = std::move(_s); }
         static void set_statistics(core_dispatcher& _d, std::shared_ptr<stats::statistics> _s) { _d.statistics_ = std::move(_s); }
         static void set_encryption_switch(core_dispatcher& _d, bool _enabled) { _d.encryption_enabled_.store(_enabled); }
+        static int local_search_count(const core_dispatcher& _d) { return _d.local_search_count_.load(); }
         static std::string report_sender_login(const core_dispatcher& _d)
         {
             return _d.report_sender_ ? _d.report_sender_->login() : std::string("<no sender>");

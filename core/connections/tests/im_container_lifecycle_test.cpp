@@ -35,6 +35,12 @@ namespace
         }
         void erase_auth_data() override { record("erase_auth_data"); }
         void get_draft(const std::string& _contact) override { record("draft " + _contact); }
+        // with the count of searches in flight as the session sees it
+        void search_contacts_local(int64_t _seq, const core::search::search_patterns&) override
+        {
+            record("search " + std::to_string(_seq) + " in flight " +
+                   std::to_string(core::core_dispatcher_test_access::local_search_count(*core::g_core)));
+        }
 
         std::vector<std::string> calls() const
         {
@@ -190,6 +196,26 @@ TEST_F(container_lifecycle, UnknownNamesAreIgnoredWithoutATrace)
     send("draft/get", 9, [](core::coll_helper& _c) { _c.set_value_as_string("contact", "a@x"); });
     ASSERT_TRUE(on_core([] {}));
     EXPECT_EQ(made()[0].second->calls(), (std::vector<std::string>{"connect", "draft a@x"}));
+}
+
+TEST_F(container_lifecycle, LocalContactSearchIsCountedInFlightBeforeTheSessionSearches)
+{
+    link();
+    ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count));
+    ASSERT_TRUE(on_core([] {}));
+    int before = -1;
+    ASSERT_TRUE(on_core([&] { before = core::core_dispatcher_test_access::local_search_count(*core::g_core); }));
+    ASSERT_EQ(before, 0);
+
+    const auto search = [](core::coll_helper& _c) { _c.set_value_as_string("init_pattern", "ann"); };
+    send("contacts/search/local", 7, search);
+    send("contacts/search/local", 8, search);
+    int after = -1;
+    ASSERT_TRUE(on_core([&] { after = core::core_dispatcher_test_access::local_search_count(*core::g_core); }));
+
+    // the session never finishes them, so both stay in flight
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(made()[0].second->calls(), (std::vector<std::string>{"connect", "search 7 in flight 1", "search 8 in flight 2"}));
 }
 
 TEST_F(container_lifecycle, LogoutPostsNeedLoginFirstAndSessionFinishedLast)

@@ -1,15 +1,23 @@
 #include "handler_table.h"
 
+#include <chrono>
+
+#include "core/archive/thread_parent_topic.h"
 #include "tests/support/log_capture.h"
 
 namespace
 {
     using namespace core_testing;
     using ::testing::_;
+    using ::testing::AllOf;
     using ::testing::ElementsAre;
+    using ::testing::Eq;
+    using ::testing::Field;
     using ::testing::IsEmpty;
     using ::testing::NotNull;
+    using ::testing::Optional;
     using ::testing::Pointee;
+    using ::testing::Property;
 
     class threads_messages : public handler_table
     {
@@ -90,6 +98,119 @@ namespace
             {"an empty chat calls nothing", "chats/thread/remove", keys({{"msg_id", int64_t{99}}}), {}},
         };
     }
+
+    core::tasks::time_point at_seconds(int64_t _seconds)
+    {
+        return core::tasks::time_point(std::chrono::seconds(_seconds));
+    }
+
+    auto topic_is(core::archive::thread_parent_topic::type _type, const char* _chat, int64_t _msg, const char* _task,
+                  const char* _conference)
+    {
+        using topic = core::archive::thread_parent_topic;
+        return AllOf(Property(&topic::get_type, _type), Property(&topic::get_chat_id, _chat),
+                     Property(&topic::get_message_id, _msg), Property(&topic::get_task_id, _task),
+                     Property(&topic::get_conference_id, _conference));
+    }
+
+    // Messages that carry a record in a sub-collection.
+    std::vector<handler_case> records()
+    {
+        using core::tasks::task;
+        using core::tasks::task_change;
+        using core::tasks::task_data;
+        using kind = core::archive::thread_parent_topic::type;
+        return {
+            {"the task's id and params", "task/create",
+             [](core::coll_helper& c, message_builder&)
+             {
+                 core::coll_helper t(c.get()->create_collection(), true);
+                 t.set_value_as_string("id", "t1");
+                 put_collection(t, "params",
+                                {{"title", "Buy milk"},
+                                 {"assignee", "bob@x"},
+                                 {"end_time", int64_t{1700000000}},
+                                 {"creator", "me@x"},
+                                 {"thread_id", "th"},
+                                 {"create_time", int64_t{1600000000}},
+                                 {"status", 2},
+                                 {"priority", 1},
+                                 {"allowed_statuses", ints{{3, 5}}},
+                                 {"tags", texts{{"home", "shop"}}}});
+                 c.set_value_as_collection("task", t.get());
+             },
+             [](mock_im& m)
+             {
+                 EXPECT_CALL(m, create_task(42, AllOf(Field(&task::id, "t1"),
+                                                      Field(&task::data,
+                                                            AllOf(Field(&task_data::title, "Buy milk"),
+                                                                  Field(&task_data::assignee, "bob@x"),
+                                                                  Field(&task_data::end_time, at_seconds(1700000000)),
+                                                                  Field(&task_data::creator, "me@x"),
+                                                                  Field(&task_data::thread_id, "th"),
+                                                                  Field(&task_data::create_time, at_seconds(1600000000)),
+                                                                  Field(&task_data::status, 2),
+                                                                  Field(&task_data::priority, Optional(1)),
+                                                                  Field(&task_data::label, Eq(std::nullopt)),
+                                                                  Field(&task_data::allowed_statuses, ElementsAre(3, 5)),
+                                                                  Field(&task_data::tags, ElementsAre("home", "shop")))))));
+             }},
+            {"a task without params has empty data", "task/create",
+             [](core::coll_helper& c, message_builder&) { put_collection(c, "task", {{"id", "t1"}, {"title", "not here"}}); },
+             [](mock_im& m)
+             {
+                 EXPECT_CALL(m, create_task(42, AllOf(Field(&task::id, "t1"),
+                                                      Field(&task::data, AllOf(Field(&task_data::title, ""),
+                                                                               Field(&task_data::priority, Eq(std::nullopt)))))));
+             }},
+            {"a task that is not a collection calls nothing", "task/create", keys({{"task", "t1"}}), {}},
+            {"no task calls nothing", "task/create", {}, {}},
+            {"only what changes", "task/edit",
+             [](core::coll_helper& c, message_builder&)
+             {
+                 put_collection(c, "task",
+                                {{"id", "t1"},
+                                 {"title", "Buy bread"},
+                                 {"assignee", ""},
+                                 {"end_time", int64_t{1700000000}},
+                                 {"status", 3},
+                                 {"label", 4},
+                                 {"tags", texts{{"home", "shop"}}},
+                                 {"removed_tags", texts{}},
+                                 {"added_tags", "not a list"}});
+             },
+             [](mock_im& m)
+             {
+                 EXPECT_CALL(m, edit_task(42, AllOf(Field(&task_change::id, "t1"),
+                                                    Field(&task_change::title, Optional(std::string("Buy bread"))),
+                                                    // present though empty: clears the assignee
+                                                    Field(&task_change::assignee, Optional(std::string())),
+                                                    Field(&task_change::end_time, Optional(at_seconds(1700000000))),
+                                                    Field(&task_change::status, Optional(3)),
+                                                    Field(&task_change::priority, Eq(std::nullopt)),
+                                                    Field(&task_change::label, Optional(4)),
+                                                    Field(&task_change::tags, Optional(ElementsAre("home", "shop"))),
+                                                    Field(&task_change::added_tags, Eq(std::nullopt)),
+                                                    Field(&task_change::removed_tags, Optional(IsEmpty())))));
+             }},
+            {"an edit that is not a collection calls nothing", "task/edit", keys({{"task", int64_t{7}}}), {}},
+            {"no edit calls nothing", "task/edit", keys({{"id", "t1"}, {"title", "Buy bread"}}), {}},
+            {"a message parent", "threads/add",
+             [](core::coll_helper& c, message_builder&)
+             { put_collection(c, "parentTopic", {{"type", 1}, {"chat", "c@chat"}, {"msgId", int64_t{99}}}); },
+             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::message, "c@chat", 99, "", ""))); }},
+            {"a task parent", "threads/add",
+             [](core::coll_helper& c, message_builder&) { put_collection(c, "parentTopic", {{"type", 2}, {"taskId", "t1"}}); },
+             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::task, "", 0, "t1", ""))); }},
+            {"an invalid parent goes on unchanged", "threads/add",
+             [](core::coll_helper& c, message_builder&) { put_collection(c, "parentTopic", {{"type", 3}, {"chat", "c@chat"}}); },
+             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::call, "c@chat", 0, "", ""))); }},
+            {"no parent: an empty one", "threads/add", keys({{"type", 1}, {"chat", "c@chat"}}),
+             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::unknown, "", 0, "", ""))); }},
+            {"a parent that is not a collection: an empty one", "threads/add", keys({{"parentTopic", "c@chat"}}),
+             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::unknown, "", 0, "", ""))); }},
+        };
+    }
 } // namespace
 
 TEST_F(threads_messages, PollsAndReactions)
@@ -102,12 +223,17 @@ TEST_F(threads_messages, TasksAndThreads)
     run(tasks_and_threads());
 }
 
+TEST_F(threads_messages, RecordsAreReadFromTheirSubCollections)
+{
+    run(records());
+}
+
 TEST_F(threads_messages_without_session, AreDroppedAndOnlyTheMiniAppIdLogs)
 {
     testing_support::log_capture log;
     auto all = polls_and_reactions();
-    const auto more = tasks_and_threads();
-    all.insert(all.end(), more.begin(), more.end());
+    for (auto more : {tasks_and_threads(), records()})
+        all.insert(all.end(), more.begin(), more.end());
     run_without_session(all);
     EXPECT_EQ(log.lines().filter("on_tasks_get_aimsid: Failed to get im").size(), 1);
 }

@@ -6,6 +6,7 @@ namespace
 {
     using namespace core_testing;
     using ::testing::_;
+    using ::testing::AllOf;
     using ::testing::ElementsAre;
     using ::testing::Field;
     using ::testing::IsEmpty;
@@ -119,6 +120,56 @@ namespace
             {"bot", "bot/start", keys({{"params", "p"}, {"nick", "bot"}}), [](mock_im& m) { EXPECT_CALL(m, start_bot(42, "bot", "p")); }},
             {"update", "conference/update", keys({{"conference_id", "cf"}, {"name", "Room"}}),
              [](mock_im& m) { EXPECT_CALL(m, update_conference(42, "cf", Field(&core::wim::conference_params::name, "Room"))); }},
+            {"the whole room, read beside its id", "conference/update",
+             [](core::coll_helper& c, message_builder& b)
+             {
+                 c.set_value_as_string("conference_id", "cf");
+                 c.set_value_as_string("name", "Room");
+                 c.set_value_as_bool("is_webinar", true);
+                 b.collections("members", {[](core::coll_helper& m)
+                                           {
+                                               m.set_value_as_string("member", "a@x");
+                                               m.set_value_as_int("role", 3);
+                                           },
+                                           // without a role: the default one
+                                           [](core::coll_helper& m) { m.set_value_as_string("member", "b@x"); }});
+                 b.collections("roles", {[](core::coll_helper& r)
+                                         {
+                                             r.set_value_as_int("role", 1);
+                                             r.set_value_as_pointer("permissions", reinterpret_cast<void*>(uintptr_t{0x15}));
+                                         },
+                                         [](core::coll_helper& r)
+                                         {
+                                             r.set_value_as_int("role", 2);
+                                             r.set_value_as_string("permissions", "all");
+                                         }});
+             },
+             [](mock_im& m)
+             {
+                 using core::wim::conference_member;
+                 using core::wim::conference_params;
+                 using core::wim::conference_role_permissions;
+                 const auto member = [](const char* _id, int32_t _role)
+                 { return AllOf(Field(&conference_member::id, _id), Field(&conference_member::role, _role)); };
+                 const auto role = [](int32_t _role, uint32_t _bits)
+                 {
+                     return AllOf(Field(&conference_role_permissions::role, _role),
+                                  Field(&conference_role_permissions::permissions, _bits));
+                 };
+                 EXPECT_CALL(m, update_conference(42, "cf",
+                                                  AllOf(Field(&conference_params::name, "Room"), Field(&conference_params::type, 1),
+                                                        Field(&conference_params::members, ElementsAre(member("a@x", 3), member("b@x", 0))),
+                                                        Field(&conference_params::roles, ElementsAre(role(1, 0x15u), role(2, 0u))))));
+             }},
+            {"nothing but the id: an empty room still goes", "conference/update", keys({{"conference_id", "cf"}, {"members", "a@x"}}),
+             [](mock_im& m)
+             {
+                 EXPECT_CALL(m, update_conference(42, "cf",
+                                                  AllOf(Field(&core::wim::conference_params::name, ""),
+                                                        Field(&core::wim::conference_params::type, 0),
+                                                        Field(&core::wim::conference_params::members, IsEmpty()),
+                                                        Field(&core::wim::conference_params::roles, IsEmpty()))));
+             }},
             {"get", "conference/get", keys({{"conference_id", "cf"}}), [](mock_im& m) { EXPECT_CALL(m, get_conference(42, "cf")); }},
         };
     }
