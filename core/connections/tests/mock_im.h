@@ -18,7 +18,10 @@ namespace core_testing
     class mock_im : public core::null_im
     {
     public:
-        mock_im() : core::null_im(core::im_login_id(std::string(), 1), nullptr, nullptr) {}
+        // Out of line: the vtable and all mock methods are then instantiated once, in mock_im.cpp,
+        // not in every test that includes this header.
+        mock_im();
+        ~mock_im() override;
 
         // Sign-in and account.
         MOCK_METHOD(void, connect, (), (override));
