@@ -25,10 +25,11 @@ function(palvex_add_gtests)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} palvex_test_support GTest::gtest GTest::gmock)
     target_compile_definitions(${T_NAME} PRIVATE
         PALVEX_TEST_DATA_DIR="${T_DIR}/tests/data")
-    # Test code itself is not worth optimising: gmock expectations cost minutes a file at -O2.
+    # Test code itself is not worth optimising, nor full debug information: gmock expectations
+    # cost minutes a file at -O2 -g. Line tables still give backtraces.
     # The code under test keeps its own flags in its libraries.
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        target_compile_options(${T_NAME} PRIVATE -O0)
+        target_compile_options(${T_NAME} PRIVATE -O0 -g1)
     endif()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL}
