@@ -2,6 +2,10 @@
 
 #include "im_container.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "base_im.h"
 #include "core/core.h"
 #include "core/search/search_patterns.h"
@@ -14,6 +18,18 @@ namespace core
         // The session's search states: histories (also a thread feed) and threads.
         constexpr int32_t search_kind_dialogs = 0;
         constexpr int32_t search_kind_threads = 1;
+
+        // A local search inside one chat needs both a keyword and the chat.
+        std::optional<std::pair<std::string, std::string>> keyword_in_chat(const coll_helper& _params)
+        {
+            auto keyword = gui_args::text(_params, "keyword");
+            if (keyword.empty())
+                return std::nullopt;
+            auto contact = gui_args::text_if_present(_params, "contact");
+            if (contact.empty())
+                return std::nullopt;
+            return std::make_pair(std::move(keyword), std::move(contact));
+        }
     } // namespace
 
     void im_container::register_search_messages()
@@ -59,32 +75,26 @@ namespace core
 
     void im_container::on_thread_feed_search_local(int64_t _seq, coll_helper& _params)
     {
-        const auto im = get_im();
-        if (!im)
-            return;
-        const auto keyword = gui_args::text(_params, "keyword");
-        if (keyword.empty())
-            return;
-        const auto contact = gui_args::text_if_present(_params, "contact");
-        if (contact.empty())
-            return;
-        im->setup_search_params(_seq, search_kind_dialogs);
-        im->search_thread_feed_local(keyword, contact);
+        if (const auto im = get_im())
+        {
+            if (const auto args = keyword_in_chat(_params))
+            {
+                im->setup_search_params(_seq, search_kind_dialogs);
+                im->search_thread_feed_local(args->first, args->second);
+            }
+        }
     }
 
     void im_container::on_threads_search_local(int64_t _seq, coll_helper& _params)
     {
-        const auto im = get_im();
-        if (!im)
-            return;
-        const auto keyword = gui_args::text(_params, "keyword");
-        if (keyword.empty())
-            return;
-        const auto contact = gui_args::text_if_present(_params, "contact");
-        if (contact.empty())
-            return;
-        im->setup_search_params(_seq, search_kind_threads);
-        im->search_threads_local(keyword, contact);
+        if (const auto im = get_im())
+        {
+            if (const auto args = keyword_in_chat(_params))
+            {
+                im->setup_search_params(_seq, search_kind_threads);
+                im->search_threads_local(args->first, args->second);
+            }
+        }
     }
 
     void im_container::on_threads_search_local_end(int64_t, coll_helper&)
