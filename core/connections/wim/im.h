@@ -29,6 +29,12 @@ namespace core::wim
     class wim_packet;
     class wim_send_thread;
 
+    enum class force_save
+    {
+        no = 0,
+        yes = 1,
+    };
+
     // The protocol session of one account: its authorisation, its requests and their stop
     // mechanism, its send thread and executers. Lives on the core thread; only the stop objects
     // are shared with request threads. Create it with std::make_shared.
@@ -115,6 +121,10 @@ namespace core::wim
         void start_session(is_login _is_login, int64_t _delay_seconds) override;
         void restart_session(bool _is_login) override;
 
+        // Fetch loop.
+        void poll(bool _first, int32_t _mode, int32_t _failures);
+        void on_im_created();
+
         // Network errors and tokens.
         void handle_net_error(const std::string& _url, int32_t _error) override;
         void refresh_access_token(bool _restart_session);
@@ -130,6 +140,13 @@ namespace core::wim
         std::filesystem::path get_auth_file_path() const;
         std::filesystem::path get_fetch_file_path() const;
 
+        // Session caches: loading, the hot start and saving.
+        void connect_with_stored_auth();
+        void create_call_log_cache();
+        std::shared_ptr<async_task_handlers> load_favorites();
+        std::shared_ptr<async_task_handlers> load_smartreply_suggests_from_file();
+        void save_cached_objects(force_save _force);
+
         // Identity providers and silent tokens.
         void get_providers_list(int64_t _seq) override;
         void provider_auth_callback(int64_t _seq, const std::string& _code, const std::string& _state) override;
@@ -138,6 +155,9 @@ namespace core::wim
         void edit_provider(int64_t _seq, const std::string& _access_token, const std::string& _token_type,
                            const std::string& _provider_type, bool _unlink) override;
         void get_silent_token(int64_t _seq, const std::string& _miniapp_id) override;
+
+        // Work held back while the service could not be reached, replayed after a good fetch.
+        void run_follow_up_sequence();
 
         // State the completions and tests read.
         const std::shared_ptr<stop_objects>& get_stop_objects() const { return stop_objects_; }
@@ -173,6 +193,12 @@ namespace core::wim
         void on_session_started(const std::shared_ptr<wim_packet>& _packet, bool _is_login, const std::string& _locale);
         void on_session_start_failed(const std::shared_ptr<wim_packet>& _packet, int32_t _result, bool _is_login);
         std::weak_ptr<im> weak_self() { return weak_from_this(); }
+
+        // Fetch loop state.
+
+        // Held-back lists of the follow-up sequence.
+
+        // Session caches.
 
         std::shared_ptr<stop_objects> stop_objects_;
         std::shared_ptr<auth_parameters> auth_params_;
