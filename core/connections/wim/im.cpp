@@ -70,6 +70,7 @@ namespace core::wim
           async_tasks_(std::make_shared<async_executer>("im async tasks", 1, false)),
           last_fetch_time_(tools::ticks_since_epoch() - stale_span)
     {
+        create_session_caches();
     }
 
     im::~im()
@@ -95,6 +96,8 @@ namespace core::wim
         stop_timer(external_config_timer_);
         stop_timer(dns_refresh_timer_);
         stop_timer(oauth_refresh_timer_);
+
+        save_cached_objects(force_save::yes);
 
         qDebug("im %d end dtor", get_id());
     }

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include <QHash>
+#include <QString>
+
 #include "core/connections/null_im.h"
 #include "core/connections/wim/events/fetch_event_handlers.h"
 #include "core/tools/ticks.h"
@@ -22,8 +25,38 @@ namespace core
     class coll_helper;
 } // namespace core
 
+namespace core::archive
+{
+    class call_log_cache;
+}
+
+namespace core::search
+{
+    class search_pattern_history;
+}
+
+namespace core::smartreply
+{
+    class suggest_storage;
+}
+
+namespace core::tasks
+{
+    class task_storage;
+}
+
 namespace core::wim
 {
+    class active_dialogs;
+    class chats_threads_cache;
+    class contactlist;
+    class contacts_cache;
+    class contacts_multicache;
+    class friendly_map;
+    class mailbox_storage;
+    class mini_apps_settings;
+    class my_info_cache;
+    class threads_unread_cache;
     class auth_parameters;
     class fetch_parameters;
     class wim_packet;
@@ -143,9 +176,46 @@ namespace core::wim
         // Session caches: loading, the hot start and saving.
         void connect_with_stored_auth();
         void create_call_log_cache();
+        // Each load reads its file on the "im async tasks" executer and installs the result on the core
+        // thread; the handlers get 0 (loaded), -1 (missing or unreadable) or 1 (the session had gone).
+        std::shared_ptr<async_task_handlers> load_contact_list();
+        std::shared_ptr<async_task_handlers> load_mailboxes();
+        std::shared_ptr<async_task_handlers> load_my_info_cache();
         std::shared_ptr<async_task_handlers> load_favorites();
         std::shared_ptr<async_task_handlers> load_smartreply_suggests_from_file();
+        std::shared_ptr<async_task_handlers> load_active_dialogs();
+        std::shared_ptr<async_task_handlers> load_call_log();
+        std::shared_ptr<async_task_handlers> load_tasks();
+        std::shared_ptr<async_task_handlers> load_threads_unread();
+        std::shared_ptr<async_task_handlers> load_chats_threads();
         void save_cached_objects(force_save _force);
+        void save_contact_list(force_save _force);
+        void save_active_dialogs();
+        void post_friendly_update(const std::string& _contact, const std::string& _friendly, const std::string& _nick, bool _official);
+        void on_encryption_changed() override;
+
+        // The caches as the session holds them now.
+        const std::shared_ptr<contactlist>& get_contact_list() const { return contact_list_; }
+        const std::shared_ptr<active_dialogs>& get_active_dialogs() const { return active_dialogs_; }
+        const std::shared_ptr<my_info_cache>& get_my_info_cache() const { return my_info_cache_; }
+        const std::shared_ptr<contacts_cache>& get_favorites() const { return favorites_; }
+        const std::shared_ptr<mailbox_storage>& get_mailbox_storage() const { return mailbox_storage_; }
+        const std::shared_ptr<smartreply::suggest_storage>& get_smartreply_suggests() const { return smartreply_suggests_; }
+        const std::shared_ptr<contacts_cache>& get_blocked_inviters() const { return blocked_inviters_; }
+        const std::shared_ptr<tasks::task_storage>& get_tasks() const { return tasks_; }
+        const std::shared_ptr<threads_unread_cache>& get_threads_unread() const { return threads_unread_; }
+        const std::shared_ptr<chats_threads_cache>& get_chats_threads() const { return chats_threads_; }
+        const std::shared_ptr<mini_apps_settings>& get_mini_apps_settings() const { return mini_apps_settings_; }
+        const std::shared_ptr<archive::call_log_cache>& get_call_log() const { return call_log_; }
+        const std::shared_ptr<friendly_map>& get_friendly_map() const { return friendly_map_; }
+        // The members of one group chat, created on first use.
+        std::shared_ptr<contacts_multicache> get_group_members(const QString& _chat_id);
+        std::filesystem::path get_group_members_file_name(const std::string& _chat_id) const;
+        const std::shared_ptr<search::search_pattern_history>& get_search_history() const { return search_history_; }
+        void set_search_history(std::shared_ptr<search::search_pattern_history> _history) { search_history_ = std::move(_history); }
+        // Unforced contact-list saves skipped for presence-only changes, shared by all sessions.
+        static int32_t get_presence_save_skips();
+        static void reset_presence_save_skips();
 
         // Identity providers and silent tokens.
         void get_providers_list(int64_t _seq) override;
@@ -199,6 +269,34 @@ namespace core::wim
         // Held-back lists of the follow-up sequence.
 
         // Session caches.
+        // Continues the hot start when a load has completed; the mark travels with it.
+        struct hot_start_mark;
+        void create_session_caches();
+        void hot_start_step(int32_t _step, std::shared_ptr<hot_start_mark> _mark);
+        void on_cached_objects_loaded(const std::shared_ptr<hot_start_mark>& _mark);
+        void on_hot_start_finished(bool _complete);
+        void sign_in_with_stored_credentials();
+        void post_contact_list_to_gui() const;
+        void post_my_info_to_gui() const;
+        void post_friendly_to_gui(const std::vector<std::string>& _contacts) const;
+        void post_dlg_state_to_gui(const std::string& _contact, bool _add_to_active_dialogs, bool _serialize_message, bool _force);
+        void rewrite_stores_for_encryption(bool _enabled);
+
+        std::shared_ptr<my_info_cache> my_info_cache_;
+        std::shared_ptr<contactlist> contact_list_;
+        std::shared_ptr<active_dialogs> active_dialogs_;
+        std::shared_ptr<contacts_cache> favorites_;
+        std::shared_ptr<mailbox_storage> mailbox_storage_;
+        std::shared_ptr<search::search_pattern_history> search_history_;
+        std::shared_ptr<smartreply::suggest_storage> smartreply_suggests_;
+        std::shared_ptr<contacts_cache> blocked_inviters_;
+        QHash<QString, std::shared_ptr<contacts_multicache>> group_members_;
+        std::shared_ptr<tasks::task_storage> tasks_;
+        std::shared_ptr<threads_unread_cache> threads_unread_;
+        std::shared_ptr<chats_threads_cache> chats_threads_;
+        std::shared_ptr<mini_apps_settings> mini_apps_settings_;
+        std::shared_ptr<archive::call_log_cache> call_log_;
+        std::shared_ptr<friendly_map> friendly_map_;
 
         std::shared_ptr<stop_objects> stop_objects_;
         std::shared_ptr<auth_parameters> auth_params_;

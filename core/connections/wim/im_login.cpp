@@ -137,8 +137,12 @@ namespace core::wim
         if (auth_params_->o2token)
             start_oauth_refresh_timer();
         post_auth_data();
-        // the hot start from cached data is not built yet: a stored sign-in starts a new session
-        start_session(is_login(0), 0);
+        // the hot start begins once the file work queued before it has finished
+        async_tasks_->run_async_function([]() { return 0; }, "connect_with_stored_auth")->on_result = [weak = weak_self()](int32_t)
+        {
+            if (const auto self = weak.lock())
+                self->connect_with_stored_auth();
+        };
     }
 
     void im::enter_local_pin(int64_t _seq, const std::string& _password)

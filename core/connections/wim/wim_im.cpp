@@ -1,41 +1,25 @@
 #include "wim_im.h"
 
-#include <system_error>
-
 #include <QtGlobal>
 
 #include "../../archive/storage.h"
 #include "../../async_task.h"
 #include "../../tools/binary_stream.h"
+#include "../../utils.h"
 
 namespace core::wim
 {
-    namespace
-    {
-        std::filesystem::path canonical_or_absolute_path(const std::filesystem::path& _path)
-        {
-            std::error_code error;
-            if (std::filesystem::exists(_path, error))
-            {
-                auto canonical = std::filesystem::canonical(_path, error);
-                if (!error)
-                    return canonical;
-            }
-            auto absolute = std::filesystem::absolute(_path, error);
-            return error ? _path : absolute;
-        }
-    } // namespace
-
     void save_json_to_disk(std::string _json, const std::filesystem::path& _file_name, const std::shared_ptr<async_executer>& _executer,
-                           bool _encrypted)
+                           bool _encrypted, std::function<void(int32_t)> _on_written)
     {
         if (!_executer)
         {
             qCritical("Error saving to file %s, no executer", _file_name.u8string().c_str());
+            if (_on_written)
+                _on_written(-1);
             return;
         }
-        // The handle is dropped: nobody waits for the write or reads its result.
-        _executer->run_async_function(
+        auto handlers = _executer->run_async_function(
             [file_name = _file_name, json = std::move(_json), _encrypted]() -> int32_t
             {
                 tools::binary_stream data;
@@ -44,13 +28,14 @@ namespace core::wim
                 return archive::storage::save_to_file(file_name, data, mode, std::string()) ? 0 : -1;
             },
             "save_json_to_disk");
+        handlers->on_result = std::move(_on_written);
     }
 
     namespace cache_detail
     {
         void save_to_disk(const std::filesystem::path& _file_name, bool _has_cache, bool _changed,
                           const std::function<std::string()>& _serialize, const std::function<void()>& _clear_changed,
-                          const std::shared_ptr<async_executer>& _executer, bool _encrypted)
+                          const std::shared_ptr<async_executer>& _executer, bool _encrypted, std::function<void()> _on_write_failed)
         {
             if (!_has_cache)
             {
@@ -71,9 +56,18 @@ namespace core::wim
             }
 
             _clear_changed();
-            save_json_to_disk(std::move(json), _file_name, _executer, _encrypted);
+            std::function<void(int32_t)> on_written;
+            if (_on_write_failed)
+            {
+                on_written = [on_failed = std::move(_on_write_failed)](int32_t _result)
+                {
+                    if (_result != 0)
+                        on_failed();
+                };
+            }
+            save_json_to_disk(std::move(json), _file_name, _executer, _encrypted, std::move(on_written));
 
-            qInfo("end save json to disk. %s", canonical_or_absolute_path(_file_name).u8string().c_str());
+            qInfo("end save json to disk. %s", qUtf8Printable(utils::get_file_info_text(_file_name)));
         }
 
         int32_t load_from_disk(const std::filesystem::path& _file_name, const std::function<int32_t(rapidjson::Document&)>& _unserialize)

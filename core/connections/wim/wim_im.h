@@ -49,10 +49,20 @@ namespace core::wim
                 _cache.set_need_save(false);
         }
 
+        template <class T> void set_changed_again(T& _cache)
+        {
+            if constexpr (has_is_changed<T>::value)
+                _cache.set_changed(true);
+            else
+                _cache.set_need_save(true);
+        }
+
         // The untyped steps of save_to_disk: logs, the empty-text rule and the hand-over.
+        // _on_write_failed runs on the core thread when the queued write did not reach the file.
         void save_to_disk(const std::filesystem::path& _file_name, bool _has_cache, bool _changed,
                           const std::function<std::string()>& _serialize, const std::function<void()>& _clear_changed,
-                          const std::shared_ptr<async_executer>& _executer, bool _encrypted);
+                          const std::shared_ptr<async_executer>& _executer, bool _encrypted,
+                          std::function<void()> _on_write_failed = {});
 
         // Reads and parses the file; -1 when it cannot be read or is not one JSON value, else _unserialize's result.
         int32_t load_from_disk(const std::filesystem::path& _file_name, const std::function<int32_t(rapidjson::Document&)>& _unserialize);
@@ -69,19 +79,27 @@ namespace core::wim
         return std::string(buffer.GetString(), buffer.GetSize());
     }
 
-    // Queues the write of _json to _file_name on _executer; nobody waits for it. The file is replaced whole,
-    // encrypted with the archive key while archive encryption is on when _encrypted is set.
+    // Queues the write of _json to _file_name on _executer and returns at once. The file is replaced whole,
+    // encrypted with the archive key while archive encryption is on when _encrypted is set. _on_written
+    // gets the write's result (0 written, -1 not) on the core thread, so a failed write can mark its cache
+    // changed again.
     void save_json_to_disk(std::string _json, const std::filesystem::path& _file_name, const std::shared_ptr<async_executer>& _executer,
-                           bool _encrypted);
+                           bool _encrypted, std::function<void(int32_t)> _on_written = {});
 
-    // Saves the cache when it changed; its changed flag is cleared once the text is handed over.
+    // Saves the cache when it changed; its changed flag is cleared once the text is handed over, and set
+    // again when the write fails, so the next save point tries again.
     template <class T>
     void save_to_disk(const std::shared_ptr<T>& _cache, const std::filesystem::path& _file_name,
                       const std::shared_ptr<async_executer>& _executer, bool _encrypted)
     {
         cache_detail::save_to_disk(
             _file_name, _cache != nullptr, _cache && cache_detail::is_changed(*_cache), [&_cache]() { return to_json_string(_cache); },
-            [&_cache]() { cache_detail::clear_changed(*_cache); }, _executer, _encrypted);
+            [&_cache]() { cache_detail::clear_changed(*_cache); }, _executer, _encrypted,
+            [weak = std::weak_ptr<T>(_cache)]()
+            {
+                if (const auto cache = weak.lock())
+                    cache_detail::set_changed_again(*cache);
+            });
     }
 
     // Fills _cache from the file: the cache's own unserialize result, or -1 when the file is missing,

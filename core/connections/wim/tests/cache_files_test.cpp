@@ -96,7 +96,9 @@ TEST_F(cache_files_test, a_changed_cache_is_serialised_here_and_written_on_the_e
     cache->value = "changed after the save point";
     EXPECT_FALSE(fs::exists(file)) << "the write waits for the executer";
     EXPECT_TRUE(log.contains(QString("begin save json to disk: ") + QString::fromStdString(file.string())));
-    EXPECT_TRUE(log.contains(QString("end save json to disk. ") + QString::fromStdString(fs::absolute(file).string())));
+    EXPECT_TRUE(log.contains(QString("end save json to disk. file info: ") + QString::fromStdString(fs::absolute(file).string()) +
+                             ", exists=0"))
+        << "the file as it is when the write is posted";
 
     release.set_value();
     drain();

@@ -1,0 +1,541 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common.shared/encryption/cipher.h"
+#include "common.shared/versioninfo.h"
+#include "core/archive/storage.h"
+#include "core/connections/wim/active_dialogs.h"
+#include "core/connections/wim/auth_parameters.h"
+#include "core/connections/wim/caches/chats_threads_cache.h"
+#include "core/connections/wim/caches/threads_unread_cache.h"
+#include "core/connections/wim/contacts_cache.h"
+#include "core/connections/wim/mailbox_storage.h"
+#include "core/connections/wim/mini_apps_settings.h"
+#include "core/connections/wim/my_info.h"
+#include "core/connections/wim/wim_contactlist_cache.h"
+#include "core/smartreply/suggest_storage.h"
+#include "core/tasks/task_storage.h"
+#include "core/tools/binary_stream.h"
+#include "im_fixture.h"
+#include "libquorix/src/quorix.h"
+#include "tests/support/log_capture.h"
+
+namespace
+{
+    namespace fs = std::filesystem;
+    using namespace im_testing;
+    using core::wim::contactlist;
+    using core::wim::force_save;
+    using core::wim::im;
+
+    std::string read_file(const fs::path& _path)
+    {
+        std::ifstream in(_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void write_plain(const fs::path& _path, std::string_view _bytes)
+    {
+        fs::create_directories(_path.parent_path());
+        std::ofstream out(_path, std::ios::binary | std::ios::trunc);
+        out.write(_bytes.data(), std::streamsize(_bytes.size()));
+    }
+
+    class im_caches_test : public im_session_test
+    {
+    protected:
+        void SetUp() override
+        {
+            im_session_test::SetUp();
+            im::reset_presence_save_skips();
+        }
+
+        void TearDown() override
+        {
+            quorixlib::testing::clear_values();
+            im_session_test::TearDown();
+        }
+
+        static QString start_path() { return path_of(core::urls::url_type::wim, "aim/startSession"); }
+
+        fs::path data_path(const std::shared_ptr<im>& _im)
+        {
+            fs::path path;
+            on_core([&] { path = _im->get_im_data_path(); });
+            return path;
+        }
+
+        // A cache file as the session writes them (mode 3).
+        static void write_cache(const fs::path& _path, std::string_view _json)
+        {
+            core::tools::binary_stream data;
+            data.write(_json);
+            ASSERT_TRUE(core::archive::storage::save_to_file(_path, data, core::archive::encryption_mode::master_key_if_enabled, {}));
+        }
+
+        // The stored authorisation of a session that started with this build and language.
+        void sign_in_stored(const std::shared_ptr<im>& _im, std::string _version = VersionInfo().toString())
+        {
+            on_core(
+                [&]
+                {
+                    auto& auth = *_im->get_auth_parameters();
+                    auth.aimid = "me@corp.org";
+                    auth.atoken = "STORED";
+                    auth.devid = "dev";
+                    auth.aimsid = "001.2.3:4";
+                    auth.app_version = _version;
+                    auth.locale = core::g_core->get_locale();
+                });
+        }
+
+        // Runs the session's queued file work to its end: a task behind it has completed on the core thread.
+        void drain(const std::shared_ptr<im>& _im)
+        {
+            bool done = false;
+            on_core([&] { _im->load_tasks()->on_result = [&done](int32_t) { done = true; }; });
+            ASSERT_TRUE(eventually(
+                [&]
+                {
+                    bool seen = false;
+                    on_core([&] { seen = done; });
+                    return seen;
+                }));
+        }
+
+        size_t index_of(const std::string& _name) const
+        {
+            const auto names = posted_names();
+            return size_t(std::find(names.begin(), names.end(), _name) - names.begin());
+        }
+    };
+} // namespace
+
+TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_no_more)
+{
+    ASSERT_TRUE(service_->script_route("POST", start_path(), answer("{}")));
+    auto session = make_im(31);
+    const auto data = data_path(session);
+    write_cache(data / "contacts/cache.cl", "{}");
+    write_cache(data / "info/cache", "{}");
+    write_cache(data / "mailboxes/cache2", "{}");
+    sign_in_stored(session);
+
+    on_core([&] { session->connect_with_stored_auth(); });
+    ASSERT_TRUE(wait_for("cachedobjects/loaded"));
+
+    const auto mailboxes = posted("mailboxes/status");
+    ASSERT_EQ(mailboxes.size(), 1u);
+    EXPECT_EQ(mailboxes[0].seq, 0);
+    EXPECT_TRUE(mailboxes[0].params.get_value_as_bool("init"));
+    EXPECT_LT(index_of("mailboxes/status"), index_of("cachedobjects/loaded"));
+    EXPECT_LT(index_of("active_dialogs_are_empty"), index_of("cachedobjects/loaded"));
+    EXPECT_STREQ(posted("connection/state").at(0).params.get_value_as_string("state"), "connecting");
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(service_->requests().empty()) << "the stored session is resumed, not started again";
+    destroy(session);
+}
+
+TEST_F(im_caches_test, a_changed_build_or_language_or_a_missing_cache_signs_in_again)
+{
+    const VersionInfo running;
+    const auto version = [](int _major, int _minor, int _build, int _revision)
+    { return VersionInfo(_major, _minor, _build, _revision).toString(); };
+    const struct
+    {
+        const char* name;
+        std::string version;
+        bool other_language;
+        const char* missing;
+    } cases[] = {
+        {"major", version(running.major() + 1, running.minor(), running.build(), running.revision()), false, nullptr},
+        {"minor", version(running.major(), running.minor() - 1, running.build(), running.revision()), false, nullptr},
+        {"build", version(running.major(), running.minor(), running.build() + 1, running.revision()), false, nullptr},
+        {"revision", version(running.major(), running.minor(), running.build(), running.revision() - 1), false, nullptr},
+        {"no version stored", std::string(), false, nullptr},
+        {"language", running.toString(), true, nullptr},
+        {"no contact list", running.toString(), false, "contacts/cache.cl"},
+        {"no own info", running.toString(), false, "info/cache"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mark_ = gui_->messages().size();
+        ASSERT_TRUE(service_->clear());
+        ASSERT_TRUE(service_->script_route("POST", start_path(), answer("{}")));
+        auto session = make_im(32);
+        const auto data = data_path(session);
+        fs::remove_all(data);
+        for (const char* file : {"contacts/cache.cl", "info/cache", "mailboxes/cache2"})
+        {
+            if (!c.missing || std::string_view(file) != c.missing)
+                write_cache(data / file, "{}");
+        }
+        sign_in_stored(session, c.version);
+        if (c.other_language)
+            on_core([&] { session->get_auth_parameters()->locale = "xx-yy"; });
+
+        on_core([&] { session->connect_with_stored_auth(); });
+        const auto requests = service_->wait_for_requests(1);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].path, start_path());
+        EXPECT_NE(requests[0].body.indexOf("a=STORED"), -1);
+        EXPECT_TRUE(posted("cachedobjects/loaded").empty());
+        destroy(session);
+    }
+}
+
+TEST_F(im_caches_test, a_session_destroyed_during_the_hot_start_posts_nothing_and_signs_in_no_more)
+{
+    auto session = make_im(33);
+    const auto data = data_path(session);
+    write_cache(data / "contacts/cache.cl", "{}");
+    write_cache(data / "info/cache", "{}");
+    sign_in_stored(session);
+
+    on_core(
+        [&]
+        {
+            session->connect_with_stored_auth();
+            session.reset();
+        });
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(posted("cachedobjects/loaded").empty());
+    EXPECT_TRUE(posted("mailboxes/status").empty());
+    EXPECT_TRUE(service_->requests().empty());
+}
+
+TEST_F(im_caches_test, a_save_point_writes_the_changed_caches_and_skips_the_rest)
+{
+    testing_support::log_capture log;
+    auto session = make_im(34);
+    const auto data = data_path(session);
+
+    on_core([&] { session->save_cached_objects(force_save::no); });
+    drain(session);
+    EXPECT_EQ(log.count("begin save json to disk"), 0) << "nothing changed, threads feature off";
+    EXPECT_TRUE(log.contains("contact-list-debug save_cached_objects force=no"));
+
+    on_core(
+        [&]
+        {
+            session->get_my_info_cache()->set_changed(true);
+            session->get_active_dialogs()->set_changed(true);
+            session->get_favorites()->set_changed(true);
+            session->get_tasks()->set_changed(true);
+            session->get_group_members(QStringLiteral("a/b@chat.agent"))->set_changed(true);
+            session->get_group_members(QStringLiteral("чат@chat.agent"));
+            session->get_mini_apps_settings()->set_need_save(true);
+            session->save_cached_objects(force_save::no);
+        });
+    drain(session);
+    for (const char* file : {"info/cache", "dialogs/cache2", "favorites/cache2", "tasks/cache2", "mini_apps/settings",
+                             "archive/a%2Fb@chat.agent/group_members.cache"})
+    {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(fs::exists(data / file));
+        EXPECT_TRUE(log.contains(QString("begin save json to disk: ") + QString::fromStdString((data / file).string())));
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("end save json to disk. file info: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("active_dialogs_ size: 0")));
+    EXPECT_FALSE(fs::exists(data / "archive" / "чат@chat.agent")) << "an unchanged chat writes nothing";
+    EXPECT_FALSE(fs::exists(data / "dialogs/threads_unread.cache"));
+    EXPECT_FALSE(fs::exists(data / "dialogs/chats_threads.cache"));
+    EXPECT_TRUE(log.contains(QString("Error saving to file %1, storage is nullptr").arg(QString::fromStdString((data / "mailboxes/cache2").string()))));
+
+    const auto begun = log.count("begin save json to disk");
+    on_core([&] { session->save_cached_objects(force_save::no); });
+    drain(session);
+    EXPECT_EQ(log.count("begin save json to disk"), begun) << "written once per change";
+    destroy(session);
+}
+
+TEST_F(im_caches_test, group_member_files_keep_their_chat_in_one_folder_of_the_archive)
+{
+    auto session = make_im(35);
+    const auto data = data_path(session);
+    const struct
+    {
+        std::string chat;
+        std::string folder;
+    } cases[] = {
+        {"123@chat.agent", "123@chat.agent"},
+        {"чат@chat.agent", "чат@chat.agent"},
+        {"../../key", "..%2F..%2Fkey"},
+        {"..", "%2E%2E"},
+        {"a\\b", "a%5Cb"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chat);
+        fs::path file;
+        on_core([&] { file = session->get_group_members_file_name(c.chat); });
+        EXPECT_EQ(file, data / "archive" / fs::u8path(c.folder) / "group_members.cache");
+    }
+    destroy(session);
+}
+
+TEST_F(im_caches_test, the_contact_list_presence_saves_are_throttled_and_a_written_list_is_left_alone)
+{
+    testing_support::log_capture log;
+    auto session = make_im(36);
+    const auto file = data_path(session) / "contacts/cache.cl";
+    const auto written = [&] { return log.count("contact-list-debug save_contact_list async save_json_to_disk"); };
+    const auto set_status = [&](contactlist::changed_status _status)
+    { on_core([&] { session->get_contact_list()->set_changed_status(_status); }); };
+    const auto save = [&](force_save _force) { on_core([&] { session->save_contact_list(_force); }); };
+
+    set_status(contactlist::changed_status::presence);
+    for (int i = 0; i < 59; ++i)
+        save(force_save::no);
+    EXPECT_EQ(written(), 0) << "not on the 59th call";
+    save(force_save::no);
+    EXPECT_EQ(written(), 1) << "on the 60th";
+    EXPECT_EQ(im::get_presence_save_skips(), 0);
+
+    set_status(contactlist::changed_status::presence);
+    save(force_save::no);
+    save(force_save::yes);
+    EXPECT_EQ(written(), 2) << "a forced save writes presence at once";
+    EXPECT_EQ(im::get_presence_save_skips(), 0) << "and starts the count again";
+
+    set_status(contactlist::changed_status::none);
+    save(force_save::yes);
+    EXPECT_EQ(written(), 2) << "a list handed to the writer is never written again";
+
+    set_status(contactlist::changed_status::full);
+    save(force_save::no);
+    EXPECT_EQ(written(), 3);
+    contactlist::changed_status status{};
+    on_core([&] { status = session->get_contact_list()->get_changed_status(); });
+    EXPECT_EQ(status, contactlist::changed_status::none);
+    drain(session);
+    EXPECT_TRUE(fs::exists(file));
+    destroy(session);
+}
+
+TEST_F(im_caches_test, a_failed_write_marks_its_cache_changed_again)
+{
+    auto session = make_im(37);
+    const auto data = data_path(session);
+    // files where the folders should be: no cache file can be created below them
+    write_plain(data / "info", "in the way");
+    write_plain(data / "contacts", "in the way");
+
+    on_core(
+        [&]
+        {
+            session->get_my_info_cache()->set_changed(true);
+            session->get_contact_list()->set_changed_status(contactlist::changed_status::presence);
+            session->save_cached_objects(force_save::yes);
+            EXPECT_FALSE(session->get_my_info_cache()->is_changed());
+            EXPECT_EQ(session->get_contact_list()->get_changed_status(), contactlist::changed_status::none);
+        });
+    drain(session);
+    on_core(
+        [&]
+        {
+            EXPECT_TRUE(session->get_my_info_cache()->is_changed());
+            EXPECT_EQ(session->get_contact_list()->get_changed_status(), contactlist::changed_status::presence);
+        });
+    destroy(session);
+}
+
+TEST_F(im_caches_test, destroying_the_session_writes_every_changed_cache)
+{
+    auto session = make_im(38);
+    const auto data = data_path(session);
+    on_core(
+        [&]
+        {
+            session->get_contact_list()->set_changed_status(contactlist::changed_status::presence);
+            session->get_active_dialogs()->set_changed(true);
+        });
+    destroy(session);
+    EXPECT_TRUE(fs::exists(data / "contacts/cache.cl")) << "presence only, whatever the count";
+    EXPECT_TRUE(fs::exists(data / "dialogs/cache2"));
+}
+
+TEST_F(im_caches_test, the_threads_caches_follow_the_feature_and_the_mini_app_settings_stay_plain)
+{
+    common::encryption::set_master_key("im caches test key");
+    on_core([] { core::g_core->recover_encryption_switch(true); });
+    ASSERT_TRUE(quorixlib::testing::set_values(R"({"threads_enabled": true})"));
+
+    auto session = make_im(39);
+    const auto data = data_path(session);
+    on_core(
+        [&]
+        {
+            session->get_mini_apps_settings()->unserialize_from_text(R"({"inc_id": 3, "policy_id": "p", "miniapps": [1]})");
+            session->get_active_dialogs()->set_changed(true);
+            session->save_cached_objects(force_save::no);
+        });
+    drain(session);
+    EXPECT_TRUE(fs::exists(data / "dialogs/chats_threads.cache")) << "written on every call";
+    EXPECT_FALSE(fs::exists(data / "dialogs/threads_unread.cache")) << "nothing loaded, nothing to write";
+    EXPECT_EQ(read_file(data / "mini_apps/settings"), R"({"miniapps":[1]})");
+    EXPECT_NE(read_file(data / "dialogs/cache2").front(), '{') << "enciphered";
+
+    fs::remove(data / "dialogs/chats_threads.cache");
+    on_core([&] { session->save_cached_objects(force_save::no); });
+    drain(session);
+    EXPECT_TRUE(fs::exists(data / "dialogs/chats_threads.cache")) << "again, unchanged";
+    destroy(session);
+
+    on_core([] { core::g_core->recover_encryption_switch(false); });
+    common::encryption::set_master_key({});
+}
+
+TEST_F(im_caches_test, loads_post_what_they_read)
+{
+    ASSERT_TRUE(quorixlib::testing::set_values(R"({"threads_enabled": true})"));
+    auto session = make_im(40);
+    const auto data = data_path(session);
+    write_cache(data / "calls/call_log.cache", "{}");
+    write_cache(data / "dialogs/threads_unread.cache", "{}");
+
+    std::vector<int32_t> results;
+    on_core(
+        [&]
+        {
+            session->load_active_dialogs()->on_result = [&](int32_t _r) { results.push_back(_r); };
+            session->load_call_log()->on_result = [&](int32_t _r) { results.push_back(_r); };
+            session->load_threads_unread()->on_result = [&](int32_t _r) { results.push_back(_r); };
+        });
+    ASSERT_TRUE(wait_for("threads/unread_count"));
+    on_core([&] { EXPECT_EQ(results, (std::vector<int32_t>{-1, 0, 0})); });
+    EXPECT_EQ(posted("active_dialogs_are_empty").size(), 1u) << "a missing file still says so";
+    ASSERT_EQ(posted("call_log/log").size(), 1u);
+    EXPECT_EQ(posted("call_log/log")[0].seq, 0);
+    const auto unread = posted("threads/unread_count");
+    EXPECT_EQ(unread[0].params.get_value_as_int("threads"), 0);
+    EXPECT_EQ(unread[0].params.get_value_as_int("mentions"), 0);
+
+    // the threads of chats are replaced even by a failed read
+    std::shared_ptr<core::wim::chats_threads_cache> before;
+    bool loaded = false;
+    on_core(
+        [&]
+        {
+            before = session->get_chats_threads();
+            session->load_chats_threads()->on_result = [&](int32_t _r) { loaded = _r == -1; };
+        });
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            bool seen = false;
+            on_core([&] { seen = loaded; });
+            return seen;
+        }));
+    on_core([&] { EXPECT_NE(session->get_chats_threads(), before); });
+    destroy(session);
+}
+
+namespace
+{
+    using core::archive::encryption_mode;
+
+    void write_records(const fs::path& _path, const std::vector<std::string>& _records, encryption_mode _mode)
+    {
+        core::archive::storage file(_path);
+        core::archive::storage_options options;
+        options.truncate = true;
+        ASSERT_TRUE(file.open(options, _mode, {}, true));
+        for (const auto& text : _records)
+        {
+            core::tools::binary_stream record;
+            record.write(std::string_view(text));
+            int64_t offset = 0;
+            ASSERT_TRUE(file.write_data_block(record, offset).success);
+        }
+    }
+
+    std::vector<std::string> read_records(const fs::path& _path, encryption_mode _mode)
+    {
+        core::archive::storage file(_path);
+        core::archive::storage_options options;
+        options.must_exist = true;
+        std::vector<std::string> out;
+        if (!file.open(options, _mode, {}, true))
+            return out;
+        for (;;)
+        {
+            core::tools::binary_stream record;
+            if (!file.read_data_block(-1, record))
+                break;
+            const auto bytes = record.read_available();
+            out.emplace_back(bytes.data(), bytes.size());
+        }
+        return out;
+    }
+
+    std::string read_whole(const fs::path& _path, encryption_mode _mode)
+    {
+        core::tools::binary_stream data;
+        if (!core::archive::storage::load_from_file(_path, data, _mode, {}))
+            return {};
+        const auto bytes = data.read_available();
+        return std::string(bytes.data(), bytes.size());
+    }
+} // namespace
+
+TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_the_rest_goes)
+{
+    common::encryption::set_master_key("im caches switch key");
+    on_core([] { core::g_core->recover_encryption_switch(false); });
+
+    auto session = make_im(41);
+    const auto data = data_path(session);
+    write_plain(data / "key/value.au", "authorisation");
+    write_plain(data / "favorites/cache2", R"({"favorites":[]})");
+    write_plain(data / "unimportant/cache2", R"({"unimportant":[]})");
+    write_plain(data / "content.cache/file", "downloaded");
+    write_plain(data / "stickers/set", "sticker");
+    write_plain(data / "archive/chat@chat.agent/_idx", "index");
+    write_plain(data / "dialogs/cache2", "{}");
+    write_records(data / "archive/pending.db", {"first unsent", "second unsent"}, encryption_mode::none);
+    write_records(data / "archive/pending.drafts.db", {"draft"}, encryption_mode::none);
+    // not a record file: left exactly as it is rather than emptied
+    write_plain(data / "archive/pending.delete.db", "torn");
+
+    on_core(
+        [&]
+        {
+            core::g_core->recover_encryption_switch(true);
+            session->on_encryption_changed();
+        });
+    drain(session);
+
+    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::master_key),
+              (std::vector<std::string>{"first unsent", "second unsent"}));
+    EXPECT_EQ(read_records(data / "archive/pending.drafts.db", encryption_mode::master_key), (std::vector<std::string>{"draft"}));
+    EXPECT_EQ(read_file(data / "archive/pending.delete.db"), "torn");
+    EXPECT_EQ(read_whole(data / "favorites/cache2", encryption_mode::master_key), R"({"favorites":[]})");
+    EXPECT_EQ(read_whole(data / "unimportant/cache2", encryption_mode::master_key), R"({"unimportant":[]})");
+    EXPECT_EQ(read_file(data / "content.cache/file"), "downloaded");
+    EXPECT_FALSE(fs::exists(data / "stickers"));
+    EXPECT_FALSE(fs::exists(data / "archive/chat@chat.agent"));
+    // the caches are written whole again, in the new mode
+    for (const char* file : {"dialogs/cache2", "info/cache", "contacts/cache.cl"})
+    {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(read_whole(data / file, encryption_mode::master_key).substr(0, 1), "{");
+    }
+    EXPECT_EQ(read_file(data / "key/value.au"), "authorisation");
+
+    // and back
+    on_core(
+        [&]
+        {
+            core::g_core->recover_encryption_switch(false);
+            session->on_encryption_changed();
+        });
+    drain(session);
+    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::none), (std::vector<std::string>{"first unsent", "second unsent"}));
+    EXPECT_EQ(read_file(data / "favorites/cache2"), R"({"favorites":[]})");
+    destroy(session);
+    common::encryption::set_master_key({});
+}
