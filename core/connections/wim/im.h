@@ -8,11 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <QHash>
-#include <QString>
 
 #include "core/connections/null_im.h"
 #include "core/connections/wim/events/fetch_event_handlers.h"
@@ -53,6 +51,7 @@ namespace core::wim
     class contacts_cache;
     class contacts_multicache;
     class friendly_map;
+    struct friendly_update;
     class mailbox_storage;
     class mini_apps_settings;
     class my_info_cache;
@@ -209,7 +208,7 @@ namespace core::wim
         const std::shared_ptr<archive::call_log_cache>& get_call_log() const { return call_log_; }
         const std::shared_ptr<friendly_map>& get_friendly_map() const { return friendly_map_; }
         // The members of one group chat, created on first use.
-        std::shared_ptr<contacts_multicache> get_group_members(const QString& _chat_id);
+        std::shared_ptr<contacts_multicache> get_group_members(const std::string& _chat_id);
         std::filesystem::path get_group_members_file_name(const std::string& _chat_id) const;
         const std::shared_ptr<search::search_pattern_history>& get_search_history() const { return search_history_; }
         void set_search_history(std::shared_ptr<search::search_pattern_history> _history) { search_history_ = std::move(_history); }
@@ -278,7 +277,8 @@ namespace core::wim
         void sign_in_with_stored_credentials();
         void post_contact_list_to_gui() const;
         void post_my_info_to_gui() const;
-        void post_friendly_to_gui(const std::vector<std::string>& _contacts) const;
+        void post_friendly_to_gui(const std::vector<friendly_update>& _updates) const;
+        void post_ignore_list_to_gui(int64_t _seq) const;
         void post_dlg_state_to_gui(const std::string& _contact, bool _add_to_active_dialogs, bool _serialize_message, bool _force);
         void rewrite_stores_for_encryption(bool _enabled);
 
@@ -290,7 +290,7 @@ namespace core::wim
         std::shared_ptr<search::search_pattern_history> search_history_;
         std::shared_ptr<smartreply::suggest_storage> smartreply_suggests_;
         std::shared_ptr<contacts_cache> blocked_inviters_;
-        QHash<QString, std::shared_ptr<contacts_multicache>> group_members_;
+        std::unordered_map<std::string, std::shared_ptr<contacts_multicache>> group_members_;
         std::shared_ptr<tasks::task_storage> tasks_;
         std::shared_ptr<threads_unread_cache> threads_unread_;
         std::shared_ptr<chats_threads_cache> chats_threads_;

@@ -74,7 +74,6 @@ namespace core::wim
             return outer;
         }
 
-        // What the session reads of its cache classes.
         std::vector<std::string> dialog_contacts(const active_dialogs&)
         {
             return {};
@@ -83,25 +82,6 @@ namespace core::wim
         size_t dialogs_count(const active_dialogs&)
         {
             return 0;
-        }
-
-        std::vector<std::string> cached_contacts(const contacts_cache&)
-        {
-            return {};
-        }
-
-        int32_t unread_threads(const threads_unread_cache&)
-        {
-            return 0;
-        }
-
-        int32_t unread_mentions(const threads_unread_cache&)
-        {
-            return 0;
-        }
-
-        void drop_expired_tasks(tasks::task_storage&)
-        {
         }
     } // namespace
 
@@ -313,6 +293,7 @@ namespace core::wim
                                     if (!g_core)
                                         return;
                                     coll_helper c(g_core->create_collection(), true);
+                                    loaded->serialize(c);
                                     c.set_value_as_bool("init", true);
                                     _self.post_to_gui("mailboxes/status", 0, c);
                                 });
@@ -328,6 +309,8 @@ namespace core::wim
                                     if (_result != 0)
                                         return;
                                     _self.my_info_cache_ = loaded;
+                                    if (const auto& info = loaded->get_info(); info && !info->get_aimid().empty())
+                                        _self.post_friendly_update(info->get_aimid(), info->get_friendly(), info->get_nick(), info->is_official());
                                     _self.post_my_info_to_gui();
                                 });
     }
@@ -342,14 +325,14 @@ namespace core::wim
                                     if (_result != 0)
                                         return;
                                     _self.favorites_ = loaded;
-                                    const auto contacts = cached_contacts(*loaded);
+                                    const auto& contacts = loaded->get_contacts();
                                     if (g_core)
                                         g_core->insert_event(favorites_loaded_event, {{"count", std::to_string(contacts.size())}});
-                                    _self.post_friendly_to_gui(contacts);
+                                    _self.post_friendly_to_gui(_self.friendly_map_->update_persons(loaded->get_persons(), 0, 0));
                                     if (features::pin_chats_enabled())
                                         return;
                                     for (const auto& contact : contacts)
-                                        _self.post_dlg_state_to_gui(contact, true, true, false);
+                                        _self.post_dlg_state_to_gui(contact.aimid, true, true, false);
                                 });
     }
 
@@ -381,8 +364,16 @@ namespace core::wim
 
     std::shared_ptr<async_task_handlers> im::load_call_log()
     {
-        auto loaded = std::make_shared<archive::call_log_cache>();
-        auto inner = read_cache_file(weak_self(), async_tasks_, get_call_log_file_name(), loaded, "load_call_log");
+        // read through its own loader
+        auto loaded = std::make_shared<archive::call_log_cache>(get_call_log_file_name());
+        auto inner = async_tasks_->run_async_function(
+            [weak = weak_self(), loaded]() -> int32_t
+            {
+                if (weak.expired())
+                    return session_gone;
+                return loaded->load() ? 0 : -1;
+            },
+            "load_call_log");
         return complete_on_core(weak_self(), inner,
                                 [loaded](im& _self, int32_t _result)
                                 {
@@ -392,14 +383,22 @@ namespace core::wim
                                     if (!g_core)
                                         return;
                                     coll_helper c(g_core->create_collection(), true);
+                                    loaded->serialize(c, _self.auth_params_->timeoffset);
                                     _self.post_to_gui("call_log/log", 0, c);
                                 });
     }
 
     std::shared_ptr<async_task_handlers> im::load_tasks()
     {
-        // merged into the session's own storage: nothing to install afterwards
-        auto inner = read_cache_file(weak_self(), async_tasks_, get_tasks_path(), tasks_, "load_tasks");
+        // merged into the session's own storage there: nothing to install afterwards
+        auto inner = async_tasks_->run_async_function(
+            [weak = weak_self(), tasks = tasks_, file = get_tasks_path()]() -> int32_t
+            {
+                if (weak.expired())
+                    return session_gone;
+                return tasks->load(file);
+            },
+            "load_tasks");
         return complete_on_core(weak_self(), inner, {});
     }
 
@@ -417,8 +416,8 @@ namespace core::wim
                                     if (!g_core)
                                         return;
                                     coll_helper c(g_core->create_collection(), true);
-                                    c.set_value_as_int("threads", unread_threads(*loaded));
-                                    c.set_value_as_int("mentions", unread_mentions(*loaded));
+                                    c.set_value_as_int("threads", loaded->unread_count());
+                                    c.set_value_as_int("mentions", loaded->unread_mentions_count());
                                     _self.post_to_gui("threads/unread_count", 0, c);
                                 });
     }
@@ -432,12 +431,9 @@ namespace core::wim
         return complete_on_core(weak_self(), inner, [loaded](im& _self, int32_t) { _self.chats_threads_ = loaded; });
     }
 
-    std::shared_ptr<contacts_multicache> im::get_group_members(const QString& _chat_id)
+    std::shared_ptr<contacts_multicache> im::get_group_members(const std::string& _chat_id)
     {
-        auto& entry = group_members_[_chat_id];
-        if (!entry)
-            entry = std::make_shared<contacts_multicache>();
-        return entry;
+        return get_or_create_multicache(group_members_, _chat_id);
     }
 
     std::filesystem::path im::get_group_members_file_name(const std::string& _chat_id) const
@@ -456,26 +452,22 @@ namespace core::wim
         save_to_disk(favorites_, get_favorites_path(), async_tasks_, true);
         save_to_disk(mailbox_storage_, get_mailboxes_path(), async_tasks_, true);
         if (search_history_)
-            save_to_disk(search_history_, get_search_history_path() / "hst", async_tasks_, true);
+            search_history_->save_all(async_tasks_);
         save_to_disk(smartreply_suggests_, get_smartreply_suggests_path(), async_tasks_, true);
         save_to_disk(blocked_inviters_, get_blocked_inviters_file_name(), async_tasks_, true);
 
-        for (auto it = group_members_.cbegin(); it != group_members_.cend(); ++it)
-            save_to_disk(it.value(), get_group_members_file_name(it.key().toStdString()), async_tasks_, true);
+        for (const auto& [chat, members] : group_members_)
+            save_to_disk(members, get_group_members_file_name(chat), async_tasks_, true);
 
         if (tasks_)
-            drop_expired_tasks(*tasks_);
+            tasks_->remove_expired();
         save_to_disk(tasks_, get_tasks_path(), async_tasks_, true);
 
         if (features::threads_enabled())
             save_to_disk(threads_unread_, get_im_data_path() / "dialogs" / "threads_unread.cache", async_tasks_, true);
+        // the threads of chats keep no changed mark: written on every call
         if (features::threads_enabled())
-        {
-            // written on every call: this cache keeps no changed mark of its own
-            if (chats_threads_)
-                chats_threads_->set_changed(true);
             save_to_disk(chats_threads_, get_im_data_path() / "dialogs" / "chats_threads.cache", async_tasks_, true);
-        }
 
         save_to_disk(mini_apps_settings_, get_mini_apps_settings_path(), async_tasks_, false);
     }
@@ -527,12 +519,48 @@ namespace core::wim
     {
     }
 
-    void im::post_my_info_to_gui() const
+    void im::post_ignore_list_to_gui(int64_t) const
     {
     }
 
-    void im::post_friendly_to_gui(const std::vector<std::string>&) const
+    void im::post_my_info_to_gui() const
     {
+        if (!g_core)
+            return;
+        coll_helper c(g_core->create_collection(), true);
+        if (const auto& info = my_info_cache_->get_info())
+            info->serialize(c);
+        const auto& status = my_info_cache_->get_status();
+        if (!status.get_status().empty())
+        {
+            coll_helper part(g_core->create_collection(), true);
+            status.serialize(part);
+            c.set_value_as_collection("status", part.get());
+        }
+        post_to_gui("my_info", 0, c);
+    }
+
+    void im::post_friendly_to_gui(const std::vector<friendly_update>& _updates) const
+    {
+        if (_updates.empty() || !g_core)
+            return;
+        coll_helper c(g_core->create_collection(), true);
+        auto array = c.get()->create_array();
+        for (const auto& update : _updates)
+        {
+            coll_helper entry(c.get()->create_collection(), true);
+            entry.set_value_as_string("sn", update.contact);
+            entry.set_value_as_string("friendly", update.friendly);
+            entry.set_value_as_string("nick", update.nick);
+            entry.set_value_as_bool("official", update.official.value_or(false));
+            auto value = c.get()->create_value();
+            value->set_as_collection(entry.get());
+            array->push_back(value);
+            value->release();
+        }
+        c.set_value_as_array("friendly_list", array);
+        array->release();
+        post_to_gui("friendly/update", 0, c);
     }
 
     void im::post_dlg_state_to_gui(const std::string&, bool, bool, bool)
@@ -541,9 +569,6 @@ namespace core::wim
 
     void im::post_friendly_update(const std::string& _contact, const std::string& _friendly, const std::string& _nick, bool _official)
     {
-        (void)_friendly;
-        (void)_nick;
-        (void)_official;
-        post_friendly_to_gui({_contact});
+        post_friendly_to_gui(friendly_map_->update(_contact, _friendly, _nick, _official, 0, 0));
     }
 } // namespace core::wim

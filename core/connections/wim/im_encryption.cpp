@@ -211,7 +211,7 @@ namespace core::wim
             smartreply_suggests_->set_changed(true);
         if (blocked_inviters_)
             blocked_inviters_->set_changed(true);
-        for (auto& members : group_members_)
+        for (auto& [chat, members] : group_members_)
         {
             if (members)
                 members->set_changed(true);

@@ -4,6 +4,7 @@
 
 #include "common.shared/encryption/cipher.h"
 #include "common.shared/versioninfo.h"
+#include "core/archive/call_log_cache.h"
 #include "core/archive/storage.h"
 #include "core/connections/wim/active_dialogs.h"
 #include "core/connections/wim/auth_parameters.h"
@@ -28,6 +29,8 @@ namespace
     using core::wim::contactlist;
     using core::wim::force_save;
     using core::wim::im;
+
+    constexpr std::string_view own_info = R"({"info":{"aimId":"me@corp.org","friendly":"Me"}})";
 
     std::string read_file(const fs::path& _path)
     {
@@ -118,8 +121,8 @@ TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_
     auto session = make_im(31);
     const auto data = data_path(session);
     write_cache(data / "contacts/cache.cl", "{}");
-    write_cache(data / "info/cache", "{}");
-    write_cache(data / "mailboxes/cache2", "{}");
+    write_cache(data / "info/cache", own_info);
+    write_cache(data / "mailboxes/cache2", R"({"mailboxes":[{"email":"me@corp.org","unreadCount":3}]})");
     sign_in_stored(session);
 
     on_core([&] { session->connect_with_stored_auth(); });
@@ -129,6 +132,12 @@ TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_
     ASSERT_EQ(mailboxes.size(), 1u);
     EXPECT_EQ(mailboxes[0].seq, 0);
     EXPECT_TRUE(mailboxes[0].params.get_value_as_bool("init"));
+    EXPECT_TRUE(mailboxes[0].params.is_value_exist("mailboxes"));
+    ASSERT_EQ(posted("my_info").size(), 1u);
+    EXPECT_STREQ(posted("my_info")[0].params.get_value_as_string("friendly"), "Me");
+    const auto names = posted("friendly/update");
+    ASSERT_EQ(names.size(), 1u) << "the own name";
+    EXPECT_LT(index_of("mailboxes/status"), index_of("my_info"));
     EXPECT_LT(index_of("mailboxes/status"), index_of("cachedobjects/loaded"));
     EXPECT_LT(index_of("active_dialogs_are_empty"), index_of("cachedobjects/loaded"));
     EXPECT_STREQ(posted("connection/state").at(0).params.get_value_as_string("state"), "connecting");
@@ -171,7 +180,7 @@ TEST_F(im_caches_test, a_changed_build_or_language_or_a_missing_cache_signs_in_a
         for (const char* file : {"contacts/cache.cl", "info/cache", "mailboxes/cache2"})
         {
             if (!c.missing || std::string_view(file) != c.missing)
-                write_cache(data / file, "{}");
+                write_cache(data / file, std::string_view(file) == "info/cache" ? own_info : "{}");
         }
         sign_in_stored(session, c.version);
         if (c.other_language)
@@ -192,7 +201,7 @@ TEST_F(im_caches_test, a_session_destroyed_during_the_hot_start_posts_nothing_an
     auto session = make_im(33);
     const auto data = data_path(session);
     write_cache(data / "contacts/cache.cl", "{}");
-    write_cache(data / "info/cache", "{}");
+    write_cache(data / "info/cache", own_info);
     sign_in_stored(session);
 
     on_core(
@@ -225,8 +234,8 @@ TEST_F(im_caches_test, a_save_point_writes_the_changed_caches_and_skips_the_rest
             session->get_active_dialogs()->set_changed(true);
             session->get_favorites()->set_changed(true);
             session->get_tasks()->set_changed(true);
-            session->get_group_members(QStringLiteral("a/b@chat.agent"))->set_changed(true);
-            session->get_group_members(QStringLiteral("чат@chat.agent"));
+            session->get_group_members("a/b@chat.agent")->set_contacts("members", {core::wim::cached_contact{"x@corp.org", {}, {}}});
+            session->get_group_members("чат@chat.agent");
             session->get_mini_apps_settings()->set_need_save(true);
             session->save_cached_objects(force_save::no);
         });
@@ -394,7 +403,7 @@ TEST_F(im_caches_test, loads_post_what_they_read)
     ASSERT_TRUE(quorixlib::testing::set_values(R"({"threads_enabled": true})"));
     auto session = make_im(40);
     const auto data = data_path(session);
-    write_cache(data / "calls/call_log.cache", "{}");
+    ASSERT_TRUE(core::archive::call_log_cache(data / "calls/call_log.cache").save());
     write_cache(data / "dialogs/threads_unread.cache", "{}");
 
     std::vector<int32_t> results;
