@@ -229,7 +229,8 @@ namespace core::wim
 
         if (auth.has_hollis_token())
         {
-            auto packet = std::make_shared<client_login>(build_packet_params(), auth.login, std::string(), client_login_type::longterm);
+            // the product id goes where a password would
+            auto packet = std::make_shared<client_login>(build_packet_params(), auth.login, auth.productguid, client_login_type::longterm);
             packet->set_installation_token(auth.hollistoken);
             post_packet(packet)->on_result = [weak = weak_self(), packet](int32_t _result)
             {
@@ -258,7 +259,7 @@ namespace core::wim
         info.password = auth.password_md5;
         info.save_auth_data = true;
         info.token_type = 0;
-        login(0, info);
+        login_by_password(0, info, true);
     }
 
     void im::create_call_log_cache()

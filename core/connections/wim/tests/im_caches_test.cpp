@@ -196,6 +196,43 @@ TEST_F(im_caches_test, a_changed_build_or_language_or_a_missing_cache_signs_in_a
     }
 }
 
+TEST_F(im_caches_test, without_usable_caches_the_best_stored_credential_signs_in)
+{
+    const QString client_login = path_of(core::urls::url_type::wim, "auth/clientLogin");
+    const struct
+    {
+        const char* name;
+        std::function<void(core::wim::auth_parameters&)> fill;
+        QString path;
+        const char* field;
+    } cases[] = {
+        {"token and device", [](auto& _a) { _a.atoken = "STORED", _a.devid = "dev"; }, start_path(), "a=STORED"},
+        {"installation token", [](auto& _a) { _a.hollistoken = "HT", _a.productguid = "pg"; }, client_login, "installationToken=HT"},
+        {"password digest", [](auto& _a) { _a.password_md5 = "digest"; }, client_login, "pwd=digest"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(service_->clear());
+        ASSERT_TRUE(service_->script_route("POST", start_path(), answer("{}")));
+        ASSERT_TRUE(service_->script_route("POST", client_login, answer("{}")));
+        auto session = make_im(42);
+        on_core(
+            [&]
+            {
+                auto& auth = *session->get_auth_parameters();
+                auth.login = "me@corp.org";
+                c.fill(auth);
+                session->connect_with_stored_auth();
+            });
+        const auto requests = service_->wait_for_requests(1);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].path, c.path);
+        EXPECT_NE(requests[0].body.indexOf(c.field), -1) << requests[0].body.constData();
+        destroy(session);
+    }
+}
+
 TEST_F(im_caches_test, a_session_destroyed_during_the_hot_start_posts_nothing_and_signs_in_no_more)
 {
     auto session = make_im(33);
