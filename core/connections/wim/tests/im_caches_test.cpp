@@ -180,7 +180,7 @@ TEST_F(im_caches_test, a_changed_build_or_language_or_a_missing_cache_signs_in_a
         for (const char* file : {"contacts/cache.cl", "info/cache", "mailboxes/cache2"})
         {
             if (!c.missing || std::string_view(file) != c.missing)
-                write_cache(data / file, std::string_view(file) == "info/cache" ? own_info : "{}");
+                write_cache(data / file, std::string_view(file) == "info/cache" ? own_info : std::string_view(R"({"mailboxes":[]})"));
         }
         sign_in_stored(session, c.version);
         if (c.other_language)
@@ -192,6 +192,8 @@ TEST_F(im_caches_test, a_changed_build_or_language_or_a_missing_cache_signs_in_a
         EXPECT_EQ(requests[0].path, start_path());
         EXPECT_NE(requests[0].body.indexOf("a=STORED"), -1);
         EXPECT_TRUE(posted("cachedobjects/loaded").empty());
+        // the chain stops at the contact list, or runs on to the own info behind the mailboxes
+        EXPECT_EQ(posted("mailboxes/status").size(), c.missing && std::string_view(c.missing) == "info/cache" ? 1u : 0u);
         destroy(session);
     }
 }
