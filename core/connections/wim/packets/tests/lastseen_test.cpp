@@ -29,8 +29,7 @@ TEST(lastseen_test, reading_and_cache_form)
         const char* cache;
     } cases[] = {
         {R"({"userState":{"state":"absent","lastseen":5}})", lastseen::user_state::absent, 5, R"({"userState":{"state":"absent"}})"},
-        {R"({"userState":{"lastseen":1600000000}})", lastseen::user_state::none, 1600000000,
-         R"({"userState":{"lastseen":1600000000}})"},
+        {R"({"userState":{"lastseen":1600000000}})", lastseen::user_state::none, 1600000000, R"({"userState":{"lastseen":1600000000}})"},
         {R"({"userState":"bot","lastseen":7})", lastseen::user_state::bot, std::nullopt, R"({"userState":{"state":"bot"}})"},
         {R"({"userState":{"state":"blocked"}})", lastseen::user_state::blocked, std::nullopt, R"({"userState":{"state":"blocked"}})"},
         {R"({"userState":{"state":"active"}})", lastseen::user_state::none, std::nullopt, R"({})"},
