@@ -415,7 +415,7 @@ namespace core::wim
         stored.fed_users = fresh.fed_users;
 
         // a bot stays a bot whatever a later presence says
-        if (!stored.user_state.is_bot())
+        if (stored.user_state.get_state() != lastseen::state::bot)
             stored.user_state = fresh.user_state;
 
         stored.status = fresh.status;

@@ -12,11 +12,11 @@ namespace core
 
 namespace core::wim
 {
-    // What the service says of a person's presence: a state word, or else the last-seen time.
+    // A person's presence word or the time they were last seen, as member lists carry it.
     class lastseen
     {
     public:
-        enum class user_state : int32_t
+        enum class state : int32_t
         {
             none = 0,
             absent = 1,
@@ -25,26 +25,24 @@ namespace core::wim
         };
 
         lastseen() = default;
-        lastseen(user_state _state, std::optional<int64_t> _time) : state_(_state), time_(_time) {}
+        lastseen(state _state, std::optional<int64_t> _time) : state_(_state), time_(_time) {}
 
-        user_state get_state() const { return state_; }
-        bool is_bot() const { return state_ == user_state::bot; }
-        const std::optional<int64_t>& get_time() const { return time_; }
-        void set_time(std::optional<int64_t> _time) { time_ = _time; }
-        bool is_empty() const { return state_ == user_state::none && !time_; }
-
-        // From a person or member object: "userState" (object or state word), else its own "lastseen".
+        // Reads "userState" (an object with "state" and "lastseen", or a bare state word) or, without
+        // it, "lastseen" of _node itself; whatever was held before is dropped.
         void unserialize(const rapidjson::Value& _node);
-        // GUI form: the collection "lastseen".
+        // Adds "lastseen" for the GUI: the state word, else the time, else an empty collection.
         void serialize(coll_helper& _coll) const;
-        // Cache form: the object "userState", added only when there is something to say.
+        // Adds "userState" when there is something to say.
         void to_json(rapidjson::Value& _node, rapidjson::Document::AllocatorType& _a) const;
 
+        state get_state() const { return state_; }
+        const std::optional<int64_t>& get_time() const { return time_; }
+
         bool operator==(const lastseen& _other) const { return state_ == _other.state_ && time_ == _other.time_; }
-        bool operator!=(const lastseen& _other) const { return !(*this == _other); }
 
     private:
-        user_state state_ = user_state::none;
+        state state_ = state::none;
+        // seconds
         std::optional<int64_t> time_;
     };
 } // namespace core::wim

@@ -62,7 +62,7 @@ TEST(cl_presence_test, reads_every_member)
     EXPECT_TRUE(p.is_bot);
     EXPECT_TRUE(p.fed_users);
     EXPECT_TRUE(p.is_channel);
-    EXPECT_EQ(p.user_state.get_state(), lastseen::user_state::absent);
+    EXPECT_EQ(p.user_state.get_state(), lastseen::state::absent);
     EXPECT_EQ(p.capabilities, (std::set<std::string>{"a", "b"})) << "numbers skipped, duplicates collapse";
     EXPECT_EQ(p.status.get_status(), "busy");
     EXPECT_EQ(p.status.get_text(), "meeting");

@@ -277,7 +277,7 @@ TEST(contactlist_test, update_presence)
     EXPECT_TRUE(cl->is_avatar_changed());
     EXPECT_FALSE(stored->search.is_filled()) << "a new name clears the search cache";
     // kept as they were
-    EXPECT_TRUE(stored->user_state.is_bot());
+    EXPECT_EQ(stored->user_state.get_state(), core::wim::lastseen::state::bot);
     EXPECT_EQ(stored->ab_contact_name, "Book");
     EXPECT_TRUE(stored->is_channel);
     EXPECT_FALSE(stored->is_counter_enabled);

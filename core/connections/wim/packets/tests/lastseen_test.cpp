@@ -24,23 +24,23 @@ TEST(lastseen_test, reading_and_cache_form)
     const struct
     {
         const char* json;
-        lastseen::user_state state;
+        lastseen::state state;
         std::optional<int64_t> time;
         const char* cache;
     } cases[] = {
-        {R"({"userState":{"state":"absent","lastseen":5}})", lastseen::user_state::absent, 5, R"({"userState":{"state":"absent"}})"},
-        {R"({"userState":{"lastseen":1600000000}})", lastseen::user_state::none, 1600000000, R"({"userState":{"lastseen":1600000000}})"},
-        {R"({"userState":"bot","lastseen":7})", lastseen::user_state::bot, std::nullopt, R"({"userState":{"state":"bot"}})"},
-        {R"({"userState":{"state":"blocked"}})", lastseen::user_state::blocked, std::nullopt, R"({"userState":{"state":"blocked"}})"},
-        {R"({"userState":{"state":"active"}})", lastseen::user_state::none, std::nullopt, R"({})"},
-        {R"({"lastseen":0})", lastseen::user_state::none, 0, R"({"userState":{"lastseen":0}})"},
-        {R"({"lastseen":-3})", lastseen::user_state::none, -3, R"({})"},
-        {R"({"lastseen":"soon"})", lastseen::user_state::none, std::nullopt, R"({})"},
-        {R"({"userState":17,"lastseen":9})", lastseen::user_state::none, std::nullopt, R"({})"},
+        {R"({"userState":{"state":"absent","lastseen":5}})", lastseen::state::absent, 5, R"({"userState":{"state":"absent"}})"},
+        {R"({"userState":{"lastseen":1600000000}})", lastseen::state::none, 1600000000, R"({"userState":{"lastseen":1600000000}})"},
+        {R"({"userState":"bot","lastseen":7})", lastseen::state::bot, std::nullopt, R"({"userState":{"state":"bot"}})"},
+        {R"({"userState":{"state":"blocked"}})", lastseen::state::blocked, std::nullopt, R"({"userState":{"state":"blocked"}})"},
+        {R"({"userState":{"state":"active"}})", lastseen::state::none, std::nullopt, R"({})"},
+        {R"({"lastseen":0})", lastseen::state::none, 0, R"({"userState":{"lastseen":0}})"},
+        {R"({"lastseen":-3})", lastseen::state::none, -3, R"({})"},
+        {R"({"lastseen":"soon"})", lastseen::state::none, std::nullopt, R"({})"},
+        {R"({"userState":17,"lastseen":9})", lastseen::state::none, std::nullopt, R"({})"},
     };
     for (const auto& c : cases)
     {
-        lastseen record(lastseen::user_state::blocked, 1);
+        lastseen record(lastseen::state::blocked, 1);
         record.unserialize(parse_json(c.json));
         EXPECT_EQ(record.get_state(), c.state) << c.json;
         EXPECT_EQ(record.get_time(), c.time) << c.json;
@@ -61,9 +61,9 @@ TEST(lastseen_test, gui_form)
         const char* state;
         std::optional<int64_t> time;
     } cases[] = {
-        {lastseen(lastseen::user_state::bot, 4), "bot", std::nullopt},
-        {lastseen(static_cast<lastseen::user_state>(9), std::nullopt), "active", std::nullopt},
-        {lastseen(lastseen::user_state::none, 1600000000), nullptr, 1600000000},
+        {lastseen(lastseen::state::bot, 4), "bot", std::nullopt},
+        {lastseen(static_cast<lastseen::state>(9), std::nullopt), "active", std::nullopt},
+        {lastseen(lastseen::state::none, 1600000000), nullptr, 1600000000},
         {lastseen(), nullptr, std::nullopt},
     };
     for (const auto& c : cases)
