@@ -74,14 +74,13 @@ namespace core::wim
             return outer;
         }
 
-        std::vector<std::string> dialog_contacts(const active_dialogs&)
+        // From the least recent chat to the most recent one.
+        std::vector<std::string> dialog_contacts(const active_dialogs& _dialogs)
         {
-            return {};
-        }
-
-        size_t dialogs_count(const active_dialogs&)
-        {
-            return 0;
+            std::vector<std::string> contacts;
+            contacts.reserve(_dialogs.size());
+            _dialogs.enumerate([&contacts](const active_dialog& _dialog) { contacts.push_back(_dialog.get_aimid()); });
+            return contacts;
         }
     } // namespace
 
@@ -202,6 +201,7 @@ namespace core::wim
             post_dlg_state_to_gui(contact, false, true, true);
             request_gallery_state(contact);
         }
+        post_ignore_list_to_gui(0);
         post_to_gui("cachedobjects/loaded", 0);
 
         load_threads_unread();
@@ -277,6 +277,8 @@ namespace core::wim
                                     if (_result != 0)
                                         return;
                                     _self.contact_list_ = loaded;
+                                    if (const auto& persons = loaded->get_persons(); persons && !persons->empty())
+                                        _self.post_friendly_to_gui(_self.friendly_map_->update_persons(persons, 0, 0));
                                     _self.post_contact_list_to_gui();
                                 });
     }
@@ -358,7 +360,7 @@ namespace core::wim
                                 {
                                     if (_result == 0)
                                         _self.active_dialogs_ = loaded;
-                                    if (dialogs_count(*_self.active_dialogs_) == 0)
+                                    if (_self.active_dialogs_->size() == 0)
                                         _self.post_to_gui("active_dialogs_are_empty", 0);
                                 });
     }
@@ -512,16 +514,26 @@ namespace core::wim
     void im::save_active_dialogs()
     {
         if (active_dialogs_ && active_dialogs_->is_changed())
-            qInfo("active_dialogs_ size: %d", int(dialogs_count(*active_dialogs_)));
+            qInfo("active_dialogs_ size: %d", int(active_dialogs_->size()));
         save_to_disk(active_dialogs_, get_dialogs_path(), async_tasks_, true);
     }
 
     void im::post_contact_list_to_gui() const
     {
+        if (!g_core)
+            return;
+        coll_helper c(g_core->create_collection(), true);
+        contact_list_->serialize(c, std::string_view());
+        post_to_gui("contactlist", 0, c);
     }
 
-    void im::post_ignore_list_to_gui(int64_t) const
+    void im::post_ignore_list_to_gui(int64_t _seq) const
     {
+        if (!g_core)
+            return;
+        coll_helper c(g_core->create_collection(), true);
+        contact_list_->serialize_ignorelist(c);
+        post_to_gui("contacts/get_ignore/result", _seq, c);
     }
 
     void im::post_my_info_to_gui() const

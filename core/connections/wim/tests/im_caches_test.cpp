@@ -120,27 +120,32 @@ TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_
     ASSERT_TRUE(service_->script_route("POST", start_path(), answer("{}")));
     auto session = make_im(31);
     const auto data = data_path(session);
-    write_cache(data / "contacts/cache.cl", "{}");
+    write_cache(data / "contacts/cache.cl",
+                R"({"groups":[{"name":"Team","id":1,"buddies":[{"aimId":"ann@corp.org","friendly":"Ann"}]}],"ignorelist":[]})");
     write_cache(data / "info/cache", own_info);
     write_cache(data / "mailboxes/cache2", R"({"mailboxes":[{"email":"me@corp.org","unreadCount":3}]})");
+    write_cache(data / "dialogs/cache2", R"({"dialogs":[{"aimId":"ann@corp.org"},{"aimId":"bob@corp.org"}]})");
     sign_in_stored(session);
 
     on_core([&] { session->connect_with_stored_auth(); });
     ASSERT_TRUE(wait_for("cachedobjects/loaded"));
 
+    // each cache reaches the GUI in the chain's order, before the end mark
+    const std::vector<std::string> order = {"contactlist", "mailboxes/status", "my_info", "contacts/get_ignore/result",
+                                            "cachedobjects/loaded"};
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LT(index_of(order[i - 1]), index_of(order[i])) << order[i - 1] << " before " << order[i];
     const auto mailboxes = posted("mailboxes/status");
     ASSERT_EQ(mailboxes.size(), 1u);
     EXPECT_EQ(mailboxes[0].seq, 0);
     EXPECT_TRUE(mailboxes[0].params.get_value_as_bool("init"));
     EXPECT_TRUE(mailboxes[0].params.is_value_exist("mailboxes"));
-    ASSERT_EQ(posted("my_info").size(), 1u);
-    EXPECT_STREQ(posted("my_info")[0].params.get_value_as_string("friendly"), "Me");
-    const auto names = posted("friendly/update");
-    ASSERT_EQ(names.size(), 1u) << "the own name";
-    EXPECT_LT(index_of("mailboxes/status"), index_of("my_info"));
-    EXPECT_LT(index_of("mailboxes/status"), index_of("cachedobjects/loaded"));
-    EXPECT_LT(index_of("active_dialogs_are_empty"), index_of("cachedobjects/loaded"));
+    EXPECT_STREQ(posted("my_info").at(0).params.get_value_as_string("friendly"), "Me");
+    EXPECT_EQ(posted("friendly/update").size(), 2u) << "the contact list's names, then the own one";
+    EXPECT_TRUE(posted("active_dialogs_are_empty").empty());
+    EXPECT_EQ(posted("contacts/get_ignore/result").at(0).seq, 0);
     EXPECT_STREQ(posted("connection/state").at(0).params.get_value_as_string("state"), "connecting");
+    on_core([&] { EXPECT_EQ(session->get_active_dialogs()->size(), 2u); });
 
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(service_->requests().empty()) << "the stored session is resumed, not started again";
