@@ -15,6 +15,7 @@ State.routes by a command.
 """
 
 import base64
+import copy
 import gzip
 import http.server
 import importlib
@@ -205,7 +206,7 @@ class Response:
     ENCODINGS = ("none", "gzip", "zstd")
 
     def __init__(self, spec):
-        known = {"status", "headers", "body", "body_base64", "encoding", "dictionary", "delay", "stall", "drop", "split_at"}
+        known = {"status", "headers", "body", "body_base64", "encoding", "dictionary", "delay", "stall", "drop", "split_at", "hold"}
         unknown = set(spec) - known
         if unknown:
             raise ValueError("unknown response fields: %s" % ", ".join(sorted(unknown)))
@@ -235,6 +236,27 @@ class Response:
         if self.drop is not None and self.drop not in self.DROPS:
             raise ValueError("unknown drop %r (known: %s)" % (self.drop, ", ".join(self.DROPS)))
         self.split_at = int(spec.get("split_at", len(body) // 2))
+        # A held answer (a long poll) waits until the test releases it or this many seconds pass.
+        self.hold = float(spec.get("hold", 0))
+        self.held = None  # the release event of one held request
+
+    def for_request(self, state, entry):
+        """The answer one request gets: a held answer is a copy with its own release event."""
+        if self.hold <= 0:
+            return self
+        held = copy.copy(self)
+        held.held = state.hold(entry)
+        return held
+
+    def waits(self):
+        return bool(self.delay or self.stall or self.held)
+
+    def wait_before_headers(self):
+        if self.delay:
+            time.sleep(self.delay)
+        if self.held:
+            self.held.wait(self.hold)
+            self.held.finish()
 
     @staticmethod
     def not_found():
@@ -259,12 +281,31 @@ class ScriptedRoute:
             return response
 
 
+class Held:
+    """One held request: released by the test, or by its time limit."""
+
+    def __init__(self, state, path):
+        self.state = state
+        self.path = path
+        self.event = threading.Event()
+
+    def wait(self, limit):
+        self.event.wait(limit)
+
+    def finish(self):
+        with self.state.lock:
+            if self in self.state.held:
+                self.state.held.remove(self)
+            self.state.lock.notify_all()
+
+
 class State:
     def __init__(self, certificates):
         self.certificates = certificates
         self.lock = threading.Condition()
         self.routes = {}  # (METHOD, path, ((name, value), ...)) -> route
         self.requests = []
+        self.held = []  # Held, oldest first
         self.tls = {}  # certificate name -> ssl.SSLContext
         self.certificate = "good"
         self.context("good")
@@ -299,6 +340,28 @@ class State:
         with self.lock:
             self.requests.append(entry)
             self.lock.notify_all()
+
+    def hold(self, entry):
+        held = Held(self, entry["path"])
+        entry["held"] = True
+        with self.lock:
+            self.held.append(held)
+            self.lock.notify_all()
+        return held
+
+    def release(self, path=None, count=None):
+        """Releases held requests of the path (any when None), oldest first; returns how many."""
+        with self.lock:
+            chosen = [h for h in self.held if (path is None or h.path == path) and not h.event.is_set()]
+            if count is not None:
+                chosen = chosen[:count]
+            for h in chosen:
+                h.event.set()
+            return len(chosen)
+
+    def held_count(self, path=None):
+        """Callers hold the lock."""
+        return len([h for h in self.held if (path is None or h.path == path) and not h.event.is_set()])
 
 
 # ---------------------------------------------------------------- HTTP side
@@ -338,7 +401,7 @@ def answer(state, scheme, protocol, connection, method, target, headers, raw):
     if decode_error:
         entry["decode_error"] = decode_error
     route = state.find_route(method, urllib.parse.unquote(url.path), url.query)
-    response = route.respond(entry) if route else Response.not_found()
+    response = route.respond(entry).for_request(state, entry) if route else Response.not_found()
     entry["status"] = response.status
     state.record(entry)
     return response
@@ -393,8 +456,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                          self.path, list(self.headers.items()), raw))
 
     def send(self, r):
-        if r.delay:
-            time.sleep(r.delay)
+        r.wait_before_headers()
         if r.drop == "before_headers":
             self.drop_connection()
             return
@@ -506,11 +568,37 @@ def cmd_requests(service, c):
         return {"requests": list(state.requests)}
 
 
+@command("release")
+def cmd_release(service, c):
+    """Lets held requests of "path" (any path when absent) answer, oldest first; "count" of them, or all."""
+    path = c.get("path")
+    count = c.get("count")
+    return {"released": service.state.release(urllib.parse.unquote(path) if path else None,
+                                              None if count is None else int(count))}
+
+
+@command("held")
+def cmd_held(service, c):
+    """How many requests of "path" (any when absent) wait; with "min_count", waits up to "timeout" seconds for that many."""
+    state = service.state
+    path = c.get("path")
+    path = urllib.parse.unquote(path) if path else None
+    deadline = time.monotonic() + float(c.get("timeout", 5))
+    with state.lock:
+        while state.held_count(path) < int(c.get("min_count", 0)):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            state.lock.wait(left)
+        return {"count": state.held_count(path)}
+
+
 @command("clear")
 def cmd_clear(service, c):
     with service.state.lock:
         service.state.routes.clear()
         service.state.requests.clear()
+    service.state.release()
     return {}
 
 

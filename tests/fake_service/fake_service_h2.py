@@ -186,7 +186,7 @@ class Connection:
             fields.insert(0, ("host", pseudo[":authority"]))
         method = pseudo.get(":method", "GET")
         r = self.answer(method, pseudo.get(":path", "/"), fields, bytes(body))
-        if r.delay or r.stall:
+        if r.waits():
             self.answering += 1
             threading.Thread(target=self.send_waiting, args=(stream_id, method, r), daemon=True).start()
         else:
@@ -202,8 +202,7 @@ class Connection:
 
     def send(self, stream_id, method, r, emit):
         """Emits the actions of one answer; sleeps only for answers that wait."""
-        if r.delay:
-            time.sleep(r.delay)
+        r.wait_before_headers()
         if r.drop == "before_headers":
             # the stream is what a connection is in HTTP/1.1: reset it, without any response
             emit(self.do_reset, stream_id)

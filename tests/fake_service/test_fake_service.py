@@ -235,6 +235,39 @@ class FakeServiceTest(unittest.TestCase):
         self.assertGreaterEqual(time.monotonic() - start, 1.5)
         conn.close()
 
+    def test_held_answer_waits_for_release_or_its_limit(self):
+        self.route("/poll", {"body": "events", "hold": 30})
+        results = []
+
+        def fetch():
+            started = time.monotonic()
+            status, _, body = self.svc.get("/poll")
+            results.append((status, body, time.monotonic() - started))
+
+        threads = [threading.Thread(target=fetch) for _ in range(2)]
+        for t in threads:
+            t.start()
+        self.assertEqual(self.svc.ok(cmd="held", path="/poll", min_count=2)["count"], 2)
+        self.assertEqual(len(self.requests(min_count=2)), 2, "a held request is recorded when it arrives")
+        time.sleep(0.3)
+        self.assertEqual(results, [])
+        self.assertEqual(self.svc.ok(cmd="release", path="/poll", count=1)["released"], 1)
+        for _ in range(100):
+            if results:
+                break
+            time.sleep(0.02)
+        self.assertEqual(len(results), 1)
+        self.assertEqual(self.svc.ok(cmd="held", path="/poll")["count"], 1)
+        self.assertEqual(self.svc.ok(cmd="release")["released"], 1)
+        for t in threads:
+            t.join(5)
+        self.assertEqual([(s, b) for s, b, _ in results], [(200, b"events")] * 2)
+
+        self.route("/short", {"body": "late", "hold": 0.3})
+        start = time.monotonic()
+        self.assertEqual(self.svc.get("/short")[2], b"late")
+        self.assertGreaterEqual(time.monotonic() - start, 0.3)
+
     def test_dropped_connection(self):
         self.route("/drop-early", {"drop": "before_headers"})
         self.route("/drop-late", {"body": "x" * 100, "drop": "in_body", "split_at": 10})

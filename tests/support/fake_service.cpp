@@ -38,6 +38,8 @@ namespace
             o["delay"] = _r.delay_seconds;
         if (_r.stall_seconds > 0)
             o["stall"] = _r.stall_seconds;
+        if (_r.hold_seconds > 0)
+            o["hold"] = _r.hold_seconds;
         if (_r.drop == testing_support::fake_response::drop_mode::before_headers)
             o["drop"] = "before_headers";
         else if (_r.drop == testing_support::fake_response::drop_mode::in_body)
@@ -302,5 +304,23 @@ namespace testing_support
     bool fake_service::clear()
     {
         return !call({{"cmd", "clear"}}).isEmpty();
+    }
+
+    int fake_service::release(const QString& _path, int _count)
+    {
+        QJsonObject command{{"cmd", "release"}};
+        if (!_path.isEmpty())
+            command["path"] = _path;
+        if (_count >= 0)
+            command["count"] = _count;
+        return call(command).value("released").toInt();
+    }
+
+    int fake_service::held(const QString& _path, int _min_count, int _timeout_ms)
+    {
+        QJsonObject command{{"cmd", "held"}, {"min_count", _min_count}, {"timeout", _timeout_ms / 1000.0}};
+        if (!_path.isEmpty())
+            command["path"] = _path;
+        return call(command, _timeout_ms + 10000).value("count").toInt();
     }
 } // namespace testing_support

@@ -34,6 +34,9 @@ namespace testing_support
         double stall_seconds = 0; // after split_at bytes of the body
         drop_mode drop = drop_mode::none;
         qint64 split_at = -1; // -1: half the body
+        // A long poll: the answer waits until the test releases it (fake_service::release) or this
+        // many seconds have passed. Recorded when it arrives.
+        double hold_seconds = 0;
     };
 
     // One request as the fake service received it.
@@ -102,7 +105,13 @@ namespace testing_support
         // Waits until at least _count requests arrived or _timeout_ms passed; returns all of them.
         std::vector<fake_request> wait_for_requests(int _count, int _timeout_ms = 5000);
 
-        // Forgets routes and recorded requests.
+        // Lets held answers of the path (any path when empty) go, oldest first: _count of them, or all
+        // with -1. Returns how many were released.
+        int release(const QString& _path = {}, int _count = -1);
+        // How many requests of the path (any when empty) are held; waits up to _timeout_ms for _min_count.
+        int held(const QString& _path = {}, int _min_count = 0, int _timeout_ms = 5000);
+
+        // Forgets routes and recorded requests and releases every held answer.
         bool clear();
         void stop();
 

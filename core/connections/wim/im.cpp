@@ -19,6 +19,7 @@
 #include "fetch_parameters.h"
 #include "glenta/openid_refresh_token_packet.h"
 #include "packets/oauth2_login.h"
+#include "session_scheduler.h"
 #include "wim_packet.h"
 #include "wim_send_thread.h"
 
@@ -70,6 +71,7 @@ namespace core::wim
           async_tasks_(std::make_shared<async_executer>("im async tasks", 1, false)),
           last_fetch_time_(tools::ticks_since_epoch() - stale_span)
     {
+        scheduler_ = std::make_shared<session_scheduler>();
         create_session_caches();
     }
 
@@ -104,11 +106,11 @@ namespace core::wim
 
     void im::stop_timer(int32_t& _timer_id)
     {
-        if (_timer_id == -1 || !g_core)
+        if (_timer_id == -1 || !scheduler_)
             return;
         const auto id = _timer_id;
         _timer_id = -1;
-        g_core->stop_timer(id);
+        scheduler_->stop_timer(id);
     }
 
     void im::run_later(std::chrono::milliseconds _delay, std::function<void()> _function)
@@ -118,8 +120,7 @@ namespace core::wim
             delayed_runner_(_delay, std::move(_function));
             return;
         }
-        if (g_core)
-            g_core->add_single_shot_timer(std::move(_function), _delay.count());
+        scheduler_->add_single_shot_timer(std::move(_function), _delay);
     }
 
     void im::post_to_gui(std::string_view _name, int64_t _seq, coll_helper& _params) const
@@ -212,6 +213,7 @@ namespace core::wim
         params.locale = g_core ? g_core->get_locale() : std::string();
         params.access_token = auth.access_token;
         params.refresh_token = auth.refresh_token;
+        params.id_token = auth.id_token;
         params.token_type = auth.token_type;
         params.serial = wim_packet_params::next_serial();
         return params;
@@ -237,6 +239,7 @@ namespace core::wim
                                       if (!self)
                                           return;
 
+                                      self->report_request_statistics(*packet, _result);
                                       self->handle_net_error(packet->get_url(), _result);
 
                                       if (packet->resend_after_temporary_error() && is_repeatable_result(_result))
@@ -392,9 +395,11 @@ namespace core::wim
                 self->store_auth_parameters();
                 self->send_thread_->unlock_sending();
                 self->resend_token_queue();
+                // the refresh stopped the fetch loop; this is the one place that starts it again
                 if (_restart_session)
                     self->restart_session(false);
-                // the fetch loop picks the new token up at its next round
+                else
+                    self->poll(false, 0, 0);
                 return;
             }
 
@@ -420,13 +425,13 @@ namespace core::wim
             return;
         if (!features::login_by_oauth2_allowed())
             return;
-        oauth_refresh_timer_ = g_core->add_timer(
+        oauth_refresh_timer_ = scheduler_->add_timer(
             [weak = weak_self()]()
             {
                 if (const auto self = weak.lock())
                     self->refresh_oauth2();
             },
-            features::oauth2_refresh_interval() * 1000);
+            std::chrono::seconds(features::oauth2_refresh_interval()));
     }
 
     void im::refresh_oauth2()

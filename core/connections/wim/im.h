@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,7 +59,9 @@ namespace core::wim
     class my_info_cache;
     class threads_unread_cache;
     class auth_parameters;
+    class fetch;
     class fetch_parameters;
+    class session_scheduler;
     class wim_packet;
     class wim_send_thread;
 
@@ -154,8 +158,29 @@ namespace core::wim
         void restart_session(bool _is_login) override;
 
         // Fetch loop.
+        // _mode: 0 normal, 1 after a network failure, 2 hot start, 3 after a server error.
         void poll(bool _first, int32_t _mode, int32_t _failures);
         void on_im_created();
+        // The session's clock and timers; null restores the core's.
+        void set_scheduler(std::shared_ptr<session_scheduler> _scheduler);
+        const std::shared_ptr<session_scheduler>& get_scheduler() const { return scheduler_; }
+        tools::ticks now() const;
+
+        // Session support operations.
+        void report_request_statistics(const wim_packet& _packet, int32_t _result) const;
+        void update_activity_presence();
+        void check_long_fetch_gap();
+        void update_dialog_if_pending(const std::string& _contact);
+        void add_dialog_to_update(const std::string& _contact) { dialogs_to_update_.insert(_contact); }
+        static void serialize_members_failures(const std::map<int32_t, std::vector<std::string>>& _failures, coll_helper& _collection);
+        std::shared_ptr<async_task_handlers> send_timezone();
+        void set_last_user_activity(int64_t _time) override;
+        bool is_active() const { return active_; }
+        bool is_long_gap_seen() const { return long_gap_seen_; }
+        tools::ticks get_long_gap_time() const { return long_gap_time_; }
+        tools::ticks get_last_fetch_time() const { return last_fetch_time_; }
+        // The periodic reload of the organisation's configuration.
+        void load_external_config();
 
         // Network errors and tokens.
         void handle_net_error(const std::string& _url, int32_t _error) override;
@@ -264,6 +289,24 @@ namespace core::wim
         std::weak_ptr<im> weak_self() { return weak_from_this(); }
 
         // Fetch loop state.
+        void on_fetch_completed(const std::shared_ptr<fetch>& _packet, int32_t _result, bool _first, int32_t _mode, int32_t _failures,
+                                int64_t _generation, tools::ticks _scheduled_start);
+        void on_fetch_events_applied(const std::shared_ptr<fetch>& _packet, bool _first, int32_t _mode, int64_t _generation,
+                                     tools::ticks _scheduled_start, int64_t _plausible_ms);
+        void correct_time_offset(const fetch& _packet, tools::ticks _scheduled_start, int64_t _plausible_ms);
+        void on_login_completed();
+        void start_daily_statistics();
+        void send_dau_statistics();
+        void after_session_started();
+        std::vector<int32_t> supported_suggest_types() const;
+
+        std::shared_ptr<session_scheduler> scheduler_;
+        bool im_created_ = false;
+        bool active_ = false;
+        tools::ticks last_ui_activity_{0};
+        bool long_gap_seen_ = false;
+        tools::ticks long_gap_time_{0};
+        std::unordered_set<std::string> dialogs_to_update_;
 
         // Held-back lists of the follow-up sequence.
 

@@ -20,6 +20,7 @@
 #include "packets/end_session.h"
 #include "packets/oauth2_login.h"
 #include "packets/start_session.h"
+#include "session_scheduler.h"
 #include "wim_packet.h"
 #include "wim_send_thread.h"
 
@@ -373,16 +374,18 @@ namespace core::wim
         send_thread_->clear();
         send_thread_->lock_sending();
         cancel_requests();
-        last_fetch_time_ = tools::ticks_since_epoch() - tools::ticks(1'800'000'000);
+        last_fetch_time_ = now() - tools::ticks(1'800'000'000);
 
         const std::string locale = g_core ? g_core->get_locale() : std::string();
         const std::string user_key = g_core ? g_core->get_device_id() : std::string();
-        auto wait = [weak_stop = std::weak_ptr<stop_objects>(stop_objects_)](std::chrono::milliseconds _delay)
+        auto wait = [weak_stop = std::weak_ptr<stop_objects>(stop_objects_), scheduler = scheduler_](std::chrono::milliseconds _delay)
         {
             if (_delay.count() <= 0)
                 return false;
             const auto stop = weak_stop.lock();
-            return stop ? stop->start_session_wait_event.wait_for(_delay) : true;
+            if (!stop)
+                return true;
+            return scheduler->wait(_delay, [stop](std::chrono::milliseconds _d) { return stop->start_session_wait_event.wait_for(_d); });
         };
         auto packet = std::make_shared<wim::start_session>(build_packet_params(), user_key, locale, _delay_seconds * 1000, std::move(wait));
         auto handlers = fetch_executer_->run_async_task(packet, "start_session");
@@ -398,6 +401,8 @@ namespace core::wim
                 self->on_session_started(packet, login_start, locale);
             else
                 self->on_session_start_failed(packet, _result, login_start);
+            if (g_core)
+                g_core->update_quorix(true);
         };
     }
 
@@ -416,6 +421,7 @@ namespace core::wim
         auth.tenant_id = packet->get_tenant_id();
         log_offset(auth.timeoffset);
         fetch_params_->fetch_url = packet->get_fetch_url();
+        fetch_params_->supported_suggest_types = supported_suggest_types();
 
         if (g_core)
         {
@@ -423,15 +429,19 @@ namespace core::wim
             g_core->remember_login(entry);
             if (entry.id > 0)
                 set_id(entry.id);
-
+        }
+        create_call_log_cache();
+        if (g_core)
+        {
             coll_helper c(g_core->create_collection(), true);
-            if (c.get())
+            if (c.get() && !auth.aimid.empty())
                 c.set_value_as_string("aimId", auth.aimid);
             post_to_gui("session_started", 0, c);
         }
         store_auth_parameters();
         store_fetch_parameters();
         post_auth_data();
+        after_session_started();
     }
 
     void im::on_session_start_failed(const std::shared_ptr<wim_packet>& _packet, int32_t _result, bool _is_login)
@@ -487,7 +497,7 @@ namespace core::wim
         {
             if (packet->get_ts() <= 0)
             {
-                force_logout(true, "packet need correct ts");
+                force_logout(false, "packet need correct ts");
                 return;
             }
             auth_params_->timeoffset = seconds_now() - packet->get_ts();

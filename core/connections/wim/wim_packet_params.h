@@ -28,6 +28,7 @@ namespace core::wim
         std::string locale;
         std::optional<std::string> access_token;
         std::optional<std::string> refresh_token;
+        std::optional<std::string> id_token;
         std::optional<std::string> token_type;
 
         // A fresh number of the process-wide counter; any thread may build parameters.

@@ -1,3 +1,4 @@
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "core/connections/wim/caches/chats_threads_cache.h"
 #include "core/connections/wim/caches/threads_unread_cache.h"
 #include "core/connections/wim/contacts_cache.h"
+#include "core/connections/wim/fetch_parameters.h"
 #include "core/connections/wim/mailbox_storage.h"
 #include "core/connections/wim/mini_apps_settings.h"
 #include "core/connections/wim/my_info.h"
@@ -118,7 +120,19 @@ namespace
 TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_no_more)
 {
     ASSERT_TRUE(service_->script_route("POST", start_path(), answer("{}")));
+    const QString fetch_path = QStringLiteral("/bos/fetchEvents");
+    const auto fetch_url = service_->base_url().toStdString() + fetch_path.toStdString() + "?aimsid=001.2.3:4";
+    const auto fetch_answer = [&](const std::string& _data)
+    {
+        return answer(QByteArray::fromStdString(R"({"response": {"statusCode": 200, "data": {"ts": )" +
+                                                std::to_string(std::time(nullptr)) + R"(, "fetchBaseURL": ")" + fetch_url + "\"" + _data +
+                                                "}}}"));
+    };
+    auto held = fetch_answer("");
+    held.hold_seconds = 30;
+    ASSERT_TRUE(service_->script_route("GET", fetch_path, {fetch_answer(R"(, "hotstartDataComplete": false)"), held}));
     auto session = make_im(31);
+    on_core([&] { session->get_fetch_parameters()->fetch_url = fetch_url; });
     const auto data = data_path(session);
     write_cache(data / "contacts/cache.cl",
                 R"({"groups":[{"name":"Team","id":1,"buddies":[{"aimId":"ann@corp.org","friendly":"Ann"}]}],"ignorelist":[]})");
@@ -147,8 +161,16 @@ TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_
     EXPECT_STREQ(posted("connection/state").at(0).params.get_value_as_string("state"), "connecting");
     on_core([&] { EXPECT_EQ(session->get_active_dialogs()->size(), 2u); });
 
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(service_->requests().empty()) << "the stored session is resumed, not started again";
+    // the stored session is resumed at once, not started again, while the service has more to send
+    ASSERT_EQ(service_->held(fetch_path, 1), 1);
+    const auto requests = service_->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& r : requests)
+    {
+        EXPECT_EQ(r.path, fetch_path);
+        EXPECT_EQ(r.query_item(QStringLiteral("hotstart")), QStringLiteral("1"));
+        EXPECT_EQ(r.query_item(QStringLiteral("timeout")), QStringLiteral("1"));
+    }
     destroy(session);
 }
 

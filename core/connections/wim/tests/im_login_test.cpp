@@ -31,10 +31,11 @@ namespace
                    R"(, "token": {"expiresIn": 86400, "a": "A-TOKEN"}}}})";
         }
 
+        // The event stream it names is on loopback where nothing listens: the fetch loop goes nowhere.
         static QByteArray session_started()
         {
             return QByteArray(R"({"response": {"statusCode": 200, "data": {"ts": )") + QByteArray::number(qlonglong(now_seconds())) +
-                   R"(, "aimsid": "001.2.3:4", "fetchBaseURL": "https://f/fetchEvents?aimsid=001.2.3:4&x=1",
+                   R"(, "aimsid": "001.2.3:4", "fetchBaseURL": "https://127.0.0.1:1/fetchEvents?aimsid=001.2.3:4&x=1",
                        "myInfo": {"aimId": "me@corp.org", "tenantId": "t-1"}}}})";
         }
 
@@ -90,7 +91,7 @@ TEST_F(im_login_test, a_password_sign_in_starts_the_session_and_keeps_the_author
     ASSERT_TRUE(loaded);
     EXPECT_EQ(reader->get_auth_parameters()->atoken, "A-TOKEN");
     EXPECT_EQ(reader->get_auth_parameters()->aimsid, "001.2.3:4");
-    EXPECT_EQ(reader->get_fetch_parameters()->fetch_url, "https://f/fetchEvents?aimsid=001.2.3:4&x=1");
+    EXPECT_EQ(reader->get_fetch_parameters()->fetch_url, "https://127.0.0.1:1/fetchEvents?aimsid=001.2.3:4&x=1");
     destroy(reader);
 }
 

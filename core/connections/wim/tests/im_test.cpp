@@ -265,7 +265,10 @@ TEST_F(im_test, two_requests_failing_with_1002_share_one_refresh_and_are_answere
     EXPECT_EQ(second->get(), std::vector<int32_t>{0});
     EXPECT_EQ(p1->tokens(), (std::vector<std::string>{"acc1", "acc2"}));
     EXPECT_EQ(p2->tokens(), (std::vector<std::string>{"acc1", "acc2"}));
-    EXPECT_EQ(service_->requests().size(), 1u) << "one refresh";
+    size_t refreshes = 0;
+    for (const auto& r : service_->requests())
+        refreshes += r.path == idm_path("auth/token") ? 1 : 0;
+    EXPECT_EQ(refreshes, 1u) << "one refresh";
     EXPECT_EQ(log.count(QStringLiteral("CORE: parallel refresh access token call has been skipped")), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("Invalid access token")));
     on_core(
@@ -280,6 +283,9 @@ TEST_F(im_test, two_requests_failing_with_1002_share_one_refresh_and_are_answere
 
 TEST_F(im_test, token_refresh_failures)
 {
+    // a good refresh starts the fetch loop again, here a session start: it ends at once
+    ASSERT_TRUE(service_->script_route("POST", path_of(core::urls::url_type::wim, "aim/startSession"),
+                                       answer(R"({"response": {"statusCode": 401}})")));
     auto session = make_im();
     on_core(
         [&]
