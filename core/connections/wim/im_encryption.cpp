@@ -226,6 +226,8 @@ namespace core::wim
         save_cached_objects(force_save::yes);
         store_auth_parameters();
         store_fetch_parameters();
+        load_external_config();
+        // the host table's file follows the switch too
         config::hosts::save_dns_cache();
     }
 
