@@ -72,7 +72,7 @@ namespace core_testing
                       std::is_same_v<V, char*> || std::is_convertible_v<const V&, std::string_view> ||
                       std::is_same_v<V, std::nullopt_t> || std::is_same_v<V, core::tools::filesharing_id> ||
                       std::is_same_v<V, core::tools::binary_stream> || std::is_same_v<V, core::archive::delete_message> ||
-                      std::is_same_v<V, core::archive::gallery_entry_id> || std::is_same_v<V, core::search::search_patterns>)
+                      std::is_same_v<V, core::archive::gallery_entry_id> || std::is_same_v<V, core::search::search_patterns> || std::is_same_v<V, core::voip_peer_slot>)
             return true;
         else if constexpr (is_optional<V>::value)
             return renderable<std::decay_t<typename V::value_type>>();
@@ -113,6 +113,8 @@ namespace core_testing
             return "{" + render(_v.id) + ", " + quote_text(_v.internal_id) + ", " + render(_v.for_all) + "}";
         else if constexpr (std::is_same_v<V, core::archive::gallery_entry_id>)
             return "{" + render(_v.msg_id) + ", " + render(_v.seq) + "}";
+        else if constexpr (std::is_same_v<V, core::voip_peer_slot>)
+            return "{" + quote_text(_v.user_id) + ", " + render(_v.width) + ", " + render(_v.height) + ", " + render(_v.media_id) + "}";
         else if constexpr (std::is_same_v<V, core::search::search_patterns>)
             return "{" + render(_v.symbols_patterns) + ", " + render(_v.fixed_patterns_count) + ", " + quote_text(_v.init_pattern) + "}";
         else if constexpr (std::is_same_v<V, core::tools::binary_stream>)
@@ -139,6 +141,7 @@ namespace core_testing
     template <typename... E>
     rendered list(const E&... _e)
     {
+        static_assert((renderable<std::decay_t<E>>() && ...), "elements without a text form would all match: use where()");
         std::string out = "[";
         ((out += (out.size() > 1 ? ", " : "") + render(_e)), ...);
         return {out + "]"};
