@@ -21,6 +21,7 @@
 #include "core/tasks/task_storage.h"
 #include "core/tools/binary_stream.h"
 #include "im_fixture.h"
+#include "manual_scheduler.h"
 #include "libquorix/src/quorix.h"
 #include "tests/support/log_capture.h"
 
@@ -613,4 +614,37 @@ TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_
     EXPECT_EQ(read_file(data / "favorites/cache2"), R"({"favorites":[]})");
     destroy(session);
     common::encryption::set_master_key({});
+}
+
+TEST_F(im_caches_test, a_created_session_saves_every_ten_seconds_and_at_shutdown)
+{
+    testing_support::log_capture log;
+    auto scheduler = std::make_shared<manual_scheduler>();
+    auto session = make_im(43);
+    const auto data = data_path(session);
+    const auto saves = [&] { return log.count("contact-list-debug save_cached_objects force=no"); };
+    on_core(
+        [&]
+        {
+            session->set_scheduler(scheduler);
+            session->on_im_created();
+            session->get_my_info_cache()->set_changed(true);
+        });
+
+    scheduler->advance(9'999ms);
+    on_core([&] { scheduler->run_due(); });
+    EXPECT_EQ(saves(), 0);
+    scheduler->advance(1ms);
+    on_core([&] { scheduler->run_due(); });
+    EXPECT_EQ(saves(), 1);
+    EXPECT_TRUE(log.contains(QString("begin save json to disk: ") + QString::fromStdString((data / "info/cache").string())));
+    scheduler->advance(10'000ms);
+    on_core([&] { scheduler->run_due(); });
+    EXPECT_EQ(saves(), 2);
+
+    on_core([&] { session->get_active_dialogs()->set_changed(true); });
+    destroy(session);
+    EXPECT_TRUE(scheduler->timers().empty()) << "the timers stop first";
+    EXPECT_TRUE(log.contains("contact-list-debug save_cached_objects force=yes"));
+    EXPECT_TRUE(fs::exists(data / "dialogs/cache2"));
 }
