@@ -78,8 +78,8 @@ namespace
                 const auto id = std::to_string(g * (contacts_count / 10) + i);
                 if (i)
                     json += ',';
-                json += R"({"aimId":"user)" + id + R"(@corp.org","friendly":"User Number )" + id +
-                        R"(","nick":"user)" + id + R"(","state":"online","statusMsg":"At work","userType":"wim","lastseen":1700000000})";
+                json += R"({"aimId":"user)" + id + R"(@corp.org","friendly":"User Number )" + id + R"(","nick":"user)" + id +
+                        R"(","state":"online","statusMsg":"At work","userType":"wim","lastseen":1700000000})";
             }
             json += "]}";
         }

@@ -57,7 +57,8 @@ namespace core::wim
         }
 
         // Hands the result of _inner to _apply on the core thread while the session lives, then to the caller.
-        std::shared_ptr<async_task_handlers> complete_on_core(const std::weak_ptr<im>& _im, const std::shared_ptr<async_task_handlers>& _inner,
+        std::shared_ptr<async_task_handlers> complete_on_core(const std::weak_ptr<im>& _im,
+                                                              const std::shared_ptr<async_task_handlers>& _inner,
                                                               std::function<void(im&, int32_t)> _apply)
         {
             auto outer = std::make_shared<async_task_handlers>();
@@ -313,7 +314,8 @@ namespace core::wim
                                         return;
                                     _self.my_info_cache_ = loaded;
                                     if (const auto& info = loaded->get_info(); info && !info->get_aimid().empty())
-                                        _self.post_friendly_update(info->get_aimid(), info->get_friendly(), info->get_nick(), info->is_official());
+                                        _self.post_friendly_update(info->get_aimid(), info->get_friendly(), info->get_nick(),
+                                                                   info->is_official());
                                     _self.post_my_info_to_gui();
                                 });
     }
@@ -576,9 +578,7 @@ namespace core::wim
         post_to_gui("friendly/update", 0, c);
     }
 
-    void im::post_dlg_state_to_gui(const std::string&, bool, bool, bool)
-    {
-    }
+    void im::post_dlg_state_to_gui(const std::string&, bool, bool, bool) {}
 
     void im::post_friendly_update(const std::string& _contact, const std::string& _friendly, const std::string& _nick, bool _official)
     {

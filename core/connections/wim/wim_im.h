@@ -61,8 +61,7 @@ namespace core::wim
         // _on_write_failed runs on the core thread when the queued write did not reach the file.
         void save_to_disk(const std::filesystem::path& _file_name, bool _has_cache, bool _changed,
                           const std::function<std::string()>& _serialize, const std::function<void()>& _clear_changed,
-                          const std::shared_ptr<async_executer>& _executer, bool _encrypted,
-                          std::function<void()> _on_write_failed = {});
+                          const std::shared_ptr<async_executer>& _executer, bool _encrypted, std::function<void()> _on_write_failed = {});
 
         // Reads and parses the file; -1 when it cannot be read or is not one JSON value, else _unserialize's result.
         int32_t load_from_disk(const std::filesystem::path& _file_name, const std::function<int32_t(rapidjson::Document&)>& _unserialize);

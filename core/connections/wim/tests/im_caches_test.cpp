@@ -125,9 +125,8 @@ TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_
     const auto fetch_url = service_->base_url().toStdString() + fetch_path.toStdString() + "?aimsid=001.2.3:4";
     const auto fetch_answer = [&](const std::string& _data)
     {
-        return answer(QByteArray::fromStdString(R"({"response": {"statusCode": 200, "data": {"ts": )" +
-                                                std::to_string(std::time(nullptr)) + R"(, "fetchBaseURL": ")" + fetch_url + "\"" + _data +
-                                                "}}}"));
+        return answer(QByteArray::fromStdString(R"({"response": {"statusCode": 200, "data": {"ts": )" + std::to_string(std::time(nullptr)) +
+                                                R"(, "fetchBaseURL": ")" + fetch_url + "\"" + _data + "}}}"));
     };
     auto held = fetch_answer("");
     held.hold_seconds = 30;
@@ -319,7 +318,8 @@ TEST_F(im_caches_test, a_save_point_writes_the_changed_caches_and_skips_the_rest
     EXPECT_FALSE(fs::exists(data / "archive" / "чат@chat.agent")) << "an unchanged chat writes nothing";
     EXPECT_FALSE(fs::exists(data / "dialogs/threads_unread.cache"));
     EXPECT_FALSE(fs::exists(data / "dialogs/chats_threads.cache"));
-    EXPECT_TRUE(log.contains(QString("Error saving to file %1, storage is nullptr").arg(QString::fromStdString((data / "mailboxes/cache2").string()))));
+    EXPECT_TRUE(log.contains(
+        QString("Error saving to file %1, storage is nullptr").arg(QString::fromStdString((data / "mailboxes/cache2").string()))));
 
     const auto begun = log.count("begin save json to disk");
     on_core([&] { session->save_cached_objects(force_save::no); });
@@ -610,7 +610,8 @@ TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_
             session->on_encryption_changed();
         });
     drain(session);
-    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::none), (std::vector<std::string>{"first unsent", "second unsent"}));
+    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::none),
+              (std::vector<std::string>{"first unsent", "second unsent"}));
     EXPECT_EQ(read_file(data / "favorites/cache2"), R"({"favorites":[]})");
     destroy(session);
     common::encryption::set_master_key({});
