@@ -553,3 +553,26 @@ TEST_F(im_fetch_test, every_request_outcome_is_counted_for_the_crash_free_metric
     destroy(session);
     ASSERT_TRUE(quorixlib::testing::set_values("{}"));
 }
+
+TEST_F(im_fetch_test, a_hot_start_asks_for_hot_start_data_until_the_service_says_it_is_complete)
+{
+    ASSERT_TRUE(service_->script_route("GET", fetch_path(),
+                                       {answer(fetch_answer(now_seconds(), R"("hotstartDataComplete": false)")),
+                                        answer(fetch_answer(now_seconds(), R"("hotstartDataComplete": true)")), held_answer()}));
+    auto session = make_session();
+    on_core([&] { session->poll(true, 2, 0); });
+    ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+
+    const auto fetches = requests_to(fetch_path());
+    ASSERT_EQ(fetches.size(), 3u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fetches[i].query_item(QStringLiteral("hotstart")), QStringLiteral("1"));
+        EXPECT_EQ(fetches[i].query_item(QStringLiteral("timeout")), QStringLiteral("1"));
+    }
+    EXPECT_TRUE(fetches[2].query_item(QStringLiteral("hotstart")).isEmpty());
+    EXPECT_EQ(fetches[2].query_item(QStringLiteral("timeout")), QStringLiteral("60000"));
+    EXPECT_EQ(states(), (std::vector<std::string>{"updating", "online"}));
+    destroy(session);
+}
