@@ -199,9 +199,8 @@ namespace core::wim
         auto persons = std::make_shared<archive::persons_map::element_type>();
         for (const auto& cache : caches_)
         {
-            // keep the map alive for the loop: the range of a temporary's pointee is not extended
-            const auto cache_persons = cache.get_persons();
-            for (auto& [aimid, person] : *cache_persons)
+            const auto list_persons = cache.get_persons();
+            for (auto& [aimid, person] : *list_persons)
                 persons->emplace(aimid, std::move(person));
         }
         return persons;
