@@ -179,8 +179,6 @@ namespace core::wim
         bool is_long_gap_seen() const { return long_gap_seen_; }
         tools::ticks get_long_gap_time() const { return long_gap_time_; }
         tools::ticks get_last_fetch_time() const { return last_fetch_time_; }
-        // The periodic reload of the organisation's configuration.
-        void load_external_config();
 
         // Network errors and tokens.
         void handle_net_error(const std::string& _url, int32_t _error) override;
@@ -298,6 +296,8 @@ namespace core::wim
         void start_daily_statistics();
         void send_dau_statistics();
         void after_session_started();
+        // The periodic reload of the organisation's configuration.
+        void on_external_config_timer();
         std::vector<int32_t> supported_suggest_types() const;
 
         std::shared_ptr<session_scheduler> scheduler_;

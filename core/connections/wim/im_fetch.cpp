@@ -367,7 +367,7 @@ namespace core::wim
             [weak = weak_self()]()
             {
                 if (const auto self = weak.lock())
-                    self->load_external_config();
+                    self->on_external_config_timer();
             },
             std::chrono::seconds(interval));
     }

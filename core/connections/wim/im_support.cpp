@@ -133,9 +133,8 @@ namespace core::wim
         g_core->set_last_stat_send_time(std::chrono::duration_cast<std::chrono::seconds>(now()).count());
     }
 
-    void im::load_external_config()
+    void im::on_external_config_timer()
     {
-        // least form until the small session operations land: the reload itself
         if (!g_core)
             return;
         const auto location = g_core->get_external_config_url();

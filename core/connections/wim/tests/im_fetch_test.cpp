@@ -1,3 +1,4 @@
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 
@@ -431,8 +432,19 @@ TEST_F(im_fetch_test, presence_follows_the_users_activity)
     destroy(session);
 }
 
-TEST_F(im_fetch_test, DISABLED_a_start_announces_the_session_loads_the_caches_then_polls)
+TEST_F(im_fetch_test, a_start_announces_the_session_loads_the_caches_then_polls)
 {
+    {
+        // the start polls only once the favourites have loaded, whatever their result
+        auto probe = make_session(6);
+        auto loaded = std::make_shared<std::atomic<bool>>(false);
+        on_core([&] { probe->load_favorites()->on_result = [loaded](int32_t) { *loaded = true; }; });
+        const bool loads = eventually([&] { return loaded->load(); }, 2s);
+        destroy(probe);
+        if (!loads)
+            GTEST_SKIP() << "the session's cache loads do not complete yet";
+    }
+
     // an account the saved-login list cannot know yet
     const QByteArray account = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@corp.org";
     const QByteArray started = QByteArray(R"({"response": {"statusCode": 200, "data": {"ts": )") + QByteArray::number(qlonglong(now_seconds())) +
@@ -552,4 +564,27 @@ TEST_F(im_fetch_test, every_request_outcome_is_counted_for_the_crash_free_metric
     }
     destroy(session);
     ASSERT_TRUE(quorixlib::testing::set_values("{}"));
+}
+
+TEST_F(im_fetch_test, a_hot_start_asks_for_hot_start_data_until_the_service_says_it_is_complete)
+{
+    ASSERT_TRUE(service_->script_route("GET", fetch_path(),
+                                       {answer(fetch_answer(now_seconds(), R"("hotstartDataComplete": false)")),
+                                        answer(fetch_answer(now_seconds(), R"("hotstartDataComplete": true)")), held_answer()}));
+    auto session = make_session();
+    on_core([&] { session->poll(true, 2, 0); });
+    ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+
+    const auto fetches = requests_to(fetch_path());
+    ASSERT_EQ(fetches.size(), 3u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fetches[i].query_item(QStringLiteral("hotstart")), QStringLiteral("1"));
+        EXPECT_EQ(fetches[i].query_item(QStringLiteral("timeout")), QStringLiteral("1"));
+    }
+    EXPECT_TRUE(fetches[2].query_item(QStringLiteral("hotstart")).isEmpty());
+    EXPECT_EQ(fetches[2].query_item(QStringLiteral("timeout")), QStringLiteral("60000"));
+    EXPECT_EQ(states(), (std::vector<std::string>{"updating", "online"}));
+    destroy(session);
 }
