@@ -226,7 +226,7 @@ namespace core::wim
         save_cached_objects(force_save::yes);
         store_auth_parameters();
         store_fetch_parameters();
-        load_external_config();
+        on_external_config_timer();
         // the host table's file follows the switch too
         config::hosts::save_dns_cache();
     }
