@@ -434,17 +434,6 @@ TEST_F(im_fetch_test, presence_follows_the_users_activity)
 
 TEST_F(im_fetch_test, a_start_announces_the_session_loads_the_caches_then_polls)
 {
-    {
-        // the start polls only once the favourites have loaded, whatever their result
-        auto probe = make_session(6);
-        auto loaded = std::make_shared<std::atomic<bool>>(false);
-        on_core([&] { probe->load_favorites()->on_result = [loaded](int32_t) { *loaded = true; }; });
-        const bool loads = eventually([&] { return loaded->load(); }, 2s);
-        destroy(probe);
-        if (!loads)
-            GTEST_SKIP() << "the session's cache loads do not complete yet";
-    }
-
     // an account the saved-login list cannot know yet
     const QByteArray account = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@corp.org";
     const QByteArray started = QByteArray(R"({"response": {"statusCode": 200, "data": {"ts": )") + QByteArray::number(qlonglong(now_seconds())) +
