@@ -70,6 +70,7 @@ namespace core::wim
           async_tasks_(std::make_shared<async_executer>("im async tasks", 1, false)),
           last_fetch_time_(tools::ticks_since_epoch() - stale_span)
     {
+        init_gdpr_state();
     }
 
     im::~im()
