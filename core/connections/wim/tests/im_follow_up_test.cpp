@@ -81,6 +81,10 @@ namespace
         {
             record("start_file_sharing_upload " + _message->get_internal_id());
         }
+        void post_dlg_state_to_gui(const std::string& _contact, bool _add, bool _message, bool _friendly) override
+        {
+            record("post_dlg_state_to_gui " + _contact + " " + std::to_string(_add) + std::to_string(_message) + std::to_string(_friendly));
+        }
         void post_pending_message_to_gui(int64_t _seq, const core::archive::not_sent_message_sptr& _message) override
         {
             record("post_pending_message_to_gui " + std::to_string(_seq) + " " + _message->get_internal_id());
@@ -101,6 +105,16 @@ namespace
     class im_follow_up_test : public im_session_test
     {
     protected:
+        void TearDown() override
+        {
+            // the agreement options are the process's: later tests find the defaults again
+            using core::configuration::Options;
+            core::configuration::set_app_option(Options::gdpr_user_has_agreed, false);
+            core::configuration::set_app_option(Options::gdpr_agreement_reported_to_server, 3);
+            core::configuration::save_app_config(core::utils::get_app_ini_path());
+            im_session_test::TearDown();
+        }
+
         std::shared_ptr<recording_im> make_recording_im()
         {
             std::shared_ptr<recording_im> session;
@@ -578,4 +592,44 @@ TEST_F(im_follow_up_test, a_failed_configuration_download_is_retried_only_after_
     }
     on_core([&] { core::g_core->set_external_config_url({}); });
     destroy(session);
+}
+
+TEST_F(im_follow_up_test, an_updated_message_replaces_the_stored_last_message_only_when_it_is_that_one)
+{
+    auto session = make_recording_im();
+    auto stored = std::make_shared<std::promise<void>>();
+    on_core(
+        [&]
+        {
+            core::archive::dlg_state state;
+            state.set_last_msgid(10);
+            session->get_archive_face()->set_dlg_state("frank", state)->on_result =
+                [stored](const core::archive::dlg_state&, const core::archive::dlg_state_changes&) { stored->set_value(); };
+        });
+    ASSERT_EQ(stored->get_future().wait_for(20s), std::future_status::ready);
+
+    const auto message = [](int64_t _id, const char* _text)
+    {
+        auto m = std::make_shared<core::archive::history_message>();
+        m->set_msgid(_id);
+        m->set_text(_text);
+        return m;
+    };
+    on_core(
+        [&]
+        {
+            session->update_stored_last_message("frank", message(11, "other"));
+            session->update_stored_last_message("frank", message(10, "edited"));
+        });
+    ASSERT_TRUE(eventually([&] { return !session->calls().empty(); }));
+    on_core([] {});
+    EXPECT_EQ(session->calls(), std::vector<std::string>{"post_dlg_state_to_gui frank 010"});
+
+    auto text = std::make_shared<std::promise<std::string>>();
+    on_core([&] { session->get_archive_face()->get_dlg_state("frank")->on_result = [text](const core::archive::dlg_state& _s)
+                  { text->set_value(_s.get_last_message().get_text()); }; });
+    auto answer = text->get_future();
+    ASSERT_EQ(answer.wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(answer.get(), "edited");
+    destroy_session(session);
 }
