@@ -13,6 +13,17 @@
 #include "common.shared/message_processing/text_formatting.h"
 #include "core/archive/persons.h"
 
+namespace core
+{
+    class coll_helper;
+    class icollection;
+    namespace tools
+    {
+        class binary_stream;
+        class tlvpack;
+    } // namespace tools
+} // namespace core
+
 namespace core::archive
 {
     // Flag word of a message; the archive index keeps the same word.
@@ -163,6 +174,13 @@ namespace core::archive
         void read_duration(const rapidjson::Value& _node);
         // The chat's display name, or its id when the map does not know it.
         void apply_persons(const persons_map& _persons);
+
+        // The archive records of the call (nested under the message's call tag).
+        void serialize(tools::tlvpack& _pack) const;
+        // False when the type, the chat or its display name is missing or invalid.
+        bool unserialize(const tools::tlvpack& _pack);
+        // The GUI form.
+        void serialize(coll_helper& _coll) const;
     };
 
     struct scheduled_meta
@@ -217,6 +235,17 @@ namespace core::archive
         // Reads one message object of the service; _owner_aimid is the chat the message belongs to.
         // Always 0: whatever the JSON holds, the message keeps what could be read.
         int32_t unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid);
+
+        // The archive form: one TLV pack appended to the stream; a non-empty companion text is kept
+        // beside the message (the call log keeps the call's contact there).
+        void serialize(tools::binary_stream& _data) const;
+        void serialize(tools::binary_stream& _data, std::string_view _companion) const;
+        // Reads one pack (the stream's unread bytes); -1, with the record unchanged, when it cannot be read.
+        int32_t unserialize(tools::binary_stream& _data);
+        int32_t unserialize(tools::binary_stream& _data, std::string& _companion);
+
+        // The GUI form; _time_offset is the local time minus the server's, in seconds.
+        void serialize(icollection* _coll, int64_t _time_offset, bool _with_text = true) const;
 
         // Display names of the people the message's parts name.
         void apply_persons(const persons_map& _persons);

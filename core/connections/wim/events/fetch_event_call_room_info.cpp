@@ -8,6 +8,11 @@ namespace core::wim
 
     fetch_event_call_room_info::~fetch_event_call_room_info() = default;
 
+    int32_t fetch_event_call_room_info::parse(const rapidjson::Value& _node_event_data)
+    {
+        return info_.unserialize(_node_event_data) ? 1 : 0;
+    }
+
     void fetch_event_call_room_info::on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete)
     {
         _im->on_event_call_room_info(this, std::move(_on_complete));
