@@ -22,11 +22,13 @@ function(palvex_add_gtests)
         return()
     endif()
     add_executable(${T_NAME} ${srcs})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} palvex_test_support GTest::gtest GTest::gmock)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} palvex_test_support GTest::gtest)
+    # Every test file includes gtest; parse it once per program.
+    target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h>)
     target_compile_definitions(${T_NAME} PRIVATE
         PALVEX_TEST_DATA_DIR="${T_DIR}/tests/data")
-    # Test code itself is not worth optimising, nor full debug information: gmock expectations
-    # cost minutes a file at -O2 -g. Line tables still give backtraces.
+    # Test code itself is not worth optimising, nor full debug information: line tables still
+    # give backtraces.
     # The code under test keeps its own flags in its libraries.
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${T_NAME} PRIVATE -O0 -g1)

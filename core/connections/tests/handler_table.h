@@ -109,13 +109,13 @@ namespace core_testing
     }
 
     // One row of a handler table: the message with its keys and the session call it must cause.
-    // An empty expectation means the message calls nothing (the session is a strict mock).
+    // An empty expectation means the message calls nothing.
     struct handler_case
     {
         const char* what;
         const char* message;
         message_fill fill;
-        std::function<void(mock_im&)> expect;
+        std::function<void(recording_im&)> expect;
     };
 
     class handler_table : public im_container_fixture
@@ -131,7 +131,7 @@ namespace core_testing
                 if (c.expect)
                     c.expect(im());
                 send(c.message, seq, c.fill);
-                ::testing::Mock::VerifyAndClearExpectations(&im());
+                im().verify();
             }
         }
 
@@ -153,10 +153,4 @@ namespace core_testing
         handler_table_without_session() { connect_at_start_ = false; }
     };
 
-    // Matches a binary stream holding exactly these bytes.
-    inline auto holds_bytes(std::string _bytes)
-    {
-        return ::testing::Truly([b = std::move(_bytes)](const core::tools::binary_stream& _s)
-                                { return std::string(_s.read_available()) == b; });
-    }
 } // namespace core_testing

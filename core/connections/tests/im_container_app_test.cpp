@@ -9,13 +9,6 @@
 namespace
 {
     using namespace core_testing;
-    using ::testing::_;
-    using ::testing::AllOf;
-    using ::testing::ElementsAre;
-    using ::testing::Field;
-    using ::testing::IsEmpty;
-    using ::testing::StrEq;
-    using ::testing::Truly;
 
     class app_messages : public handler_table
     {
@@ -26,8 +19,14 @@ namespace
 
     auto flags(bool _video, bool _attach, bool _vcs, bool _pinned_room)
     {
-        return Truly([=](const core::voip_call_start_flags& _f)
-                     { return _f.video == _video && _f.attach == _attach && _f.vcs == _vcs && _f.pinned_room == _pinned_room; });
+        return where<core::voip_call_start_flags>(
+            [=](const core::voip_call_start_flags& _f)
+            {
+                EXPECT_EQ(_f.video, _video);
+                EXPECT_EQ(_f.attach, _attach);
+                EXPECT_EQ(_f.vcs, _vcs);
+                EXPECT_EQ(_f.pinned_room, _pinned_room);
+            });
     }
 
     message_fill call(const char* _type, std::vector<key_value> _more = {})
@@ -39,19 +38,19 @@ namespace
     std::vector<handler_case> app_cases()
     {
         return {
-            {"logs", "get_logs_path", {}, [](mock_im& m) { EXPECT_CALL(m, get_logs_path(42)); }},
-            {"content cache", "remove_content_cache", {}, [](mock_im& m) { EXPECT_CALL(m, remove_content_cache(42)); }},
-            {"avatars", "clear_avatars", {}, [](mock_im& m) { EXPECT_CALL(m, clear_avatars(42)); }},
-            {"remote configuration values", "remove_quirox_stg", {}, [](mock_im& m) { EXPECT_CALL(m, remove_quirox_stg(42)); }},
-            {"agreement", "agreement/gdpr", {}, [](mock_im& m) { EXPECT_CALL(m, accept_gdpr_agreement(42)); }},
+            {"logs", "get_logs_path", {}, [](recording_im& m) { m.expect("get_logs_path", 42); }},
+            {"content cache", "remove_content_cache", {}, [](recording_im& m) { m.expect("remove_content_cache", 42); }},
+            {"avatars", "clear_avatars", {}, [](recording_im& m) { m.expect("clear_avatars", 42); }},
+            {"remote configuration values", "remove_quirox_stg", {}, [](recording_im& m) { m.expect("remove_quirox_stg", 42); }},
+            {"agreement", "agreement/gdpr", {}, [](recording_im& m) { m.expect("accept_gdpr_agreement", 42); }},
             {"locale before language", "get_voip_calls_quality_popup_conf", keys({{"lang", "en"}, {"locale", "en-GB"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_voip_calls_quality_popup_conf(42, "en-GB", "en")); }},
+             [](recording_im& m) { m.expect("get_voip_calls_quality_popup_conf", 42, "en-GB", "en"); }},
             {"ten times the stars", "send_voip_calls_quality_report",
              keys({{"starsCount", 4}, {"reasons", texts{{"echo", "noise"}}}, {"aimid", "c"}, {"survey_id", "sv"}}),
-             [](mock_im& m) { EXPECT_CALL(m, send_voip_calls_quality_report(40, "sv", ElementsAre("echo", "noise"), "c")); }},
+             [](recording_im& m) { m.expect("send_voip_calls_quality_report", 40, "sv", list("echo", "noise"), "c"); }},
             {"no stars: -10", "send_voip_calls_quality_report", keys({{"survey_id", "sv"}}),
-             [](mock_im& m) { EXPECT_CALL(m, send_voip_calls_quality_report(-10, "sv", IsEmpty(), "")); }},
-            {"memory", "request_memory_usage", {}, [](mock_im& m) { EXPECT_CALL(m, request_memory_usage(42)); }},
+             [](recording_im& m) { m.expect("send_voip_calls_quality_report", -10, "sv", list(), ""); }},
+            {"memory", "request_memory_usage", {}, [](recording_im& m) { m.expect("request_memory_usage", 42); }},
             {"a partial report", "report_memory_usage",
              [](core::coll_helper& c, message_builder& b)
              {
@@ -65,11 +64,15 @@ namespace
                                                subcategories->release();
                                            }});
              },
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(m, report_memory_usage(42, 5,
-                                                    Field(&core::memory_stats::partial_response::reports,
-                                                          ElementsAre(Field(&core::memory_stats::memory_stats_report::reportee, "gui")))));
+                 m.expect("report_memory_usage", 42, 5,
+                          where<core::memory_stats::partial_response>(
+                              [](const core::memory_stats::partial_response& _r)
+                              {
+                                  ASSERT_EQ(_r.reports.size(), 1u);
+                                  EXPECT_EQ(_r.reports[0].reportee, "gui");
+                              }));
              }},
             {"no reports: dropped", "report_memory_usage", keys({{"request_id", int64_t{5}}}), {}},
             {"a report without subcategories: dropped",
@@ -77,7 +80,7 @@ namespace
              [](core::coll_helper&, message_builder& b)
              { b.collections("reports", {[](core::coll_helper& r) { r.set_value_as_string("reportee", "gui"); }}); },
              {}},
-            {"ram", "get_ram_usage", {}, [](mock_im& m) { EXPECT_CALL(m, get_ram_usage(42)); }},
+            {"ram", "get_ram_usage", {}, [](recording_im& m) { m.expect("get_ram_usage", 42); }},
             {"activity reaches the session only when active", "ui_activity_state", keys({{"active", false}, {"time", int64_t{5}}}), {}},
         };
     }
@@ -86,60 +89,65 @@ namespace
     {
         return {
             {"allocation", "voip_call", call("voip_alloc_msg", {{"payload", "{a}"}, {"account", "me"}}),
-             [](mock_im& m) { EXPECT_CALL(m, on_voip_proto_msg("me", true, StrEq("{a}"), 3u, _)); }},
+             [](recording_im& m) { m.expect("on_voip_proto_msg", "me", true, ("{a}"), 3u, _); }},
             {"signalling", "voip_call", call("voip_webrtc_msg", {{"payload", "xy"}}),
-             [](mock_im& m) { EXPECT_CALL(m, on_voip_proto_msg("", false, StrEq("xy"), 2u, _)); }},
+             [](recording_im& m) { m.expect("on_voip_proto_msg", "", false, ("xy"), 2u, _); }},
             {"video and attach", "voip_call", call("voip_call_start", {{"contacts", texts{{"u"}}}, {"video", true}, {"attach", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_call_start(ElementsAre("u"), flags(true, true, false, false))); }},
+             [](recording_im& m) { m.expect("voip_call_start", list("u"), flags(true, true, false, false)); }},
             {"vcs reads nothing else", "voip_call",
              call("voip_call_start", {{"contacts", texts{{"u"}}}, {"call_type", "vcs"}, {"video", true}, {"attach", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_call_start(ElementsAre("u"), flags(false, false, true, false))); }},
+             [](recording_im& m) { m.expect("voip_call_start", list("u"), flags(false, false, true, false)); }},
             {"pinned room reads video only", "voip_call",
              call("voip_call_start", {{"contacts", texts{{"u"}}}, {"call_type", "pinned_room"}, {"video", true}, {"attach", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_call_start(ElementsAre("u"), flags(true, false, false, true))); }},
+             [](recording_im& m) { m.expect("voip_call_start", list("u"), flags(true, false, false, true)); }},
             {"no contacts, no call", "voip_call", call("voip_call_start", {{"video", true}}), {}},
             {"create", "voip_call", call("voip_call_create", {{"url", "u"}, {"account", "a"}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_call_create("u", "a")); }},
+             [](recording_im& m) { m.expect("voip_call_create", "u", "a"); }},
             {"start created", "voip_call", call("voip_call_start_created", {{"call_id", "c"}, {"account", "a"}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_call_start_created("c", "a")); }},
+             [](recording_im& m) { m.expect("voip_call_start_created", "c", "a"); }},
             {"window", "voip_call", call("voip_add_window", {{"handle", int64_t{0x1234}}, {"call_id", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_add_window(0x1234, "c")); }},
+             [](recording_im& m) { m.expect("voip_add_window", 0x1234, "c"); }},
             {"window gone", "voip_call", call("voip_remove_window", {{"handle", int64_t{0x1234}}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_remove_window(0x1234)); }},
-            {"stop", "voip_call", call("voip_call_stop"), [](mock_im& m) { EXPECT_CALL(m, voip_call_stop()); }},
-            {"slots", "voip_call", call("voip_max_slots", {{"max_slots", 9}}), [](mock_im& m) { EXPECT_CALL(m, voip_max_slots(9)); }},
+             [](recording_im& m) { m.expect("voip_remove_window", 0x1234); }},
+            {"stop", "voip_call", call("voip_call_stop"), [](recording_im& m) { m.expect("voip_call_stop"); }},
+            {"slots", "voip_call", call("voip_max_slots", {{"max_slots", 9}}), [](recording_im& m) { m.expect("voip_max_slots", 9); }},
             {"audio", "voip_call", call("voip_local_audio", {{"enable", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_local_audio(true)); }},
+             [](recording_im& m) { m.expect("voip_local_audio", true); }},
             {"video", "voip_call", call("voip_local_video", {{"enable", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_local_video(true)); }},
-            {"sounds", "voip_call", call("voip_sounds_mute", {{"mute", true}}), [](mock_im& m) { EXPECT_CALL(m, voip_sounds_mute(true)); }},
+             [](recording_im& m) { m.expect("voip_local_video", true); }},
+            {"sounds", "voip_call", call("voip_sounds_mute", {{"mute", true}}), [](recording_im& m) { m.expect("voip_sounds_mute", true); }},
             {"moderate", "voip_call", call("voip_moderate_command", {{"contacts", texts{{"u"}}}, {"command", 2}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_moderate_command(ElementsAre("u"), 2)); }},
+             [](recording_im& m) { m.expect("voip_moderate_command", list("u"), 2); }},
             {"background", "voip_call",
              call("voip_virtual_background",
                   {{"enabled", true}, {"blur", false}, {"path_to_background", "b"}, {"path_to_model", "m"}, {"path_to_lib", "l"}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_virtual_background(true, false, "b", "m", "l")); }},
+             [](recording_im& m) { m.expect("voip_virtual_background", true, false, "b", "m", "l"); }},
             {"busy conference decline", "voip_call",
              call("voip_call_decline", {{"mode", "busy"}, {"conference", "true"}, {"call_id", "c"}, {"contact", "u"}}),
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(
-                     m, voip_call_decline(AllOf(Field(&core::voip_call_peer::call_id, "c"), Field(&core::voip_call_peer::contact, "u")),
-                                          true, true));
+                 m.expect("voip_call_decline",
+                          where<core::voip_call_peer>(
+                              [](const core::voip_call_peer& _p)
+                              {
+                                  EXPECT_EQ(_p.call_id, "c");
+                                  EXPECT_EQ(_p.contact, "u");
+                              }),
+                          true, true);
              }},
             {"plain decline", "voip_call", call("voip_call_decline", {{"mode", "reject"}, {"conference", "1"}, {"call_id", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_call_decline(Field(&core::voip_call_peer::call_id, "c"), false, false)); }},
+             [](recording_im& m) { m.expect("voip_call_decline", where<core::voip_call_peer>([](const core::voip_call_peer& _p) { EXPECT_EQ(_p.call_id, "c"); }), false, false); }},
             {"accept with video", "voip_call", call("voip_call_accept", {{"mode", "video"}, {"call_id", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_call_accept("c", true)); }},
+             [](recording_im& m) { m.expect("voip_call_accept", "c", true); }},
             {"accept without call id", "voip_call", call("voip_call_accept", {{"mode", "video"}}), {}},
             {"hand", "voip_call", call("voip_hand_raised", {{"hand_raised_state", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_hand_raised(true)); }},
-            {"update", "voip_call", call("update"), [](mock_im& m) { EXPECT_CALL(m, voip_update()); }},
-            {"reset", "voip_call", call("voip_reset"), [](mock_im& m) { EXPECT_CALL(m, voip_reset()); }},
+             [](recording_im& m) { m.expect("voip_hand_raised", true); }},
+            {"update", "voip_call", call("update"), [](recording_im& m) { m.expect("voip_update"); }},
+            {"reset", "voip_call", call("voip_reset"), [](recording_im& m) { m.expect("voip_reset"); }},
             {"mute on", "voip_call", call("audio_playback_mute", {{"mute", "on"}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_audio_playback_mute(true)); }},
+             [](recording_im& m) { m.expect("voip_audio_playback_mute", true); }},
             {"mute given as a flag is off", "voip_call", call("audio_playback_mute", {{"mute", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, voip_audio_playback_mute(false)); }},
+             [](recording_im& m) { m.expect("voip_audio_playback_mute", false); }},
             {"peers by index, a missing one skipped", "voip_call",
              [](core::coll_helper& c, message_builder&)
              {
@@ -150,11 +158,11 @@ namespace
                  put_collection(c, "peers2", {{"user_id", "b"}});
                  put_collection(c, "peers3", {{"user_id", "beyond the count"}});
              },
-             [](mock_im& m) {
-                 EXPECT_CALL(m, voip_change_slots(ElementsAre(core::voip_peer_slot{"a", 640, 480, 1}, core::voip_peer_slot{"b", 0, 0, 0})));
+             [](recording_im& m) {
+                 m.expect("voip_change_slots", list(core::voip_peer_slot{"a", 640, 480, 1}, core::voip_peer_slot{"b", 0, 0, 0}));
              }},
             {"no count, no peers", "voip_call", call("voip_change_slots"),
-             [](mock_im& m) { EXPECT_CALL(m, voip_change_slots(IsEmpty())); }},
+             [](recording_im& m) { m.expect("voip_change_slots", list()); }},
             {"an unknown type", "voip_call", call("voip_nothing"), {}},
             {"types compare exactly", "voip_call", call("VOIP_CALL_STOP"), {}},
         };

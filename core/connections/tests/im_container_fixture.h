@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +12,7 @@
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "core/connections/im_container.h"
-#include "mock_im.h"
+#include "recording_im.h"
 #include "tests/support/temp_dir.h"
 
 namespace core_testing
@@ -75,12 +74,13 @@ namespace core_testing
 
     using message_fill = std::function<void(core::coll_helper&, message_builder&)>;
 
-    // A container on a fresh data folder whose sessions are strict mocks: the first one is
-    // connected at once and is the current session.
+    // A container on a fresh data folder whose sessions record their calls: the first one is
+    // connected at once and is the current session. A session may only have received the calls
+    // its test expected: whatever is left unverified fails the test at tear-down.
     class im_container_fixture : public ::testing::Test
     {
     protected:
-        using session = ::testing::StrictMock<mock_im>;
+        using session = recording_im;
 
         void SetUp() override
         {
@@ -88,7 +88,6 @@ namespace core_testing
                 [this](const core::im_login_id&, auto, auto) -> std::shared_ptr<core::base_im>
                 {
                     auto im = std::make_shared<session>();
-                    EXPECT_CALL(*im, connect()).Times(::testing::AnyNumber());
                     made_.push_back(im);
                     if (on_made_)
                         on_made_(*im);
@@ -102,7 +101,13 @@ namespace core_testing
             }
         }
 
-        void TearDown() override { core::im_container::set_session_factory({}); }
+        void TearDown() override
+        {
+            core::im_container::set_session_factory({});
+            container_.reset();
+            for (const auto& im : made_)
+                im->verify();
+        }
 
         void send(std::string_view _name, int64_t _seq, const message_fill& _fill = {})
         {

@@ -7,14 +7,10 @@ namespace
 {
     using core_testing::im_container_fixture;
     using core_testing::message_builder;
-    using ::testing::_;
-    using ::testing::ElementsAre;
-    using ::testing::Eq;
-    using ::testing::InSequence;
-    using ::testing::IsEmpty;
-    using ::testing::Pointee;
-    using ::testing::Truly;
-    using session = ::testing::StrictMock<core_testing::mock_im>;
+    using core_testing::list;
+    using core_testing::recorded_call;
+    using core_testing::where;
+    using session = core_testing::recording_im;
     using ids = std::vector<int64_t>;
     using texts = std::vector<std::string>;
 
@@ -30,7 +26,8 @@ namespace
     // The handler hands over the collection it was given.
     auto holds_contact(const char* _contact)
     {
-        return Truly([_contact](core::coll_helper& _c) { return std::string(_c.get_value_as_string("contact")) == _contact; });
+        return where<core::coll_helper>([_contact](const core::coll_helper& _c)
+                                        { EXPECT_EQ(std::string(_c.get_value_as_string("contact")), _contact); });
     }
 
     class im_container_messages : public im_container_fixture
@@ -43,7 +40,7 @@ namespace
                 SCOPED_TRACE(c.name);
                 c.expect(im());
                 send(c.name, seq, c.fill);
-                ::testing::Mock::VerifyAndClearExpectations(&im());
+                im().verify();
             }
         }
     };
@@ -53,9 +50,9 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
 {
     run({
         {"send_message", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, send_message(seq, holds_contact("a@x"))); }},
+         [](session& m) { m.expect("send_message", seq, holds_contact("a@x")); }},
         {"update_message", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, update_message(seq, holds_contact("a@x"))); }},
+         [](session& m) { m.expect("update_message", seq, holds_contact("a@x")); }},
         {"message/typing",
          [](auto& c, auto&)
          {
@@ -63,7 +60,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int("status", 2);
              c.set_value_as_string("id", "t1");
          },
-         [](session& m) { EXPECT_CALL(m, send_message_typing(seq, "a@x", 2, "t1")); }},
+         [](session& m) { m.expect("send_message_typing", seq, "a@x", 2, "t1"); }},
         {"archive/buddies/get",
          [](auto& c, message_builder& b)
          {
@@ -72,7 +69,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_bool("updated", true);
          },
          [](session& m) {
-             EXPECT_CALL(m, get_archive_messages_buddies(seq, "a@x", Pointee(ids{5, 7}), true));
+             m.expect("get_archive_messages_buddies", seq, "a@x", ids{5, 7}, true);
          }},
         {"archive/messages/get",
          [](auto& c, auto&)
@@ -85,16 +82,16 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_bool("is_first_request", false);
              c.set_value_as_bool("after_search", true);
          },
-         [](session& m) { EXPECT_CALL(m, get_archive_messages(seq, "a@x", 100, 30, 5, true, false, true)); }},
+         [](session& m) { m.expect("get_archive_messages", seq, "a@x", 100, 30, 5, true, false, true); }},
         {"archive/mentions/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, get_mentions(seq, Eq("a@x"))); }},
+         [](session& m) { m.expect("get_mentions", seq, "a@x"); }},
         {"messages/context/get",
          [](auto& c, auto&)
          {
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_int64("msgid", 77);
          },
-         [](session& m) { EXPECT_CALL(m, get_message_context(seq, "a@x", 77)); }},
+         [](session& m) { m.expect("get_message_context", seq, "a@x", 77); }},
         {"archive/log/model", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); }, [](session&) {}},
         {"archive/messages/delete",
          [](auto& c, message_builder& b)
@@ -110,9 +107,8 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
          },
          [](session& m)
          {
-             EXPECT_CALL(m, delete_archive_messages(
-                                seq, "a@x",
-                                ElementsAre(core::archive::delete_message(10, "i10", true), core::archive::delete_message(11, "", false))));
+             m.expect("delete_archive_messages", seq, "a@x",
+                                list(core::archive::delete_message(10, "i10", true), core::archive::delete_message(11, "", false)));
          }},
         {"archive/messages/delete_from",
          [](auto& c, auto&)
@@ -120,13 +116,13 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_int64("from_id", 9);
          },
-         [](session& m) { EXPECT_CALL(m, delete_archive_messages_from(seq, "a@x", 9)); }},
+         [](session& m) { m.expect("delete_archive_messages_from", seq, "a@x", 9); }},
         {"archive/messages/delete_all", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, delete_archive_all_messages(seq, Eq("a@x"))); }},
+         [](session& m) { m.expect("delete_archive_all_messages", seq, "a@x"); }},
         {"archive/make/holes", [](auto& c, auto&) { c.set_value_as_string("archive", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, make_archive_holes(seq, "a@x")); }},
+         [](session& m) { m.expect("make_archive_holes", seq, "a@x"); }},
         {"archive/invalidate/history", [](auto& c, auto&) { c.set_value_as_string("archive", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, invalidate_archive_history(seq, "a@x")); }},
+         [](session& m) { m.expect("invalidate_archive_history", seq, "a@x"); }},
         {"archive/invalidate/message_data",
          [](auto& c, message_builder& b)
          {
@@ -134,7 +130,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_string("aimid", "a@x");
          },
          [](session& m) {
-             EXPECT_CALL(m, invalidate_message_data(seq, "a@x", ids{3, 4}));
+             m.expect("invalidate_message_data", seq, "a@x", ids{3, 4});
          }},
         {"archive/invalidate/message_data",
          [](auto& c, auto&)
@@ -144,14 +140,14 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("after", 3);
              c.set_value_as_string("aimid", "a@x");
          },
-         [](session& m) { EXPECT_CALL(m, invalidate_message_data(seq, "a@x", 1, 2, 3)); }},
+         [](session& m) { m.expect("invalidate_message_data", seq, "a@x", 1, 2, 3); }},
         {"scheduled_messages/get",
          [](auto& c, auto&)
          {
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_bool("only_count", true);
          },
-         [](session& m) { EXPECT_CALL(m, scheduled_messages_get(seq, "a@x", true)); }},
+         [](session& m) { m.expect("scheduled_messages_get", seq, "a@x", true); }},
         {"scheduled_messages/flush",
          [](auto& c, message_builder& b)
          {
@@ -159,7 +155,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              b.ints64("msg_ids", {8, 9});
          },
          [](session& m) {
-             EXPECT_CALL(m, scheduled_messages_flush(seq, "a@x", ids{8, 9}));
+             m.expect("scheduled_messages_flush", seq, "a@x", ids{8, 9});
          }},
         {"scheduled_messages/cancel",
          [](auto& c, message_builder& b)
@@ -167,7 +163,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_string("contact", "a@x");
              b.ints64("msg_ids", {8});
          },
-         [](session& m) { EXPECT_CALL(m, scheduled_messages_cancel(seq, "a@x", false, ids{8})); }},
+         [](session& m) { m.expect("scheduled_messages_cancel", seq, "a@x", false, ids{8}); }},
         {"dlg_state/set_last_read",
          [](auto& c, auto&)
          {
@@ -175,33 +171,32 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("message", 50);
              c.set_value_as_bool("read_all", true);
          },
-         [](session& m) { EXPECT_CALL(m, set_last_read("a@x", 50, 0)); }},
+         [](session& m) { m.expect("set_last_read", "a@x", 50, 0); }},
         {"dlg_state/set_last_read_mention",
          [](auto& c, auto&)
          {
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_int64("message", 51);
          },
-         [](session& m) { EXPECT_CALL(m, set_last_read_mention("a@x", 51)); }},
+         [](session& m) { m.expect("set_last_read_mention", "a@x", 51); }},
         {"dlg_state/set_last_read_partial",
          [](auto& c, auto&)
          {
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_int64("message", 52);
          },
-         [](session& m) { EXPECT_CALL(m, set_last_read_partial("a@x", 52)); }},
+         [](session& m) { m.expect("set_last_read_partial", "a@x", 52); }},
         {"dlg_state/close_stranger", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, close_stranger("a@x")); }},
+         [](session& m) { m.expect("close_stranger", "a@x"); }},
         {"dlg_states/hide",
          [](auto&, message_builder& b) {
              b.strings("contacts", {"a@x", "", "b@x"});
          },
          [](session& m)
          {
-             InSequence order;
-             EXPECT_CALL(m, hide_dlg_state("a@x"));
-             EXPECT_CALL(m, hide_dlg_state(""));
-             EXPECT_CALL(m, hide_dlg_state("b@x"));
+             m.expect("hide_dlg_state", "a@x");
+             m.expect("hide_dlg_state", "");
+             m.expect("hide_dlg_state", "b@x");
          }},
         {"get_dialog_gallery",
          [](auto& c, message_builder& b)
@@ -214,7 +209,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_bool("download_holes", true);
          },
          [](session& m) {
-             EXPECT_CALL(m, get_dialog_gallery(seq, "a@x", texts{"image", "video"}, core::archive::gallery_entry_id(300, 2), 20, true));
+             m.expect("get_dialog_gallery", seq, "a@x", texts{"image", "video"}, core::archive::gallery_entry_id(300, 2), 20, true);
          }},
         {"get_dialog_gallery_by_msg",
          [](auto& c, message_builder& b)
@@ -223,9 +218,9 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("msg", 300);
              b.strings("type", {"file"});
          },
-         [](session& m) { EXPECT_CALL(m, get_dialog_gallery_by_msg(seq, "a@x", texts{"file"}, 300)); }},
+         [](session& m) { m.expect("get_dialog_gallery_by_msg", seq, "a@x", texts{"file"}, 300); }},
         {"request_gallery_state", [](auto& c, auto&) { c.set_value_as_string("aimid", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, request_gallery_state("a@x")); }},
+         [](session& m) { m.expect("request_gallery_state", "a@x"); }},
         {"get_gallery_index",
          [](auto& c, message_builder& b)
          {
@@ -234,7 +229,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("seq", 4);
              b.strings("type", {"link"});
          },
-         [](session& m) { EXPECT_CALL(m, get_gallery_index("a@x", texts{"link"}, 300, 4)); }},
+         [](session& m) { m.expect("get_gallery_index", "a@x", texts{"link"}, 300, 4); }},
         {"make_gallery_hole",
          [](auto& c, auto&)
          {
@@ -242,42 +237,42 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("from", 10);
              c.set_value_as_int64("till", 20);
          },
-         [](session& m) { EXPECT_CALL(m, make_gallery_hole("a@x", 10, 20)); }},
+         [](session& m) { m.expect("make_gallery_hole", "a@x", 10, 20); }},
         {"stop_gallery_holes_downloading", [](auto& c, auto&) { c.set_value_as_string("aimid", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, stop_gallery_holes_downloading("a@x")); }},
+         [](session& m) { m.expect("stop_gallery_holes_downloading", "a@x"); }},
         {"draft/set", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, set_draft(holds_contact("a@x"))); }},
+         [](session& m) { m.expect("set_draft", holds_contact("a@x")); }},
         {"draft/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, get_draft("a@x")); }},
+         [](session& m) { m.expect("get_draft", "a@x"); }},
         {"unreads/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, get_unreads("a@x")); }},
+         [](session& m) { m.expect("get_unreads", "a@x"); }},
     });
 }
 
 TEST_F(im_container_messages, MissingKeysReadAsTheirDefaults)
 {
     run({
-        {"message/typing", {}, [](session& m) { EXPECT_CALL(m, send_message_typing(seq, "", 0, "")); }},
-        {"archive/buddies/get", {}, [](session& m) { EXPECT_CALL(m, get_archive_messages_buddies(seq, "", Pointee(IsEmpty()), false)); }},
+        {"message/typing", {}, [](session& m) { m.expect("send_message_typing", seq, "", 0, ""); }},
+        {"archive/buddies/get", {}, [](session& m) { m.expect("get_archive_messages_buddies", seq, "", list(), false); }},
         {"archive/messages/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { EXPECT_CALL(m, get_archive_messages(seq, "a@x", 0, 0, 0, false, false, false)); }},
+         [](session& m) { m.expect("get_archive_messages", seq, "a@x", 0, 0, 0, false, false, false); }},
         {"archive/messages/delete", [](auto&, message_builder& b) { b.collections("messages", {}); },
-         [](session& m) { EXPECT_CALL(m, delete_archive_messages(seq, "", IsEmpty())); }},
+         [](session& m) { m.expect("delete_archive_messages", seq, "", list()); }},
         {"archive/invalidate/message_data", [](auto&, message_builder& b) { b.ints64("ids", {}); },
-         [](session& m) { EXPECT_CALL(m, invalidate_message_data(seq, "", ids{})); }},
-        {"archive/invalidate/message_data", {}, [](session& m) { EXPECT_CALL(m, invalidate_message_data(seq, "", 0, 0, 0)); }},
+         [](session& m) { m.expect("invalidate_message_data", seq, "", ids{}); }},
+        {"archive/invalidate/message_data", {}, [](session& m) { m.expect("invalidate_message_data", seq, "", 0, 0, 0); }},
         {"scheduled_messages/cancel",
          [](auto& c, message_builder& b)
          {
              c.set_value_as_bool("cancel_all", true);
              b.ints64("msg_ids", {8, 9});
          },
-         [](session& m) { EXPECT_CALL(m, scheduled_messages_cancel(seq, "", true, IsEmpty())); }},
-        {"dlg_state/set_last_read", {}, [](session& m) { EXPECT_CALL(m, set_last_read("", 0, 1)); }},
+         [](session& m) { m.expect("scheduled_messages_cancel", seq, "", true, list()); }},
+        {"dlg_state/set_last_read", {}, [](session& m) { m.expect("set_last_read", "", 0, 1); }},
         {"dlg_state/set_last_read", [](auto& c, auto&) { c.set_value_as_bool("read_all", false); },
-         [](session& m) { EXPECT_CALL(m, set_last_read("", 0, 1)); }},
+         [](session& m) { m.expect("set_last_read", "", 0, 1); }},
         {"get_dialog_gallery", [](auto& c, auto&) { c.set_value_as_int64("after_seq", 5); },
-         [](session& m) { EXPECT_CALL(m, get_dialog_gallery(seq, "", IsEmpty(), core::archive::gallery_entry_id(0, 0), 0, false)); }},
+         [](session& m) { m.expect("get_dialog_gallery", seq, "", list(), core::archive::gallery_entry_id(0, 0), 0, false); }},
         {"dlg_states/hide", {}, [](session&) {}},
     });
 }
@@ -293,12 +288,17 @@ TEST_F(im_container_messages, MalformedListsCallNothing)
 
 TEST_F(im_container_messages, WithoutASessionNothingIsCalled)
 {
-    EXPECT_CALL(im(), get_login()).Times(::testing::AnyNumber());
-    EXPECT_CALL(im(), logout(_)).WillOnce([](core::base_im::completion _done) { _done(); });
-    EXPECT_CALL(im(), erase_auth_data());
+    im().on_call = [](const recorded_call& _c)
+    {
+        if (_c.name == "logout")
+            (*_c.arg<core::base_im::completion>(0))();
+    };
+    im().allow_any("get_login");
+    im().expect("logout", core_testing::_);
+    im().expect("erase_auth_data");
     send("logout", 2);
     ASSERT_EQ(container_->get_im(), nullptr);
-    ::testing::Mock::VerifyAndClearExpectations(&im());
+    im().verify();
     for (const char* name : {"send_message", "draft/get", "archive/messages/get", "get_dialog_gallery", "dlg_states/hide"})
         send(name, 3,
              [](auto& c, message_builder& b)

@@ -6,10 +6,6 @@
 namespace
 {
     using namespace core_testing;
-    using ::testing::_;
-    using ::testing::ElementsAre;
-    using ::testing::InSequence;
-    using ::testing::IsEmpty;
 
     class search_messages : public handler_table
     {
@@ -53,83 +49,80 @@ namespace
     {
         return {
             {"local search starts the history state first", "dialogs/search/local", keys({{"keyword", "hi"}, {"contact", "c@x"}}),
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 InSequence s;
-                 EXPECT_CALL(m, setup_search_params(42, 0));
-                 EXPECT_CALL(m, search_dialogs_local("hi", ElementsAre("c@x")));
+                 m.expect("setup_search_params", 42, 0);
+                 m.expect("search_dialogs_local", "hi", list("c@x"));
              }},
             {"no contact: an empty list", "dialogs/search/local", keys({{"keyword", "hi"}}),
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(m, setup_search_params(42, 0));
-                 EXPECT_CALL(m, search_dialogs_local("hi", IsEmpty()));
+                 m.expect("setup_search_params", 42, 0);
+                 m.expect("search_dialogs_local", "hi", list());
              }},
             {"an empty contact is one empty text", "dialogs/search/local", keys({{"keyword", "hi"}, {"contact", ""}}),
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(m, setup_search_params(42, 0));
-                 EXPECT_CALL(m, search_dialogs_local("hi", ElementsAre("")));
+                 m.expect("setup_search_params", 42, 0);
+                 m.expect("search_dialogs_local", "hi", list(""));
              }},
             {"an empty keyword calls nothing", "dialogs/search/local", keys({{"contact", "c@x"}}), {}},
-            {"end", "dialogs/search/local/end", {}, [](mock_im& m) { EXPECT_CALL(m, clear_search_params(0)); }},
+            {"end", "dialogs/search/local/end", {}, [](recording_im& m) { m.expect("clear_search_params", 0); }},
             {"a thread feed shares the history state", "thread/feed/search/local", keys({{"keyword", "hi"}, {"contact", "c"}}),
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 InSequence s;
-                 EXPECT_CALL(m, setup_search_params(42, 0));
-                 EXPECT_CALL(m, search_thread_feed_local("hi", "c"));
+                 m.expect("setup_search_params", 42, 0);
+                 m.expect("search_thread_feed_local", "hi", "c");
              }},
             {"feed without contact", "thread/feed/search/local", keys({{"keyword", "hi"}}), {}},
             {"threads have their own state", "threads/search/local", keys({{"keyword", "hi"}, {"contact", "c"}}),
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 InSequence s;
-                 EXPECT_CALL(m, setup_search_params(42, 1));
-                 EXPECT_CALL(m, search_threads_local("hi", "c"));
+                 m.expect("setup_search_params", 42, 1);
+                 m.expect("search_threads_local", "hi", "c");
              }},
             {"threads without contact", "threads/search/local", keys({{"keyword", "hi"}}), {}},
-            {"threads end", "threads/search/local/end", {}, [](mock_im& m) { EXPECT_CALL(m, clear_search_params(1)); }},
+            {"threads end", "threads/search/local/end", {}, [](recording_im& m) { m.expect("clear_search_params", 1); }},
             {"the cursor wins over the keyword", "dialogs/search/server", keys({{"cursor", "cur"}, {"keyword", "hi"}, {"contact", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_dialogs_server_next_page(42, "cur", "c")); }},
+             [](recording_im& m) { m.expect("search_dialogs_server_next_page", 42, "cur", "c"); }},
             {"in one chat", "dialogs/search/server", keys({{"keyword", "hi"}, {"contact", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_in_dialog_server(42, "hi", "c")); }},
+             [](recording_im& m) { m.expect("search_in_dialog_server", 42, "hi", "c"); }},
             {"everywhere", "dialogs/search/server", keys({{"keyword", "hi"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_dialogs_server(42, "hi")); }},
+             [](recording_im& m) { m.expect("search_dialogs_server", 42, "hi"); }},
             {"no keyword", "dialogs/search/server", keys({{"contact", "c"}}), {}},
             {"threads next page", "threads/search/server", keys({{"cursor", ""}, {"keyword", "hi"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_threads_server_next_page(42, "", "")); }},
+             [](recording_im& m) { m.expect("search_threads_server_next_page", 42, "", ""); }},
             {"threads without contact", "threads/search/server", keys({{"keyword", "hi"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_threads_server(42, "hi", "")); }},
+             [](recording_im& m) { m.expect("search_threads_server", 42, "hi", ""); }},
             {"only a phone", "contacts/search/server", keys({{"phoneNumber", "+100"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_contacts_server(42, "", "+100")); }},
+             [](recording_im& m) { m.expect("search_contacts_server", 42, "", "+100"); }},
             {"keyword", "contacts/search/server", keys({{"keyword", "bob"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_contacts_server(42, "bob", "")); }},
+             [](recording_im& m) { m.expect("search_contacts_server", 42, "bob", ""); }},
             {"neither", "contacts/search/server", {}, {}},
             {"members", "chats/members/search", keys({{"aimid", "a"}, {"page_size", 20}, {"keyword", "bo"}, {"role", "admin"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_chat_members(42, "a", "admin", "bo", 20u)); }},
+             [](recording_im& m) { m.expect("search_chat_members", 42, "a", "admin", "bo", 20u); }},
             {"members next page, no page size", "chats/members/search", keys({{"aimid", "a"}, {"cursor", "cur"}, {"keyword", "bo"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_chat_members_next_page(42, "a", "cur", 0u)); }},
+             [](recording_im& m) { m.expect("search_chat_members_next_page", 42, "a", "cur", 0u); }},
             {"members without keyword", "chats/members/search", keys({{"aimid", "a"}}), {}},
             {"sticker store", "stickers/store/search", keys({{"term", "cat"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_stickers_store(42, "cat")); }},
-            {"tags", "tags/search", keys({{"keyword", "k"}}), [](mock_im& m) { EXPECT_CALL(m, search_user_tags(42, "k")); }},
+             [](recording_im& m) { m.expect("search_stickers_store", 42, "cat"); }},
+            {"tags", "tags/search", keys({{"keyword", "k"}}), [](recording_im& m) { m.expect("search_user_tags", 42, "k"); }},
             {"pattern before contact", "dialogs/search/add_pattern", keys({{"contact", "c"}, {"pattern", "p"}}),
-             [](mock_im& m) { EXPECT_CALL(m, add_search_pattern("p", "c")); }},
+             [](recording_im& m) { m.expect("add_search_pattern", "p", "c"); }},
             {"an empty pattern is not saved", "dialogs/search/add_pattern", keys({{"contact", "c"}}), {}},
             {"remove pattern", "dialogs/search/remove_pattern", keys({{"contact", "c"}, {"pattern", "p"}}),
-             [](mock_im& m) { EXPECT_CALL(m, remove_search_pattern("p", "c")); }},
+             [](recording_im& m) { m.expect("remove_search_pattern", "p", "c"); }},
             {"remove without contact", "dialogs/search/remove_pattern", keys({{"pattern", "p"}}), {}},
             {"mentions", "mentions/suggests/get", keys({{"pattern", "bo"}, {"aimid", "a"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_mentions_suggests(42, "a", "bo")); }},
+             [](recording_im& m) { m.expect("get_mentions_suggests", 42, "a", "bo"); }},
             {"role defaults to members", "mentions/suggests/get/local", keys({{"aimid", "a"}, {"init_pattern", "bo"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_mentions_suggests_local(42, "a", "members", patterns({}, 0, "bo"))); }},
+             [](recording_im& m) { m.expect("get_mentions_suggests_local", 42, "a", "members", patterns({}, 0, "bo")); }},
             {"a given role", "mentions/suggests/get/local", keys({{"aimid", "a"}, {"role", "admins"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_mentions_suggests_local(42, "a", "admins", patterns({}))); }},
+             [](recording_im& m) { m.expect("get_mentions_suggests_local", 42, "a", "admins", patterns({})); }},
             {"symbols in upper case; init pattern ignored", "contacts/search/local",
              symbols({{"ab", "фы"}, {"c"}}, {{"fixed_patterns_count", 2}, {"init_pattern", "ab"}}),
-             [](mock_im& m) {
-                 EXPECT_CALL(m, search_contacts_local(42, patterns({{"AB", "ФЫ"}, {"C"}}, 2)));
+             [](recording_im& m) {
+                 m.expect("search_contacts_local", 42, patterns({{"AB", "ФЫ"}, {"C"}}, 2));
              }},
         };
     }

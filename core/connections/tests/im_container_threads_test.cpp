@@ -8,16 +8,6 @@
 namespace
 {
     using namespace core_testing;
-    using ::testing::_;
-    using ::testing::AllOf;
-    using ::testing::ElementsAre;
-    using ::testing::Eq;
-    using ::testing::Field;
-    using ::testing::IsEmpty;
-    using ::testing::NotNull;
-    using ::testing::Optional;
-    using ::testing::Pointee;
-    using ::testing::Property;
 
     class threads_messages : public handler_table
     {
@@ -29,22 +19,22 @@ namespace
     std::vector<handler_case> polls_and_reactions()
     {
         return {
-            {"poll id", "poll/get", keys({{"id", "p1"}}), [](mock_im& m) { EXPECT_CALL(m, get_poll(42, "p1")); }},
+            {"poll id", "poll/get", keys({{"id", "p1"}}), [](recording_im& m) { m.expect("get_poll", 42, "p1"); }},
             {"poll id before answer id", "poll/vote", keys({{"answer_id", "a7"}, {"id", "p1"}}),
-             [](mock_im& m) { EXPECT_CALL(m, vote_in_poll(42, "p1", "a7")); }},
-            {"revoke", "poll/revoke", keys({{"id", "p1"}}), [](mock_im& m) { EXPECT_CALL(m, revoke_vote(42, "p1")); }},
-            {"stop", "poll/stop", keys({{"id", "p1"}}), [](mock_im& m) { EXPECT_CALL(m, stop_poll(42, "p1")); }},
+             [](recording_im& m) { m.expect("vote_in_poll", 42, "p1", "a7"); }},
+            {"revoke", "poll/revoke", keys({{"id", "p1"}}), [](recording_im& m) { m.expect("revoke_vote", 42, "p1"); }},
+            {"stop", "poll/stop", keys({{"id", "p1"}}), [](recording_im& m) { m.expect("stop_poll", 42, "p1"); }},
             {"ids and first load", "reaction/get", keys({{"ids", ints64{{5, 7}}}, {"chat_id", "c@chat"}, {"first_load", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_reactions(42, "c@chat", Pointee(ElementsAre(5, 7)), true)); }},
+             [](recording_im& m) { m.expect("get_reactions", 42, "c@chat", list(5, 7), true); }},
             {"no ids: an empty list, never null", "reaction/get", keys({{"chat_id", "c@chat"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_reactions(42, "c@chat", Pointee(IsEmpty()), false)); }},
+             [](recording_im& m) { m.expect("get_reactions", 42, "c@chat", list(), false); }},
             {"reaction with the offered list", "reaction/add",
              keys({{"reactions", texts{{"+", "-"}}}, {"reaction", "+"}, {"chat_id", "c@chat"}, {"msg_id", int64_t{99}}}),
-             [](mock_im& m) { EXPECT_CALL(m, add_reaction(42, 99, "c@chat", "+", ElementsAre("+", "-"))); }},
+             [](recording_im& m) { m.expect("add_reaction", 42, 99, "c@chat", "+", list("+", "-")); }},
             {"reactions that are not an array", "reaction/add", keys({{"reactions", "+"}, {"reaction", "+"}}),
-             [](mock_im& m) { EXPECT_CALL(m, add_reaction(42, 0, "", "+", IsEmpty())); }},
+             [](recording_im& m) { m.expect("add_reaction", 42, 0, "", "+", list()); }},
             {"remove", "reaction/remove", keys({{"chat_id", "c@chat"}, {"msg_id", int64_t{99}}}),
-             [](mock_im& m) { EXPECT_CALL(m, remove_reaction(42, 99, "c@chat")); }},
+             [](recording_im& m) { m.expect("remove_reaction", 42, 99, "c@chat"); }},
             {"newer before older", "reaction/list",
              keys({{"older_than", "o"},
                    {"newer_than", "n"},
@@ -52,49 +42,49 @@ namespace
                    {"chat_id", "c"},
                    {"limit", int64_t{20}},
                    {"msg_id", int64_t{99}}}),
-             [](mock_im& m) { EXPECT_CALL(m, list_reactions(42, 99, "c", "+", "n", "o", 20)); }},
+             [](recording_im& m) { m.expect("list_reactions", 42, 99, "c", "+", "n", "o", 20); }},
             {"no limit passes 0", "reaction/list", keys({{"chat_id", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, list_reactions(42, 0, "c", "", "", "", 0)); }},
+             [](recording_im& m) { m.expect("list_reactions", 42, 0, "c", "", "", "", 0); }},
         };
     }
 
     std::vector<handler_case> tasks_and_threads()
     {
         return {
-            {"initial tasks", "task/request_initial", {}, [](mock_im& m) { EXPECT_CALL(m, request_initial_tasks(42)); }},
+            {"initial tasks", "task/request_initial", {}, [](recording_im& m) { m.expect("request_initial_tasks", 42); }},
             {"last used", "task/update_last_used", keys({{"task_id", "t1"}}),
-             [](mock_im& m) { EXPECT_CALL(m, update_task_last_used(42, "t1")); }},
+             [](recording_im& m) { m.expect("update_task_last_used", 42, "t1"); }},
             {"no sequence number", "tasks/get/aimsid", keys({{"force", true}, {"id", "app"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_tasks_miniapp_aimsid("app", true)); }},
-            {"thread info", "threads/get", keys({{"thread_id", "th"}}), [](mock_im& m) { EXPECT_CALL(m, get_thread_info(42, "th")); }},
-            {"feed", "threads/feed/get", keys({{"cursor", "cur"}}), [](mock_im& m) { EXPECT_CALL(m, get_threads_feed(42, "cur")); }},
-            {"subscribe", "threads/subscribe", keys({{"thread_id", "th"}}), [](mock_im& m) { EXPECT_CALL(m, thread_subscribe(42, "th")); }},
+             [](recording_im& m) { m.expect("get_tasks_miniapp_aimsid", "app", true); }},
+            {"thread info", "threads/get", keys({{"thread_id", "th"}}), [](recording_im& m) { m.expect("get_thread_info", 42, "th"); }},
+            {"feed", "threads/feed/get", keys({{"cursor", "cur"}}), [](recording_im& m) { m.expect("get_threads_feed", 42, "cur"); }},
+            {"subscribe", "threads/subscribe", keys({{"thread_id", "th"}}), [](recording_im& m) { m.expect("thread_subscribe", 42, "th"); }},
             {"unsubscribe", "threads/unsubscribe", keys({{"thread_id", "th"}}),
-             [](mock_im& m) { EXPECT_CALL(m, thread_unsubscribe(42, "th")); }},
+             [](recording_im& m) { m.expect("thread_unsubscribe", 42, "th"); }},
             {"by role", "threads/subscribers/get", keys({{"thread_id", "th"}, {"page_size", 30}, {"role", "admin"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_thread_subscribers(42, "th", "admin", 30u)); }},
+             [](recording_im& m) { m.expect("get_thread_subscribers", 42, "th", "admin", 30u); }},
             {"neither cursor nor role nor page size", "threads/subscribers/get", keys({{"thread_id", "th"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_thread_subscribers(42, "th", "", 0u)); }},
+             [](recording_im& m) { m.expect("get_thread_subscribers", 42, "th", "", 0u); }},
             {"an empty cursor still pages", "threads/subscribers/get", keys({{"thread_id", "th"}, {"cursor", ""}, {"role", "admin"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_thread_subscribers_next_page(42, "th", "", 0u)); }},
+             [](recording_im& m) { m.expect("get_thread_subscribers_next_page", 42, "th", "", 0u); }},
             {"search", "threads/subscribers/search", keys({{"thread_id", "th"}, {"page_size", 5}, {"keyword", "bo"}, {"role", "member"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_thread_subscribers(42, "th", "member", "bo", 5u)); }},
+             [](recording_im& m) { m.expect("search_thread_subscribers", 42, "th", "member", "bo", 5u); }},
             {"search next page", "threads/subscribers/search", keys({{"thread_id", "th"}, {"cursor", "cur"}, {"keyword", "bo"}}),
-             [](mock_im& m) { EXPECT_CALL(m, search_thread_subscribers_next_page(42, "th", "cur", 0u)); }},
+             [](recording_im& m) { m.expect("search_thread_subscribers_next_page", 42, "th", "cur", 0u); }},
             {"an empty keyword calls nothing", "threads/subscribers/search", keys({{"thread_id", "th"}, {"role", "member"}}), {}},
             {"autosubscribe", "thread/autosubscribe", keys({{"chat_id", "c@chat"}, {"enable", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, set_thread_autosubscribe(42, "c@chat", true)); }},
+             [](recording_im& m) { m.expect("set_thread_autosubscribe", 42, "c@chat", true); }},
             {"autosubscribe with neither key",
              "thread/autosubscribe",
              {},
-             [](mock_im& m) { EXPECT_CALL(m, set_thread_autosubscribe(42, "", false)); }},
+             [](recording_im& m) { m.expect("set_thread_autosubscribe", 42, "", false); }},
             {"no sequence number", "chats/thread/add", keys({{"msg_id", int64_t{99}}, {"thread_id", "th"}, {"chat_id", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, add_chat_thread("c", 99, "th")); }},
+             [](recording_im& m) { m.expect("add_chat_thread", "c", 99, "th"); }},
             {"by message id, thread id unread", "chats/thread/remove",
              keys({{"chat_id", "c"}, {"msg_id", int64_t{99}}, {"thread_id", "th"}}),
-             [](mock_im& m) { EXPECT_CALL(m, remove_chat_thread("c", 99)); }},
+             [](recording_im& m) { m.expect("remove_chat_thread", "c", 99); }},
             {"by thread id", "chats/thread/remove", keys({{"chat_id", "c"}, {"thread_id", "th"}}),
-             [](mock_im& m) { EXPECT_CALL(m, remove_chat_thread("c", std::string_view("th"))); }},
+             [](recording_im& m) { m.expect("remove_chat_thread", "c", std::string_view("th")); }},
             {"an empty chat calls nothing", "chats/thread/remove", keys({{"msg_id", int64_t{99}}}), {}},
         };
     }
@@ -108,9 +98,15 @@ namespace
                   const char* _conference)
     {
         using topic = core::archive::thread_parent_topic;
-        return AllOf(Property(&topic::get_type, _type), Property(&topic::get_chat_id, _chat),
-                     Property(&topic::get_message_id, _msg), Property(&topic::get_task_id, _task),
-                     Property(&topic::get_conference_id, _conference));
+        return where<topic>(
+            [=](const topic& _t)
+            {
+                EXPECT_EQ(_t.get_type(), _type);
+                EXPECT_EQ(_t.get_chat_id(), _chat);
+                EXPECT_EQ(_t.get_message_id(), _msg);
+                EXPECT_EQ(_t.get_task_id(), _task);
+                EXPECT_EQ(_t.get_conference_id(), _conference);
+            });
     }
 
     // Messages that carry a record in a sub-collection.
@@ -139,29 +135,39 @@ namespace
                                  {"tags", texts{{"home", "shop"}}}});
                  c.set_value_as_collection("task", t.get());
              },
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(m, create_task(42, AllOf(Field(&task::id, "t1"),
-                                                      Field(&task::data,
-                                                            AllOf(Field(&task_data::title, "Buy milk"),
-                                                                  Field(&task_data::assignee, "bob@x"),
-                                                                  Field(&task_data::end_time, at_seconds(1700000000)),
-                                                                  Field(&task_data::creator, "me@x"),
-                                                                  Field(&task_data::thread_id, "th"),
-                                                                  Field(&task_data::create_time, at_seconds(1600000000)),
-                                                                  Field(&task_data::status, 2),
-                                                                  Field(&task_data::priority, Optional(1)),
-                                                                  Field(&task_data::label, Eq(std::nullopt)),
-                                                                  Field(&task_data::allowed_statuses, ElementsAre(3, 5)),
-                                                                  Field(&task_data::tags, ElementsAre("home", "shop")))))));
+                 m.expect("create_task", 42,
+                          where<task>(
+                              [](const task& _t)
+                              {
+                                  EXPECT_EQ(_t.id, "t1");
+                                  const task_data& d = _t.data;
+                                  EXPECT_EQ(d.title, "Buy milk");
+                                  EXPECT_EQ(d.assignee, "bob@x");
+                                  EXPECT_TRUE(d.end_time == at_seconds(1700000000));
+                                  EXPECT_EQ(d.creator, "me@x");
+                                  EXPECT_EQ(d.thread_id, "th");
+                                  EXPECT_TRUE(d.create_time == at_seconds(1600000000));
+                                  EXPECT_EQ(d.status, 2);
+                                  EXPECT_EQ(d.priority, std::optional<int32_t>(1));
+                                  EXPECT_EQ(d.label, std::nullopt);
+                                  EXPECT_EQ(d.allowed_statuses, (std::vector<int32_t>{3, 5}));
+                                  EXPECT_EQ(d.tags, (std::vector<std::string>{"home", "shop"}));
+                              }));
              }},
             {"a task without params has empty data", "task/create",
              [](core::coll_helper& c, message_builder&) { put_collection(c, "task", {{"id", "t1"}, {"title", "not here"}}); },
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(m, create_task(42, AllOf(Field(&task::id, "t1"),
-                                                      Field(&task::data, AllOf(Field(&task_data::title, ""),
-                                                                               Field(&task_data::priority, Eq(std::nullopt)))))));
+                 m.expect("create_task", 42,
+                          where<task>(
+                              [](const task& _t)
+                              {
+                                  EXPECT_EQ(_t.id, "t1");
+                                  EXPECT_EQ(_t.data.title, "");
+                                  EXPECT_EQ(_t.data.priority, std::nullopt);
+                              }));
              }},
             {"a task that is not a collection calls nothing", "task/create", keys({{"task", "t1"}}), {}},
             {"no task calls nothing", "task/create", {}, {}},
@@ -179,36 +185,41 @@ namespace
                                  {"removed_tags", texts{}},
                                  {"added_tags", "not a list"}});
              },
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(m, edit_task(42, AllOf(Field(&task_change::id, "t1"),
-                                                    Field(&task_change::title, Optional(std::string("Buy bread"))),
-                                                    // present though empty: clears the assignee
-                                                    Field(&task_change::assignee, Optional(std::string())),
-                                                    Field(&task_change::end_time, Optional(at_seconds(1700000000))),
-                                                    Field(&task_change::status, Optional(3)),
-                                                    Field(&task_change::priority, Eq(std::nullopt)),
-                                                    Field(&task_change::label, Optional(4)),
-                                                    Field(&task_change::tags, Optional(ElementsAre("home", "shop"))),
-                                                    Field(&task_change::added_tags, Eq(std::nullopt)),
-                                                    Field(&task_change::removed_tags, Optional(IsEmpty())))));
+                 m.expect("edit_task", 42,
+                          where<task_change>(
+                              [](const task_change& _c)
+                              {
+                                  EXPECT_EQ(_c.id, "t1");
+                                  EXPECT_EQ(_c.title, std::optional<std::string>("Buy bread"));
+                                  // present though empty: clears the assignee
+                                  EXPECT_EQ(_c.assignee, std::optional<std::string>(""));
+                                  EXPECT_TRUE(_c.end_time == std::optional(at_seconds(1700000000)));
+                                  EXPECT_EQ(_c.status, std::optional<int32_t>(3));
+                                  EXPECT_EQ(_c.priority, std::nullopt);
+                                  EXPECT_EQ(_c.label, std::optional<int32_t>(4));
+                                  EXPECT_EQ(_c.tags, std::optional<std::vector<std::string>>({"home", "shop"}));
+                                  EXPECT_EQ(_c.added_tags, std::nullopt);
+                                  EXPECT_EQ(_c.removed_tags, std::optional<std::vector<std::string>>(std::vector<std::string>{}));
+                              }));
              }},
             {"an edit that is not a collection calls nothing", "task/edit", keys({{"task", int64_t{7}}}), {}},
             {"no edit calls nothing", "task/edit", keys({{"id", "t1"}, {"title", "Buy bread"}}), {}},
             {"a message parent", "threads/add",
              [](core::coll_helper& c, message_builder&)
              { put_collection(c, "parentTopic", {{"type", 1}, {"chat", "c@chat"}, {"msgId", int64_t{99}}}); },
-             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::message, "c@chat", 99, "", ""))); }},
+             [](recording_im& m) { m.expect("add_thread", 42, topic_is(kind::message, "c@chat", 99, "", "")); }},
             {"a task parent", "threads/add",
              [](core::coll_helper& c, message_builder&) { put_collection(c, "parentTopic", {{"type", 2}, {"taskId", "t1"}}); },
-             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::task, "", 0, "t1", ""))); }},
+             [](recording_im& m) { m.expect("add_thread", 42, topic_is(kind::task, "", 0, "t1", "")); }},
             {"an invalid parent goes on unchanged", "threads/add",
              [](core::coll_helper& c, message_builder&) { put_collection(c, "parentTopic", {{"type", 3}, {"chat", "c@chat"}}); },
-             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::call, "c@chat", 0, "", ""))); }},
+             [](recording_im& m) { m.expect("add_thread", 42, topic_is(kind::call, "c@chat", 0, "", "")); }},
             {"no parent: an empty one", "threads/add", keys({{"type", 1}, {"chat", "c@chat"}}),
-             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::unknown, "", 0, "", ""))); }},
+             [](recording_im& m) { m.expect("add_thread", 42, topic_is(kind::unknown, "", 0, "", "")); }},
             {"a parent that is not a collection: an empty one", "threads/add", keys({{"parentTopic", "c@chat"}}),
-             [](mock_im& m) { EXPECT_CALL(m, add_thread(42, topic_is(kind::unknown, "", 0, "", ""))); }},
+             [](recording_im& m) { m.expect("add_thread", 42, topic_is(kind::unknown, "", 0, "", "")); }},
         };
     }
 } // namespace

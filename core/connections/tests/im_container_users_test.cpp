@@ -5,14 +5,6 @@
 namespace
 {
     using namespace core_testing;
-    using ::testing::_;
-    using ::testing::AllOf;
-    using ::testing::ElementsAre;
-    using ::testing::Field;
-    using ::testing::IsEmpty;
-    using ::testing::Pair;
-    using ::testing::Property;
-    using ::testing::Truly;
 
     class users_messages : public handler_table
     {
@@ -50,14 +42,14 @@ namespace
     // The access of every group that has one.
     auto set_groups(std::vector<std::pair<std::string, core::privacy_access_right>> _expected)
     {
-        return Truly(
+        return where<core::privacy_settings>(
             [_expected](const core::privacy_settings& _s)
             {
                 std::vector<std::pair<std::string, core::privacy_access_right>> set;
                 for (const auto& g : _s.groups())
                     if (g.is_set())
                         set.emplace_back(g.get_name(), g.get_access());
-                return set == _expected;
+                EXPECT_TRUE(set == _expected);
             });
     }
 
@@ -65,61 +57,62 @@ namespace
     {
         return {
             {"fields in order", "update_profile", profile_fields(),
-             [](mock_im& m) { EXPECT_CALL(m, update_profile(42, ElementsAre(Pair("firstName", "Ann"), Pair("about", "")))); }},
-            {"no fields still updates", "update_profile", {}, [](mock_im& m) { EXPECT_CALL(m, update_profile(42, IsEmpty())); }},
+             [](recording_im& m) { m.expect("update_profile", 42, list(pair_of("firstName", "Ann"), pair_of("about", ""))); }},
+            {"no fields still updates", "update_profile", {}, [](recording_im& m) { m.expect("update_profile", 42, list()); }},
             {"avatar bytes", "set_avatar", keys({{"avatar", bytes{"img"}}, {"aimid", "a@chat"}, {"chat", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, set_avatar(42, holds_bytes("img"), "a@chat", true)); }},
+             [](recording_im& m) { m.expect("set_avatar", 42, bytes_of("img"), "a@chat", true); }},
             {"an empty image", "set_avatar", keys({{"avatar", bytes{}}}),
-             [](mock_im& m) { EXPECT_CALL(m, set_avatar(42, holds_bytes(""), "", false)); }},
+             [](recording_im& m) { m.expect("set_avatar", 42, bytes_of(""), "", false); }},
             {"no stream does nothing", "set_avatar", keys({{"avatar", "img"}}), {}},
-            {"id info", "idinfo/get", keys({{"id", "i"}}), [](mock_im& m) { EXPECT_CALL(m, get_id_info(42, "i")); }},
-            {"user info", "get_user_info", keys({{"contact", "c"}}), [](mock_im& m) { EXPECT_CALL(m, get_user_info(42, "c")); }},
-            {"pbx info", "get_user_pbx_info", keys({{"contact", "c"}}), [](mock_im& m) { EXPECT_CALL(m, get_user_pbx_info(42, "c")); }},
+            {"id info", "idinfo/get", keys({{"id", "i"}}), [](recording_im& m) { m.expect("get_id_info", 42, "i"); }},
+            {"user info", "get_user_info", keys({{"contact", "c"}}), [](recording_im& m) { m.expect("get_user_info", 42, "c"); }},
+            {"pbx info", "get_user_pbx_info", keys({{"contact", "c"}}), [](recording_im& m) { m.expect("get_user_pbx_info", 42, "c"); }},
             {"last seen", "get_user_last_seen", keys({{"contacts", texts{{"a", "b"}}}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_user_last_seen(42, ElementsAre("a", "b"))); }},
-            {"last seen without contacts", "get_user_last_seen", {}, [](mock_im& m) { EXPECT_CALL(m, get_user_last_seen(42, IsEmpty())); }},
-            {"common chats", "common_chats/get", keys({{"contact", "c"}}), [](mock_im& m) { EXPECT_CALL(m, get_common_chats(42, "c")); }},
+             [](recording_im& m) { m.expect("get_user_last_seen", 42, list("a", "b")); }},
+            {"last seen without contacts", "get_user_last_seen", {}, [](recording_im& m) { m.expect("get_user_last_seen", 42, list()); }},
+            {"common chats", "common_chats/get", keys({{"contact", "c"}}), [](recording_im& m) { m.expect("get_common_chats", 42, "c"); }},
             {"one group set", "privacy_settings/set", keys({{"value", 2}, {"group", "lastseen"}}),
-             [](mock_im& m) {
-                 EXPECT_CALL(m, set_privacy_settings(42, set_groups({{"lastseen", core::privacy_access_right::my_contacts}})));
+             [](recording_im& m) {
+                 m.expect("set_privacy_settings", 42, set_groups({{"lastseen", core::privacy_access_right::my_contacts}}));
              }},
             {"an unknown group sets none", "privacy_settings/set", keys({{"value", 2}, {"group", "nosuch"}}),
-             [](mock_im& m) { EXPECT_CALL(m, set_privacy_settings(42, set_groups({}))); }},
-            {"privacy", "privacy_settings/get", {}, [](mock_im& m) { EXPECT_CALL(m, get_privacy_settings(42)); }},
+             [](recording_im& m) { m.expect("set_privacy_settings", 42, set_groups({})); }},
+            {"privacy", "privacy_settings/get", {}, [](recording_im& m) { m.expect("get_privacy_settings", 42); }},
             {"nick", "nickname/check", keys({{"nick", "n"}, {"set_nick", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, check_nick(42, "n", true)); }},
-            {"group nick", "group_nickname/check", keys({{"nick", "n"}}), [](mock_im& m) { EXPECT_CALL(m, check_group_nick(42, "n")); }},
+             [](recording_im& m) { m.expect("check_nick", 42, "n", true); }},
+            {"group nick", "group_nickname/check", keys({{"nick", "n"}}), [](recording_im& m) { m.expect("check_group_nick", 42, "n"); }},
             {"suggest", "suggest_group_nick", keys({{"sn", "a"}, {"public", true}}),
-             [](mock_im& m) { EXPECT_CALL(m, suggest_group_nick(42, "a", true)); }},
+             [](recording_im& m) { m.expect("suggest_group_nick", 42, "a", true); }},
             {"subscribe", "group/subscribe", keys({{"stamp", "s"}, {"aimid", "a"}}),
-             [](mock_im& m) { EXPECT_CALL(m, group_subscribe(42, "s", "a")); }},
+             [](recording_im& m) { m.expect("group_subscribe", 42, "s", "a"); }},
             {"cancel without keys",
              "group/cancel_subscription",
              {},
-             [](mock_im& m) { EXPECT_CALL(m, cancel_group_subscription(42, "", "")); }},
+             [](recording_im& m) { m.expect("cancel_group_subscription", 42, "", ""); }},
             {"no sequence number", "group/invitebl/add", keys({{"contacts", texts{{"u"}}}}),
-             [](mock_im& m) { EXPECT_CALL(m, group_inviteblacklist_add(ElementsAre("u"))); }},
+             [](recording_im& m) { m.expect("group_inviteblacklist_add", list("u")); }},
             {"remove all", "group/invitebl/remove", keys({{"all", true}, {"contacts", texts{}}}),
-             [](mock_im& m) { EXPECT_CALL(m, group_inviteblacklist_del(IsEmpty(), true)); }},
+             [](recording_im& m) { m.expect("group_inviteblacklist_del", list(), true); }},
             {"search without page size", "group/invitebl/search", keys({{"cursor", "cur"}, {"keyword", "k"}}),
-             [](mock_im& m) { EXPECT_CALL(m, group_inviteblacklist_search(42, "k", "cur", 0u)); }},
+             [](recording_im& m) { m.expect("group_inviteblacklist_search", 42, "k", "cur", 0u); }},
             {"contact list page", "group/invitebl/cl", keys({{"page_size", 10}, {"cursor", "cur"}}),
-             [](mock_im& m) { EXPECT_CALL(m, group_inviteblacklist_in_cl("cur", 10u)); }},
+             [](recording_im& m) { m.expect("group_inviteblacklist_in_cl", "cur", 10u); }},
             {"ignore and close by default", "report/contact", keys({{"reason", "spam"}, {"contact", "c"}}),
-             [](mock_im& m) { EXPECT_CALL(m, report_contact(42, "c", "spam", true)); }},
+             [](recording_im& m) { m.expect("report_contact", 42, "c", "spam", true); }},
             {"ignoreAndClose of another type reads false", "report/contact", keys({{"contact", "c"}, {"ignoreAndClose", "yes"}}),
-             [](mock_im& m) { EXPECT_CALL(m, report_contact(42, "c", "", false)); }},
+             [](recording_im& m) { m.expect("report_contact", 42, "c", "", false); }},
             {"sticker pack", "report/stickerpack", keys({{"reason", "r"}, {"id", 5}}),
-             [](mock_im& m) { EXPECT_CALL(m, report_stickerpack(5, "r")); }},
+             [](recording_im& m) { m.expect("report_stickerpack", 5, "r"); }},
             {"sticker", "report/sticker", keys({{"chatId", "ch"}, {"contact", "c"}, {"reason", "r"}, {"id", "s1"}}),
-             [](mock_im& m) { EXPECT_CALL(m, report_sticker("s1", "r", "c", "ch")); }},
+             [](recording_im& m) { m.expect("report_sticker", "s1", "r", "c", "ch"); }},
             {"message", "report/message", keys({{"chatId", "ch"}, {"contact", "c"}, {"reason", "r"}, {"text", "t"}, {"id", int64_t{9}}}),
-             [](mock_im& m) { EXPECT_CALL(m, report_message(9, "t", "r", "c", "ch")); }},
+             [](recording_im& m) { m.expect("report_message", 9, "t", "r", "c", "ch"); }},
             {"bot callback", "get_bot_callback_answer", keys({{"msg_id", int64_t{9}}, {"callback_data", "d"}, {"chat_id", "ch"}}),
-             [](mock_im& m) { EXPECT_CALL(m, get_bot_callback_answer(42, "ch", "d", 9)); }},
-            {"bot", "bot/start", keys({{"params", "p"}, {"nick", "bot"}}), [](mock_im& m) { EXPECT_CALL(m, start_bot(42, "bot", "p")); }},
+             [](recording_im& m) { m.expect("get_bot_callback_answer", 42, "ch", "d", 9); }},
+            {"bot", "bot/start", keys({{"params", "p"}, {"nick", "bot"}}), [](recording_im& m) { m.expect("start_bot", 42, "bot", "p"); }},
             {"update", "conference/update", keys({{"conference_id", "cf"}, {"name", "Room"}}),
-             [](mock_im& m) { EXPECT_CALL(m, update_conference(42, "cf", Field(&core::wim::conference_params::name, "Room"))); }},
+             [](recording_im& m) { m.expect("update_conference", 42, "cf",
+                      where<core::wim::conference_params>([](const core::wim::conference_params& _p) { EXPECT_EQ(_p.name, "Room"); })); }},
             {"the whole room, read beside its id", "conference/update",
              [](core::coll_helper& c, message_builder& b)
              {
@@ -144,33 +137,41 @@ namespace
                                              r.set_value_as_string("permissions", "all");
                                          }});
              },
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 using core::wim::conference_member;
                  using core::wim::conference_params;
-                 using core::wim::conference_role_permissions;
-                 const auto member = [](const char* _id, int32_t _role)
-                 { return AllOf(Field(&conference_member::id, _id), Field(&conference_member::role, _role)); };
-                 const auto role = [](int32_t _role, uint32_t _bits)
-                 {
-                     return AllOf(Field(&conference_role_permissions::role, _role),
-                                  Field(&conference_role_permissions::permissions, _bits));
-                 };
-                 EXPECT_CALL(m, update_conference(42, "cf",
-                                                  AllOf(Field(&conference_params::name, "Room"), Field(&conference_params::type, 1),
-                                                        Field(&conference_params::members, ElementsAre(member("a@x", 3), member("b@x", 0))),
-                                                        Field(&conference_params::roles, ElementsAre(role(1, 0x15u), role(2, 0u))))));
+                 m.expect("update_conference", 42, "cf",
+                          where<conference_params>(
+                              [](const conference_params& _p)
+                              {
+                                  EXPECT_EQ(_p.name, "Room");
+                                  EXPECT_EQ(_p.type, 1);
+                                  ASSERT_EQ(_p.members.size(), 2u);
+                                  EXPECT_EQ(_p.members[0].id, "a@x");
+                                  EXPECT_EQ(_p.members[0].role, 3);
+                                  EXPECT_EQ(_p.members[1].id, "b@x");
+                                  EXPECT_EQ(_p.members[1].role, 0);
+                                  ASSERT_EQ(_p.roles.size(), 2u);
+                                  EXPECT_EQ(_p.roles[0].role, 1);
+                                  EXPECT_EQ(_p.roles[0].permissions, 0x15u);
+                                  EXPECT_EQ(_p.roles[1].role, 2);
+                                  EXPECT_EQ(_p.roles[1].permissions, 0u);
+                              }));
              }},
             {"nothing but the id: an empty room still goes", "conference/update", keys({{"conference_id", "cf"}, {"members", "a@x"}}),
-             [](mock_im& m)
+             [](recording_im& m)
              {
-                 EXPECT_CALL(m, update_conference(42, "cf",
-                                                  AllOf(Field(&core::wim::conference_params::name, ""),
-                                                        Field(&core::wim::conference_params::type, 0),
-                                                        Field(&core::wim::conference_params::members, IsEmpty()),
-                                                        Field(&core::wim::conference_params::roles, IsEmpty()))));
+                 m.expect("update_conference", 42, "cf",
+                          where<core::wim::conference_params>(
+                              [](const core::wim::conference_params& _p)
+                              {
+                                  EXPECT_EQ(_p.name, "");
+                                  EXPECT_EQ(_p.type, 0);
+                                  EXPECT_TRUE(_p.members.empty());
+                                  EXPECT_TRUE(_p.roles.empty());
+                              }));
              }},
-            {"get", "conference/get", keys({{"conference_id", "cf"}}), [](mock_im& m) { EXPECT_CALL(m, get_conference(42, "cf")); }},
+            {"get", "conference/get", keys({{"conference_id", "cf"}}), [](recording_im& m) { m.expect("get_conference", 42, "cf"); }},
         };
     }
 
@@ -182,7 +183,7 @@ namespace
                       {"is_webinar", true},
                       {"participants", texts{{"u"}}},
                       {"name", "Room"}}),
-                [](mock_im& m) { EXPECT_CALL(m, create_conference_v1(42, "Room", true, ElementsAre("u"), true)); }};
+                [](recording_im& m) { m.expect("create_conference_v1", 42, "Room", true, list("u"), true); }};
     }
 } // namespace
 
@@ -200,12 +201,16 @@ TEST_F(users_messages, ConferenceRoomsNeedTheSecondCallApi)
 
     set_voip_api_version(2);
     run({{"the second call API", "conference/create", keys({{"pin_required", true}, {"name", "Room"}, {"is_webinar", true}}),
-          [](mock_im& m)
+          [](recording_im& m)
           {
-              EXPECT_CALL(m, create_conference(42,
-                                               ::testing::AllOf(Field(&core::wim::conference_params::name, "Room"),
-                                                                Field(&core::wim::conference_params::type, 1)),
-                                               true));
+              m.expect("create_conference", 42,
+                       where<core::wim::conference_params>(
+                           [](const core::wim::conference_params& _p)
+                           {
+                               EXPECT_EQ(_p.name, "Room");
+                               EXPECT_EQ(_p.type, 1);
+                           }),
+                       true);
           }}});
 }
 

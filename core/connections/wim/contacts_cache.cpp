@@ -199,7 +199,8 @@ namespace core::wim
         auto persons = std::make_shared<archive::persons_map::element_type>();
         for (const auto& cache : caches_)
         {
-            for (auto& [aimid, person] : *cache.get_persons())
+            const auto list_persons = cache.get_persons();
+            for (auto& [aimid, person] : *list_persons)
                 persons->emplace(aimid, std::move(person));
         }
         return persons;

@@ -11,7 +11,7 @@
 #include <rapidjson/document.h>
 
 #include "core/archive/persons.h"
-#include "core/connections/wim/packets/get_mentions_suggests.h"
+#include "core/connections/wim/packets/mention_suggest.h"
 
 namespace core::search
 {

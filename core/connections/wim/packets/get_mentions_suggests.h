@@ -5,32 +5,10 @@
 
 #include "core/connections/wim/kestrum_packet.h"
 #include "core/connections/wim/persons_packet.h"
-
-namespace core
-{
-    class coll_helper;
-}
+#include "mention_suggest.h"
 
 namespace core::wim
 {
-    // One person the user may mention.
-    struct mention_suggest
-    {
-        std::string aimid;
-        std::string friendly;
-        std::string nick;
-
-        bool operator==(const mention_suggest& _other) const
-        {
-            return aimid == _other.aimid && friendly == _other.friendly && nick == _other.nick;
-        }
-    };
-
-    using mention_suggest_vec = std::vector<mention_suggest>;
-
-    // Adds "suggests", one collection per suggestion with "aimid", "friendly" and "nick".
-    void serialize_mention_suggests(coll_helper& _coll, const mention_suggest_vec& _suggests);
-
     // The recent writers of a chat, optionally narrowed by the typed text ("getRecentWriters").
     class get_mentions_suggests : public kestrum_packet, public persons_packet
     {
