@@ -14,6 +14,9 @@ namespace core::archive
         if (this == &_other)
             return *this;
         set_last_msgid(_other.last_msg_id_);
+        yours_last_read_ = _other.yours_last_read_;
+        last_read_mention_ = _other.last_read_mention_;
+        attention_ = _other.attention_;
         *last_message_ = *_other.last_message_;
         *pinned_message_ = *_other.pinned_message_;
         return *this;

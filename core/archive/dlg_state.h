@@ -30,10 +30,27 @@ namespace core::archive
         void clear_pinned_message() { *pinned_message_ = history_message(); }
         bool has_pinned_message() const { return pinned_message_->get_msgid() > 0; }
 
+        // The user's own read position and the last mention the user has read; -1 when unknown.
+        int64_t get_yours_last_read() const { return yours_last_read_; }
+        void set_yours_last_read(int64_t _id) { yours_last_read_ = _id; }
+        int64_t get_last_read_mention() const { return last_read_mention_; }
+        void set_last_read_mention(int64_t _id) { last_read_mention_ = _id; }
+
+        bool get_attention() const { return attention_; }
+        void set_attention(bool _value) { attention_ = _value; }
+
     private:
         int64_t last_msg_id_ = -1;
+        int64_t yours_last_read_ = -1;
+        int64_t last_read_mention_ = -1;
+        bool attention_ = false;
         // never null
         std::unique_ptr<history_message> last_message_;
         std::unique_ptr<history_message> pinned_message_;
+    };
+
+    // What storing a dialog state changed; filled by the comparison of stored and incoming states.
+    struct dlg_state_changes
+    {
     };
 } // namespace core::archive

@@ -73,6 +73,7 @@ namespace core::wim
     {
         scheduler_ = std::make_shared<session_scheduler>();
         create_session_caches();
+        init_gdpr_state();
     }
 
     im::~im()

@@ -1,25 +1,35 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/archive/not_sent_messages.h"
+#include "core/archive/persons.h"
 #include "core/connections/null_im.h"
+#include "core/connections/wim/packets/set_dlg_state.h"
 #include "core/connections/wim/events/fetch_event_handlers.h"
 #include "core/tools/ticks.h"
 
 namespace core
 {
+    namespace archive
+    {
+        class face;
+    }
     class async_executer;
     struct async_task_handlers;
     class coll_helper;
@@ -250,6 +260,74 @@ namespace core::wim
 
         // Work held back while the service could not be reached, replayed after a good fetch.
         void run_follow_up_sequence();
+        void resend_dialog_states();
+        void resume_pending_uploads();
+        void resume_pending_upload(const archive::not_sent_message_sptr& _message);
+        void update_avatar_loader_params();
+        void resume_sticker_work();
+        void resend_attention_attributes();
+        // Posts the read marks; a network failure keeps the chat for resend_dialog_states.
+        std::shared_ptr<async_task_handlers> set_dlg_state(set_dlg_state_params _params);
+        void init_gdpr_state();
+        void report_gdpr_agreement(int64_t _seq);
+        bool is_gdpr_report_pending() const { return gdpr_report_pending_; }
+        void load_external_config();
+        bool is_external_config_retry() const { return external_config_retry_; }
+        static archive::persons_map collect_message_persons(const archive::history_block& _messages);
+        static void add_message_persons(const archive::history_message& _message, archive::persons_map& _persons);
+        virtual void remove_wallpaper_files(const std::string& _id);
+        // After a message of the chat changed: it becomes the stored last message when it is that one.
+        void update_stored_last_message(const std::string& _contact, const archive::history_message_sptr& _message);
+        // Made on first use over the account's "archive" folder.
+        const std::shared_ptr<archive::face>& get_archive_face();
+        static std::string current_sticker_size();
+
+        // Operations the sequence replays into that are still in least form.
+        virtual void send_pending_messages() {}
+        virtual void send_pending_delete_messages(bool /*_force*/) {}
+        virtual void send_pending_drafts() {}
+        virtual void download_holes(const std::string& /*_contact*/, int64_t /*_from*/, int64_t /*_depth*/, int32_t /*_recursion*/) {}
+        virtual void start_file_sharing_upload(const archive::not_sent_message_sptr& /*_message*/) {}
+        virtual void post_pending_message_to_gui(int64_t /*_seq*/, const archive::not_sent_message_sptr& /*_message*/) {}
+        virtual void download_stickers() {}
+        virtual void request_stickers_index(int64_t /*_seq*/, const std::string& /*_size*/, const std::string& /*_version*/) {}
+        virtual void post_dlg_state_to_gui(const std::string& /*_contact*/, bool /*_add_to_active*/, bool /*_serialize_message*/,
+                                           bool /*_update_friendly*/)
+        {
+        }
+        // The upload loader: whether it holds a task of the message, and the restart of its stopped tasks.
+        virtual bool has_upload_task(const std::string& /*_internal_id*/) const { return false; }
+        virtual bool is_upload_shown_to_gui(const std::string& /*_internal_id*/) const { return false; }
+        virtual void resume_upload_loader() {}
+        // Fresh request parameters for the avatar loader and for the async loader, which then runs
+        // what waited for the network.
+        virtual void set_avatar_loader_params(const wim_packet_params& /*_params*/) {}
+        virtual void set_async_loader_params(const wim_packet_params& /*_params*/) {}
+
+        // The held-back lists, for the operations that fill them and for tests.
+        struct holes_request
+        {
+            int64_t from = -1;
+            int64_t depth = -1;
+            int32_t recursion = 0;
+        };
+        struct group_subscription
+        {
+            int64_t seq = 0;
+            std::string id;
+        };
+        const std::set<std::string>& get_failed_last_read() const { return failed_last_read_; }
+        std::set<std::string>& failed_attention() { return failed_attention_; }
+        std::set<std::string>& failed_messages_update() { return failed_messages_update_; }
+        std::map<std::string, holes_request>& failed_holes_requests() { return failed_holes_requests_; }
+        std::vector<std::pair<int32_t, int32_t>>& failed_sticker_requests() { return failed_sticker_requests_; }
+        std::set<std::string>& failed_polls() { return failed_polls_; }
+        std::vector<group_subscription>& failed_group_subscriptions() { return failed_group_subscriptions_; }
+        std::map<std::string, std::set<int64_t>>& failed_reactions() { return failed_reactions_; }
+        void set_tasks_aimsid_retry(std::string _miniapp_id);
+        // Stand-ins for the stickers cache's two marks.
+        void set_sticker_downloads_interrupted(bool _value) { sticker_downloads_interrupted_ = _value; }
+        void set_sticker_index_requery(bool _value) { sticker_index_requery_ = _value; }
 
         // State the completions and tests read.
         const std::shared_ptr<stop_objects>& get_stop_objects() const { return stop_objects_; }
@@ -296,8 +374,6 @@ namespace core::wim
         void start_daily_statistics();
         void send_dau_statistics();
         void after_session_started();
-        // The periodic reload of the organisation's configuration.
-        void on_external_config_timer();
         std::vector<int32_t> supported_suggest_types() const;
 
         std::shared_ptr<session_scheduler> scheduler_;
@@ -309,6 +385,25 @@ namespace core::wim
         std::unordered_set<std::string> dialogs_to_update_;
 
         // Held-back lists of the follow-up sequence.
+        void run_follow_up_steps();
+        void upload_dlg_state(const std::string& _contact, int64_t _last_read, uint64_t _exclude);
+
+        std::shared_ptr<archive::face> archive_;
+        std::set<std::string> failed_last_read_;
+        std::set<std::string> failed_attention_;
+        std::set<std::string> failed_messages_update_;
+        std::map<std::string, holes_request> failed_holes_requests_;
+        std::vector<std::pair<int32_t, int32_t>> failed_sticker_requests_;
+        std::set<std::string> failed_polls_;
+        std::vector<group_subscription> failed_group_subscriptions_;
+        std::map<std::string, std::set<int64_t>> failed_reactions_;
+        bool tasks_aimsid_retry_ = false;
+        std::string tasks_miniapp_id_;
+        bool external_config_retry_ = false;
+        bool gdpr_report_pending_ = false;
+        std::atomic<bool> gdpr_reported_ = false;
+        bool sticker_downloads_interrupted_ = false;
+        bool sticker_index_requery_ = false;
 
         // Session caches.
         // Continues the hot start when a load has completed; the mark travels with it.
@@ -322,7 +417,6 @@ namespace core::wim
         void post_my_info_to_gui() const;
         void post_friendly_to_gui(const std::vector<friendly_update>& _updates) const;
         void post_ignore_list_to_gui(int64_t _seq) const;
-        void post_dlg_state_to_gui(const std::string& _contact, bool _add_to_active_dialogs, bool _serialize_message, bool _force);
         void rewrite_stores_for_encryption(bool _enabled);
 
         std::shared_ptr<my_info_cache> my_info_cache_;

@@ -578,8 +578,6 @@ namespace core::wim
         post_to_gui("friendly/update", 0, c);
     }
 
-    void im::post_dlg_state_to_gui(const std::string&, bool, bool, bool) {}
-
     void im::post_friendly_update(const std::string& _contact, const std::string& _friendly, const std::string& _nick, bool _official)
     {
         post_friendly_to_gui(friendly_map_->update(_contact, _friendly, _nick, _official, 0, 0));

@@ -226,7 +226,7 @@ namespace core::wim
         save_cached_objects(force_save::yes);
         store_auth_parameters();
         store_fetch_parameters();
-        on_external_config_timer();
+        load_external_config();
         // the host table's file follows the switch too
         config::hosts::save_dns_cache();
     }

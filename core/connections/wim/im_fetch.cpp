@@ -251,12 +251,8 @@ namespace core::wim
             poll(false, 0, 0);
         }
 
-        // after the file and cache work already queued there
-        async_tasks_->run_async_function([]() { return 0; }, "follow_up")->on_result = [weak = weak_self()](int32_t)
-        {
-            if (const auto self = weak.lock())
-                self->run_follow_up_sequence();
-        };
+        // queues itself behind the file and cache work already waiting
+        run_follow_up_sequence();
 
         if (_first)
             on_login_completed();
@@ -367,7 +363,7 @@ namespace core::wim
             [weak = weak_self()]()
             {
                 if (const auto self = weak.lock())
-                    self->on_external_config_timer();
+                    self->load_external_config();
             },
             std::chrono::seconds(interval));
     }

@@ -7,7 +7,6 @@
 #include "core/async_task.h"
 #include "core/coll_helper.h"
 #include "core/collection.h"
-#include "core/configuration/external_config.h"
 #include "core/configuration/host_config.h"
 #include "core/core.h"
 #include "core/stats/graphitesender.h"
@@ -131,16 +130,6 @@ namespace core::wim
             return;
         post_packet(std::make_shared<wim::send_stat>(build_packet_params()));
         g_core->set_last_stat_send_time(std::chrono::duration_cast<std::chrono::seconds>(now()).count());
-    }
-
-    void im::on_external_config_timer()
-    {
-        if (!g_core)
-            return;
-        const auto location = g_core->get_external_config_url();
-        if (location.empty())
-            return;
-        config::hosts::load_external_config(config::hosts::to_external_config_url(location), [](ext_url_config_error, std::string) {});
     }
 
     std::shared_ptr<async_task_handlers> im::send_timezone()

@@ -1,0 +1,189 @@
+#include "local_history.h"
+
+#include <algorithm>
+
+#include <QtGlobal>
+
+#include "core/async_task.h"
+#include "core/configuration/app_config.h"
+
+namespace core::archive
+{
+    local_history::local_history(std::filesystem::path _archive_path) : archive_path_(std::move(_archive_path)) {}
+
+    local_history::~local_history() = default;
+
+    dlg_state local_history::get_dlg_state(const std::string& _contact) const
+    {
+        const auto it = dlg_states_.find(_contact);
+        return it == dlg_states_.end() ? dlg_state() : it->second;
+    }
+
+    void local_history::set_dlg_state(const std::string& _contact, const dlg_state& _state, dlg_state& _stored, dlg_state_changes&)
+    {
+        auto& stored = dlg_states_[_contact];
+        stored = _state;
+        _stored = stored;
+    }
+
+    void local_history::insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message)
+    {
+        if (_message)
+            not_sent_[_contact].push_back(_message);
+    }
+
+    void local_history::remove_messages_from_not_sent(const std::string& _contact, bool, const history_block& _messages)
+    {
+        const auto it = not_sent_.find(_contact);
+        if (it == not_sent_.end())
+            return;
+        auto& list = it->second;
+        for (const auto& message : _messages)
+        {
+            if (!message)
+                continue;
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&message](const not_sent_message_sptr& _entry)
+                                      { return _entry->get_internal_id() == message->get_internal_id(); }),
+                       list.end());
+        }
+    }
+
+    void local_history::get_pending_file_sharing(std::list<not_sent_message_sptr>& _out) const
+    {
+        for (const auto& [contact, list] : not_sent_)
+        {
+            for (const auto& entry : list)
+            {
+                if (entry->is_file_sharing())
+                    _out.push_back(entry);
+            }
+        }
+    }
+
+    face::face(const std::filesystem::path& _archive_path) : history_(std::make_shared<local_history>(_archive_path))
+    {
+        const auto options = configuration::get_app_config();
+        thread_ = std::make_shared<async_executer>("face", 1, options && options->is_task_trace_enabled());
+    }
+
+    face::~face()
+    {
+        // the executer runs what is queued and joins before the history is released
+        thread_.reset();
+    }
+
+    std::shared_ptr<request_dlg_state_handler> face::get_dlg_state(const std::string& _contact, bool _debug)
+    {
+        auto handler = std::make_shared<request_dlg_state_handler>();
+        auto state = std::make_shared<dlg_state>();
+        thread_->run_async_function(
+                   [history = history_, state, _contact, _debug]()
+                   {
+                       if (_debug)
+                           qDebug(" -> get_dlg_state(%s)", _contact.c_str());
+                       *state = history->get_dlg_state(_contact);
+                       return 0;
+                   },
+                   "face::get_dlg_state")
+            ->on_result = [handler, state](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result(*state);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<set_dlg_state_handler> face::set_dlg_state(const std::string& _contact, const dlg_state& _state)
+    {
+        auto handler = std::make_shared<set_dlg_state_handler>();
+        auto stored = std::make_shared<dlg_state>();
+        auto changes = std::make_shared<dlg_state_changes>();
+        thread_->run_async_function(
+                   [history = history_, stored, changes, _contact, _state]()
+                   {
+                       history->set_dlg_state(_contact, _state, *stored, *changes);
+                       return 0;
+                   },
+                   "face::set_dlg_state")
+            ->on_result = [handler, stored, changes](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result(*stored, *changes);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message)
+    {
+        auto handlers = std::make_shared<async_task_handlers>();
+        thread_->run_async_function(
+                   [history = history_, _contact, _message]()
+                   {
+                       history->insert_not_sent_message(_contact, _message);
+                       return 0;
+                   },
+                   "face::insert_not_sent_message")
+            ->on_result = [handlers](int32_t)
+        {
+            if (handlers->on_result)
+                handlers->on_result(0);
+        };
+        return handlers;
+    }
+
+    std::shared_ptr<async_task_handlers> face::remove_messages_from_not_sent(const std::string& _contact, bool _force,
+                                                                             const history_block& _messages)
+    {
+        auto handlers = std::make_shared<async_task_handlers>();
+        thread_->run_async_function(
+                   [history = history_, _contact, _force, _messages]()
+                   {
+                       history->remove_messages_from_not_sent(_contact, _force, _messages);
+                       return 0;
+                   },
+                   "face::remove_messages_from_not_sent")
+            ->on_result = [handlers](int32_t _result)
+        {
+            if (handlers->on_result)
+                handlers->on_result(_result);
+        };
+        return handlers;
+    }
+
+    std::shared_ptr<async_task_handlers> face::remove_messages_from_not_sent(const std::string& _contact, bool _force,
+                                                                             const history_message_sptr& _message)
+    {
+        return remove_messages_from_not_sent(_contact, _force, history_block{_message});
+    }
+
+    std::shared_ptr<pending_messages_handler> face::get_pending_file_sharing()
+    {
+        auto handler = std::make_shared<pending_messages_handler>();
+        auto messages = std::make_shared<std::list<not_sent_message_sptr>>();
+        thread_->run_async_function(
+                   [history = history_, messages]()
+                   {
+                       history->get_pending_file_sharing(*messages);
+                       return 0;
+                   },
+                   "face::get_pending_file_sharing")
+            ->on_result = [handler, messages](int32_t)
+        {
+            // always answered, also with an empty list
+            handler->on_result(*messages);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::sync_with_history()
+    {
+        auto handlers = std::make_shared<async_task_handlers>();
+        thread_->run_async_function([]() { return 0; }, "face::sync_with_history")->on_result = [handlers](int32_t _result)
+        {
+            if (handlers->on_result)
+                handlers->on_result(_result);
+        };
+        return handlers;
+    }
+} // namespace core::archive

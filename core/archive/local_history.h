@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dlg_state.h"
+#include "history_message.h"
+#include "not_sent_messages.h"
+
+namespace core
+{
+    class async_executer;
+    struct async_task_handlers;
+} // namespace core
+
+namespace core::archive
+{
+    // The archive service of one account: the chats' dialog states and the pending store. Only
+    // the facade's thread touches it.
+    class local_history : public std::enable_shared_from_this<local_history>
+    {
+    public:
+        explicit local_history(std::filesystem::path _archive_path);
+        virtual ~local_history();
+
+        const std::filesystem::path& get_archive_path() const { return archive_path_; }
+
+        // A default state for a chat never stored.
+        dlg_state get_dlg_state(const std::string& _contact) const;
+        void set_dlg_state(const std::string& _contact, const dlg_state& _state, dlg_state& _stored, dlg_state_changes& _changes);
+
+        void insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message);
+        // Drops the contact's pending messages that carry the request ids of _messages.
+        void remove_messages_from_not_sent(const std::string& _contact, bool _force, const history_block& _messages);
+        // Every pending message, all chats in id order, whose file is still to be uploaded.
+        void get_pending_file_sharing(std::list<not_sent_message_sptr>& _out) const;
+
+    private:
+        std::filesystem::path archive_path_;
+        std::map<std::string, dlg_state> dlg_states_;
+        std::map<std::string, std::vector<not_sent_message_sptr>> not_sent_;
+    };
+
+    struct request_dlg_state_handler
+    {
+        std::function<void(const dlg_state&)> on_result = [](const dlg_state&) {};
+    };
+
+    struct set_dlg_state_handler
+    {
+        std::function<void(const dlg_state&, const dlg_state_changes&)> on_result = [](const dlg_state&, const dlg_state_changes&) {};
+    };
+
+    struct pending_messages_handler
+    {
+        std::function<void(const std::list<not_sent_message_sptr>&)> on_result = [](const std::list<not_sent_message_sptr>&) {};
+    };
+
+    // The session's door to the archive: every operation runs on the facade's own thread and
+    // answers on the core thread through the handler it returns. Call it on the core thread only.
+    class face : public std::enable_shared_from_this<face>
+    {
+    public:
+        explicit face(const std::filesystem::path& _archive_path);
+        ~face();
+
+        std::shared_ptr<request_dlg_state_handler> get_dlg_state(const std::string& _contact, bool _debug = false);
+        std::shared_ptr<set_dlg_state_handler> set_dlg_state(const std::string& _contact, const dlg_state& _state);
+
+        std::shared_ptr<async_task_handlers> insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message);
+        std::shared_ptr<async_task_handlers> remove_messages_from_not_sent(const std::string& _contact, bool _force,
+                                                                           const history_block& _messages);
+        std::shared_ptr<async_task_handlers> remove_messages_from_not_sent(const std::string& _contact, bool _force,
+                                                                           const history_message_sptr& _message);
+        std::shared_ptr<pending_messages_handler> get_pending_file_sharing();
+
+        // Completes after every operation posted before it.
+        std::shared_ptr<async_task_handlers> sync_with_history();
+
+    private:
+        std::shared_ptr<local_history> history_;
+        std::shared_ptr<async_executer> thread_;
+    };
+} // namespace core::archive
