@@ -7,7 +7,6 @@
 #include "core/async_task.h"
 #include "core/coll_helper.h"
 #include "core/collection.h"
-#include "core/configuration/host_config.h"
 #include "core/core.h"
 #include "core/stats/graphitesender.h"
 #include "im.h"
