@@ -38,8 +38,16 @@ namespace
         {
             std::promise<patterns> result;
             auto future = result.get_future();
-            store_->get_patterns(_contact, executer_)->on_result = [&result](const patterns& _list) { result.set_value(_list); };
-            EXPECT_EQ(future.wait_for(core_testing::patience), std::future_status::ready);
+            // set on the core thread, as real callers do: the answer is delivered there and could
+            // otherwise arrive before the callback is in place
+            on_core_thread(
+                [&]
+                { store_->get_patterns(_contact, executer_)->on_result = [&result](const patterns& _list) { result.set_value(_list); }; });
+            if (future.wait_for(core_testing::patience) != std::future_status::ready)
+            {
+                ADD_FAILURE() << "no answer for " << _contact;
+                return {};
+            }
             return future.get();
         }
 
@@ -48,7 +56,7 @@ namespace
         {
             std::promise<void> done;
             auto future = done.get_future();
-            executer_->run_async_function([] { return 0; })->on_result = [&done](int32_t) { done.set_value(); };
+            on_core_thread([&] { executer_->run_async_function([] { return 0; })->on_result = [&done](int32_t) { done.set_value(); }; });
             ASSERT_EQ(future.wait_for(core_testing::patience), std::future_status::ready);
         }
 
