@@ -1,6 +1,7 @@
 #include "local_history.h"
 
 #include <algorithm>
+#include <future>
 
 #include <QtGlobal>
 
@@ -174,6 +175,20 @@ namespace core::archive
             handler->on_result(*messages);
         };
         return handler;
+    }
+
+    void face::wait_idle()
+    {
+        auto idle = std::make_shared<std::promise<void>>();
+        auto done = idle->get_future();
+        thread_->run_async_function(
+            [idle]()
+            {
+                idle->set_value();
+                return 0;
+            },
+            "face::wait_idle");
+        done.wait();
     }
 
     std::shared_ptr<async_task_handlers> face::sync_with_history()

@@ -82,6 +82,10 @@ namespace core::archive
         // Completes after every operation posted before it.
         std::shared_ptr<async_task_handlers> sync_with_history();
 
+        // Blocks until every operation posted before it has run on the facade's thread; the
+        // encryption switch rewrites the files only once nothing can still write the old mode.
+        void wait_idle();
+
     private:
         std::shared_ptr<local_history> history_;
         std::shared_ptr<async_executer> thread_;

@@ -12,6 +12,7 @@
 #include "caches/chats_threads_cache.h"
 #include "caches/threads_unread_cache.h"
 #include "contacts_cache.h"
+#include "core/archive/local_history.h"
 #include "core/archive/search_pattern_history.h"
 #include "core/archive/storage.h"
 #include "core/async_task.h"
@@ -192,6 +193,8 @@ namespace core::wim
                 "encryption_switch_quiesce");
             done.wait();
         }
+        if (archive_)
+            archive_->wait_idle();
 
         rewrite_stores_for_encryption(encrypted);
 
