@@ -37,7 +37,8 @@ namespace core::tools::records
 
     inline rapidjson::Value make_string(std::string_view _text, json_allocator& _a)
     {
-        return rapidjson::Value(_text.data(), rapidjson::SizeType(_text.size()), _a);
+        // an empty view may carry a null pointer, which rapidjson would hand to memcpy
+        return rapidjson::Value(_text.empty() ? "" : _text.data(), rapidjson::SizeType(_text.size()), _a);
     }
 
     inline void add_string(rapidjson::Value& _object, const char* _name, std::string_view _text, json_allocator& _a)
