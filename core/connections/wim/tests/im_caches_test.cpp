@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common.shared/encryption/cipher.h"
+#include "core/archive/local_history.h"
 #include "common.shared/versioninfo.h"
 #include "core/archive/call_log_cache.h"
 #include "core/archive/storage.h"
@@ -602,10 +603,11 @@ TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_
     }
     EXPECT_EQ(read_file(data / "key/value.au"), "authorisation");
 
-    // and back
+    // and back, with the archive facade busy: its queued work runs before the rewrite
     on_core(
         [&]
         {
+            session->get_archive_face()->get_dlg_state("chat@chat.agent");
             core::g_core->recover_encryption_switch(false);
             session->on_encryption_changed();
         });
