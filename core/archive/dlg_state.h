@@ -2,11 +2,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "history_message.h"
 
+namespace core
+{
+    struct icollection;
+}
+
 namespace core::archive
 {
+    // A chat-list avatar: (aimid, friendly).
+    using dlg_state_head = std::pair<std::string, std::string>;
+
     // The state of one chat as the service reports it and the archive keeps it.
     class dlg_state
     {
@@ -39,11 +51,64 @@ namespace core::archive
         bool get_attention() const { return attention_; }
         void set_attention(bool _value) { attention_ = _value; }
 
+        uint32_t get_unreads() const { return unreads_.value_or(0); }
+        void set_unreads(uint32_t _value) { unreads_ = _value; }
+        uint32_t get_unread_mention_count() const { return unread_mention_count_.value_or(0); }
+        void set_unread_mention_count(uint32_t _value) { unread_mention_count_ = _value; }
+
+        int64_t get_theirs_last_read() const { return theirs_last_read_; }
+        void set_theirs_last_read(int64_t _id) { theirs_last_read_ = _id; }
+        int64_t get_theirs_last_delivered() const { return theirs_last_delivered_; }
+        void set_theirs_last_delivered(int64_t _id) { theirs_last_delivered_ = _id; }
+        int64_t get_del_up_to() const { return del_up_to_; }
+        void set_del_up_to(int64_t _id) { del_up_to_ = _id; }
+        bool has_del_up_to() const { return del_up_to_ > 0; }
+
+        const std::optional<std::string>& get_info_version() const { return info_version_; }
+        void set_info_version(std::string _version) { info_version_ = std::move(_version); }
+        const std::optional<std::string>& get_members_version() const { return members_version_; }
+        void set_members_version(std::string _version) { members_version_ = std::move(_version); }
+
+        const std::string& get_friendly() const { return friendly_; }
+        void set_friendly(std::string _friendly) { friendly_ = std::move(_friendly); }
+
+        bool get_visible() const { return visible_; }
+        void set_visible(bool _value) { visible_ = _value; }
+        bool get_official() const { return official_; }
+        void set_official(bool _value) { official_ = _value; }
+        bool get_suspicious() const { return suspicious_; }
+        void set_suspicious(bool _value) { suspicious_ = _value; }
+        bool get_stranger() const { return stranger_; }
+        void set_stranger(bool _value) { stranger_ = _value; }
+        bool get_no_recents_update() const { return no_recents_update_; }
+        void set_no_recents_update(bool _value) { no_recents_update_ = _value; }
+
+        const std::vector<dlg_state_head>& get_heads() const { return heads_; }
+        void set_heads(std::vector<dlg_state_head> _heads) { heads_ = std::move(_heads); }
+
+        // The GUI form. _time_offset: local time minus the service's, in seconds; _reference_time: the
+        // last fetch, in the service's seconds since 1970; a chat is shown only while that fetch is recent.
+        void serialize(icollection* _coll, int64_t _time_offset, int64_t _reference_time, bool _serialize_message) const;
+
     private:
+        std::optional<uint32_t> unreads_ = 0;
+        std::optional<uint32_t> unread_mention_count_ = 0;
+        std::optional<std::string> info_version_;
+        std::optional<std::string> members_version_;
+        int64_t last_read_mention_ = -1;
         int64_t last_msg_id_ = -1;
         int64_t yours_last_read_ = -1;
-        int64_t last_read_mention_ = -1;
+        int64_t del_up_to_ = -1;
+        int64_t theirs_last_read_ = -1;
+        int64_t theirs_last_delivered_ = -1;
+        bool visible_ = true;
+        bool official_ = false;
+        bool suspicious_ = false;
         bool attention_ = false;
+        bool stranger_ = false;
+        bool no_recents_update_ = false;
+        std::string friendly_;
+        std::vector<dlg_state_head> heads_;
         // never null
         std::unique_ptr<history_message> last_message_;
         std::unique_ptr<history_message> pinned_message_;

@@ -291,10 +291,11 @@ namespace core::wim
         virtual void post_pending_message_to_gui(int64_t /*_seq*/, const archive::not_sent_message_sptr& /*_message*/) {}
         virtual void download_stickers() {}
         virtual void request_stickers_index(int64_t /*_seq*/, const std::string& /*_size*/, const std::string& /*_version*/) {}
-        virtual void post_dlg_state_to_gui(const std::string& /*_contact*/, bool /*_add_to_active*/, bool /*_serialize_message*/,
-                                           bool /*_update_friendly*/)
-        {
-        }
+        // Reads the contact's stored dialog state and queues it for the GUI; the handlers complete with 0.
+        virtual std::shared_ptr<async_task_handlers> post_dlg_state_to_gui(const std::string& _contact, bool _add_to_active,
+                                                                           bool _serialize_message, bool _update_friendly);
+        // Sends at once while fetches are current; during a backlog collects the states for the batch timer.
+        void queue_dlg_state_for_gui(const std::string& _contact, const coll_helper& _collection);
         // The upload loader: whether it holds a task of the message, and the restart of its stopped tasks.
         virtual bool has_upload_task(const std::string& /*_internal_id*/) const { return false; }
         virtual bool is_upload_shown_to_gui(const std::string& /*_internal_id*/) const { return false; }
@@ -461,5 +462,21 @@ namespace core::wim
         int32_t connection_state_ = connection_state_none;
         bool connect_after_pin_check_ = false;
         delayed_runner delayed_runner_;
+
+        // Serialised dialog states waiting for the GUI and the batching of a backlog.
+        struct dlg_state_queue
+        {
+            std::vector<std::pair<std::string, std::shared_ptr<coll_helper>>> states;
+            bool batch_mode = false;
+            tools::ticks batch_start{0};
+            int32_t timer = -1;
+            // the scheduler the timer runs on, so that the timer stops with the session
+            std::shared_ptr<session_scheduler> timer_owner;
+            ~dlg_state_queue();
+        };
+        void flush_gui_queue();
+        void send_dlg_states_to_gui();
+        void on_dlg_state_batch_tick();
+        dlg_state_queue dlg_state_queue_;
     };
 } // namespace core::wim

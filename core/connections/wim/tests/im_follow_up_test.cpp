@@ -8,6 +8,7 @@
 
 #include "common.shared/utils/paths.h"
 #include "core/archive/local_history.h"
+#include "core/async_task.h"
 #include "core/configuration/app_config.h"
 #include "core/connections/wim/auth_parameters.h"
 #include "core/utils.h"
@@ -81,9 +82,11 @@ namespace
         {
             record("start_file_sharing_upload " + _message->get_internal_id());
         }
-        void post_dlg_state_to_gui(const std::string& _contact, bool _add, bool _message, bool _friendly) override
+        std::shared_ptr<core::async_task_handlers> post_dlg_state_to_gui(const std::string& _contact, bool _add, bool _message,
+                                                                         bool _friendly) override
         {
             record("post_dlg_state_to_gui " + _contact + " " + std::to_string(_add) + std::to_string(_message) + std::to_string(_friendly));
+            return std::make_shared<core::async_task_handlers>();
         }
         void post_pending_message_to_gui(int64_t _seq, const core::archive::not_sent_message_sptr& _message) override
         {
