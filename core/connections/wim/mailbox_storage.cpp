@@ -1,8 +1,8 @@
 #include "core/connections/wim/mailbox_storage.h"
 
-#include "core/archive/storage.h"
 #include "core/coll_helper.h"
 #include "core/collection.h"
+#include "core/connections/wim/wim_im.h"
 #include "core/tools/binary_stream.h"
 #include "core/tools/record_helpers.h"
 
@@ -29,43 +29,44 @@ namespace core::wim
 
             switch (change->type_)
             {
-                case mailbox_change::type::status:
+            case mailbox_change::type::status:
+            {
+                const bool is_new = mailboxes_.find(change->email_) == mailboxes_.end();
+                mailboxes_[change->email_] = mailbox{change->email_, change->unread_count()};
+
+                coll_helper coll = make_collection();
+                serialize(coll);
+                coll.set_value_as_bool("init", is_new);
+                if (_callback)
+                    _callback(coll, mailbox_change::type::status);
+                break;
+            }
+            case mailbox_change::type::new_mail:
+            {
+                const auto& mail = static_cast<const mailbox_new_mail_change&>(*change);
+                mailboxes_[mail.email_] = mailbox{mail.email_, mail.unread_count()};
+
+                coll_helper coll = make_collection();
+                const auto set = [&coll](std::string_view _name, const std::string& _value)
                 {
-                    const bool is_new = mailboxes_.find(change->email_) == mailboxes_.end();
-                    mailboxes_[change->email_] = mailbox{change->email_, change->unread_count()};
+                    if (!_value.empty())
+                        coll.set_value_as_string(_name, _value);
+                };
+                set("email", mail.email_);
+                set("from", mail.from_);
+                set("subj", mail.subject_);
+                set("uidl", mail.uidl_);
+                if (_callback)
+                    _callback(coll, mailbox_change::type::new_mail);
 
-                    coll_helper coll = make_collection();
-                    serialize(coll);
-                    coll.set_value_as_bool("init", is_new);
-                    if (_callback)
-                        _callback(coll, mailbox_change::type::status);
-                    break;
-                }
-                case mailbox_change::type::new_mail:
-                {
-                    const auto& mail = static_cast<const mailbox_new_mail_change&>(*change);
-                    mailboxes_[mail.email_] = mailbox{mail.email_, mail.unread_count()};
-
-                    coll_helper coll = make_collection();
-                    const auto set = [&coll](std::string_view _name, const std::string& _value) {
-                        if (!_value.empty())
-                            coll.set_value_as_string(_name, _value);
-                    };
-                    set("email", mail.email_);
-                    set("from", mail.from_);
-                    set("subj", mail.subject_);
-                    set("uidl", mail.uidl_);
-                    if (_callback)
-                        _callback(coll, mailbox_change::type::new_mail);
-
-                    coll_helper counts = make_collection();
-                    serialize(counts);
-                    if (_callback)
-                        _callback(counts, mailbox_change::type::status);
-                    break;
-                }
-                default:
-                    break;
+                coll_helper counts = make_collection();
+                serialize(counts);
+                if (_callback)
+                    _callback(counts, mailbox_change::type::status);
+                break;
+            }
+            default:
+                break;
             }
         }
     }
@@ -123,16 +124,6 @@ namespace core::wim
 
     int32_t mailbox_storage::load(const std::filesystem::path& _path)
     {
-        tools::binary_stream data;
-        if (!archive::storage::load_from_file(_path, data, archive::encryption_mode::master_key_if_enabled, std::string()))
-            return -1;
-
-        const auto text = data.read_available();
-        rapidjson::Document doc;
-        doc.Parse(text.data(), text.size());
-        if (doc.HasParseError())
-            return -1;
-
-        return unserialize(doc);
+        return cache_detail::load_from_disk(_path, [this](rapidjson::Document& _doc) { return unserialize(_doc); });
     }
 } // namespace core::wim

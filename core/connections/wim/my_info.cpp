@@ -1,8 +1,8 @@
 #include "core/connections/wim/my_info.h"
 
-#include "core/archive/storage.h"
 #include "core/coll_helper.h"
 #include "core/features.h"
+#include "core/connections/wim/wim_im.h"
 #include "core/tools/binary_stream.h"
 #include "core/tools/record_helpers.h"
 
@@ -174,16 +174,6 @@ namespace core::wim
 
     int32_t my_info_cache::load(const std::filesystem::path& _path)
     {
-        tools::binary_stream data;
-        if (!archive::storage::load_from_file(_path, data, archive::encryption_mode::master_key_if_enabled, std::string()))
-            return -1;
-
-        const auto text = data.read_available();
-        rapidjson::Document doc;
-        doc.Parse(text.data(), text.size());
-        if (doc.HasParseError())
-            return -1;
-
-        return unserialize(doc);
+        return cache_detail::load_from_disk(_path, [this](rapidjson::Document& _doc) { return unserialize(_doc); });
     }
 } // namespace core::wim
