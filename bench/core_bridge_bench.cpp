@@ -13,6 +13,7 @@
 #include "core/connections/im_container.h"
 #include "core/core.h"
 #include "core/icore_interface.h"
+#include "gui_connector_base.h"
 #include "platform/data_location.h"
 
 namespace
@@ -22,19 +23,9 @@ namespace
     constexpr int slot_shift = 40;
 
     // The GUI's side: counts the replies of each producer.
-    class counting_connector : public core::iconnector
+    class counting_connector : public bench_support::gui_connector_base
     {
     public:
-        int32_t add_ref() override { return ++count_; }
-        int32_t release() override
-        {
-            const int32_t n = --count_;
-            if (n == 0)
-                delete this;
-            return n;
-        }
-        void link(core::iconnector*, const common::core_gui_settings&) override {}
-        void unlink() override {}
         void receive_message(std::string_view, int64_t _seq, core::icollection* _collection) override
         {
             // a GUI keeps the collection for its own thread
@@ -46,9 +37,6 @@ namespace
         }
 
         std::atomic<int64_t> replies[max_producers] = {};
-
-    private:
-        std::atomic<int32_t> count_{1};
     };
 
     // One linked core whose IM container answers every message at once.

@@ -15,25 +15,16 @@
 #include "core/core.h"
 #include "core/core_settings.h"
 #include "core/icore_interface.h"
+#include "gui_connector_base.h"
 #include "core/theme_settings.h"
 #include "platform/data_location.h"
 
 namespace
 {
     // Counts messages until the start's last one arrives.
-    class start_waiter : public core::iconnector
+    class start_waiter : public bench_support::gui_connector_base
     {
     public:
-        int32_t add_ref() override { return ++count_; }
-        int32_t release() override
-        {
-            const int32_t n = --count_;
-            if (n == 0)
-                delete this;
-            return n;
-        }
-        void link(core::iconnector*, const common::core_gui_settings&) override {}
-        void unlink() override {}
         void receive_message(std::string_view _name, int64_t, core::icollection*) override
         {
             if (_name != "core/logins")
@@ -49,7 +40,6 @@ namespace
         }
 
     private:
-        std::atomic<int32_t> count_{1};
         std::mutex mutex_;
         std::condition_variable condition_;
         bool done_ = false;

@@ -26,6 +26,7 @@
 #include "core/connections/wim/wim_im.h"
 #include "core/core.h"
 #include "core/icore_interface.h"
+#include "gui_connector_base.h"
 #include "core/smartreply/suggest_storage.h"
 #include "core/tasks/task_storage.h"
 #include "core/tools/binary_stream.h"
@@ -40,19 +41,9 @@ namespace
     constexpr int32_t session_id = 7;
 
     // The GUI's side: counts "cachedobjects/loaded".
-    class loaded_counter : public core::iconnector
+    class loaded_counter : public bench_support::gui_connector_base
     {
     public:
-        int32_t add_ref() override { return ++count_; }
-        int32_t release() override
-        {
-            const int32_t n = --count_;
-            if (n == 0)
-                delete this;
-            return n;
-        }
-        void link(core::iconnector*, const common::core_gui_settings&) override {}
-        void unlink() override {}
         void receive_message(std::string_view _name, int64_t, core::icollection*) override
         {
             if (_name == "cachedobjects/loaded")
@@ -60,9 +51,6 @@ namespace
         }
 
         std::atomic<int64_t> loaded{0};
-
-    private:
-        std::atomic<int32_t> count_{1};
     };
 
     std::string contact_list_json()
