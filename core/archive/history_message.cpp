@@ -459,6 +459,11 @@ namespace core::archive
                 if (value.IsBool())
                     hide_edit_ = value.GetBool();
             }
+            else if (name == "reactions")
+            {
+                if (value.IsObject())
+                    read_reactions(value);
+            }
             else if (name == "thread")
             {
                 if (const auto id = string_member(value, "threadId"))
@@ -515,6 +520,29 @@ namespace core::archive
             text_.clear();
         }
         return 0;
+    }
+
+    void history_message::read_reactions(const rapidjson::Value& _node)
+    {
+        message_reactions value;
+        if (const auto exist = _node.FindMember("exist"); exist != _node.MemberEnd())
+        {
+            if (exist->value.IsBool())
+                value.exist = exist->value.GetBool();
+            else if (exist->value.IsInt64())
+                value.exist = exist->value.GetInt64() != 0;
+            else if (exist->value.IsUint64())
+                value.exist = true;
+        }
+        if (const auto data = _node.FindMember("data"); data != _node.MemberEnd() && data->value.IsObject())
+        {
+            reactions_data reactions;
+            reactions.unserialize(data->value);
+            // the record belongs to the message as read so far
+            reactions.msg_id = msgid_;
+            value.data = std::move(reactions);
+        }
+        reactions_ = std::move(value);
     }
 
     void history_message::read_text_part(const rapidjson::Value& _part)

@@ -12,6 +12,7 @@
 
 #include "common.shared/message_processing/text_formatting.h"
 #include "core/archive/persons.h"
+#include "core/archive/reactions.h"
 
 namespace core
 {
@@ -218,6 +219,14 @@ namespace core::archive
         std::string get_sticker() const;
     };
 
+    // Whether the message has reactions on the service, and the reactions when they came along.
+    // The archive keeps only the mark; the reactions themselves live in the chat's reactions store.
+    struct message_reactions
+    {
+        bool exist = false;
+        std::optional<reactions_data> data;
+    };
+
     class history_message;
     using history_message_sptr = std::shared_ptr<history_message>;
     using history_block = std::vector<history_message_sptr>;
@@ -318,6 +327,10 @@ namespace core::archive
         const std::optional<geo>& get_geo() const { return geo_; }
         bool is_hide_edit() const { return hide_edit_; }
 
+        const std::optional<message_reactions>& get_reactions() const { return reactions_; }
+        void set_reactions(message_reactions _reactions) { reactions_ = std::move(_reactions); }
+        bool has_reactions() const { return reactions_ && reactions_->exist; }
+
         const std::string& get_thread_id() const { return thread_id_; }
         void set_thread_id(std::string _id) { thread_id_ = std::move(_id); }
         bool is_thread_message() const { return !thread_id_.empty(); }
@@ -350,6 +363,7 @@ namespace core::archive
         void set_flag(message_flags _flag, bool _value);
         scheduled_meta& ensure_scheduled_meta();
         void read_text_part(const rapidjson::Value& _part);
+        void read_reactions(const rapidjson::Value& _node);
 
         std::optional<scheduled_meta> scheduled_meta_;
         int64_t msgid_ = -1;
@@ -376,6 +390,7 @@ namespace core::archive
         std::optional<shared_contact> shared_contact_;
         std::optional<geo> geo_;
         bool hide_edit_ = false;
+        std::optional<message_reactions> reactions_;
         std::string thread_id_;
     };
 } // namespace core::archive

@@ -53,6 +53,8 @@ namespace core::archive
             constexpr uint32_t geo_long = 79;
             constexpr uint32_t hide_edit = 89;
             constexpr uint32_t companion = 92;
+            constexpr uint32_t reactions = 94;
+            constexpr uint32_t reactions_exist = 95;
             constexpr uint32_t voip_sid = 93;
             constexpr uint32_t thread_id = 121;
             constexpr uint32_t deeplink = 129;
@@ -245,6 +247,12 @@ namespace core::archive
             location.push_child(tlv(tag::geo_long, geo_->long_));
             pack.push_child(tlv(tag::geo, location));
         }
+        if (reactions_)
+        {
+            tlvpack marker;
+            marker.push_child(tlv(tag::reactions_exist, reactions_->exist));
+            pack.push_child(tlv(tag::reactions, marker));
+        }
         pack.push_child(tlv(tag::companion, _companion));
 
         pack.serialize(_data);
@@ -384,6 +392,17 @@ namespace core::archive
                     geo_ = std::move(value);
                     break;
                 }
+                case tag::reactions:
+                {
+                    const auto marker = record->get_value_pack();
+                    if (const auto exist = marker.get_item(tag::reactions_exist))
+                    {
+                        message_reactions value;
+                        value.exist = exist->get_value<bool>(false);
+                        reactions_ = std::move(value);
+                    }
+                    break;
+                }
                 case tag::companion:
                     _companion = string_of(*record);
                     break;
@@ -481,6 +500,12 @@ namespace core::archive
             location.set_value_as_double("lat", geo_->lat);
             location.set_value_as_double("long", geo_->long_);
             tools::records::add_collection(coll, "geo", location);
+        }
+        if (reactions_)
+        {
+            auto marker = tools::records::make_child(coll);
+            marker.set_value_as_bool("exist", reactions_->exist);
+            tools::records::add_collection(coll, "reactions", marker);
         }
     }
 } // namespace core::archive

@@ -62,6 +62,35 @@ namespace core::archive
         }
     }
 
+    void local_history::insert_reactions(const std::string& _contact, const reactions_vector& _reactions)
+    {
+        auto& stored = reactions_[_contact];
+        for (const auto& record : _reactions)
+        {
+            // a record names its message; one without cannot be found again
+            if (record.msg_id != 0)
+                stored[record.msg_id] = record;
+        }
+    }
+
+    void local_history::get_reactions(const std::string& _contact, const std::vector<int64_t>& _ids, reactions_vector& _found,
+                                      std::vector<int64_t>& _missing) const
+    {
+        const auto chat = reactions_.find(_contact);
+        for (const auto id : _ids)
+        {
+            if (chat != reactions_.end())
+            {
+                if (const auto it = chat->second.find(id); it != chat->second.end())
+                {
+                    _found.push_back(it->second);
+                    continue;
+                }
+            }
+            _missing.push_back(id);
+        }
+    }
+
     face::face(const std::filesystem::path& _archive_path) : history_(std::make_shared<local_history>(_archive_path))
     {
         const auto options = configuration::get_app_config();
@@ -115,41 +144,36 @@ namespace core::archive
         return handler;
     }
 
-    std::shared_ptr<async_task_handlers> face::insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message)
+    std::shared_ptr<async_task_handlers> face::run(std::function<void(local_history&)> _work, const char* _name)
     {
         auto handlers = std::make_shared<async_task_handlers>();
         thread_->run_async_function(
-                   [history = history_, _contact, _message]()
+                   [history = history_, work = std::move(_work)]()
                    {
-                       history->insert_not_sent_message(_contact, _message);
+                       work(*history);
                        return 0;
                    },
-                   "face::insert_not_sent_message")
-            ->on_result = [handlers](int32_t)
-        {
-            if (handlers->on_result)
-                handlers->on_result(0);
-        };
-        return handlers;
-    }
-
-    std::shared_ptr<async_task_handlers> face::remove_messages_from_not_sent(const std::string& _contact, bool _force,
-                                                                             const history_block& _messages)
-    {
-        auto handlers = std::make_shared<async_task_handlers>();
-        thread_->run_async_function(
-                   [history = history_, _contact, _force, _messages]()
-                   {
-                       history->remove_messages_from_not_sent(_contact, _force, _messages);
-                       return 0;
-                   },
-                   "face::remove_messages_from_not_sent")
+                   _name)
             ->on_result = [handlers](int32_t _result)
         {
             if (handlers->on_result)
                 handlers->on_result(_result);
         };
         return handlers;
+    }
+
+    std::shared_ptr<async_task_handlers> face::insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message)
+    {
+        return run([_contact, _message](local_history& _history) { _history.insert_not_sent_message(_contact, _message); },
+                   "face::insert_not_sent_message");
+    }
+
+    std::shared_ptr<async_task_handlers> face::remove_messages_from_not_sent(const std::string& _contact, bool _force,
+                                                                             const history_block& _messages)
+    {
+        return run([_contact, _force, _messages](local_history& _history)
+                   { _history.remove_messages_from_not_sent(_contact, _force, _messages); },
+                   "face::remove_messages_from_not_sent");
     }
 
     std::shared_ptr<async_task_handlers> face::remove_messages_from_not_sent(const std::string& _contact, bool _force,
@@ -174,6 +198,28 @@ namespace core::archive
             // always answered, also with an empty list
             handler->on_result(*messages);
         };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::insert_reactions(const std::string& _contact, reactions_vector _reactions)
+    {
+        return run([_contact, reactions = std::move(_reactions)](local_history& _history) { _history.insert_reactions(_contact, reactions); },
+                   "face::insert_reactions");
+    }
+
+    std::shared_ptr<reactions_handler> face::get_reactions(const std::string& _contact, std::vector<int64_t> _ids)
+    {
+        auto handler = std::make_shared<reactions_handler>();
+        auto found = std::make_shared<reactions_vector>();
+        auto missing = std::make_shared<std::vector<int64_t>>();
+        thread_->run_async_function(
+                   [history = history_, _contact, ids = std::move(_ids), found, missing]()
+                   {
+                       history->get_reactions(_contact, ids, *found, *missing);
+                       return 0;
+                   },
+                   "face::get_reactions")
+            ->on_result = [handler, found, missing](int32_t) { handler->on_result(*found, *missing); };
         return handler;
     }
 

@@ -11,6 +11,7 @@
 #include "dlg_state.h"
 #include "history_message.h"
 #include "not_sent_messages.h"
+#include "reactions.h"
 
 namespace core
 {
@@ -40,10 +41,17 @@ namespace core::archive
         // Every pending message, all chats in id order, whose file is still to be uploaded.
         void get_pending_file_sharing(std::list<not_sent_message_sptr>& _out) const;
 
+        // A record replaces the stored one of the same message.
+        void insert_reactions(const std::string& _contact, const reactions_vector& _reactions);
+        // The stored records of _ids, in their order; the ids with none go to _missing.
+        void get_reactions(const std::string& _contact, const std::vector<int64_t>& _ids, reactions_vector& _found,
+                           std::vector<int64_t>& _missing) const;
+
     private:
         std::filesystem::path archive_path_;
         std::map<std::string, dlg_state> dlg_states_;
         std::map<std::string, std::vector<not_sent_message_sptr>> not_sent_;
+        std::map<std::string, std::map<int64_t, reactions_data>> reactions_;
     };
 
     struct request_dlg_state_handler
@@ -59,6 +67,12 @@ namespace core::archive
     struct pending_messages_handler
     {
         std::function<void(const std::list<not_sent_message_sptr>&)> on_result = [](const std::list<not_sent_message_sptr>&) {};
+    };
+
+    struct reactions_handler
+    {
+        std::function<void(const reactions_vector& _found, const std::vector<int64_t>& _missing)> on_result =
+            [](const reactions_vector&, const std::vector<int64_t>&) {};
     };
 
     // The session's door to the archive: every operation runs on the facade's own thread and
@@ -79,6 +93,9 @@ namespace core::archive
                                                                            const history_message_sptr& _message);
         std::shared_ptr<pending_messages_handler> get_pending_file_sharing();
 
+        std::shared_ptr<async_task_handlers> insert_reactions(const std::string& _contact, reactions_vector _reactions);
+        std::shared_ptr<reactions_handler> get_reactions(const std::string& _contact, std::vector<int64_t> _ids);
+
         // Completes after every operation posted before it.
         std::shared_ptr<async_task_handlers> sync_with_history();
 
@@ -87,6 +104,9 @@ namespace core::archive
         void wait_idle();
 
     private:
+        // Runs _work on the facade's thread; the handlers hear 0 on the core thread once it ran.
+        std::shared_ptr<async_task_handlers> run(std::function<void(local_history&)> _work, const char* _name);
+
         std::shared_ptr<local_history> history_;
         std::shared_ptr<async_executer> thread_;
     };

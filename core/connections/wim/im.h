@@ -181,6 +181,8 @@ namespace core::wim
         void update_activity_presence();
         void check_long_fetch_gap();
         void update_dialog_if_pending(const std::string& _contact);
+        // Keeps the reactions that came with messages from the service.
+        void store_server_reactions(const std::string& _contact, const archive::history_block& _messages, bool _from_server);
         void add_dialog_to_update(const std::string& _contact) { dialogs_to_update_.insert(_contact); }
         static void serialize_members_failures(const std::map<int32_t, std::vector<std::string>>& _failures, coll_helper& _collection);
         std::shared_ptr<async_task_handlers> send_timezone();

@@ -1,9 +1,11 @@
 // Small operations the completions and the fetch loop share: request metrics, presence from the
-// user's activity, the long-gap mark, pending dialog updates, member failures and the time zone.
+// user's activity, the long-gap mark, pending dialog updates, server reactions, member failures and
+// the time zone.
 
 #include <QStringList>
 #include <QtGlobal>
 
+#include "core/archive/local_history.h"
 #include "core/async_task.h"
 #include "core/coll_helper.h"
 #include "core/collection.h"
@@ -90,6 +92,21 @@ namespace core::wim
         if (dialogs_to_update_.erase(_contact) == 0)
             return;
         get_messages_for_update(_contact);
+    }
+
+    void im::store_server_reactions(const std::string& _contact, const archive::history_block& _messages, bool _from_server)
+    {
+        archive::reactions_vector reactions;
+        for (const auto& message : _messages)
+        {
+            if (!message || !message->get_reactions() || !message->get_reactions()->data)
+                continue;
+            auto record = *message->get_reactions()->data;
+            record.msg_id = message->get_msgid();
+            reactions.push_back(std::move(record));
+        }
+        if (_from_server && !reactions.empty())
+            get_archive_face()->insert_reactions(_contact, std::move(reactions));
     }
 
     void im::serialize_members_failures(const std::map<int32_t, std::vector<std::string>>& _failures, coll_helper& _collection)
