@@ -4,11 +4,13 @@
 
 #include <QUuid>
 
+#include "core/configuration/host_config.h"
 #include "core/connections/wim/auth_parameters.h"
 #include "core/http_request.h"
 #include "core/stats/graphitesender.h"
 #include "core/connections/wim/fetch_parameters.h"
 #include "im_fixture.h"
+#include "libquorix/src/quorix.h"
 #include "manual_scheduler.h"
 #include "tests/support/log_capture.h"
 
@@ -213,6 +215,45 @@ TEST_F(im_fetch_test, network_failures_retry_after_five_seconds_and_the_fourth_o
         EXPECT_EQ(posted("login/complete").size(), size_t(drops == 3 ? 1 : 2));
         destroy(session);
     }
+}
+
+TEST_F(im_fetch_test, a_host_that_cannot_be_resolved_is_retried_like_a_network_failure)
+{
+    // a label over 63 bytes fails in the resolver itself: no name server is asked
+    const std::string host = std::string(70, 'a') + ".invalid";
+    struct dns_state_guard
+    {
+        ~dns_state_guard()
+        {
+            config::hosts::testing::reset_dns_state();
+            quorixlib::testing::clear_values();
+        }
+    } guard;
+    ASSERT_TRUE(quorixlib::testing::set_values(R"({"dns_workaround_enabled": true, "fallback_to_ip_mode_enabled": true})"));
+    testing_support::log_capture log;
+    auto session = make_session();
+    on_core(
+        [&]
+        {
+            // a new entry starts in ip mode
+            config::hosts::set_dns_entry(host, {});
+            config::hosts::set_dns_entry(host, {}, config::hosts::host_mode::dns);
+            session->get_fetch_parameters()->fetch_url = "http://" + host + ":1" + fetch_path().toStdString() + "?aimsid=" + session_id;
+            session->poll(true, 0, 0);
+        });
+    ASSERT_TRUE(eventually([&] { return log.contains(QStringLiteral("Switch to proxy")); })) << "the fourth failure of a first poll";
+    destroy(session);
+
+    // only a failed name resolution (44) moves the host to its pinned address
+    EXPECT_TRUE(log.contains(QString::fromStdString("DNS: switched to ip mode for " + host)));
+    const auto waits = scheduler_->waits();
+    ASSERT_GE(waits.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_GT(waits[i], 4000ms);
+        EXPECT_LE(waits[i], 5000ms);
+    }
+    EXPECT_TRUE(requests_to(fetch_path()).empty());
 }
 
 TEST_F(im_fetch_test, an_answer_naming_another_session_or_ending_it_signs_out)
