@@ -13,6 +13,97 @@ namespace core
         markers_.push_back({std::string(_marker), std::move(_evaluator)});
     }
 
+    namespace
+    {
+        // A JSON string value after "name": up to its closing quote (an escaped quote does not end it).
+        // _quote is the quote as written: '"' or "%22".
+        log_range_evaluator json_string_evaluator(std::string _quote, bool _keep_to_last_slash)
+        {
+            return [quote = std::move(_quote), _keep_to_last_slash](std::string_view _text) -> log_replace_ranges
+            {
+                size_t start = _text.find_first_not_of(" \t");
+                if (start == std::string_view::npos || _text.substr(start, quote.size()) != quote)
+                    return {};
+                start += quote.size();
+                size_t end = start;
+                for (;;)
+                {
+                    end = _text.find(quote, end);
+                    if (end == std::string_view::npos)
+                    {
+                        end = _text.size();
+                        break;
+                    }
+                    size_t backslashes = 0;
+                    while (end - backslashes > start && _text[end - backslashes - 1] == '\\')
+                        ++backslashes;
+                    if (backslashes % 2 == 0)
+                        break;
+                    end += quote.size();
+                }
+                if (_keep_to_last_slash)
+                {
+                    const auto value = _text.substr(start, end - start);
+                    const auto slash = std::min(value.rfind('/'), value.rfind("%2F"));
+                    if (slash != std::string_view::npos)
+                        start += slash + (value.compare(slash, 3, "%2F") == 0 ? 3 : 1);
+                }
+                if (end <= start)
+                    return {};
+                return {{start, end - 1}};
+            };
+        }
+
+        // A JSON array value: everything up to the bracket that closes it.
+        log_range_evaluator json_array_evaluator(std::string _open, std::string _close)
+        {
+            return [open = std::move(_open), close = std::move(_close)](std::string_view _text) -> log_replace_ranges
+            {
+                size_t start = _text.find_first_not_of(" \t");
+                if (start == std::string_view::npos || _text.substr(start, open.size()) != open)
+                    return {};
+                start += open.size();
+                size_t depth = 1;
+                size_t i = start;
+                while (i < _text.size())
+                {
+                    if (_text.compare(i, open.size(), open) == 0)
+                    {
+                        ++depth;
+                        i += open.size();
+                    }
+                    else if (_text.compare(i, close.size(), close) == 0)
+                    {
+                        if (--depth == 0)
+                            break;
+                        i += close.size();
+                    }
+                    else
+                    {
+                        ++i;
+                    }
+                }
+                if (i <= start)
+                    return {};
+                return {{start, i - 1}};
+            };
+        }
+    } // namespace
+
+    void log_replace_functor::add_message_markers()
+    {
+        static const char* const strings[] = {"text", "message", "id", "preview_url", "url", "snippet", "title", "caption"};
+        for (const auto name : strings)
+        {
+            add_marker('"' + std::string(name) + "\":", json_string_evaluator("\"", false));
+            add_marker("%22" + std::string(name) + "%22%3A", json_string_evaluator("%22", false));
+        }
+        add_marker("\"original_url\":", json_string_evaluator("\"", true));
+        add_marker("%22original_url%22%3A", json_string_evaluator("%22", true));
+        add_marker("\"snippets\":", json_array_evaluator("[", "]"));
+        add_marker("%22snippets%22%3A", json_array_evaluator("%5B", "%5D"));
+    }
+
     void log_replace_functor::operator()(tools::binary_stream& _stream) const
     {
         const auto unread = _stream.read_available();

@@ -29,6 +29,12 @@ namespace core
         // A marker with an empty text is not added.
         void add_marker(std::string_view _marker, log_range_evaluator _evaluator = {});
 
+        // Masks message contents in JSON bodies, plain or percent-encoded: the string values of "text",
+        // "message", "id", "preview_url", "url", "snippet", "title" and "caption", the whole "snippets"
+        // array, and the part of "original_url" after its last "/". Requests add them unless full
+        // logging is on.
+        void add_message_markers();
+
         // Edits the unread bytes of the stream in place.
         void operator()(tools::binary_stream& _stream) const;
         void operator()(char* _data, size_t _size) const;

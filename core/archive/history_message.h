@@ -13,6 +13,8 @@
 #include "common.shared/message_processing/text_formatting.h"
 #include "core/archive/persons.h"
 #include "core/archive/reactions.h"
+#include "core/archive/poll.h"
+#include "core/tasks/task.h"
 
 namespace core
 {
@@ -212,6 +214,8 @@ namespace core::archive
         bool is_forward = false;
         std::optional<archive::shared_contact> shared_contact;
         std::optional<archive::geo> geo;
+        std::optional<archive::poll_data> poll;
+        std::optional<core::tasks::task> task;
 
         // Reads one "quote" or "forward" part of the service's JSON.
         bool unserialize(const rapidjson::Value& _node, bool _is_forward);

@@ -7,6 +7,7 @@
 
 #include "core/async_task.h"
 #include "core/configuration/app_config.h"
+#include "core/tools/path_escape.h"
 
 namespace core::archive
 {
@@ -89,6 +90,50 @@ namespace core::archive
             }
             _missing.push_back(id);
         }
+    }
+
+    draft_storage& local_history::get_draft_storage(const std::string& _contact)
+    {
+        auto& storage = drafts_[_contact];
+        if (!storage)
+        {
+            auto folder = _contact;
+            std::replace(folder.begin(), folder.end(), '|', '_');
+            // the id comes from outside: it must stay one folder below the archive
+            storage = std::make_unique<draft_storage>(archive_path_ / tools::escape_path_component(folder) / "_draft1");
+        }
+        return *storage;
+    }
+
+    draft local_history::get_draft(const std::string& _contact)
+    {
+        return get_draft_storage(_contact).get_draft();
+    }
+
+    void local_history::set_draft(const std::string& _contact, const draft& _draft)
+    {
+        get_draft_storage(_contact).update(_draft);
+    }
+
+    void local_history::add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
+    {
+        const auto [it, added] = pending_drafts_.emplace(_contact, _local_timestamp);
+        if (!added && it->second < _local_timestamp)
+            it->second = _local_timestamp;
+    }
+
+    std::string local_history::get_next_pending_draft_contact() const
+    {
+        const auto oldest = std::min_element(pending_drafts_.begin(), pending_drafts_.end(),
+                                             [](const auto& _a, const auto& _b) { return _a.second < _b.second; });
+        return oldest == pending_drafts_.end() ? std::string() : oldest->first;
+    }
+
+    void local_history::remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
+    {
+        const auto it = pending_drafts_.find(_contact);
+        if (it != pending_drafts_.end() && it->second <= _local_timestamp)
+            pending_drafts_.erase(it);
     }
 
     face::face(const std::filesystem::path& _archive_path) : history_(std::make_shared<local_history>(_archive_path))
@@ -221,6 +266,62 @@ namespace core::archive
                    "face::get_reactions")
             ->on_result = [handler, found, missing](int32_t) { handler->on_result(*found, *missing); };
         return handler;
+    }
+
+    std::shared_ptr<request_draft_handler> face::get_draft(const std::string& _contact)
+    {
+        auto handler = std::make_shared<request_draft_handler>();
+        auto stored = std::make_shared<draft>();
+        thread_->run_async_function(
+                   [history = history_, stored, _contact]()
+                   {
+                       *stored = history->get_draft(_contact);
+                       return 0;
+                   },
+                   "face::get_draft")
+            ->on_result = [handler, stored](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result(*stored);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::set_draft(const std::string& _contact, const draft& _draft)
+    {
+        return run([_contact, _draft](local_history& _history) { _history.set_draft(_contact, _draft); }, "face::set_draft");
+    }
+
+    std::shared_ptr<async_task_handlers> face::add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
+    {
+        return run([_contact, _local_timestamp](local_history& _history) { _history.add_pending_draft_contact(_contact, _local_timestamp); },
+                   "face::add_pending_draft_contact");
+    }
+
+    std::shared_ptr<request_pending_draft_contact_handler> face::get_next_pending_draft_contact()
+    {
+        auto handler = std::make_shared<request_pending_draft_contact_handler>();
+        auto contact = std::make_shared<std::string>();
+        thread_->run_async_function(
+                   [history = history_, contact]()
+                   {
+                       *contact = history->get_next_pending_draft_contact();
+                       return 0;
+                   },
+                   "face::get_next_pending_draft_contact")
+            ->on_result = [handler, contact](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result(*contact);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
+    {
+        return run([_contact, _local_timestamp](local_history& _history)
+                   { _history.remove_pending_draft_contact(_contact, _local_timestamp); },
+                   "face::remove_pending_draft_contact");
     }
 
     void face::wait_idle()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dlg_state.h"
+#include "draft.h"
 #include "history_message.h"
 #include "not_sent_messages.h"
 #include "reactions.h"
@@ -46,12 +47,26 @@ namespace core::archive
         // The stored records of _ids, in their order; the ids with none go to _missing.
         void get_reactions(const std::string& _contact, const std::vector<int64_t>& _ids, reactions_vector& _found,
                            std::vector<int64_t>& _missing) const;
+        // Drafts: one file per chat, "_draft1" in the chat's folder.
+        draft get_draft(const std::string& _contact);
+        // Keeps the newer of the stored draft and _draft.
+        void set_draft(const std::string& _contact, const draft& _draft);
+        // Chats whose drafts the service does not have yet, each with the local time of its draft.
+        void add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
+        // The chat with the oldest pending draft; empty when none.
+        std::string get_next_pending_draft_contact() const;
+        // A newer draft of the chat (a later local time) stays pending.
+        void remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
 
     private:
         std::filesystem::path archive_path_;
         std::map<std::string, dlg_state> dlg_states_;
         std::map<std::string, std::vector<not_sent_message_sptr>> not_sent_;
         std::map<std::string, std::map<int64_t, reactions_data>> reactions_;
+
+        draft_storage& get_draft_storage(const std::string& _contact);
+        std::map<std::string, std::unique_ptr<draft_storage>> drafts_;
+        std::map<std::string, int64_t> pending_drafts_;
     };
 
     struct request_dlg_state_handler
@@ -75,6 +90,16 @@ namespace core::archive
             [](const reactions_vector&, const std::vector<int64_t>&) {};
     };
 
+    struct request_draft_handler
+    {
+        std::function<void(const draft&)> on_result = [](const draft&) {};
+    };
+
+    struct request_pending_draft_contact_handler
+    {
+        std::function<void(const std::string&)> on_result = [](const std::string&) {};
+    };
+
     // The session's door to the archive: every operation runs on the facade's own thread and
     // answers on the core thread through the handler it returns. Call it on the core thread only.
     class face : public std::enable_shared_from_this<face>
@@ -95,6 +120,12 @@ namespace core::archive
 
         std::shared_ptr<async_task_handlers> insert_reactions(const std::string& _contact, reactions_vector _reactions);
         std::shared_ptr<reactions_handler> get_reactions(const std::string& _contact, std::vector<int64_t> _ids);
+        std::shared_ptr<request_draft_handler> get_draft(const std::string& _contact);
+        std::shared_ptr<async_task_handlers> set_draft(const std::string& _contact, const draft& _draft);
+        std::shared_ptr<async_task_handlers> add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
+        // Answers an empty id when no draft is pending.
+        std::shared_ptr<request_pending_draft_contact_handler> get_next_pending_draft_contact();
+        std::shared_ptr<async_task_handlers> remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
 
         // Completes after every operation posted before it.
         std::shared_ptr<async_task_handlers> sync_with_history();

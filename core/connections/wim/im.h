@@ -38,6 +38,7 @@ namespace core
 namespace core::archive
 {
     class call_log_cache;
+    struct draft;
 }
 
 namespace core::search
@@ -186,6 +187,9 @@ namespace core::wim
         void add_dialog_to_update(const std::string& _contact) { dialogs_to_update_.insert(_contact); }
         static void serialize_members_failures(const std::map<int32_t, std::vector<std::string>>& _failures, coll_helper& _collection);
         std::shared_ptr<async_task_handlers> send_timezone();
+        // The handlers hear only a failure's code; on success the draft is stored as synced and
+        // leaves the pending list.
+        std::shared_ptr<async_task_handlers> send_draft(const std::string& _contact, const archive::draft& _draft);
         void set_last_user_activity(int64_t _time) override;
         bool is_active() const { return active_; }
         bool is_long_gap_seen() const { return long_gap_seen_; }

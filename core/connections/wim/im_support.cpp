@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "core/archive/draft.h"
 #include "core/archive/local_history.h"
 #include "core/async_task.h"
 #include "core/coll_helper.h"
@@ -14,6 +15,7 @@
 #include "im.h"
 #include "common.shared/config/config.h"
 #include "packets/send_stat.h"
+#include "packets/set_draft.h"
 #include "packets/set_timezone.h"
 #include "session_scheduler.h"
 #include "wim_packet.h"
@@ -155,6 +157,30 @@ namespace core::wim
         {
             if (handlers->on_result)
                 handlers->on_result(_result);
+        };
+        return handlers;
+    }
+
+    std::shared_ptr<async_task_handlers> im::send_draft(const std::string& _contact, const archive::draft& _draft)
+    {
+        auto handlers = std::make_shared<async_task_handlers>();
+        auto packet = std::make_shared<wim::set_draft>(build_packet_params(), _contact, _draft);
+        post_packet(packet)->on_result = [weak = weak_self(), handlers, _contact, _draft](int32_t _result)
+        {
+            if (_result != wpie_success)
+            {
+                if (handlers->on_result)
+                    handlers->on_result(_result);
+                return;
+            }
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            auto synced = _draft;
+            synced.state = archive::draft::synced;
+            const auto& archive = self->get_archive_face();
+            archive->set_draft(_contact, synced);
+            archive->remove_pending_draft_contact(_contact, _draft.local_timestamp);
         };
         return handlers;
     }
