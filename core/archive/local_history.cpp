@@ -115,25 +115,26 @@ namespace core::archive
         get_draft_storage(_contact).update(_draft);
     }
 
-    void local_history::add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
+    pending_draft_contacts& local_history::get_pending_drafts()
     {
-        const auto [it, added] = pending_drafts_.emplace(_contact, _local_timestamp);
-        if (!added && it->second < _local_timestamp)
-            it->second = _local_timestamp;
+        if (!pending_drafts_)
+            pending_drafts_ = std::make_unique<pending_draft_contacts>(archive_path_ / "pending.drafts.db");
+        return *pending_drafts_;
     }
 
-    std::string local_history::get_next_pending_draft_contact() const
+    void local_history::add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
     {
-        const auto oldest = std::min_element(pending_drafts_.begin(), pending_drafts_.end(),
-                                             [](const auto& _a, const auto& _b) { return _a.second < _b.second; });
-        return oldest == pending_drafts_.end() ? std::string() : oldest->first;
+        get_pending_drafts().add(_contact, _local_timestamp);
+    }
+
+    std::string local_history::get_next_pending_draft_contact()
+    {
+        return get_pending_drafts().get_next();
     }
 
     void local_history::remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
     {
-        const auto it = pending_drafts_.find(_contact);
-        if (it != pending_drafts_.end() && it->second <= _local_timestamp)
-            pending_drafts_.erase(it);
+        get_pending_drafts().remove(_contact, _local_timestamp);
     }
 
     face::face(const std::filesystem::path& _archive_path) : history_(std::make_shared<local_history>(_archive_path))

@@ -12,6 +12,7 @@
 #include "draft.h"
 #include "history_message.h"
 #include "not_sent_messages.h"
+#include "pending_draft_contacts.h"
 #include "reactions.h"
 
 namespace core
@@ -53,8 +54,8 @@ namespace core::archive
         void set_draft(const std::string& _contact, const draft& _draft);
         // Chats whose drafts the service does not have yet, each with the local time of its draft.
         void add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
-        // The chat with the oldest pending draft; empty when none.
-        std::string get_next_pending_draft_contact() const;
+        // The chat with the oldest draft left pending by an earlier run; empty when none.
+        std::string get_next_pending_draft_contact();
         // A newer draft of the chat (a later local time) stays pending.
         void remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
 
@@ -66,7 +67,9 @@ namespace core::archive
 
         draft_storage& get_draft_storage(const std::string& _contact);
         std::map<std::string, std::unique_ptr<draft_storage>> drafts_;
-        std::map<std::string, int64_t> pending_drafts_;
+        pending_draft_contacts& get_pending_drafts();
+        // Read on first use, on the facade's thread.
+        std::unique_ptr<pending_draft_contacts> pending_drafts_;
     };
 
     struct request_dlg_state_handler

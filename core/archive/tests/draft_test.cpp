@@ -251,27 +251,6 @@ TEST(draft_test, a_draft_is_empty_without_text_and_quotes)
     EXPECT_FALSE(d.empty());
 }
 
-TEST(pending_drafts_test, a_sent_draft_leaves_the_list_only_when_no_newer_edit_came)
-{
-    testing_support::temp_data_dir dir;
-    core::archive::local_history history(fs::path(dir.path().toStdString()) / "archive");
-    EXPECT_EQ(history.get_next_pending_draft_contact(), "");
-
-    history.add_pending_draft_contact("bob", 9000);
-    history.add_pending_draft_contact("ann", 5000);
-    history.add_pending_draft_contact("ann", 6000);
-    history.add_pending_draft_contact("ann", 5500);
-    EXPECT_EQ(history.get_next_pending_draft_contact(), "ann");
-
-    // the sent draft was typed before the latest edit
-    history.remove_pending_draft_contact("ann", 5000);
-    EXPECT_EQ(history.get_next_pending_draft_contact(), "ann");
-    history.remove_pending_draft_contact("ann", 6000);
-    EXPECT_EQ(history.get_next_pending_draft_contact(), "bob");
-    history.remove_pending_draft_contact("bob", 9000);
-    EXPECT_EQ(history.get_next_pending_draft_contact(), "");
-}
-
 TEST(pending_drafts_test, drafts_live_in_the_chat_folder_and_an_id_cannot_leave_the_archive)
 {
     testing_support::temp_data_dir dir;

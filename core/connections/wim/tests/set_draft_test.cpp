@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include "core/archive/draft.h"
+#include "core/archive/pending_draft_contacts.h"
 #include "core/archive/local_history.h"
 #include "core/connections/wim/auth_parameters.h"
 #include "core/connections/wim/packets/set_draft.h"
@@ -248,18 +249,11 @@ namespace
             return future.get();
         }
 
+        // The chat a restart would find pending, once the facade has written the list.
         std::string next_pending()
         {
-            auto promise = std::make_shared<std::promise<std::string>>();
-            auto future = promise->get_future();
-            on_core(
-                [&]
-                {
-                    session_->get_archive_face()->get_next_pending_draft_contact()->on_result = [promise](const std::string& _c)
-                    { promise->set_value(_c); };
-                });
-            EXPECT_EQ(future.wait_for(20s), std::future_status::ready);
-            return future.get();
+            on_core([&] { session_->get_archive_face()->wait_idle(); });
+            return core::archive::pending_draft_contacts(archive_path_ / "pending.drafts.db").get_next();
         }
 
         std::shared_ptr<core::wim::im> session_;
