@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <iterator>
 
 #include <QtGlobal>
 
@@ -63,45 +64,46 @@ namespace core::archive
         }
     }
 
+    std::filesystem::path local_history::chat_folder(const std::string& _contact) const
+    {
+        auto folder = _contact;
+        std::replace(folder.begin(), folder.end(), '|', '_');
+        // the id comes from outside: it must stay one folder below the archive
+        return archive_path_ / tools::escape_path_component(folder);
+    }
+
+    message_records_storage& local_history::get_reactions_storage(const std::string& _contact)
+    {
+        auto& storage = reactions_[_contact];
+        if (!storage)
+        {
+            const auto folder = chat_folder(_contact);
+            storage = std::make_unique<message_records_storage>(folder / "_reactions_idx1", folder / "_reactions_db1");
+        }
+        return *storage;
+    }
+
     void local_history::insert_reactions(const std::string& _contact, const reactions_vector& _reactions)
     {
-        auto& stored = reactions_[_contact];
-        for (const auto& record : _reactions)
-        {
-            // a record names its message; one without cannot be found again
-            if (record.msg_id != 0)
-                stored[record.msg_id] = record;
-        }
+        reactions_vector records;
+        records.reserve(_reactions.size());
+        // a record names its message; one without cannot be found again
+        std::copy_if(_reactions.begin(), _reactions.end(), std::back_inserter(records), [](const auto& _r) { return _r.msg_id != 0; });
+        if (!records.empty())
+            get_reactions_storage(_contact).insert(records);
     }
 
     void local_history::get_reactions(const std::string& _contact, const std::vector<int64_t>& _ids, reactions_vector& _found,
-                                      std::vector<int64_t>& _missing) const
+                                      std::vector<int64_t>& _missing)
     {
-        const auto chat = reactions_.find(_contact);
-        for (const auto id : _ids)
-        {
-            if (chat != reactions_.end())
-            {
-                if (const auto it = chat->second.find(id); it != chat->second.end())
-                {
-                    _found.push_back(it->second);
-                    continue;
-                }
-            }
-            _missing.push_back(id);
-        }
+        get_reactions_storage(_contact).get(_ids, _found, _missing);
     }
 
     draft_storage& local_history::get_draft_storage(const std::string& _contact)
     {
         auto& storage = drafts_[_contact];
         if (!storage)
-        {
-            auto folder = _contact;
-            std::replace(folder.begin(), folder.end(), '|', '_');
-            // the id comes from outside: it must stay one folder below the archive
-            storage = std::make_unique<draft_storage>(archive_path_ / tools::escape_path_component(folder) / "_draft1");
-        }
+            storage = std::make_unique<draft_storage>(chat_folder(_contact) / "_draft1");
         return *storage;
     }
 

@@ -11,6 +11,7 @@
 #include "dlg_state.h"
 #include "draft.h"
 #include "history_message.h"
+#include "message_records_storage.h"
 #include "not_sent_messages.h"
 #include "pending_draft_contacts.h"
 #include "reactions.h"
@@ -47,7 +48,7 @@ namespace core::archive
         void insert_reactions(const std::string& _contact, const reactions_vector& _reactions);
         // The stored records of _ids, in their order; the ids with none go to _missing.
         void get_reactions(const std::string& _contact, const std::vector<int64_t>& _ids, reactions_vector& _found,
-                           std::vector<int64_t>& _missing) const;
+                           std::vector<int64_t>& _missing);
         // Drafts: one file per chat, "_draft1" in the chat's folder.
         draft get_draft(const std::string& _contact);
         // Keeps the newer of the stored draft and _draft.
@@ -63,7 +64,10 @@ namespace core::archive
         std::filesystem::path archive_path_;
         std::map<std::string, dlg_state> dlg_states_;
         std::map<std::string, std::vector<not_sent_message_sptr>> not_sent_;
-        std::map<std::string, std::map<int64_t, reactions_data>> reactions_;
+        // The chat's folder in the archive.
+        std::filesystem::path chat_folder(const std::string& _contact) const;
+        message_records_storage& get_reactions_storage(const std::string& _contact);
+        std::map<std::string, std::unique_ptr<message_records_storage>> reactions_;
 
         draft_storage& get_draft_storage(const std::string& _contact);
         std::map<std::string, std::unique_ptr<draft_storage>> drafts_;

@@ -803,6 +803,11 @@ namespace core::archive
         return wrapper_ ? wrapper_->tell() : 0;
     }
 
+    bool storage::seek_to_end()
+    {
+        return wrapper_ && wrapper_->seek(wrapper_->size());
+    }
+
     bool storage::read_all(tools::binary_stream& _out)
     {
         if (!wrapper_)

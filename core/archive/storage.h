@@ -91,6 +91,8 @@ namespace core::archive
         result_type rewrite_data_block(tools::binary_stream& _data, int64_t _offset);
         // The current position in the plain content; 0 while closed.
         int64_t get_offset() const;
+        // Moves to the end of the data, where the next record is appended; false while closed.
+        bool seek_to_end();
 
         // The whole content of an open storage opened without block mode; false for an empty file.
         bool read_all(tools::binary_stream& _out);

@@ -420,7 +420,9 @@ TEST_F(core_services_test, RemoteConfigurationRefreshesOnTheOptionsPeriodAndCach
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(cache));
     if (!common::encryption::get_master_key().empty())
+    {
         EXPECT_EQ(read_file(cache).find("config_v"), std::string::npos) << "the cache is not in the clear";
+    }
     core::tools::binary_stream loaded;
     ASSERT_TRUE(core::archive::storage::load_from_file(cache, loaded, core::archive::encryption_mode::master_key, std::string()));
     EXPECT_NE(std::string(loaded.read_available()).find(R"("config_v": 12)"), std::string::npos);

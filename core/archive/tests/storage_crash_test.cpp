@@ -309,7 +309,9 @@ TEST_F(archive_storage_crash, KilledWriterLeavesEveryReturnedWrite)
                 kept.push_back(w);
             }
             if (block_dropped)
+            {
                 EXPECT_GE(data_end, kept.empty() ? 0 : kept.back().offset) << "only the end of the data is dropped";
+            }
             written = kept;
 
             binary_stream whole;

@@ -457,7 +457,9 @@ TEST_F(archive_storage_records, IncompleteLastBlockIsDroppedAndCutAtTheNextWrite
         ASSERT_TRUE(r.open(reading, encryption_mode::master_key, {}, true));
         EXPECT_EQ(record_at(r, offset), "after the crash");
         if (c.kept > 0)
+        {
             EXPECT_EQ(record_at(r, 3016), contents[1]);
+        }
     }
 }
 

@@ -1,0 +1,184 @@
+#include "message_records_storage.h"
+
+#include "core/tools/binary_stream.h"
+#include "core/tools/tlv.h"
+#include "core/tools/tlvpack.h"
+#include "storage.h"
+
+namespace core::archive
+{
+    namespace
+    {
+        constexpr uint32_t offset_tag = 1;
+        constexpr uint32_t id_tag = 2;
+
+        bool open(storage& _file, bool _must_exist)
+        {
+            storage_options options;
+            options.must_exist = _must_exist;
+            return _file.open(options, encryption_mode::master_key_if_enabled, std::string(), true);
+        }
+
+        // Closes the file however the operation ends.
+        struct close_on_exit
+        {
+            storage& file;
+            ~close_on_exit() { file.close(); }
+        };
+
+        // After the db file was lost and written anew, an old offset can point at another message's
+        // record, which must be neither read for _id nor overwritten.
+        bool holds_other(tools::binary_stream _slot, int64_t _id)
+        {
+            reactions_data stored;
+            return stored.unserialize(_slot) && stored.msg_id != _id;
+        }
+
+        void pad_to(tools::binary_stream& _pack, uint64_t _size)
+        {
+            const auto length = _pack.available();
+            if (_size > length)
+                _pack.write(std::string(size_t(_size - length), '\0'));
+        }
+    } // namespace
+
+    message_records_storage::message_records_storage(std::filesystem::path _index_path, std::filesystem::path _db_path)
+        : index_file_(std::make_unique<storage>(std::move(_index_path))), data_file_(std::make_unique<storage>(std::move(_db_path)))
+    {
+    }
+
+    message_records_storage::~message_records_storage() = default;
+
+    void message_records_storage::load_index()
+    {
+        if (!open(*index_file_, true))
+            return;
+        close_on_exit closer{*index_file_};
+
+        int64_t position = 0;
+        tools::binary_stream record;
+        while (index_file_->read_data_block(-1, record))
+        {
+            tools::tlvpack pack;
+            pack.unserialize(record);
+            record.reset();
+            const auto id_record = pack.get_item(id_tag);
+            const int64_t id = id_record ? id_record->get_value<int64_t>(0) : 0;
+            if (const auto offset = pack.get_item(offset_tag))
+                data_offsets_[id] = offset->get_value<int64_t>(0);
+            index_positions_[id] = position;
+            position = index_file_->get_offset();
+        }
+        loaded_ = true;
+    }
+
+    message_records_storage::entry message_records_storage::write_new(int64_t _id, tools::binary_stream& _pack)
+    {
+        // room for the record to grow in place
+        const auto length = _pack.available();
+        pad_to(_pack, length + length / 5);
+        int64_t offset = 0;
+        data_file_->write_data_block(_pack, offset);
+        data_offsets_[_id] = offset;
+        return {offset, _id};
+    }
+
+    std::optional<message_records_storage::entry> message_records_storage::update(int64_t _id, tools::binary_stream& _pack, int64_t _offset)
+    {
+        tools::binary_stream old;
+        const bool read = data_file_->read_data_block(_offset, old);
+        const auto slot = old.available();
+        if (!read || slot < _pack.available() || holds_other(old, _id))
+        {
+            // the old slot stays unused
+            data_file_->seek_to_end();
+            return write_new(_id, _pack);
+        }
+        pad_to(_pack, slot);
+        data_file_->rewrite_data_block(_pack, _offset);
+        return std::nullopt;
+    }
+
+    void message_records_storage::write_index(const std::vector<entry>& _entries)
+    {
+        if (_entries.empty() || !open(*index_file_, false))
+            return;
+        close_on_exit closer{*index_file_};
+
+        tools::binary_stream record;
+        for (const auto& [offset, id] : _entries)
+        {
+            tools::tlvpack pack;
+            pack.push_child(tools::tlv(offset_tag, offset));
+            pack.push_child(tools::tlv(id_tag, id));
+            record.reset();
+            pack.serialize(record);
+            if (const auto it = index_positions_.find(id); it != index_positions_.end())
+            {
+                index_file_->rewrite_data_block(record, it->second);
+            }
+            else
+            {
+                int64_t position = 0;
+                if (index_file_->write_data_block(record, position).success)
+                    index_positions_[id] = position;
+            }
+        }
+    }
+
+    void message_records_storage::insert_packs(std::vector<std::pair<int64_t, tools::binary_stream>>& _packs)
+    {
+        if (!loaded_)
+            load_index();
+        if (!open(*data_file_, false))
+            return;
+        close_on_exit closer{*data_file_};
+
+        std::vector<entry> moved;
+        for (auto& [id, pack] : _packs)
+        {
+            if (const auto it = data_offsets_.find(id); it == data_offsets_.end())
+                moved.push_back(write_new(id, pack));
+            else if (auto entry = update(id, pack, it->second))
+                moved.push_back(*entry);
+        }
+        write_index(moved);
+    }
+
+    void message_records_storage::insert(const reactions_vector& _records)
+    {
+        std::vector<std::pair<int64_t, tools::binary_stream>> packs;
+        packs.reserve(_records.size());
+        for (const auto& record : _records)
+        {
+            tools::binary_stream pack;
+            record.serialize(pack);
+            packs.emplace_back(record.msg_id, std::move(pack));
+        }
+        insert_packs(packs);
+    }
+
+    void message_records_storage::get(const std::vector<int64_t>& _ids, reactions_vector& _found, std::vector<int64_t>& _missing)
+    {
+        if (!loaded_)
+            load_index();
+        if (!open(*data_file_, true))
+        {
+            _missing.insert(_missing.end(), _ids.begin(), _ids.end());
+            return;
+        }
+        close_on_exit closer{*data_file_};
+
+        for (const auto id : _ids)
+        {
+            const auto it = data_offsets_.find(id);
+            tools::binary_stream data;
+            reactions_data record;
+            if (it != data_offsets_.end() && data_file_->read_data_block(it->second, data) && record.unserialize(data) &&
+                record.msg_id == id)
+                _found.push_back(std::move(record));
+            else
+                _missing.push_back(id);
+        }
+    }
+} // namespace core::archive
