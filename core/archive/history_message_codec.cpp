@@ -114,7 +114,8 @@ namespace core::archive
         // "ext:<set>:sticker:<id>" -> set and sticker ids; -1 for what is not there.
         std::pair<int32_t, int32_t> sticker_ids(std::string_view _reference)
         {
-            const auto number = [](std::string_view _text) {
+            const auto number = [](std::string_view _text)
+            {
                 int32_t value = -1;
                 if (std::from_chars(_text.data(), _text.data() + _text.size(), value).ec != std::errc())
                     return -1;
@@ -207,17 +208,17 @@ namespace core::archive
             {
                 switch (r->get_type())
                 {
-                    case tag::poll_id:
-                        poll.id = string_of(*r);
-                        break;
-                    case tag::poll_answer:
-                        poll.answers.emplace_back().text = string_of(*r);
-                        break;
-                    case tag::poll_type:
-                        poll.type = string_of(*r);
-                        break;
-                    default:
-                        break;
+                case tag::poll_id:
+                    poll.id = string_of(*r);
+                    break;
+                case tag::poll_answer:
+                    poll.answers.emplace_back().text = string_of(*r);
+                    break;
+                case tag::poll_type:
+                    poll.type = string_of(*r);
+                    break;
+                default:
+                    break;
                 }
             }
             return poll;
@@ -310,65 +311,65 @@ namespace core::archive
             {
                 switch (r->get_type())
                 {
-                    case tag::quote_text:
-                        q.text = string_of(*r);
-                        break;
-                    case tag::quote_sender:
-                        q.sender = string_of(*r);
-                        break;
-                    case tag::quote_chat_id:
-                        q.chat_id = string_of(*r);
-                        break;
-                    case tag::quote_time:
-                        q.time = r->get_value<int32_t>(0);
-                        break;
-                    case tag::quote_msg_id:
-                        q.msg_id = r->get_value<int64_t>(0);
-                        break;
-                    case tag::quote_sender_friendly:
-                        q.sender_friendly = string_of(*r);
-                        break;
-                    case tag::quote_set_id:
-                        q.set_id = r->get_value<int32_t>(0);
-                        break;
-                    case tag::quote_sticker_id:
-                        q.sticker_id = r->get_value<int32_t>(0);
-                        break;
-                    case tag::quote_is_forward:
-                        q.is_forward = r->get_value<bool>(false);
-                        break;
-                    case tag::quote_chat_stamp:
-                        q.chat_stamp = string_of(*r);
-                        break;
-                    case tag::quote_chat_name:
-                        q.chat_name = string_of(*r);
-                        break;
-                    case tag::quote_url:
-                        q.url = string_of(*r);
-                        break;
-                    case tag::quote_description:
-                        q.description = string_of(*r);
-                        break;
-                    case tag::shared_contact:
-                        read_contact(*r, q.shared_contact);
-                        break;
-                    case tag::geo:
-                        q.geo = read_geo(*r);
-                        break;
-                    case tag::poll:
-                        q.poll = read_poll(*r);
-                        break;
-                    case tag::task:
-                        q.task = read_task(*r);
-                        break;
-                    case tag::format:
-                        q.format = read_format(*r);
-                        break;
-                    case tag::description_format:
-                        q.description_format = read_format(*r);
-                        break;
-                    default:
-                        break;
+                case tag::quote_text:
+                    q.text = string_of(*r);
+                    break;
+                case tag::quote_sender:
+                    q.sender = string_of(*r);
+                    break;
+                case tag::quote_chat_id:
+                    q.chat_id = string_of(*r);
+                    break;
+                case tag::quote_time:
+                    q.time = r->get_value<int32_t>(0);
+                    break;
+                case tag::quote_msg_id:
+                    q.msg_id = r->get_value<int64_t>(0);
+                    break;
+                case tag::quote_sender_friendly:
+                    q.sender_friendly = string_of(*r);
+                    break;
+                case tag::quote_set_id:
+                    q.set_id = r->get_value<int32_t>(0);
+                    break;
+                case tag::quote_sticker_id:
+                    q.sticker_id = r->get_value<int32_t>(0);
+                    break;
+                case tag::quote_is_forward:
+                    q.is_forward = r->get_value<bool>(false);
+                    break;
+                case tag::quote_chat_stamp:
+                    q.chat_stamp = string_of(*r);
+                    break;
+                case tag::quote_chat_name:
+                    q.chat_name = string_of(*r);
+                    break;
+                case tag::quote_url:
+                    q.url = string_of(*r);
+                    break;
+                case tag::quote_description:
+                    q.description = string_of(*r);
+                    break;
+                case tag::shared_contact:
+                    read_contact(*r, q.shared_contact);
+                    break;
+                case tag::geo:
+                    q.geo = read_geo(*r);
+                    break;
+                case tag::poll:
+                    q.poll = read_poll(*r);
+                    break;
+                case tag::task:
+                    q.task = read_task(*r);
+                    break;
+                case tag::format:
+                    q.format = read_format(*r);
+                    break;
+                case tag::description_format:
+                    q.description_format = read_format(*r);
+                    break;
+                default:
+                    break;
                 }
             }
             return q;
@@ -397,29 +398,29 @@ namespace core::archive
             {
                 switch (r->get_type())
                 {
-                    case tag::snippet_url:
-                        s.url = string_of(*r);
-                        break;
-                    case tag::snippet_content_type:
-                        s.content_type = string_of(*r);
-                        break;
-                    case tag::snippet_preview_url:
-                        s.preview_url = string_of(*r);
-                        break;
-                    case tag::snippet_title:
-                        s.title = string_of(*r);
-                        break;
-                    case tag::snippet_description:
-                        s.description = string_of(*r);
-                        break;
-                    case tag::snippet_preview_width:
-                        s.preview_width = r->get_value<int32_t>(0);
-                        break;
-                    case tag::snippet_preview_height:
-                        s.preview_height = r->get_value<int32_t>(0);
-                        break;
-                    default:
-                        break;
+                case tag::snippet_url:
+                    s.url = string_of(*r);
+                    break;
+                case tag::snippet_content_type:
+                    s.content_type = string_of(*r);
+                    break;
+                case tag::snippet_preview_url:
+                    s.preview_url = string_of(*r);
+                    break;
+                case tag::snippet_title:
+                    s.title = string_of(*r);
+                    break;
+                case tag::snippet_description:
+                    s.description = string_of(*r);
+                    break;
+                case tag::snippet_preview_width:
+                    s.preview_width = r->get_value<int32_t>(0);
+                    break;
+                case tag::snippet_preview_height:
+                    s.preview_height = r->get_value<int32_t>(0);
+                    break;
+                default:
+                    break;
                 }
             }
             return s;
@@ -683,162 +684,162 @@ namespace core::archive
         {
             switch (record->get_type())
             {
-                case tag::msgid:
-                    msgid_ = record->get_value<int64_t>(0);
-                    break;
-                case tag::prev_msgid:
-                    prev_msgid_ = record->get_value<int64_t>(0);
-                    break;
-                case tag::time:
-                    time_ = record->get_value<int64_t>(0);
-                    break;
-                case tag::flags:
-                    flags_ = record->get_value<uint32_t>(0);
-                    break;
-                case tag::offline_version:
-                    offline_version_ = record->get_value<int32_t>(0);
-                    break;
-                case tag::hide_edit:
-                    hide_edit_ = record->get_value<bool>(false);
-                    break;
-                case tag::sent_from_scheduled:
-                    is_sent_from_scheduled_ = record->get_value<bool>(false);
-                    break;
-                case tag::text:
-                    text_ = string_of(*record);
-                    break;
-                case tag::internal_id:
-                    internal_id_ = string_of(*record);
-                    break;
-                case tag::update_patch_version:
-                    update_patch_version_ = string_of(*record);
-                    break;
-                case tag::description:
-                    description_ = string_of(*record);
-                    break;
-                case tag::url:
-                    url_ = string_of(*record);
-                    break;
-                case tag::thread_id:
-                    thread_id_ = string_of(*record);
-                    break;
-                case tag::deeplink:
-                    deeplink_ = string_of(*record);
-                    break;
-                case tag::scheduled:
+            case tag::msgid:
+                msgid_ = record->get_value<int64_t>(0);
+                break;
+            case tag::prev_msgid:
+                prev_msgid_ = record->get_value<int64_t>(0);
+                break;
+            case tag::time:
+                time_ = record->get_value<int64_t>(0);
+                break;
+            case tag::flags:
+                flags_ = record->get_value<uint32_t>(0);
+                break;
+            case tag::offline_version:
+                offline_version_ = record->get_value<int32_t>(0);
+                break;
+            case tag::hide_edit:
+                hide_edit_ = record->get_value<bool>(false);
+                break;
+            case tag::sent_from_scheduled:
+                is_sent_from_scheduled_ = record->get_value<bool>(false);
+                break;
+            case tag::text:
+                text_ = string_of(*record);
+                break;
+            case tag::internal_id:
+                internal_id_ = string_of(*record);
+                break;
+            case tag::update_patch_version:
+                update_patch_version_ = string_of(*record);
+                break;
+            case tag::description:
+                description_ = string_of(*record);
+                break;
+            case tag::url:
+                url_ = string_of(*record);
+                break;
+            case tag::thread_id:
+                thread_id_ = string_of(*record);
+                break;
+            case tag::deeplink:
+                deeplink_ = string_of(*record);
+                break;
+            case tag::scheduled:
+            {
+                scheduled_meta_ = scheduled_meta{};
+                const auto meta = record->get_value_pack();
+                const auto time = meta.get_item(tag::scheduled_time);
+                const auto id = meta.get_item(tag::scheduled_id);
+                const auto edited = meta.get_item(tag::scheduled_edited);
+                const auto failed = meta.get_item(tag::scheduled_failed);
+                if (time && id && edited && failed)
                 {
-                    scheduled_meta_ = scheduled_meta{};
-                    const auto meta = record->get_value_pack();
-                    const auto time = meta.get_item(tag::scheduled_time);
-                    const auto id = meta.get_item(tag::scheduled_id);
-                    const auto edited = meta.get_item(tag::scheduled_edited);
-                    const auto failed = meta.get_item(tag::scheduled_failed);
-                    if (time && id && edited && failed)
-                    {
-                        scheduled_meta_->time = time->get_value<int64_t>(0);
-                        scheduled_meta_->id = id->get_value<int64_t>(0);
-                        scheduled_meta_->is_edited = edited->get_value<bool>(false);
-                        scheduled_meta_->is_failed = failed->get_value<bool>(false);
-                    }
-                    break;
+                    scheduled_meta_->time = time->get_value<int64_t>(0);
+                    scheduled_meta_->id = id->get_value<int64_t>(0);
+                    scheduled_meta_->is_edited = edited->get_value<bool>(false);
+                    scheduled_meta_->is_failed = failed->get_value<bool>(false);
                 }
-                case tag::sticker:
+                break;
+            }
+            case tag::sticker:
+            {
+                sticker_ = sticker_data{};
+                const auto sticker = record->get_value_pack();
+                if (const auto id = sticker.get_item(tag::sticker_id))
+                    sticker_->id = string_of(*id);
+                break;
+            }
+            case tag::voip:
+            {
+                voip_data call;
+                if (call.unserialize(record->get_value_pack()))
+                    voip_ = std::move(call);
+                else
+                    voip_.reset();
+                break;
+            }
+            case tag::mention:
+            {
+                const auto mention = record->get_value_pack();
+                const auto sn = mention.get_item(tag::mention_sn);
+                const auto friendly = mention.get_item(tag::mention_friendly);
+                if (sn && friendly)
                 {
-                    sticker_ = sticker_data{};
-                    const auto sticker = record->get_value_pack();
-                    if (const auto id = sticker.get_item(tag::sticker_id))
-                        sticker_->id = string_of(*id);
-                    break;
+                    auto id = string_of(*sn);
+                    auto name = string_of(*friendly);
+                    if (!id.empty() && !name.empty())
+                        mentions_.emplace(std::move(id), std::move(name));
                 }
-                case tag::voip:
+                break;
+            }
+            case tag::shared_contact:
+                read_contact(*record, shared_contact_);
+                break;
+            case tag::geo:
+                geo_ = read_geo(*record);
+                break;
+            case tag::poll:
+                poll_ = read_poll(*record);
+                break;
+            case tag::task:
+                task_ = read_task(*record);
+                break;
+            case tag::quote:
+                quotes_.push_back(read_quote(*record));
+                break;
+            case tag::snippet:
+                snippets_.push_back(read_snippet(*record));
+                break;
+            case tag::format:
+                format_ = read_format(*record);
+                break;
+            case tag::description_format:
+                description_format_ = read_format(*record);
+                break;
+            case tag::buttons_json:
+                buttons_json_ = string_of(*record);
+                buttons_.clear();
+                if (!buttons_json_.empty())
                 {
-                    voip_data call;
-                    if (call.unserialize(record->get_value_pack()))
-                        voip_ = std::move(call);
-                    else
-                        voip_.reset();
-                    break;
-                }
-                case tag::mention:
-                {
-                    const auto mention = record->get_value_pack();
-                    const auto sn = mention.get_item(tag::mention_sn);
-                    const auto friendly = mention.get_item(tag::mention_friendly);
-                    if (sn && friendly)
-                    {
-                        auto id = string_of(*sn);
-                        auto name = string_of(*friendly);
-                        if (!id.empty() && !name.empty())
-                            mentions_.emplace(std::move(id), std::move(name));
-                    }
-                    break;
-                }
-                case tag::shared_contact:
-                    read_contact(*record, shared_contact_);
-                    break;
-                case tag::geo:
-                    geo_ = read_geo(*record);
-                    break;
-                case tag::poll:
-                    poll_ = read_poll(*record);
-                    break;
-                case tag::task:
-                    task_ = read_task(*record);
-                    break;
-                case tag::quote:
-                    quotes_.push_back(read_quote(*record));
-                    break;
-                case tag::snippet:
-                    snippets_.push_back(read_snippet(*record));
-                    break;
-                case tag::format:
-                    format_ = read_format(*record);
-                    break;
-                case tag::description_format:
-                    description_format_ = read_format(*record);
-                    break;
-                case tag::buttons_json:
-                    buttons_json_ = string_of(*record);
-                    buttons_.clear();
-                    if (!buttons_json_.empty())
-                    {
-                        rapidjson::Document doc;
-                        doc.Parse(buttons_json_.data(), buttons_json_.size());
-                        if (!doc.HasParseError())
-                            buttons_ = read_inline_buttons(doc);
-                    }
-                    break;
-                case tag::raw_json:
-                case tag::raw_json_sender:
-                {
-                    (record->get_type() == tag::raw_json ? raw_json_ : raw_json_sender_) = string_of(*record);
-                    if (raw_json_.empty() || raw_json_sender_.empty())
-                        break;
-                    // A newer client may understand what this one could not: the stored JSON decides.
-                    // A text that is not a message object leaves the pack to be read on.
                     rapidjson::Document doc;
-                    doc.Parse(raw_json_.data(), raw_json_.size());
-                    if (doc.HasParseError() || !doc.IsObject())
-                        break;
-                    const std::string sender = raw_json_sender_;
-                    return unserialize(doc, sender);
+                    doc.Parse(buttons_json_.data(), buttons_json_.size());
+                    if (!doc.HasParseError())
+                        buttons_ = read_inline_buttons(doc);
                 }
-                case tag::reactions:
+                break;
+            case tag::raw_json:
+            case tag::raw_json_sender:
+            {
+                (record->get_type() == tag::raw_json ? raw_json_ : raw_json_sender_) = string_of(*record);
+                if (raw_json_.empty() || raw_json_sender_.empty())
+                    break;
+                // A newer client may understand what this one could not: the stored JSON decides.
+                // A text that is not a message object leaves the pack to be read on.
+                rapidjson::Document doc;
+                doc.Parse(raw_json_.data(), raw_json_.size());
+                if (doc.HasParseError() || !doc.IsObject())
+                    break;
+                const std::string sender = raw_json_sender_;
+                return unserialize(doc, sender);
+            }
+            case tag::reactions:
+            {
+                const auto marker = record->get_value_pack();
+                if (const auto exist = marker.get_item(tag::reactions_exist))
                 {
-                    const auto marker = record->get_value_pack();
-                    if (const auto exist = marker.get_item(tag::reactions_exist))
-                    {
-                        message_reactions value;
-                        value.exist = exist->get_value<bool>(false);
-                        reactions_ = std::move(value);
-                    }
-                    break;
+                    message_reactions value;
+                    value.exist = exist->get_value<bool>(false);
+                    reactions_ = std::move(value);
                 }
-                case tag::companion:
-                    _companion = string_of(*record);
-                    break;
-                default:
-                    break;
+                break;
+            }
+            case tag::companion:
+                _companion = string_of(*record);
+                break;
+            default:
+                break;
             }
         }
         return 0;
@@ -940,27 +941,29 @@ namespace core::archive
         }
         if (!buttons_.empty())
         {
-            tools::records::add_array(coll, "buttons", buttons_, [&coll](ivalue& _value, const std::vector<inline_button>& _row) {
-                std::vector<coll_helper> items;
-                items.reserve(_row.size());
-                for (const auto& button : _row)
-                {
-                    auto item = tools::records::make_child(coll);
-                    button.serialize(item);
-                    items.push_back(std::move(item));
-                }
-                iarray* row = coll.get()->create_array();
-                row->reserve(int32_t(items.size()));
-                for (const auto& item : items)
-                {
-                    ivalue* value = coll.get()->create_value();
-                    value->set_as_collection(item.get());
-                    row->push_back(value);
-                    value->release();
-                }
-                _value.set_as_array(row);
-                row->release();
-            });
+            tools::records::add_array(coll, "buttons", buttons_,
+                                      [&coll](ivalue& _value, const std::vector<inline_button>& _row)
+                                      {
+                                          std::vector<coll_helper> items;
+                                          items.reserve(_row.size());
+                                          for (const auto& button : _row)
+                                          {
+                                              auto item = tools::records::make_child(coll);
+                                              button.serialize(item);
+                                              items.push_back(std::move(item));
+                                          }
+                                          iarray* row = coll.get()->create_array();
+                                          row->reserve(int32_t(items.size()));
+                                          for (const auto& item : items)
+                                          {
+                                              ivalue* value = coll.get()->create_value();
+                                              value->set_as_collection(item.get());
+                                              row->push_back(value);
+                                              value->release();
+                                          }
+                                          _value.set_as_array(row);
+                                          row->release();
+                                      });
         }
         if (format_)
             format_codec::serialize(*format_, coll, "format");

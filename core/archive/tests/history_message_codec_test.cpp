@@ -156,8 +156,8 @@ TEST(HistoryMessageCodec, EveryPartSurvivesARoundTripInWrittenOrder)
 
     std::string companion;
     const auto data = encode(msg, "peer");
-    EXPECT_EQ(tags_of(records_of(data)), (std::vector<uint32_t>{130, 5, 1, 13, 2, 3, 135, 14, 68, 64, 65, 88, 89, 121, 129, 100, 39, 39, 48,
-                                                                48, 53, 70, 76, 81, 116, 94, 92, 115}));
+    EXPECT_EQ(tags_of(records_of(data)), (std::vector<uint32_t>{130, 5,   1,  13, 2,  3,  135, 14, 68, 64, 65,  88, 89, 121,
+                                                                129, 100, 39, 39, 48, 48, 53,  70, 76, 81, 116, 94, 92, 115}));
     // the task's end time is kept in whole seconds
     EXPECT_EQ(nested(data, 116).at(0).get_item(120)->get_value<int64_t>(0), 1700000000);
 
@@ -347,8 +347,8 @@ TEST(FormatCodec, ArchiveRecords)
 
 TEST(FormatCodec, CollectionRoundTrip)
 {
-    const format original{range_format(format_type::link, {1, 2, 1}, "https://example.org"), range_format(format_type::mention, {0, 1, 1}, ""),
-                          range_format(format_type::ordered_list, {0, 9, 3})};
+    const format original{range_format(format_type::link, {1, 2, 1}, "https://example.org"),
+                          range_format(format_type::mention, {0, 1, 1}, ""), range_format(format_type::ordered_list, {0, 9, 3})};
     core::coll_helper coll(new core::collection(), true);
     core::archive::format_codec::serialize(original, coll, "format");
 
