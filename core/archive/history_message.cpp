@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace core::archive
 {
     namespace
@@ -323,6 +326,32 @@ namespace core::archive
         return true;
     }
 
+    void inline_button::unserialize(const rapidjson::Value& _node)
+    {
+        text = std::string(string_member(_node, "text").value_or(std::string_view()));
+        url = std::string(string_member(_node, "url").value_or(std::string_view()));
+        callback_data = std::string(string_member(_node, "callbackData").value_or(std::string_view()));
+        style = std::string(string_member(_node, "style").value_or(std::string_view()));
+    }
+
+    inline_buttons read_inline_buttons(const rapidjson::Value& _node)
+    {
+        inline_buttons rows;
+        if (!_node.IsArray())
+            return rows;
+        rows.reserve(_node.Size());
+        for (const auto& row_node : _node.GetArray())
+        {
+            auto& row = rows.emplace_back();
+            if (!row_node.IsArray())
+                continue;
+            row.reserve(row_node.Size());
+            for (const auto& button_node : row_node.GetArray())
+                row.emplace_back().unserialize(button_node);
+        }
+        return rows;
+    }
+
     std::string quote::get_sticker() const
     {
         if (set_id == -1 && sticker_id == -1)
@@ -352,6 +381,23 @@ namespace core::archive
     const std::string& history_message::get_displayed_text() const
     {
         return sticker_ ? sticker_->id : text_;
+    }
+
+    void history_message::set_poll_id(const std::string& _id)
+    {
+        if (_id.empty())
+            return;
+        poll_ = poll_data{};
+        poll_->id = _id;
+    }
+
+    void history_message::set_task_id(const std::string& _id)
+    {
+        if (_id.empty())
+            return;
+        if (!task_)
+            task_.emplace();
+        task_->id = _id;
     }
 
     void history_message::set_update_patch_version(std::string _version, int32_t _offline_version)
@@ -452,6 +498,17 @@ namespace core::archive
                         if (mention.IsString())
                             mentions_.emplace(std::string(to_view(mention)), std::string(to_view(mention)));
                     }
+                }
+            }
+            else if (name == "inlineKeyboardMarkup")
+            {
+                if (value.IsArray())
+                {
+                    buttons_ = read_inline_buttons(value);
+                    rapidjson::StringBuffer buffer;
+                    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+                    value.Accept(writer);
+                    buttons_json_.assign(buffer.GetString(), buffer.GetSize());
                 }
             }
             else if (name == "hideEdit")

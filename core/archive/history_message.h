@@ -186,6 +186,37 @@ namespace core::archive
         void serialize(coll_helper& _coll) const;
     };
 
+    // A link preview under a message.
+    struct url_snippet
+    {
+        std::string url;
+        std::string content_type;
+        std::string preview_url;
+        int32_t preview_width = 0;
+        int32_t preview_height = 0;
+        std::string title;
+        std::string description;
+    };
+
+    // One button of a bot's inline keyboard.
+    struct inline_button
+    {
+        std::string text;
+        std::string url;
+        std::string callback_data;
+        std::string style;
+
+        // Reads one button object; members that are missing or not strings stay empty.
+        void unserialize(const rapidjson::Value& _node);
+        // Each field only when not empty.
+        void serialize(coll_helper& _coll) const;
+    };
+
+    using inline_buttons = std::vector<std::vector<inline_button>>;
+
+    // One row per element of the array, one button per element of a row; empty when _node is not an array.
+    inline_buttons read_inline_buttons(const rapidjson::Value& _node);
+
     struct scheduled_meta
     {
         int64_t time = 0;
@@ -320,16 +351,45 @@ namespace core::archive
         const std::shared_ptr<chat_event_data>& get_chat_event_data() const { return chat_event_.ptr; }
         void set_chat_event_data(std::shared_ptr<chat_event_data> _event) { chat_event_.ptr = std::move(_event); }
 
+        void set_format(const core::data::format& _format) { format_ = _format; }
+        void set_description_format(const core::data::format& _format) { description_format_ = _format; }
+
         const std::vector<quote>& get_quotes() const { return quotes_; }
         const std::map<std::string, std::string>& get_mentions() const { return mentions_; }
         void set_mentions(std::map<std::string, std::string> _mentions) { mentions_ = std::move(_mentions); }
+
+        const std::vector<url_snippet>& get_snippets() const { return snippets_; }
+        void set_snippets(std::vector<url_snippet> _snippets) { snippets_ = std::move(_snippets); }
 
         const std::string& get_description() const { return description_; }
         const std::optional<core::data::format>& get_description_format() const { return description_format_; }
         const std::string& get_url() const { return url_; }
         const std::optional<shared_contact>& get_shared_contact() const { return shared_contact_; }
         const std::optional<geo>& get_geo() const { return geo_; }
+        void set_shared_contact(shared_contact _contact) { shared_contact_ = std::move(_contact); }
+        void set_geo(geo _geo) { geo_ = std::move(_geo); }
+
+        const std::optional<poll_data>& get_poll() const { return poll_; }
+        void set_poll(std::optional<poll_data> _poll) { poll_ = std::move(_poll); }
+        bool has_poll() const { return poll_ && !poll_->id.empty(); }
+        // A non-empty id replaces the poll with one that holds only this id.
+        void set_poll_id(const std::string& _id);
+
+        const std::optional<core::tasks::task>& get_task() const { return task_; }
+        void set_task(std::optional<core::tasks::task> _task) { task_ = std::move(_task); }
+        bool has_task() const { return task_ && !task_->id.empty(); }
+        // A non-empty id replaces the id of the task, creating a task when there is none.
+        void set_task_id(const std::string& _id);
+
+        // The service's JSON of a message with parts this client cannot show, and its chat.
+        const std::string& get_raw_json() const { return raw_json_; }
+        const std::string& get_raw_json_sender() const { return raw_json_sender_; }
+        bool is_unsupported() const { return unsupported_; }
+
         bool is_hide_edit() const { return hide_edit_; }
+
+        const inline_buttons& get_buttons() const { return buttons_; }
+        const std::string& get_buttons_json() const { return buttons_json_; }
 
         const std::optional<message_reactions>& get_reactions() const { return reactions_; }
         void set_reactions(message_reactions _reactions) { reactions_ = std::move(_reactions); }
@@ -388,12 +448,20 @@ namespace core::archive
         owned_event chat_event_;
         std::vector<quote> quotes_;
         std::map<std::string, std::string> mentions_;
+        std::vector<url_snippet> snippets_;
         std::string description_;
         std::optional<core::data::format> description_format_;
         std::string url_;
         std::optional<shared_contact> shared_contact_;
         std::optional<geo> geo_;
+        std::optional<poll_data> poll_;
+        std::optional<core::tasks::task> task_;
+        std::string raw_json_;
+        std::string raw_json_sender_;
+        bool unsupported_ = false;
         bool hide_edit_ = false;
+        inline_buttons buttons_;
+        std::string buttons_json_;
         std::optional<message_reactions> reactions_;
         std::string thread_id_;
     };

@@ -1,8 +1,12 @@
-// The archive and GUI forms of a message. Format ranges, the group-chat sender, chat events and
-// quotes are not in these forms yet.
+// The archive and GUI forms of a message. The group-chat sender, the shared file and chat events
+// are not in these forms yet.
 #include "history_message.h"
 
 #include <charconv>
+
+#include <rapidjson/document.h>
+
+#include "core/archive/format_codec.h"
 
 #include "core/coll_helper.h"
 #include "core/tools/binary_stream.h"
@@ -34,14 +38,36 @@ namespace core::archive
             constexpr uint32_t voip_sender_aimid = 29;
             constexpr uint32_t voip_duration = 30;
             constexpr uint32_t voip_is_incoming = 31;
+            constexpr uint32_t quote_text = 34;
+            constexpr uint32_t quote_sender = 35;
+            constexpr uint32_t quote_msg_id = 36;
+            constexpr uint32_t quote_time = 37;
+            constexpr uint32_t quote_chat_id = 38;
+            constexpr uint32_t quote = 39;
+            constexpr uint32_t quote_sender_friendly = 40;
+            constexpr uint32_t quote_is_forward = 41;
+            constexpr uint32_t quote_set_id = 44;
+            constexpr uint32_t quote_sticker_id = 45;
+            constexpr uint32_t quote_chat_stamp = 46;
+            constexpr uint32_t quote_chat_name = 47;
             constexpr uint32_t mention = 48;
             constexpr uint32_t mention_sn = 49;
             constexpr uint32_t mention_friendly = 50;
             constexpr uint32_t update_patch_version = 52;
+            constexpr uint32_t snippet = 53;
+            constexpr uint32_t snippet_url = 54;
+            constexpr uint32_t snippet_content_type = 55;
+            constexpr uint32_t snippet_preview_url = 56;
+            constexpr uint32_t snippet_preview_width = 57;
+            constexpr uint32_t snippet_preview_height = 58;
+            constexpr uint32_t snippet_title = 59;
+            constexpr uint32_t snippet_description = 60;
             constexpr uint32_t voip_conf_members = 61;
             constexpr uint32_t voip_is_video = 62;
             constexpr uint32_t description = 64;
             constexpr uint32_t url = 65;
+            constexpr uint32_t quote_url = 66;
+            constexpr uint32_t quote_description = 67;
             constexpr uint32_t offline_version = 68;
             constexpr uint32_t shared_contact = 70;
             constexpr uint32_t contact_name = 71;
@@ -51,11 +77,25 @@ namespace core::archive
             constexpr uint32_t geo_name = 77;
             constexpr uint32_t geo_lat = 78;
             constexpr uint32_t geo_long = 79;
+            constexpr uint32_t poll = 81;
+            constexpr uint32_t poll_id = 82;
+            constexpr uint32_t poll_answer = 83;
+            constexpr uint32_t poll_type = 84;
+            constexpr uint32_t raw_json = 86;
+            constexpr uint32_t raw_json_sender = 87;
+            constexpr uint32_t buttons_json = 88;
             constexpr uint32_t hide_edit = 89;
             constexpr uint32_t companion = 92;
             constexpr uint32_t reactions = 94;
             constexpr uint32_t reactions_exist = 95;
             constexpr uint32_t voip_sid = 93;
+            constexpr uint32_t format = 100;
+            constexpr uint32_t description_format = 115;
+            constexpr uint32_t task = 116;
+            constexpr uint32_t task_id = 117;
+            constexpr uint32_t task_title = 118;
+            constexpr uint32_t task_assignee = 119;
+            constexpr uint32_t task_end_time = 120;
             constexpr uint32_t thread_id = 121;
             constexpr uint32_t deeplink = 129;
             constexpr uint32_t scheduled = 130;
@@ -74,7 +114,8 @@ namespace core::archive
         // "ext:<set>:sticker:<id>" -> set and sticker ids; -1 for what is not there.
         std::pair<int32_t, int32_t> sticker_ids(std::string_view _reference)
         {
-            const auto number = [](std::string_view _text) {
+            const auto number = [](std::string_view _text)
+            {
                 int32_t value = -1;
                 if (std::from_chars(_text.data(), _text.data() + _text.size(), value).ec != std::errc())
                     return -1;
@@ -90,7 +131,379 @@ namespace core::archive
                 return {-1, -1};
             return {number(_reference.substr(0, pos)), number(_reference.substr(pos + middle.size()))};
         }
+
+        // Parts that a message and its quotes carry alike.
+
+        void write_contact(tlvpack& _pack, const std::optional<shared_contact>& _contact)
+        {
+            if (!_contact)
+                return;
+            tlvpack contact;
+            contact.push_child(tlv(tag::contact_name, _contact->name));
+            contact.push_child(tlv(tag::contact_phone, _contact->phone));
+            contact.push_child(tlv(tag::contact_sn, _contact->sn));
+            _pack.push_child(tlv(tag::shared_contact, contact));
+        }
+
+        // A card without a phone is no card; the target keeps what it had.
+        void read_contact(tlv& _record, std::optional<shared_contact>& _contact)
+        {
+            const auto contact = _record.get_value_pack();
+            const auto phone = contact.get_item(tag::contact_phone);
+            if (!phone)
+                return;
+            shared_contact value;
+            value.phone = string_of(*phone);
+            if (const auto name = contact.get_item(tag::contact_name))
+                value.name = string_of(*name);
+            if (const auto sn = contact.get_item(tag::contact_sn))
+                value.sn = string_of(*sn);
+            _contact = std::move(value);
+        }
+
+        void write_geo(tlvpack& _pack, const std::optional<geo>& _geo)
+        {
+            if (!_geo)
+                return;
+            tlvpack location;
+            location.push_child(tlv(tag::geo_name, _geo->name));
+            location.push_child(tlv(tag::geo_lat, _geo->lat));
+            location.push_child(tlv(tag::geo_long, _geo->long_));
+            _pack.push_child(tlv(tag::geo, location));
+        }
+
+        geo read_geo(tlv& _record)
+        {
+            const auto location = _record.get_value_pack();
+            geo value;
+            if (const auto name = location.get_item(tag::geo_name))
+                value.name = string_of(*name);
+            if (const auto lat = location.get_item(tag::geo_lat))
+                value.lat = lat->get_value<double>(0);
+            if (const auto lon = location.get_item(tag::geo_long))
+                value.long_ = lon->get_value<double>(0);
+            return value;
+        }
+
+        void write_poll(tlvpack& _pack, const std::optional<poll_data>& _poll)
+        {
+            if (!_poll)
+                return;
+            tlvpack poll;
+            poll.push_child(tlv(tag::poll_id, _poll->id));
+            for (const auto& answer : _poll->answers)
+                poll.push_child(tlv(tag::poll_answer, answer.text));
+            poll.push_child(tlv(tag::poll_type, _poll->type));
+            _pack.push_child(tlv(tag::poll, poll));
+        }
+
+        // Empty when the pack holds nothing.
+        std::optional<poll_data> read_poll(tlv& _record)
+        {
+            const auto pack = _record.get_value_pack();
+            if (pack.size() == 0)
+                return std::nullopt;
+            poll_data poll;
+            for (auto r = pack.get_first(); r; r = pack.get_next())
+            {
+                switch (r->get_type())
+                {
+                case tag::poll_id:
+                    poll.id = string_of(*r);
+                    break;
+                case tag::poll_answer:
+                    poll.answers.emplace_back().text = string_of(*r);
+                    break;
+                case tag::poll_type:
+                    poll.type = string_of(*r);
+                    break;
+                default:
+                    break;
+                }
+            }
+            return poll;
+        }
+
+        // A task with an id is kept by its id alone: the task store holds the rest.
+        void write_task(tlvpack& _pack, const std::optional<core::tasks::task>& _task)
+        {
+            if (!_task)
+                return;
+            tlvpack task;
+            if (!_task->id.empty())
+            {
+                task.push_child(tlv(tag::task_id, _task->id));
+            }
+            else
+            {
+                task.push_child(tlv(tag::task_title, _task->data.title));
+                task.push_child(tlv(tag::task_assignee, _task->data.assignee));
+                task.push_child(tlv(tag::task_end_time, _task->get_end_time()));
+            }
+            _pack.push_child(tlv(tag::task, task));
+        }
+
+        core::tasks::task read_task(tlv& _record)
+        {
+            const auto pack = _record.get_value_pack();
+            core::tasks::task task;
+            if (const auto r = pack.get_item(tag::task_id))
+                task.id = string_of(*r);
+            if (const auto r = pack.get_item(tag::task_title))
+                task.data.title = string_of(*r);
+            if (const auto r = pack.get_item(tag::task_assignee))
+                task.data.assignee = string_of(*r);
+            if (const auto r = pack.get_item(tag::task_end_time))
+                task.set_end_time(r->get_value<int64_t>(0));
+            return task;
+        }
+
+        void write_format(tlvpack& _pack, uint32_t _tag, const std::optional<core::data::format>& _format)
+        {
+            if (!_format)
+                return;
+            tlvpack items;
+            format_codec::serialize(*_format, items);
+            _pack.push_child(tlv(_tag, items));
+        }
+
+        core::data::format read_format(tlv& _record)
+        {
+            core::data::format value;
+            format_codec::unserialize(value, _record.get_value_pack());
+            return value;
+        }
+
+        void write_quote(tlvpack& _pack, const quote& _quote)
+        {
+            tlvpack q;
+            q.push_child(tlv(tag::quote_text, _quote.text));
+            q.push_child(tlv(tag::quote_sender, _quote.sender));
+            q.push_child(tlv(tag::quote_chat_id, _quote.chat_id));
+            if (_quote.time != -1)
+                q.push_child(tlv(tag::quote_time, _quote.time));
+            if (_quote.msg_id != -1)
+                q.push_child(tlv(tag::quote_msg_id, _quote.msg_id));
+            q.push_child(tlv(tag::quote_sender_friendly, _quote.sender_friendly));
+            if (_quote.set_id != -1)
+                q.push_child(tlv(tag::quote_set_id, _quote.set_id));
+            if (_quote.sticker_id != -1)
+                q.push_child(tlv(tag::quote_sticker_id, _quote.sticker_id));
+            q.push_child(tlv(tag::quote_is_forward, _quote.is_forward));
+            q.push_child(tlv(tag::quote_chat_stamp, _quote.chat_stamp));
+            q.push_child(tlv(tag::quote_chat_name, _quote.chat_name));
+            q.push_child(tlv(tag::quote_url, _quote.url));
+            q.push_child(tlv(tag::quote_description, _quote.description));
+            write_contact(q, _quote.shared_contact);
+            write_geo(q, _quote.geo);
+            write_poll(q, _quote.poll);
+            write_task(q, _quote.task);
+            write_format(q, tag::format, _quote.format);
+            write_format(q, tag::description_format, _quote.description_format);
+            _pack.push_child(tlv(tag::quote, q));
+        }
+
+        quote read_quote(tlv& _record)
+        {
+            const auto pack = _record.get_value_pack();
+            quote q;
+            for (auto r = pack.get_first(); r; r = pack.get_next())
+            {
+                switch (r->get_type())
+                {
+                case tag::quote_text:
+                    q.text = string_of(*r);
+                    break;
+                case tag::quote_sender:
+                    q.sender = string_of(*r);
+                    break;
+                case tag::quote_chat_id:
+                    q.chat_id = string_of(*r);
+                    break;
+                case tag::quote_time:
+                    q.time = r->get_value<int32_t>(0);
+                    break;
+                case tag::quote_msg_id:
+                    q.msg_id = r->get_value<int64_t>(0);
+                    break;
+                case tag::quote_sender_friendly:
+                    q.sender_friendly = string_of(*r);
+                    break;
+                case tag::quote_set_id:
+                    q.set_id = r->get_value<int32_t>(0);
+                    break;
+                case tag::quote_sticker_id:
+                    q.sticker_id = r->get_value<int32_t>(0);
+                    break;
+                case tag::quote_is_forward:
+                    q.is_forward = r->get_value<bool>(false);
+                    break;
+                case tag::quote_chat_stamp:
+                    q.chat_stamp = string_of(*r);
+                    break;
+                case tag::quote_chat_name:
+                    q.chat_name = string_of(*r);
+                    break;
+                case tag::quote_url:
+                    q.url = string_of(*r);
+                    break;
+                case tag::quote_description:
+                    q.description = string_of(*r);
+                    break;
+                case tag::shared_contact:
+                    read_contact(*r, q.shared_contact);
+                    break;
+                case tag::geo:
+                    q.geo = read_geo(*r);
+                    break;
+                case tag::poll:
+                    q.poll = read_poll(*r);
+                    break;
+                case tag::task:
+                    q.task = read_task(*r);
+                    break;
+                case tag::format:
+                    q.format = read_format(*r);
+                    break;
+                case tag::description_format:
+                    q.description_format = read_format(*r);
+                    break;
+                default:
+                    break;
+                }
+            }
+            return q;
+        }
+
+        void write_snippet(tlvpack& _pack, const url_snippet& _snippet)
+        {
+            tlvpack s;
+            s.push_child(tlv(tag::snippet_url, _snippet.url));
+            s.push_child(tlv(tag::snippet_content_type, _snippet.content_type));
+            s.push_child(tlv(tag::snippet_preview_url, _snippet.preview_url));
+            s.push_child(tlv(tag::snippet_title, _snippet.title));
+            s.push_child(tlv(tag::snippet_description, _snippet.description));
+            if (_snippet.preview_width != 0)
+                s.push_child(tlv(tag::snippet_preview_width, _snippet.preview_width));
+            if (_snippet.preview_height != 0)
+                s.push_child(tlv(tag::snippet_preview_height, _snippet.preview_height));
+            _pack.push_child(tlv(tag::snippet, s));
+        }
+
+        url_snippet read_snippet(tlv& _record)
+        {
+            const auto pack = _record.get_value_pack();
+            url_snippet s;
+            for (auto r = pack.get_first(); r; r = pack.get_next())
+            {
+                switch (r->get_type())
+                {
+                case tag::snippet_url:
+                    s.url = string_of(*r);
+                    break;
+                case tag::snippet_content_type:
+                    s.content_type = string_of(*r);
+                    break;
+                case tag::snippet_preview_url:
+                    s.preview_url = string_of(*r);
+                    break;
+                case tag::snippet_title:
+                    s.title = string_of(*r);
+                    break;
+                case tag::snippet_description:
+                    s.description = string_of(*r);
+                    break;
+                case tag::snippet_preview_width:
+                    s.preview_width = r->get_value<int32_t>(0);
+                    break;
+                case tag::snippet_preview_height:
+                    s.preview_height = r->get_value<int32_t>(0);
+                    break;
+                default:
+                    break;
+                }
+            }
+            return s;
+        }
+
+        void set_string(coll_helper& _coll, std::string_view _name, const std::string& _value)
+        {
+            if (!_value.empty())
+                _coll.set_value_as_string(_name, _value);
+        }
+
+        void add_contact(coll_helper& _coll, const shared_contact& _contact)
+        {
+            auto contact = tools::records::make_child(_coll);
+            set_string(contact, "name", _contact.name);
+            set_string(contact, "phone", _contact.phone);
+            set_string(contact, "sn", _contact.sn);
+            tools::records::add_collection(_coll, "shared_contact", contact);
+        }
+
+        void add_geo(coll_helper& _coll, const geo& _geo)
+        {
+            auto location = tools::records::make_child(_coll);
+            set_string(location, "name", _geo.name);
+            location.set_value_as_double("lat", _geo.lat);
+            location.set_value_as_double("long", _geo.long_);
+            tools::records::add_collection(_coll, "geo", location);
+        }
+
+        coll_helper quote_collection(const coll_helper& _parent, const quote& _quote)
+        {
+            auto q = tools::records::make_child(_parent);
+            set_string(q, "text", _quote.text);
+            set_string(q, "sender", _quote.sender);
+            set_string(q, "senderFriendly", _quote.sender_friendly);
+            set_string(q, "chatId", _quote.chat_id);
+            q.set_value_as_int("time", _quote.time);
+            q.set_value_as_int64("msg", _quote.msg_id);
+            q.set_value_as_bool("forward", _quote.is_forward);
+            if (_quote.set_id != -1)
+                q.set_value_as_int("setId", _quote.set_id);
+            if (_quote.sticker_id != -1)
+                q.set_value_as_int("stickerId", _quote.sticker_id);
+            set_string(q, "stamp", _quote.chat_stamp);
+            set_string(q, "chatName", _quote.chat_name);
+            set_string(q, "url", _quote.url);
+            set_string(q, "description", _quote.description);
+            if (_quote.shared_contact)
+                add_contact(q, *_quote.shared_contact);
+            if (_quote.geo)
+                add_geo(q, *_quote.geo);
+            if (_quote.poll)
+                _quote.poll->serialize(q);
+            if (_quote.task)
+                _quote.task->serialize(q);
+            if (_quote.format)
+                format_codec::serialize(*_quote.format, q, "format");
+            if (_quote.description_format)
+                format_codec::serialize(*_quote.description_format, q, "description_format");
+            return q;
+        }
+
+        coll_helper snippet_collection(const coll_helper& _parent, const url_snippet& _snippet)
+        {
+            auto s = tools::records::make_child(_parent);
+            set_string(s, "url", _snippet.url);
+            set_string(s, "content_type", _snippet.content_type);
+            set_string(s, "preview_url", _snippet.preview_url);
+            s.set_value_as_int("preview_width", _snippet.preview_width);
+            s.set_value_as_int("preview_height", _snippet.preview_height);
+            set_string(s, "title", _snippet.title);
+            set_string(s, "description", _snippet.description);
+            return s;
+        }
     } // namespace
+
+    void inline_button::serialize(coll_helper& _coll) const
+    {
+        set_string(_coll, "text", text);
+        set_string(_coll, "url", url);
+        set_string(_coll, "callback_data", callback_data);
+        set_string(_coll, "style", style);
+    }
 
     void voip_data::serialize(tlvpack& _pack) const
     {
@@ -208,9 +621,13 @@ namespace core::archive
         pack.push_child(tlv(tag::offline_version, offline_version_));
         pack.push_child(tlv(tag::description, description_));
         pack.push_child(tlv(tag::url, url_));
+        pack.push_child(tlv(tag::raw_json, raw_json_));
+        pack.push_child(tlv(tag::raw_json_sender, raw_json_sender_));
+        pack.push_child(tlv(tag::buttons_json, buttons_json_));
         pack.push_child(tlv(tag::hide_edit, hide_edit_));
         pack.push_child(tlv(tag::thread_id, thread_id_));
         pack.push_child(tlv(tag::deeplink, deeplink_));
+        write_format(pack, tag::format, format_);
 
         if (sticker_)
         {
@@ -224,6 +641,8 @@ namespace core::archive
             voip_->serialize(call);
             pack.push_child(tlv(tag::voip, call));
         }
+        for (const auto& q : quotes_)
+            write_quote(pack, q);
         for (const auto& [sn, friendly] : mentions_)
         {
             tlvpack mention;
@@ -231,22 +650,12 @@ namespace core::archive
             mention.push_child(tlv(tag::mention_friendly, friendly));
             pack.push_child(tlv(tag::mention, mention));
         }
-        if (shared_contact_)
-        {
-            tlvpack contact;
-            contact.push_child(tlv(tag::contact_name, shared_contact_->name));
-            contact.push_child(tlv(tag::contact_phone, shared_contact_->phone));
-            contact.push_child(tlv(tag::contact_sn, shared_contact_->sn));
-            pack.push_child(tlv(tag::shared_contact, contact));
-        }
-        if (geo_)
-        {
-            tlvpack location;
-            location.push_child(tlv(tag::geo_name, geo_->name));
-            location.push_child(tlv(tag::geo_lat, geo_->lat));
-            location.push_child(tlv(tag::geo_long, geo_->long_));
-            pack.push_child(tlv(tag::geo, location));
-        }
+        for (const auto& snippet : snippets_)
+            write_snippet(pack, snippet);
+        write_contact(pack, shared_contact_);
+        write_geo(pack, geo_);
+        write_poll(pack, poll_);
+        write_task(pack, task_);
         if (reactions_)
         {
             tlvpack marker;
@@ -254,6 +663,7 @@ namespace core::archive
             pack.push_child(tlv(tag::reactions, marker));
         }
         pack.push_child(tlv(tag::companion, _companion));
+        write_format(pack, tag::description_format, description_format_);
 
         pack.serialize(_data);
     }
@@ -274,140 +684,162 @@ namespace core::archive
         {
             switch (record->get_type())
             {
-                case tag::msgid:
-                    msgid_ = record->get_value<int64_t>(0);
-                    break;
-                case tag::prev_msgid:
-                    prev_msgid_ = record->get_value<int64_t>(0);
-                    break;
-                case tag::time:
-                    time_ = record->get_value<int64_t>(0);
-                    break;
-                case tag::flags:
-                    flags_ = record->get_value<uint32_t>(0);
-                    break;
-                case tag::offline_version:
-                    offline_version_ = record->get_value<int32_t>(0);
-                    break;
-                case tag::hide_edit:
-                    hide_edit_ = record->get_value<bool>(false);
-                    break;
-                case tag::sent_from_scheduled:
-                    is_sent_from_scheduled_ = record->get_value<bool>(false);
-                    break;
-                case tag::text:
-                    text_ = string_of(*record);
-                    break;
-                case tag::internal_id:
-                    internal_id_ = string_of(*record);
-                    break;
-                case tag::update_patch_version:
-                    update_patch_version_ = string_of(*record);
-                    break;
-                case tag::description:
-                    description_ = string_of(*record);
-                    break;
-                case tag::url:
-                    url_ = string_of(*record);
-                    break;
-                case tag::thread_id:
-                    thread_id_ = string_of(*record);
-                    break;
-                case tag::deeplink:
-                    deeplink_ = string_of(*record);
-                    break;
-                case tag::scheduled:
+            case tag::msgid:
+                msgid_ = record->get_value<int64_t>(0);
+                break;
+            case tag::prev_msgid:
+                prev_msgid_ = record->get_value<int64_t>(0);
+                break;
+            case tag::time:
+                time_ = record->get_value<int64_t>(0);
+                break;
+            case tag::flags:
+                flags_ = record->get_value<uint32_t>(0);
+                break;
+            case tag::offline_version:
+                offline_version_ = record->get_value<int32_t>(0);
+                break;
+            case tag::hide_edit:
+                hide_edit_ = record->get_value<bool>(false);
+                break;
+            case tag::sent_from_scheduled:
+                is_sent_from_scheduled_ = record->get_value<bool>(false);
+                break;
+            case tag::text:
+                text_ = string_of(*record);
+                break;
+            case tag::internal_id:
+                internal_id_ = string_of(*record);
+                break;
+            case tag::update_patch_version:
+                update_patch_version_ = string_of(*record);
+                break;
+            case tag::description:
+                description_ = string_of(*record);
+                break;
+            case tag::url:
+                url_ = string_of(*record);
+                break;
+            case tag::thread_id:
+                thread_id_ = string_of(*record);
+                break;
+            case tag::deeplink:
+                deeplink_ = string_of(*record);
+                break;
+            case tag::scheduled:
+            {
+                scheduled_meta_ = scheduled_meta{};
+                const auto meta = record->get_value_pack();
+                const auto time = meta.get_item(tag::scheduled_time);
+                const auto id = meta.get_item(tag::scheduled_id);
+                const auto edited = meta.get_item(tag::scheduled_edited);
+                const auto failed = meta.get_item(tag::scheduled_failed);
+                if (time && id && edited && failed)
                 {
-                    scheduled_meta_ = scheduled_meta{};
-                    const auto meta = record->get_value_pack();
-                    const auto time = meta.get_item(tag::scheduled_time);
-                    const auto id = meta.get_item(tag::scheduled_id);
-                    const auto edited = meta.get_item(tag::scheduled_edited);
-                    const auto failed = meta.get_item(tag::scheduled_failed);
-                    if (time && id && edited && failed)
-                    {
-                        scheduled_meta_->time = time->get_value<int64_t>(0);
-                        scheduled_meta_->id = id->get_value<int64_t>(0);
-                        scheduled_meta_->is_edited = edited->get_value<bool>(false);
-                        scheduled_meta_->is_failed = failed->get_value<bool>(false);
-                    }
-                    break;
+                    scheduled_meta_->time = time->get_value<int64_t>(0);
+                    scheduled_meta_->id = id->get_value<int64_t>(0);
+                    scheduled_meta_->is_edited = edited->get_value<bool>(false);
+                    scheduled_meta_->is_failed = failed->get_value<bool>(false);
                 }
-                case tag::sticker:
+                break;
+            }
+            case tag::sticker:
+            {
+                sticker_ = sticker_data{};
+                const auto sticker = record->get_value_pack();
+                if (const auto id = sticker.get_item(tag::sticker_id))
+                    sticker_->id = string_of(*id);
+                break;
+            }
+            case tag::voip:
+            {
+                voip_data call;
+                if (call.unserialize(record->get_value_pack()))
+                    voip_ = std::move(call);
+                else
+                    voip_.reset();
+                break;
+            }
+            case tag::mention:
+            {
+                const auto mention = record->get_value_pack();
+                const auto sn = mention.get_item(tag::mention_sn);
+                const auto friendly = mention.get_item(tag::mention_friendly);
+                if (sn && friendly)
                 {
-                    sticker_ = sticker_data{};
-                    const auto sticker = record->get_value_pack();
-                    if (const auto id = sticker.get_item(tag::sticker_id))
-                        sticker_->id = string_of(*id);
-                    break;
+                    auto id = string_of(*sn);
+                    auto name = string_of(*friendly);
+                    if (!id.empty() && !name.empty())
+                        mentions_.emplace(std::move(id), std::move(name));
                 }
-                case tag::voip:
+                break;
+            }
+            case tag::shared_contact:
+                read_contact(*record, shared_contact_);
+                break;
+            case tag::geo:
+                geo_ = read_geo(*record);
+                break;
+            case tag::poll:
+                poll_ = read_poll(*record);
+                break;
+            case tag::task:
+                task_ = read_task(*record);
+                break;
+            case tag::quote:
+                quotes_.push_back(read_quote(*record));
+                break;
+            case tag::snippet:
+                snippets_.push_back(read_snippet(*record));
+                break;
+            case tag::format:
+                format_ = read_format(*record);
+                break;
+            case tag::description_format:
+                description_format_ = read_format(*record);
+                break;
+            case tag::buttons_json:
+                buttons_json_ = string_of(*record);
+                buttons_.clear();
+                if (!buttons_json_.empty())
                 {
-                    voip_data call;
-                    if (call.unserialize(record->get_value_pack()))
-                        voip_ = std::move(call);
-                    else
-                        voip_.reset();
-                    break;
+                    rapidjson::Document doc;
+                    doc.Parse(buttons_json_.data(), buttons_json_.size());
+                    if (!doc.HasParseError())
+                        buttons_ = read_inline_buttons(doc);
                 }
-                case tag::mention:
+                break;
+            case tag::raw_json:
+            case tag::raw_json_sender:
+            {
+                (record->get_type() == tag::raw_json ? raw_json_ : raw_json_sender_) = string_of(*record);
+                if (raw_json_.empty() || raw_json_sender_.empty())
+                    break;
+                // A newer client may understand what this one could not: the stored JSON decides.
+                // A text that is not a message object leaves the pack to be read on.
+                rapidjson::Document doc;
+                doc.Parse(raw_json_.data(), raw_json_.size());
+                if (doc.HasParseError() || !doc.IsObject())
+                    break;
+                const std::string sender = raw_json_sender_;
+                return unserialize(doc, sender);
+            }
+            case tag::reactions:
+            {
+                const auto marker = record->get_value_pack();
+                if (const auto exist = marker.get_item(tag::reactions_exist))
                 {
-                    const auto mention = record->get_value_pack();
-                    const auto sn = mention.get_item(tag::mention_sn);
-                    const auto friendly = mention.get_item(tag::mention_friendly);
-                    if (sn && friendly)
-                    {
-                        auto id = string_of(*sn);
-                        auto name = string_of(*friendly);
-                        if (!id.empty() && !name.empty())
-                            mentions_.emplace(std::move(id), std::move(name));
-                    }
-                    break;
+                    message_reactions value;
+                    value.exist = exist->get_value<bool>(false);
+                    reactions_ = std::move(value);
                 }
-                case tag::shared_contact:
-                {
-                    const auto contact = record->get_value_pack();
-                    if (const auto phone = contact.get_item(tag::contact_phone))
-                    {
-                        archive::shared_contact value;
-                        value.phone = string_of(*phone);
-                        if (const auto name = contact.get_item(tag::contact_name))
-                            value.name = string_of(*name);
-                        if (const auto sn = contact.get_item(tag::contact_sn))
-                            value.sn = string_of(*sn);
-                        shared_contact_ = std::move(value);
-                    }
-                    break;
-                }
-                case tag::geo:
-                {
-                    const auto location = record->get_value_pack();
-                    archive::geo value;
-                    if (const auto name = location.get_item(tag::geo_name))
-                        value.name = string_of(*name);
-                    if (const auto lat = location.get_item(tag::geo_lat))
-                        value.lat = lat->get_value<double>(0);
-                    if (const auto lon = location.get_item(tag::geo_long))
-                        value.long_ = lon->get_value<double>(0);
-                    geo_ = std::move(value);
-                    break;
-                }
-                case tag::reactions:
-                {
-                    const auto marker = record->get_value_pack();
-                    if (const auto exist = marker.get_item(tag::reactions_exist))
-                    {
-                        message_reactions value;
-                        value.exist = exist->get_value<bool>(false);
-                        reactions_ = std::move(value);
-                    }
-                    break;
-                }
-                case tag::companion:
-                    _companion = string_of(*record);
-                    break;
-                default:
-                    break;
+                break;
+            }
+            case tag::companion:
+                _companion = string_of(*record);
+                break;
+            default:
+                break;
             }
         }
         return 0;
@@ -416,10 +848,6 @@ namespace core::archive
     void history_message::serialize(icollection* _coll, int64_t _time_offset, bool _with_text) const
     {
         coll_helper coll(_coll, false);
-        const auto set_text = [&coll](std::string_view _name, const std::string& _value) {
-            if (!_value.empty())
-                coll.set_value_as_string(_name, _value);
-        };
 
         if (scheduled_meta_)
         {
@@ -441,17 +869,19 @@ namespace core::archive
         coll.set_value_as_bool("is_sent_from_scheduled", is_sent_from_scheduled_);
         coll.set_value_as_int("server_time", static_cast<int32_t>(time_));
         if (_with_text)
-            set_text("text", text_);
-        set_text("internal_id", internal_id_);
-        set_text("sender_friendly", sender_friendly_);
-        set_text("update_patch_version", update_patch_version_);
+            set_string(coll, "text", text_);
+        set_string(coll, "internal_id", internal_id_);
+        set_string(coll, "sender_friendly", sender_friendly_);
+        set_string(coll, "update_patch_version", update_patch_version_);
         coll.set_value_as_int("offline_version", offline_version_);
-        set_text("description", description_);
-        set_text("url", url_);
-        coll.set_value_as_bool("unsupported", false);
+        set_string(coll, "description", description_);
+        if (description_format_ && !description_format_->empty())
+            format_codec::serialize(*description_format_, coll, "description_format");
+        set_string(coll, "url", url_);
+        coll.set_value_as_bool("unsupported", unsupported_);
         coll.set_value_as_bool("hide_edit", hide_edit_);
-        set_text("thread_id", thread_id_);
-        set_text("deeplink", deeplink_);
+        set_string(coll, "thread_id", thread_id_);
+        set_string(coll, "deeplink", deeplink_);
 
         if (sticker_)
         {
@@ -467,45 +897,75 @@ namespace core::archive
             voip_->serialize(call);
             tools::records::add_collection(coll, "voip", call);
         }
+        if (!quotes_.empty())
+        {
+            std::vector<coll_helper> items;
+            items.reserve(quotes_.size());
+            for (const auto& q : quotes_)
+                items.push_back(quote_collection(coll, q));
+            tools::records::add_collection_array(coll, "quotes", items);
+        }
         if (!mentions_.empty())
         {
             std::vector<coll_helper> items;
             for (const auto& [sn, friendly] : mentions_)
             {
                 auto item = tools::records::make_child(coll);
-                if (!sn.empty())
-                    item.set_value_as_string("sn", sn);
-                if (!friendly.empty())
-                    item.set_value_as_string("friendly", friendly);
+                set_string(item, "sn", sn);
+                set_string(item, "friendly", friendly);
                 items.push_back(std::move(item));
             }
             tools::records::add_collection_array(coll, "mentions", items);
         }
+        if (!snippets_.empty())
+        {
+            std::vector<coll_helper> items;
+            items.reserve(snippets_.size());
+            for (const auto& snippet : snippets_)
+                items.push_back(snippet_collection(coll, snippet));
+            tools::records::add_collection_array(coll, "snippets", items);
+        }
         if (shared_contact_)
-        {
-            auto contact = tools::records::make_child(coll);
-            if (!shared_contact_->name.empty())
-                contact.set_value_as_string("name", shared_contact_->name);
-            if (!shared_contact_->phone.empty())
-                contact.set_value_as_string("phone", shared_contact_->phone);
-            if (!shared_contact_->sn.empty())
-                contact.set_value_as_string("sn", shared_contact_->sn);
-            tools::records::add_collection(coll, "shared_contact", contact);
-        }
+            add_contact(coll, *shared_contact_);
         if (geo_)
-        {
-            auto location = tools::records::make_child(coll);
-            if (!geo_->name.empty())
-                location.set_value_as_string("name", geo_->name);
-            location.set_value_as_double("lat", geo_->lat);
-            location.set_value_as_double("long", geo_->long_);
-            tools::records::add_collection(coll, "geo", location);
-        }
+            add_geo(coll, *geo_);
+        if (poll_)
+            poll_->serialize(coll);
+        if (task_)
+            task_->serialize(coll);
         if (reactions_)
         {
             auto marker = tools::records::make_child(coll);
             marker.set_value_as_bool("exist", reactions_->exist);
             tools::records::add_collection(coll, "reactions", marker);
         }
+        if (!buttons_.empty())
+        {
+            tools::records::add_array(coll, "buttons", buttons_,
+                                      [&coll](ivalue& _value, const std::vector<inline_button>& _row)
+                                      {
+                                          std::vector<coll_helper> items;
+                                          items.reserve(_row.size());
+                                          for (const auto& button : _row)
+                                          {
+                                              auto item = tools::records::make_child(coll);
+                                              button.serialize(item);
+                                              items.push_back(std::move(item));
+                                          }
+                                          iarray* row = coll.get()->create_array();
+                                          row->reserve(int32_t(items.size()));
+                                          for (const auto& item : items)
+                                          {
+                                              ivalue* value = coll.get()->create_value();
+                                              value->set_as_collection(item.get());
+                                              row->push_back(value);
+                                              value->release();
+                                          }
+                                          _value.set_as_array(row);
+                                          row->release();
+                                      });
+        }
+        if (format_)
+            format_codec::serialize(*format_, coll, "format");
     }
 } // namespace core::archive

@@ -277,3 +277,16 @@ TEST(HistoryMessage, CallRecords)
     m.apply_persons_to_voip(persons);
     EXPECT_EQ(m.get_voip()->sender_friendly, "Peer");
 }
+
+TEST(HistoryMessage, InlineKeyboard)
+{
+    const auto m = read(R"({"inlineKeyboardMarkup": [ [ {"text": "Yes", "callbackData": "y", "style": 5} ], "not a row" ]})");
+    ASSERT_EQ(m.get_buttons().size(), 2u);
+    ASSERT_EQ(m.get_buttons()[0].size(), 1u);
+    EXPECT_EQ(m.get_buttons()[0][0].callback_data, "y");
+    EXPECT_TRUE(m.get_buttons()[0][0].style.empty());
+    EXPECT_TRUE(m.get_buttons()[1].empty());
+    EXPECT_EQ(m.get_buttons_json(), R"([[{"text":"Yes","callbackData":"y","style":5}],"not a row"])");
+
+    EXPECT_TRUE(read(R"({"inlineKeyboardMarkup":{"text":"x"}})").get_buttons_json().empty());
+}
