@@ -91,6 +91,11 @@ TEST_F(draft_storage_test, a_usable_draft_survives_a_reload)
 {
     auto d = make_draft(draft::syncing, 1700000000, 1700000000123, "see you");
     d.friendly = "Ann";
+    rapidjson::Document doc;
+    doc.Parse(R"({"parts": [{"mediaType": "quote", "text": "quoted", "sn": "bob", "msgId": 5, "time": 1}]})");
+    d.message->unserialize(doc, "");
+    d.message->set_text("see you");
+    ASSERT_EQ(d.message->get_quotes().size(), 1u);
     {
         draft_storage storage(file());
         storage.update(d);
@@ -104,6 +109,9 @@ TEST_F(draft_storage_test, a_usable_draft_survives_a_reload)
     EXPECT_EQ(held.friendly, "Ann");
     ASSERT_TRUE(held.message);
     EXPECT_EQ(held.message->get_text(), "see you");
+    ASSERT_EQ(held.message->get_quotes().size(), 1u) << "a draft keeps what it quotes";
+    EXPECT_EQ(held.message->get_quotes()[0].text, "quoted");
+    EXPECT_EQ(held.message->get_quotes()[0].msg_id, 5);
 }
 
 TEST_F(draft_storage_test, a_draft_without_service_time_or_with_a_damaged_pack_is_deleted_at_load)
