@@ -1,6 +1,8 @@
 #include "history_message.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -142,6 +144,23 @@ namespace core::archive
             name = std::string(*chat_name);
         remove_last_uin_suffix(sender);
         return true;
+    }
+
+    std::pair<int32_t, int32_t> sticker_data::ids_of(std::string_view _reference)
+    {
+        // Every ":" splits, so empty pieces count too.
+        std::vector<std::string_view> pieces;
+        for (;;)
+        {
+            const auto pos = _reference.find(':');
+            pieces.push_back(_reference.substr(0, pos));
+            if (pos == std::string_view::npos)
+                break;
+            _reference.remove_prefix(pos + 1);
+        }
+        if (pieces.size() != 4)
+            return {0, 0};
+        return {to_number<int32_t>(pieces[1]), to_number<int32_t>(pieces[3])};
     }
 
     bool geo::unserialize(const rapidjson::Value& _node)
@@ -378,6 +397,21 @@ namespace core::archive
         return *scheduled_meta_;
     }
 
+    void history_message::init_file_sharing_from_link(const std::string& _uri)
+    {
+        file_sharing_ = file_sharing_data(std::string(), _uri, std::nullopt, std::nullopt);
+    }
+
+    bool history_message::init_file_sharing_from_local_path(const std::string& _local_path, std::optional<int64_t> _duration,
+                                                            std::optional<int32_t> _base_content_type)
+    {
+        std::error_code error;
+        if (_local_path.empty() || !std::filesystem::exists(std::filesystem::u8path(_local_path), error))
+            return false;
+        file_sharing_ = file_sharing_data(_local_path, std::string(), _duration, _base_content_type);
+        return true;
+    }
+
     const std::string& history_message::get_displayed_text() const
     {
         return sticker_ ? sticker_->id : text_;
@@ -548,7 +582,7 @@ namespace core::archive
                 else if (*media_type == "sticker")
                 {
                     if (const auto id = string_member(part, "stickerId"))
-                        sticker_ = sticker_data{std::string(*id)};
+                        set_sticker(std::string(*id));
                 }
                 else if (*media_type == "quote" || *media_type == "forward")
                 {

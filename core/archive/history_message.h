@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
 
 #include "common.shared/message_processing/text_formatting.h"
+#include "core/archive/file_sharing_data.h"
 #include "core/archive/persons.h"
 #include "core/archive/reactions.h"
 #include "core/archive/poll.h"
@@ -134,12 +136,26 @@ namespace core::archive
 
         // False (and nothing kept) unless "sender" is a string.
         bool unserialize(const rapidjson::Value& _node);
+        // The archive records (nested under the message's chat tag).
+        void serialize(tools::tlvpack& _pack) const;
+        void unserialize(const tools::tlvpack& _pack);
+        // The GUI form.
+        void serialize(coll_helper& _coll) const;
     };
 
     // "ext:<set id>:sticker:<sticker id>"
     struct sticker_data
     {
         std::string id;
+
+        // Set and sticker ids for the GUI; both 0 unless the reference splits into exactly four pieces.
+        static std::pair<int32_t, int32_t> ids_of(std::string_view _reference);
+
+        // The archive records (nested under the message's sticker tag).
+        void serialize(tools::tlvpack& _pack) const;
+        void unserialize(const tools::tlvpack& _pack);
+        // The GUI form: "set_id" and "sticker_id".
+        void serialize(coll_helper& _coll) const;
     };
 
     struct shared_contact
@@ -344,9 +360,19 @@ namespace core::archive
         void set_update_patch_version(std::string _version, int32_t _offline_version);
 
         const std::optional<sticker_data>& get_sticker() const { return sticker_; }
+        // The reference moves into a new sticker part that replaces the old one.
+        void set_sticker(std::string _reference) { sticker_ = sticker_data{std::move(_reference)}; }
         const std::optional<voip_data>& get_voip() const { return voip_; }
         const std::optional<chat_data>& get_chat_data() const { return chat_; }
         void set_chat_data(const chat_data& _chat) { chat_ = _chat; }
+
+        const std::optional<file_sharing_data>& get_file_sharing_data() const { return file_sharing_; }
+        void set_file_sharing_data(const file_sharing_data& _data) { file_sharing_ = _data; }
+        // A file already on the service: only its URI.
+        void init_file_sharing_from_link(const std::string& _uri);
+        // A file still being sent; false, with the message unchanged, when no file exists at the path.
+        bool init_file_sharing_from_local_path(const std::string& _local_path, std::optional<int64_t> _duration = std::nullopt,
+                                               std::optional<int32_t> _base_content_type = std::nullopt);
 
         const std::shared_ptr<chat_event_data>& get_chat_event_data() const { return chat_event_.ptr; }
         void set_chat_event_data(std::shared_ptr<chat_event_data> _event) { chat_event_.ptr = std::move(_event); }
@@ -445,6 +471,7 @@ namespace core::archive
         std::optional<sticker_data> sticker_;
         std::optional<voip_data> voip_;
         std::optional<chat_data> chat_;
+        std::optional<file_sharing_data> file_sharing_;
         owned_event chat_event_;
         std::vector<quote> quotes_;
         std::map<std::string, std::string> mentions_;

@@ -1,8 +1,8 @@
-// The archive and GUI forms of a message. The group-chat sender, the shared file and chat events
-// are not in these forms yet.
+// The archive and GUI forms of a message. Chat events are not in these forms yet.
 #include "history_message.h"
 
-#include <charconv>
+#include <QDebug>
+#include <QString>
 
 #include <rapidjson/document.h>
 
@@ -28,11 +28,16 @@ namespace core::archive
             constexpr uint32_t flags = 2;
             constexpr uint32_t time = 3;
             constexpr uint32_t text = 5;
+            constexpr uint32_t chat = 6;
             constexpr uint32_t sticker = 7;
             constexpr uint32_t voip = 9;
             constexpr uint32_t sticker_id = 10;
+            constexpr uint32_t chat_sender = 11;
+            constexpr uint32_t chat_name = 12;
             constexpr uint32_t prev_msgid = 13;
             constexpr uint32_t internal_id = 14;
+            constexpr uint32_t chat_friendly = 15;
+            constexpr uint32_t file_sharing = 16;
             constexpr uint32_t voip_type = 27;
             constexpr uint32_t voip_sender_friendly = 28;
             constexpr uint32_t voip_sender_aimid = 29;
@@ -69,6 +74,7 @@ namespace core::archive
             constexpr uint32_t quote_url = 66;
             constexpr uint32_t quote_description = 67;
             constexpr uint32_t offline_version = 68;
+            constexpr uint32_t chat_official = 69;
             constexpr uint32_t shared_contact = 70;
             constexpr uint32_t contact_name = 71;
             constexpr uint32_t contact_phone = 72;
@@ -109,27 +115,6 @@ namespace core::archive
         std::string string_of(tlv& _record)
         {
             return _record.get_value_string();
-        }
-
-        // "ext:<set>:sticker:<id>" -> set and sticker ids; -1 for what is not there.
-        std::pair<int32_t, int32_t> sticker_ids(std::string_view _reference)
-        {
-            const auto number = [](std::string_view _text)
-            {
-                int32_t value = -1;
-                if (std::from_chars(_text.data(), _text.data() + _text.size(), value).ec != std::errc())
-                    return -1;
-                return value;
-            };
-            constexpr std::string_view prefix = "ext:";
-            constexpr std::string_view middle = ":sticker:";
-            if (_reference.substr(0, prefix.size()) != prefix)
-                return {-1, -1};
-            _reference.remove_prefix(prefix.size());
-            const auto pos = _reference.find(middle);
-            if (pos == std::string_view::npos)
-                return {-1, -1};
-            return {number(_reference.substr(0, pos)), number(_reference.substr(pos + middle.size()))};
         }
 
         // Parts that a message and its quotes carry alike.
@@ -497,6 +482,55 @@ namespace core::archive
         }
     } // namespace
 
+    void chat_data::serialize(tlvpack& _pack) const
+    {
+        _pack.push_child(tlv(tag::chat_sender, sender));
+        _pack.push_child(tlv(tag::chat_name, name));
+        _pack.push_child(tlv(tag::chat_friendly, person.friendly));
+        // The flag's value, then whether it was set at all.
+        const char official[2] = {char(person.official.value_or(false) ? 1 : 0), char(person.official ? 1 : 0)};
+        _pack.push_child(tlv(tag::chat_official, std::string_view(official, sizeof(official))));
+    }
+
+    void chat_data::unserialize(const tlvpack& _pack)
+    {
+        if (const auto r = _pack.get_item(tag::chat_sender))
+            sender = string_of(*r);
+        if (const auto r = _pack.get_item(tag::chat_name))
+            name = string_of(*r);
+        if (const auto r = _pack.get_item(tag::chat_friendly))
+            person.friendly = string_of(*r);
+        // Files written before the set byte counted as set whatever it says.
+        if (const auto r = _pack.get_item(tag::chat_official))
+            person.official = r->get_value<bool>(false);
+    }
+
+    void chat_data::serialize(coll_helper& _coll) const
+    {
+        set_string(_coll, "sender", sender);
+        set_string(_coll, "name", name);
+        set_string(_coll, "friendly", person.friendly);
+        _coll.set_value_as_bool("official", person.official.value_or(false));
+    }
+
+    void sticker_data::serialize(tlvpack& _pack) const
+    {
+        _pack.push_child(tlv(tag::sticker_id, id));
+    }
+
+    void sticker_data::unserialize(const tlvpack& _pack)
+    {
+        if (const auto r = _pack.get_item(tag::sticker_id))
+            id = string_of(*r);
+    }
+
+    void sticker_data::serialize(coll_helper& _coll) const
+    {
+        const auto [set_id, sticker_id] = ids_of(id);
+        _coll.set_value_as_int("set_id", set_id);
+        _coll.set_value_as_int("sticker_id", sticker_id);
+    }
+
     void inline_button::serialize(coll_helper& _coll) const
     {
         set_string(_coll, "text", text);
@@ -629,10 +663,16 @@ namespace core::archive
         pack.push_child(tlv(tag::deeplink, deeplink_));
         write_format(pack, tag::format, format_);
 
+        if (chat_)
+        {
+            tlvpack chat;
+            chat_->serialize(chat);
+            pack.push_child(tlv(tag::chat, chat));
+        }
         if (sticker_)
         {
             tlvpack sticker;
-            sticker.push_child(tlv(tag::sticker_id, sticker_->id));
+            sticker_->serialize(sticker);
             pack.push_child(tlv(tag::sticker, sticker));
         }
         if (voip_)
@@ -640,6 +680,12 @@ namespace core::archive
             tlvpack call;
             voip_->serialize(call);
             pack.push_child(tlv(tag::voip, call));
+        }
+        if (file_sharing_)
+        {
+            tlvpack file;
+            file_sharing_->serialize(file);
+            pack.push_child(tlv(tag::file_sharing, file));
         }
         for (const auto& q : quotes_)
             write_quote(pack, q);
@@ -743,14 +789,17 @@ namespace core::archive
                 }
                 break;
             }
-            case tag::sticker:
-            {
-                sticker_ = sticker_data{};
-                const auto sticker = record->get_value_pack();
-                if (const auto id = sticker.get_item(tag::sticker_id))
-                    sticker_->id = string_of(*id);
+            case tag::chat:
+                chat_ = chat_data{};
+                chat_->unserialize(record->get_value_pack());
                 break;
-            }
+            case tag::sticker:
+                sticker_ = sticker_data{};
+                sticker_->unserialize(record->get_value_pack());
+                break;
+            case tag::file_sharing:
+                file_sharing_ = file_sharing_data(record->get_value_pack());
+                break;
             case tag::voip:
             {
                 voip_data call;
@@ -883,12 +932,24 @@ namespace core::archive
         set_string(coll, "thread_id", thread_id_);
         set_string(coll, "deeplink", deeplink_);
 
+        if (file_sharing_)
+        {
+            qDebug().noquote() << QStringLiteral("serializing file sharing data (for gui) internal_id=<%1>\n%2")
+                                      .arg(QString::fromStdString(internal_id_), QString::fromStdString(file_sharing_->to_log_string()));
+            auto file = tools::records::make_child(coll);
+            file_sharing_->serialize(file, internal_id_, has_flag(message_flags::outgoing));
+            tools::records::add_collection(coll, "file_sharing", file);
+        }
+        if (chat_)
+        {
+            auto chat = tools::records::make_child(coll);
+            chat_->serialize(chat);
+            tools::records::add_collection(coll, "chat", chat);
+        }
         if (sticker_)
         {
             auto sticker = tools::records::make_child(coll);
-            const auto [set_id, sticker_id] = sticker_ids(sticker_->id);
-            sticker.set_value_as_int("set_id", set_id);
-            sticker.set_value_as_int("sticker_id", sticker_id);
+            sticker_->serialize(sticker);
             tools::records::add_collection(coll, "sticker", sticker);
         }
         if (voip_)
