@@ -1,5 +1,7 @@
 #include "history_message.h"
 
+#include "core/archive/person_lookup.h"
+
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -11,7 +13,9 @@ namespace core::archive
 {
     namespace
     {
-        constexpr std::string_view uin_suffix = "@uin.vux";
+        using detail::find_person;
+        using detail::lookup_name;
+        using detail::remove_last_uin_suffix;
 
         std::string_view to_view(const rapidjson::Value& _value)
         {
@@ -27,12 +31,6 @@ namespace core::archive
             if (it == _object.MemberEnd() || !it->value.IsString())
                 return std::nullopt;
             return to_view(it->value);
-        }
-
-        void remove_last_uin_suffix(std::string& _id)
-        {
-            if (const auto pos = _id.rfind(uin_suffix); pos != std::string::npos)
-                _id.erase(pos, uin_suffix.size());
         }
 
         // A decimal number, or 0 for anything that does not start with one.
@@ -58,81 +56,7 @@ namespace core::archive
             contact.sn = std::string(string_member(_node, "sn").value_or(std::string_view()));
             return contact;
         }
-
-        const person* find_person(const persons_map& _persons, const std::string& _id)
-        {
-            if (!_persons)
-                return nullptr;
-            const auto it = _persons->find(_id);
-            return it == _persons->end() ? nullptr : &it->second;
-        }
-
-        // The display name, or the id itself when the map does not know it.
-        std::string lookup_name(const persons_map& _persons, const std::string& _id)
-        {
-            const auto p = find_person(_persons, _id);
-            return p ? p->friendly : _id;
-        }
     } // namespace
-
-    bool chat_event_data::is_sender_event() const
-    {
-        switch (type_)
-        {
-        case chat_event_type::invalid:
-        case chat_event_type::buddy_reg:
-        case chat_event_type::buddy_found:
-        case chat_event_type::birthday:
-        case chat_event_type::generic:
-        case chat_event_type::message_deleted:
-        case chat_event_type::warn_about_stranger:
-        case chat_event_type::no_longer_stranger:
-        case chat_event_type::task_changed:
-        case chat_event_type::communication_restricted:
-            return false;
-        default:
-            return static_cast<int32_t>(type_) != 1;
-        }
-    }
-
-    bool chat_event_data::is_member_event() const
-    {
-        switch (type_)
-        {
-        case chat_event_type::mchat_add_members:
-        case chat_event_type::mchat_invite:
-        case chat_event_type::mchat_leave:
-        case chat_event_type::mchat_del_members:
-        case chat_event_type::mchat_kicked:
-        case chat_event_type::mchat_adm_granted:
-        case chat_event_type::mchat_adm_revoked:
-        case chat_event_type::mchat_allowed_to_write:
-        case chat_event_type::mchat_disallowed_to_write:
-        case chat_event_type::mchat_waiting_for_approve:
-        case chat_event_type::mchat_joining_approved:
-        case chat_event_type::mchat_joining_rejected:
-        case chat_event_type::mchat_joining_canceled:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    void chat_event_data::apply_persons(const persons_map& _persons)
-    {
-        if (is_sender_event())
-            sender_friendly_ = lookup_name(_persons, sender_);
-
-        if (is_member_event())
-        {
-            for (auto& member : members_)
-                remove_last_uin_suffix(member);
-            for (const auto& member : members_)
-                members_friendly_.push_back(lookup_name(_persons, member));
-            if (!requested_by_.empty())
-                requested_by_friendly_ = lookup_name(_persons, requested_by_);
-        }
-    }
 
     bool chat_data::unserialize(const rapidjson::Value& _node)
     {

@@ -12,6 +12,7 @@
 #include <rapidjson/document.h>
 
 #include "common.shared/message_processing/text_formatting.h"
+#include "core/archive/chat_event_data.h"
 #include "core/archive/file_sharing_data.h"
 #include "core/archive/persons.h"
 #include "core/archive/reactions.h"
@@ -41,90 +42,6 @@ namespace core::archive
         updated = 0x80,
         cleared = 0x100,
         restored_patch = 0x200,
-    };
-
-    enum class chat_event_type : int32_t
-    {
-        invalid = 0,
-        added_to_buddy_list = 2,
-        mchat_add_members = 3,
-        mchat_invite = 4,
-        mchat_leave = 5,
-        mchat_del_members = 6,
-        mchat_kicked = 7,
-        chat_name_modified = 8,
-        buddy_reg = 9,
-        buddy_found = 10,
-        birthday = 11,
-        avatar_modified = 12,
-        generic = 13,
-        chat_description_modified = 14,
-        message_deleted = 15,
-        chat_rules_modified = 16,
-        chat_stamp_modified = 17,
-        chat_join_moderation_modified = 18,
-        chat_public_modified = 19,
-        chat_trust_required_modified = 20,
-        chat_threads_enabled_modified = 21,
-        mchat_adm_granted = 22,
-        mchat_adm_revoked = 23,
-        mchat_allowed_to_write = 24,
-        mchat_disallowed_to_write = 25,
-        mchat_waiting_for_approve = 26,
-        mchat_joining_approved = 27,
-        mchat_joining_rejected = 28,
-        mchat_joining_canceled = 29,
-        warn_about_stranger = 30,
-        no_longer_stranger = 31,
-        status_reply = 32,
-        custom_status_reply = 33,
-        task_changed = 34,
-        communication_restricted = 35,
-    };
-
-    // A service event that a message stands for (members added, chat renamed, message deleted ...).
-    class chat_event_data
-    {
-    public:
-        explicit chat_event_data(chat_event_type _type) : type_(_type) {}
-
-        chat_event_type get_type() const { return type_; }
-        bool is_sender_event() const;
-        bool is_member_event() const;
-        bool is_type_deleted() const { return type_ == chat_event_type::message_deleted; }
-
-        bool is_captcha_present() const { return is_captcha_present_; }
-        void set_captcha_present(bool _value) { is_captcha_present_ = _value; }
-
-        const std::string& get_sender() const { return sender_; }
-        void set_sender(std::string _sender) { sender_ = std::move(_sender); }
-        const std::string& get_sender_friendly() const { return sender_friendly_; }
-
-        const std::vector<std::string>& get_members() const { return members_; }
-        void set_members(std::vector<std::string> _members) { members_ = std::move(_members); }
-        const std::vector<std::string>& get_members_friendly() const { return members_friendly_; }
-
-        const std::string& get_requested_by() const { return requested_by_; }
-        void set_requested_by(std::string _id) { requested_by_ = std::move(_id); }
-        const std::string& get_requested_by_friendly() const { return requested_by_friendly_; }
-
-        const std::string& get_generic_text() const { return generic_text_; }
-        void set_generic_text(std::string _text) { generic_text_ = std::move(_text); }
-
-        // Fills the display names of the people the event names; an id the map does not know
-        // stands for itself. Applied once, to an event freshly read from the service.
-        void apply_persons(const persons_map& _persons);
-
-    private:
-        chat_event_type type_;
-        bool is_captcha_present_ = false;
-        std::string sender_;
-        std::string sender_friendly_;
-        std::vector<std::string> members_;
-        std::vector<std::string> members_friendly_;
-        std::string requested_by_;
-        std::string requested_by_friendly_;
-        std::string generic_text_;
     };
 
     // Who sent a message in a group chat.

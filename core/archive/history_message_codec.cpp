@@ -1,4 +1,4 @@
-// The archive and GUI forms of a message. Chat events are not in these forms yet.
+// The archive and GUI forms of a message.
 #include "history_message.h"
 
 #include <QDebug>
@@ -38,6 +38,7 @@ namespace core::archive
             constexpr uint32_t internal_id = 14;
             constexpr uint32_t chat_friendly = 15;
             constexpr uint32_t file_sharing = 16;
+            constexpr uint32_t chat_event = 22;
             constexpr uint32_t voip_type = 27;
             constexpr uint32_t voip_sender_friendly = 28;
             constexpr uint32_t voip_sender_aimid = 29;
@@ -687,6 +688,12 @@ namespace core::archive
             file_sharing_->serialize(file);
             pack.push_child(tlv(tag::file_sharing, file));
         }
+        if (chat_event_.ptr)
+        {
+            tlvpack event;
+            chat_event_.ptr->serialize(event);
+            pack.push_child(tlv(tag::chat_event, event));
+        }
         for (const auto& q : quotes_)
             write_quote(pack, q);
         for (const auto& [sn, friendly] : mentions_)
@@ -807,6 +814,14 @@ namespace core::archive
                     voip_ = std::move(call);
                 else
                     voip_.reset();
+                break;
+            }
+            case tag::chat_event:
+            {
+                auto value = record->get_value_stream();
+                tlvpack event;
+                event.unserialize(value);
+                chat_event_.ptr = std::make_shared<chat_event_data>(event);
                 break;
             }
             case tag::mention:
@@ -931,6 +946,13 @@ namespace core::archive
         coll.set_value_as_bool("hide_edit", hide_edit_);
         set_string(coll, "thread_id", thread_id_);
         set_string(coll, "deeplink", deeplink_);
+
+        if (chat_event_.ptr)
+        {
+            auto event = tools::records::make_child(coll);
+            chat_event_.ptr->serialize(event);
+            tools::records::add_collection(coll, "chat_event", event);
+        }
 
         if (file_sharing_)
         {
