@@ -17,13 +17,6 @@ namespace
     using testing_support::parse_json;
     using testing_support::to_json;
 
-    task_data read_data(std::string_view _json)
-    {
-        task_data data;
-        data.unserialize(parse_json(_json));
-        return data;
-    }
-
     core::coll_helper new_coll()
     {
         return core::coll_helper(new core::collection(), true);
