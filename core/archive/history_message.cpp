@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -100,7 +101,7 @@ namespace core::archive
         return true;
     }
 
-    void voip_data::read_duration(const rapidjson::Value& _node)
+    void voip_data::unserialize(const rapidjson::Value& _node)
     {
         duration_sec = -1;
         if (_node.IsObject())
@@ -116,7 +117,7 @@ namespace core::archive
     bool voip_data::unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid)
     {
         sender_aimid = std::string(_owner_aimid);
-        read_duration(_node);
+        unserialize(_node);
         if (!_node.IsObject())
             return false;
         if (const auto v = string_member(_node, "sid"))
@@ -164,12 +165,17 @@ namespace core::archive
         return true;
     }
 
+    bool voip_data::unserialize(const coll_helper&)
+    {
+        return true;
+    }
+
     void voip_data::apply_persons(const persons_map& _persons)
     {
         sender_friendly = lookup_name(_persons, sender_aimid);
     }
 
-    bool quote::unserialize(const rapidjson::Value& _node, bool _is_forward)
+    bool quote::unserialize(const rapidjson::Value& _node, bool _is_forward, const message_features& _features)
     {
         if (!_node.IsObject())
             return true;
@@ -214,28 +220,8 @@ namespace core::archive
             }
             else if (name == "stickerId")
             {
-                if (!value.IsString())
-                    continue;
-                std::vector<std::string_view> fields;
-                std::string_view rest = to_view(value);
-                for (;;)
-                {
-                    const auto pos = rest.find(':');
-                    fields.push_back(rest.substr(0, pos));
-                    if (pos == std::string_view::npos)
-                        break;
-                    rest.remove_prefix(pos + 1);
-                }
-                if (fields.size() == 4)
-                {
-                    set_id = to_number<int32_t>(fields[1]);
-                    sticker_id = to_number<int32_t>(fields[3]);
-                }
-                else
-                {
-                    set_id = 0;
-                    sticker_id = 0;
-                }
+                if (value.IsString())
+                    std::tie(set_id, sticker_id) = sticker_data::ids_of(to_view(value));
             }
             else if (name == "chat")
             {
@@ -257,9 +243,32 @@ namespace core::archive
                 g.unserialize(value);
                 geo = std::move(g);
             }
+            else if (name == "poll")
+            {
+                archive::poll_data p;
+                if (p.unserialize(value))
+                    poll = std::move(p);
+            }
+            else if (name == "task")
+            {
+                // the task reader has no failure of its own; only an object is a task
+                if (value.IsObject())
+                {
+                    if (!task)
+                        task.emplace();
+                    task->unserialize(value);
+                }
+            }
+            else if (name == "hasAnimatedSticker")
+            {
+            }
             else if (name == "format")
             {
                 format = core::data::format(value);
+            }
+            else if (!_features.empty() && _features.count(std::string(name)) != 0)
+            {
+                return false;
             }
         }
 

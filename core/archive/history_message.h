@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,8 @@
 #include "core/archive/reactions.h"
 #include "core/archive/poll.h"
 #include "core/tasks/task.h"
+#include "core/iserializable.h"
+#include "core/tools/iserializable_tlv.h"
 
 namespace core
 {
@@ -93,7 +96,7 @@ namespace core::archive
     };
 
     // The call a message reports.
-    struct voip_data
+    struct voip_data : public core::iserializable, public tools::iserializable_tlv
     {
         int32_t type = 0; // 2 missed, 3 ended after a talk, 4 accepted, 5 ended without one
         std::string sid;
@@ -107,16 +110,18 @@ namespace core::archive
         // False for a call event this client does not know; the message then drops the record.
         bool unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid);
         // Only the duration: -1 unless 0 to 23 hours.
-        void read_duration(const rapidjson::Value& _node);
+        void unserialize(const rapidjson::Value& _node) override;
         // The chat's display name, or its id when the map does not know it.
         void apply_persons(const persons_map& _persons);
 
         // The archive records of the call (nested under the message's call tag).
-        void serialize(tools::tlvpack& _pack) const;
+        void serialize(tools::tlvpack& _pack) const override;
         // False when the type, the chat or its display name is missing or invalid.
-        bool unserialize(const tools::tlvpack& _pack);
+        bool unserialize(const tools::tlvpack& _pack) override;
         // The GUI form.
-        void serialize(coll_helper& _coll) const;
+        void serialize(coll_helper& _coll) const override;
+        // The GUI never sends a call back; accepted as it is.
+        bool unserialize(const coll_helper& _coll) override;
     };
 
     // A link preview under a message.
@@ -158,6 +163,12 @@ namespace core::archive
         bool is_failed = false;
     };
 
+    // Names of service members this client cannot show; a message holding one is marked unsupported.
+    using message_features = std::set<std::string>;
+
+    // The contact card the GUI sends; false, with _contact untouched, when it has no "phone".
+    bool unserialize_shared_contact(const coll_helper& _coll, shared_contact& _contact);
+
     // One quoted or forwarded message.
     struct quote
     {
@@ -181,8 +192,11 @@ namespace core::archive
         std::optional<archive::poll_data> poll;
         std::optional<core::tasks::task> task;
 
-        // Reads one "quote" or "forward" part of the service's JSON.
-        bool unserialize(const rapidjson::Value& _node, bool _is_forward);
+        // Reads one "quote" or "forward" part of the service's JSON; false when the part holds a member
+        // listed in _features (the message then drops the quote and is marked unsupported).
+        bool unserialize(const rapidjson::Value& _node, bool _is_forward, const message_features& _features = {});
+        // Reads a quote of a message the user sends.
+        void unserialize(const coll_helper& _coll);
         // "ext:<set>:sticker:<id>", empty when both ids are -1.
         std::string get_sticker() const;
     };
