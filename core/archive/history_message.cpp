@@ -1,5 +1,6 @@
 #include "history_message.h"
 
+#include "core/archive/chat_event_reader.h"
 #include "core/archive/person_lookup.h"
 
 #include <charconv>
@@ -525,6 +526,9 @@ namespace core::archive
                 }
             }
         }
+
+        if (auto event = read_chat_event(_node, _owner_aimid))
+            chat_event_.ptr = std::move(event);
 
         if (!chat_event_.ptr && string_member(_node, "class") == std::optional<std::string_view>("event"))
         {
