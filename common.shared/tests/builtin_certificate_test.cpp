@@ -101,9 +101,9 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            root = new issued(make({"Palvex Test Root", nullptr, true}));
-            other_root = new issued(make({"Somebody Else", nullptr, true}));
-            intermediate = new issued(make({"Palvex Test Intermediate", root, true}));
+            root = new issued(make({"Palvex Test Root", nullptr, true, {}}));
+            other_root = new issued(make({"Somebody Else", nullptr, true, {}}));
+            intermediate = new issued(make({"Palvex Test Intermediate", root, true, {}}));
         }
         static void TearDownTestSuite()
         {

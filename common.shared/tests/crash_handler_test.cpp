@@ -63,12 +63,16 @@ namespace
         *static_cast<volatile int*>(nullptr) = 1;
     }
 
+    // Recurses without end on purpose: the handler must report the stack overflow.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
     int overflow(int _depth)
     {
         volatile char frame[4096];
         frame[0] = static_cast<char>(_depth);
         return overflow(_depth + 1) + frame[0];
     }
+#pragma GCC diagnostic pop
 
     void in_thread(crash_handler& _handler, const std::function<void()>& _crash)
     {

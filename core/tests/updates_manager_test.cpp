@@ -393,7 +393,7 @@ TEST_F(updates_manager_test, TheGuisUrlReplacesTheUpdateHostButOnlyOverHttps)
     EXPECT_EQ(service_->requests()[0].query, QStringLiteral("login=jo@example.org"));
 
     ASSERT_TRUE(service_->clear());
-    for (const QString url :
+    for (const QString& url :
          {QString(service_->plain_base_url() + QStringLiteral("/custom/")), QString(service_->base_url() + QStringLiteral("/custom"))})
     {
         SCOPED_TRACE(url.toStdString());

@@ -28,8 +28,8 @@ namespace testing_support
         int status = 200;
         header_list headers;
         QByteArray body;
-        QString encoding;         // "", "gzip" or "zstd"; sets Content-Encoding
-        QString dictionary;       // zstd with this dictionary of zdicts/; sets IM-ZSTD-Response-Dict
+        QString encoding{};       // "", "gzip" or "zstd"; sets Content-Encoding
+        QString dictionary{};     // zstd with this dictionary of zdicts/; sets IM-ZSTD-Response-Dict
         double delay_seconds = 0; // before the headers
         double stall_seconds = 0; // after split_at bytes of the body
         drop_mode drop = drop_mode::none;

@@ -150,7 +150,9 @@ TEST_F(fetch_test, the_url_gets_the_fetch_parameters_in_order)
         EXPECT_EQ(request.header("Connection"), "keep-alive");
         // one process-wide counter, one step per fetch
         if (previous_r >= 0)
+        {
             EXPECT_EQ(r.toLongLong(), previous_r + 1);
+        }
         previous_r = r.toLongLong();
     }
 }

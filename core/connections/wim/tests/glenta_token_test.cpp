@@ -142,7 +142,9 @@ TEST_F(glenta_token_test, tokens_are_read_from_the_answer_or_its_results)
             EXPECT_FALSE(once->get_unlink());
         }
         if (c.silent == 0)
+        {
             EXPECT_EQ(silent->get_silent_token(), "s");
+        }
     }
 }
 
