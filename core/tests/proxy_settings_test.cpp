@@ -309,7 +309,9 @@ TEST_F(proxy_ini_test, IniFileIsImportedOnceAndDeleted)
             EXPECT_FALSE(s.use_system_proxy);
         }
         if (r.type == -1)
+        {
             EXPECT_EQ(s.server, "") << "auto takes no host";
+        }
     }
 
     proxy_settings s;

@@ -57,7 +57,8 @@ namespace
             socket.flush();
             QTest::qWait(50); // the server sees this piece on its own
         }
-        QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, _waitMs);
+        // a server that keeps the connection open ends the wait at the time-out
+        (void)QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, _waitMs);
         received += socket.readAll();
         return received;
     }

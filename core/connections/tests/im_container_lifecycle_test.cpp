@@ -190,7 +190,9 @@ TEST_F(container_lifecycle, UnknownNamesAreIgnoredWithoutATrace)
     for (const auto& line : log.lines())
     {
         if (line.contains(QStringLiteral("Draft/Get")) || line.contains(QStringLiteral("draft/get/")))
+        {
             EXPECT_TRUE(line.contains(QStringLiteral("GUI->CORE"))) << "another line: " << line.toStdString();
+        }
     }
 
     send("draft/get", 9, [](core::coll_helper& _c) { _c.set_value_as_string("contact", "a@x"); });

@@ -51,7 +51,9 @@ namespace
         std::string error;
         const auto status = core::tools::strip_jpeg_metadata(in, _orientation, _out, error);
         if (status == core::tools::strip_exif_status::failed)
+        {
             EXPECT_FALSE(error.empty());
+        }
         return status;
     }
 

@@ -120,7 +120,9 @@ TEST_F(system_helpers, is_dir_writable)
 
     fs::permissions(root_ / "target", fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() != 0)
+    {
         EXPECT_FALSE(core::tools::is_dir_writable(root_ / "target"));
+    }
     fs::permissions(root_ / "target", fs::perms::owner_all);
 }
 
