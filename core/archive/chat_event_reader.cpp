@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common.shared/tasks/task_enums.h"
+#include "core/tools/record_helpers.h"
 
 namespace core::archive
 {
@@ -14,40 +15,26 @@ namespace core::archive
     {
         // Members of another JSON type than expected count as absent throughout.
 
-        const rapidjson::Value* find_member(const rapidjson::Value& _object, const char* _name)
-        {
-            if (!_object.IsObject())
-                return nullptr;
-            const auto it = _object.FindMember(_name);
-            return it == _object.MemberEnd() ? nullptr : &it->value;
-        }
+        using tools::records::find;
 
         const rapidjson::Value* object_member(const rapidjson::Value& _object, const char* _name)
         {
-            const auto value = find_member(_object, _name);
+            const auto value = find(_object, _name);
             return value && value->IsObject() ? value : nullptr;
         }
 
         std::optional<std::string> string_member(const rapidjson::Value& _object, const char* _name)
         {
-            const auto value = find_member(_object, _name);
-            if (!value || !value->IsString())
+            std::string value;
+            if (!tools::records::read_string(_object, _name, value))
                 return std::nullopt;
-            return std::string(value->GetString(), value->GetStringLength());
+            return value;
         }
 
         std::optional<bool> flag_member(const rapidjson::Value& _object, const char* _name)
         {
-            const auto value = find_member(_object, _name);
-            if (!value)
-                return std::nullopt;
-            if (value->IsBool())
-                return value->GetBool();
-            if (value->IsInt64())
-                return value->GetInt64() != 0;
-            if (value->IsUint64())
-                return true; // above the signed range, so never 0
-            return std::nullopt;
+            const auto value = find(_object, _name);
+            return value ? tools::records::as_flag(*value) : std::nullopt;
         }
 
         std::string sender_of(const rapidjson::Value& _object)
@@ -57,14 +44,14 @@ namespace core::archive
 
         bool is_channel(const rapidjson::Value& _object)
         {
-            const auto type = find_member(_object, "type");
+            const auto type = find(_object, "type");
             return type && type->IsString() && std::string_view(type->GetString(), type->GetStringLength()) == "channel";
         }
 
         // Tags list: set only by a non-empty array; non-strings are skipped.
         std::optional<std::vector<std::string>> tags_member(const rapidjson::Value& _object, const char* _name)
         {
-            const auto value = find_member(_object, _name);
+            const auto value = find(_object, _name);
             if (!value || !value->IsArray() || value->Empty())
                 return std::nullopt;
             std::vector<std::string> tags;
@@ -87,7 +74,7 @@ namespace core::archive
 
         bool has_member(const rapidjson::Value& _object, const char* _name)
         {
-            return find_member(_object, _name) != nullptr;
+            return find(_object, _name) != nullptr;
         }
     } // namespace
 
@@ -191,7 +178,7 @@ namespace core::archive
             return nullptr;
 
         std::vector<std::string> members;
-        if (const auto list = find_member(*member_event, "members"); list && list->IsArray())
+        if (const auto list = find(*member_event, "members"); list && list->IsArray())
         {
             for (const auto& member : list->GetArray())
             {
@@ -305,7 +292,7 @@ namespace core::archive
         change.assignee = string_member(*data, "assignee");
         if (const auto status = string_member(*data, "status"))
             change.status = static_cast<int32_t>(core::tasks::status_from_string(*status));
-        if (const auto time = find_member(*data, "time"); time && time->IsInt64())
+        if (const auto time = find(*data, "time"); time && time->IsInt64())
             change.set_end_time(time->GetInt64());
         if (const auto priority = string_member(*data, "priority"))
             change.priority = static_cast<int32_t>(core::tasks::priority_from_string(*priority));
@@ -332,7 +319,7 @@ namespace core::archive
     {
         static const rapidjson::Value no_value;
         const auto text = [&_message]() -> const rapidjson::Value& {
-            const auto value = find_member(_message, "text");
+            const auto value = find(_message, "text");
             return value ? *value : no_value;
         };
         const auto chat = [&_message]() -> const rapidjson::Value& {

@@ -2,6 +2,7 @@
 
 #include "core/archive/chat_event_reader.h"
 #include "core/archive/person_lookup.h"
+#include "core/tools/record_helpers.h"
 
 #include <charconv>
 #include <filesystem>
@@ -554,14 +555,7 @@ namespace core::archive
     {
         message_reactions value;
         if (const auto exist = _node.FindMember("exist"); exist != _node.MemberEnd())
-        {
-            if (exist->value.IsBool())
-                value.exist = exist->value.GetBool();
-            else if (exist->value.IsInt64())
-                value.exist = exist->value.GetInt64() != 0;
-            else if (exist->value.IsUint64())
-                value.exist = true;
-        }
+            value.exist = tools::records::as_flag(exist->value).value_or(false);
         if (const auto data = _node.FindMember("data"); data != _node.MemberEnd() && data->value.IsObject())
         {
             reactions_data reactions;

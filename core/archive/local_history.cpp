@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <type_traits>
 
 #include <QtGlobal>
 
@@ -151,25 +152,42 @@ namespace core::archive
         thread_.reset();
     }
 
+    namespace
+    {
+        // Reads a value on the facade's thread and hands it to the handler on the core thread.
+        template <class Handler, class Read>
+        std::shared_ptr<Handler> answer(async_executer& _thread, std::shared_ptr<local_history> _history, Read _read, const char* _name)
+        {
+            using value_type = std::decay_t<decltype(_read(*_history))>;
+            auto handler = std::make_shared<Handler>();
+            auto value = std::make_shared<value_type>();
+            _thread.run_async_function(
+                       [history = std::move(_history), value, read = std::move(_read)]()
+                       {
+                           *value = read(*history);
+                           return 0;
+                       },
+                       _name)
+                ->on_result = [handler, value](int32_t)
+            {
+                if (handler->on_result)
+                    handler->on_result(*value);
+            };
+            return handler;
+        }
+    } // namespace
+
     std::shared_ptr<request_dlg_state_handler> face::get_dlg_state(const std::string& _contact, bool _debug)
     {
-        auto handler = std::make_shared<request_dlg_state_handler>();
-        auto state = std::make_shared<dlg_state>();
-        thread_->run_async_function(
-                   [history = history_, state, _contact, _debug]()
-                   {
-                       if (_debug)
-                           qDebug(" -> get_dlg_state(%s)", _contact.c_str());
-                       *state = history->get_dlg_state(_contact);
-                       return 0;
-                   },
-                   "face::get_dlg_state")
-            ->on_result = [handler, state](int32_t)
-        {
-            if (handler->on_result)
-                handler->on_result(*state);
-        };
-        return handler;
+        return answer<request_dlg_state_handler>(
+            *thread_, history_,
+            [_contact, _debug](local_history& _history)
+            {
+                if (_debug)
+                    qDebug(" -> get_dlg_state(%s)", _contact.c_str());
+                return _history.get_dlg_state(_contact);
+            },
+            "face::get_dlg_state");
     }
 
     std::shared_ptr<set_dlg_state_handler> face::set_dlg_state(const std::string& _contact, const dlg_state& _state)
@@ -232,21 +250,16 @@ namespace core::archive
 
     std::shared_ptr<pending_messages_handler> face::get_pending_file_sharing()
     {
-        auto handler = std::make_shared<pending_messages_handler>();
-        auto messages = std::make_shared<std::list<not_sent_message_sptr>>();
-        thread_->run_async_function(
-                   [history = history_, messages]()
-                   {
-                       history->get_pending_file_sharing(*messages);
-                       return 0;
-                   },
-                   "face::get_pending_file_sharing")
-            ->on_result = [handler, messages](int32_t)
-        {
-            // always answered, also with an empty list
-            handler->on_result(*messages);
-        };
-        return handler;
+        // always answered, also with an empty list
+        return answer<pending_messages_handler>(
+            *thread_, history_,
+            [](local_history& _history)
+            {
+                std::list<not_sent_message_sptr> messages;
+                _history.get_pending_file_sharing(messages);
+                return messages;
+            },
+            "face::get_pending_file_sharing");
     }
 
     std::shared_ptr<async_task_handlers> face::insert_reactions(const std::string& _contact, reactions_vector _reactions)
@@ -273,21 +286,8 @@ namespace core::archive
 
     std::shared_ptr<request_draft_handler> face::get_draft(const std::string& _contact)
     {
-        auto handler = std::make_shared<request_draft_handler>();
-        auto stored = std::make_shared<draft>();
-        thread_->run_async_function(
-                   [history = history_, stored, _contact]()
-                   {
-                       *stored = history->get_draft(_contact);
-                       return 0;
-                   },
-                   "face::get_draft")
-            ->on_result = [handler, stored](int32_t)
-        {
-            if (handler->on_result)
-                handler->on_result(*stored);
-        };
-        return handler;
+        return answer<request_draft_handler>(
+            *thread_, history_, [_contact](local_history& _history) { return _history.get_draft(_contact); }, "face::get_draft");
     }
 
     std::shared_ptr<async_task_handlers> face::set_draft(const std::string& _contact, const draft& _draft)
@@ -303,21 +303,9 @@ namespace core::archive
 
     std::shared_ptr<request_pending_draft_contact_handler> face::get_next_pending_draft_contact()
     {
-        auto handler = std::make_shared<request_pending_draft_contact_handler>();
-        auto contact = std::make_shared<std::string>();
-        thread_->run_async_function(
-                   [history = history_, contact]()
-                   {
-                       *contact = history->get_next_pending_draft_contact();
-                       return 0;
-                   },
-                   "face::get_next_pending_draft_contact")
-            ->on_result = [handler, contact](int32_t)
-        {
-            if (handler->on_result)
-                handler->on_result(*contact);
-        };
-        return handler;
+        return answer<request_pending_draft_contact_handler>(
+            *thread_, history_, [](local_history& _history) { return _history.get_next_pending_draft_contact(); },
+            "face::get_next_pending_draft_contact");
     }
 
     std::shared_ptr<async_task_handlers> face::remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
@@ -343,12 +331,6 @@ namespace core::archive
 
     std::shared_ptr<async_task_handlers> face::sync_with_history()
     {
-        auto handlers = std::make_shared<async_task_handlers>();
-        thread_->run_async_function([]() { return 0; }, "face::sync_with_history")->on_result = [handlers](int32_t _result)
-        {
-            if (handlers->on_result)
-                handlers->on_result(_result);
-        };
-        return handlers;
+        return run([](local_history&) {}, "face::sync_with_history");
     }
 } // namespace core::archive

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,18 @@ namespace core::tools::records
             return false;
         _out = from_seconds(seconds);
         return true;
+    }
+
+    // A boolean, or a number that counts as true when it is not 0; nothing for other types.
+    inline std::optional<bool> as_flag(const rapidjson::Value& _value)
+    {
+        if (_value.IsBool())
+            return _value.GetBool();
+        if (_value.IsInt64())
+            return _value.GetInt64() != 0;
+        if (_value.IsUint64())
+            return true; // above the signed range, so never 0
+        return std::nullopt;
     }
 
     inline std::string_view as_view(const rapidjson::Value& _string)

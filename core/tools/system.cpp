@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <mutex>
 #include <system_error>
 
@@ -157,5 +158,13 @@ namespace core::tools
         if (_dir.exists())
             return true;
         return QDir().mkpath(_dir.absolutePath());
+    }
+
+    int64_t local_utc_offset()
+    {
+        const time_t now = std::time(nullptr);
+        tm local{};
+        localtime_r(&now, &local);
+        return static_cast<int64_t>(local.tm_gmtoff);
     }
 } // namespace core::tools

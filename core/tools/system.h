@@ -40,6 +40,9 @@ namespace core::tools
     // Last-modification time in seconds since 1970-01-01 UTC (0 when the file cannot be read).
     int64_t get_file_modified_time(const QString& _path);
 
+    // Seconds the local time zone is ahead of UTC now (daylight saving included).
+    int64_t local_utc_offset();
+
     // Creates the folder with its missing parents; whether it exists afterwards.
     bool create_directory_if_not_exists(const QDir& _dir);
 } // namespace core::tools

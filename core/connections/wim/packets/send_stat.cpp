@@ -1,27 +1,16 @@
 #include "send_stat.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "common.shared/config/config.h"
 #include "common.shared/versioninfo.h"
 #include "core/core.h"
 #include "core/http_request.h"
 #include "core/tools/strings.h"
+#include "core/tools/system.h"
 
 namespace core::wim
 {
-    namespace
-    {
-        int64_t local_utc_offset()
-        {
-            const time_t now = std::time(nullptr);
-            tm local{};
-            localtime_r(&now, &local);
-            return static_cast<int64_t>(local.tm_gmtoff);
-        }
-    } // namespace
-
     send_stat::send_stat(wim_packet_params _params) : wim_packet(std::move(_params)) {}
 
     std::string send_stat::timezone_hours(int64_t _local_utc_offset, int64_t _time_offset)
@@ -46,7 +35,7 @@ namespace core::wim
         url += "&language=" + encode(params.locale.substr(0, 2));
         url += "&osVersion=" + encode(os_version);
         url += "&platform=windows";
-        url += "&timezone=" + encode(timezone_hours(local_utc_offset(), params.timeoffset));
+        url += "&timezone=" + encode(timezone_hours(tools::local_utc_offset(), params.timeoffset));
         url += "&uin=" + encode(params.aimid);
         url += "&version=" + encode(VersionInfo().toString());
 
