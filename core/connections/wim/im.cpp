@@ -18,6 +18,7 @@
 #include "common.shared/config/config.h"
 #include "fetch_parameters.h"
 #include "glenta/openid_refresh_token_packet.h"
+#include "log_markers.h"
 #include "packets/oauth2_login.h"
 #include "session_scheduler.h"
 #include "wim_packet.h"
@@ -352,11 +353,11 @@ namespace core::wim
             restart_session(false);
             break;
         case wpie_invalid_access_token:
-            qInfo("%s Invalid access token", _url.c_str());
+            qInfo("%s Invalid access token", log_markers::mask_session_ids(_url).c_str());
             if (auth_params_->has_glenta_tokens())
                 refresh_access_token(false);
             else
-                qInfo("%s Empty glenta acces token. Don't go to refresh", _url.c_str());
+                qInfo("%s Empty glenta acces token. Don't go to refresh", log_markers::mask_session_ids(_url).c_str());
             break;
         case wpie_invalid_refresh_token:
             force_logout(true, "Invalid refresh token");

@@ -16,6 +16,7 @@
 #include "fetch_parameters.h"
 #include "im.h"
 #include "im_oauth_state.h"
+#include "log_markers.h"
 #include "packets/client_login.h"
 #include "packets/end_session.h"
 #include "packets/oauth2_login.h"
@@ -474,12 +475,13 @@ namespace core::wim
         case wpie_invalid_access_token:
             if (auth_params_->has_glenta_tokens())
             {
-                qInfo("invalid access token, url=%s", url.c_str());
+                qInfo("invalid access token, url=%s", log_markers::mask_session_ids(url).c_str());
                 refresh_access_token(true);
             }
             else
             {
-                qCritical("invalid access token, failed to refresh access token (glenta is not valid), url=%s", url.c_str());
+                qCritical("invalid access token, failed to refresh access token (glenta is not valid), url=%s",
+                          log_markers::mask_session_ids(url).c_str());
             }
             return;
         case 2000:

@@ -1,5 +1,6 @@
 #include "log_markers.h"
 
+#include <algorithm>
 #include <string>
 
 namespace core::wim::log_markers
@@ -35,6 +36,20 @@ namespace core::wim::log_markers
                 return ranges;
             };
         }
+
+        // One session id value: from after its first dot to before the colon (or "%" of an escaped
+        // colon) that starts the login, or to its end. A value of another shape is masked whole.
+        log_replace_ranges session_id_range(std::string_view _value)
+        {
+            if (_value.empty())
+                return {};
+            const auto end = std::min(_value.find_first_of(":%"), _value.size());
+            const auto dot = _value.find('.');
+            const size_t first = dot == std::string_view::npos || dot >= end ? 0 : dot + 1;
+            if (first >= end)
+                return {{0, _value.size() - 1}};
+            return {{first, end - 1}};
+        }
     } // namespace
 
     void add_url_param(log_replace_functor& _functor, std::string_view _name, log_range_evaluator _narrow)
@@ -50,5 +65,36 @@ namespace core::wim::log_markers
     void add_literal(log_replace_functor& _functor, std::string_view _text)
     {
         _functor.add_marker(_text, value_evaluator({}));
+    }
+
+    void add_url_params(log_replace_functor& _functor, std::initializer_list<std::string_view> _names)
+    {
+        for (const auto name : _names)
+            add_url_param(_functor, name);
+    }
+
+    void add_json_values(log_replace_functor& _functor, std::initializer_list<std::string_view> _names)
+    {
+        for (const auto name : _names)
+            add_json_value(_functor, name);
+    }
+
+    void add_session_id(log_replace_functor& _functor)
+    {
+        add_url_param(_functor, "aimsid", session_id_range);
+        add_json_value(_functor, "aimsid", session_id_range);
+    }
+
+    std::string mask_session_ids(std::string_view _text)
+    {
+        static const auto functor = []
+        {
+            log_replace_functor f;
+            add_session_id(f);
+            return f;
+        }();
+        std::string masked(_text);
+        functor(masked.data(), masked.size());
+        return masked;
     }
 } // namespace core::wim::log_markers

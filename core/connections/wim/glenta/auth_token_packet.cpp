@@ -38,16 +38,10 @@ namespace core::wim::glenta
         setup_request(_request, method);
         push_parameter(*_request, "client_secret", api_device_id());
 
-        // the client credentials never reach the log; codes and tokens only with the full log on
+        // the client credentials, codes and tokens never reach the log, the full log included
         log_replace_functor filter;
-        log_markers::add_url_param(filter, "client_secret");
-        if (!get_params().full_log)
-        {
-            for (const auto name : {"code", "refresh_token"})
-                log_markers::add_url_param(filter, name);
-            for (const auto name : {"access_token", "refresh_token", "id_token", "silent_token"})
-                log_markers::add_json_value(filter, name);
-        }
+        log_markers::add_url_params(filter, {"client_secret", "code", "code_verifier", "refresh_token"});
+        log_markers::add_json_values(filter, {"access_token", "refresh_token", "id_token", "silent_token"});
         _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }

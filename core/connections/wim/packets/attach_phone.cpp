@@ -28,6 +28,7 @@ namespace core::wim
 
         log_replace_functor filter;
         log_markers::add_json_value(filter, "aimsid");
+        log_markers::add_json_values(filter, {"smsCode", "phone"});
         _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }

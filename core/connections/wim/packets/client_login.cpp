@@ -52,13 +52,10 @@ namespace core::wim
 
         _request->set_keep_alive();
 
+        // credentials and what the service answers with stay out of the log, the full log included
         log_replace_functor filter;
-        log_markers::add_url_param(filter, "pwd");
-        if (!get_params().full_log)
-        {
-            log_markers::add_json_value(filter, "a");
-            log_markers::add_json_value(filter, "sessionSecret");
-        }
+        log_markers::add_url_params(filter, {"pwd", "installationToken"});
+        log_markers::add_json_values(filter, {"a", "sessionSecret", "sessionKey"});
         _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }

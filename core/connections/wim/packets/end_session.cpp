@@ -1,7 +1,9 @@
 #include "end_session.h"
 
 #include "core/configuration/url_config.h"
+#include "core/connections/wim/log_markers.h"
 #include "core/http_request.h"
+#include "core/log_replace_functor.h"
 #include "core/tools/strings.h"
 
 namespace core::wim
@@ -14,6 +16,10 @@ namespace core::wim
                           "aim/endSession?f=json&aimsid=" + tools::percent_encode(get_params().aimsid) + "&invalidateToken=1");
         _request->set_normalized_url(get_method());
         _request->set_keep_alive();
+
+        log_replace_functor filter;
+        log_markers::add_session_id(filter);
+        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }
 

@@ -1,7 +1,9 @@
 #include "normalize_phone.h"
 
 #include "core/configuration/url_config.h"
+#include "core/connections/wim/log_markers.h"
 #include "core/http_request.h"
+#include "core/log_replace_functor.h"
 #include "core/tools/strings.h"
 #include "core/utils.h"
 
@@ -19,6 +21,12 @@ namespace core::wim
                           "&k=" + get_params().devid + "&r=" + utils::generate_uuid());
         _request->set_normalized_url(get_method());
         _request->set_keep_alive();
+
+        // the number stays out of the log, as asked and as normalised
+        log_replace_functor filter;
+        log_markers::add_url_param(filter, "phoneNumber");
+        log_markers::add_json_value(filter, "msisdn");
+        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }
 

@@ -88,18 +88,11 @@ namespace core::wim
 
         _request->set_custom_header("Content-Type: application/x-www-form-urlencoded");
 
-        // the client credentials never reach the log; codes and tokens only with the full log on
+        // the client credentials, codes and tokens never reach the log, the full log included
         log_replace_functor filter;
-        log_markers::add_literal(filter, "client_id=");
-        log_markers::add_literal(filter, "client_secret=");
         log_markers::add_literal(filter, "Authorization: Basic ");
-        if (!get_params().full_log)
-        {
-            log_markers::add_literal(filter, "refresh_token=");
-            log_markers::add_literal(filter, "code=");
-            log_markers::add_json_value(filter, "refresh_token");
-            log_markers::add_json_value(filter, "access_token");
-        }
+        log_markers::add_url_params(filter, {"client_id", "client_secret", "code", "code_verifier", "refresh_token"});
+        log_markers::add_json_values(filter, {"access_token", "refresh_token", "id_token"});
         _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }

@@ -50,13 +50,11 @@ namespace core::wim
                           "&f=json&sms_code=" + info_->sms_code + "&create_account=1");
         _request->set_normalized_url(get_method());
         _request->set_keep_alive();
-        if (!get_params().full_log)
-        {
-            log_replace_functor filter;
-            log_markers::add_json_value(filter, "a");
-            log_markers::add_json_value(filter, "sessionKey");
-            _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
-        }
+        // the number, the code and the session the service answers with stay out of the log, the full log included
+        log_replace_functor filter;
+        log_markers::add_url_params(filter, {"msisdn", "sms_code"});
+        log_markers::add_json_values(filter, {"a", "sessionKey", "sessionSecret", "msisdn"});
+        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }
 

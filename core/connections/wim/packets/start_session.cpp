@@ -111,14 +111,10 @@ namespace core::wim
     {
         const auto& params = get_params();
 
+        // the token signed in with and the session id, in the full log as well
         log_replace_functor filter;
-        log_markers::add_url_param(filter, "aimsid", aimsid_range_evaluator());
-        log_markers::add_json_value(filter, "aimsid", aimsid_range_evaluator());
-        if (!params.full_log)
-        {
-            log_markers::add_url_param(filter, "a");
-            log_markers::add_url_param(filter, "o2token");
-        }
+        log_markers::add_session_id(filter);
+        log_markers::add_url_params(filter, {"a", "o2token"});
         _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
 
         _request->set_compression_auto();

@@ -1,8 +1,10 @@
 #include "validate_phone.h"
 
 #include "core/configuration/url_config.h"
+#include "core/connections/wim/log_markers.h"
 #include "core/core.h"
 #include "core/http_request.h"
+#include "core/log_replace_functor.h"
 #include "core/utils.h"
 
 namespace core::wim
@@ -18,6 +20,11 @@ namespace core::wim
                           "&smsFormatType=human&k=" + get_params().devid + "&r=" + utils::generate_uuid());
         _request->set_normalized_url(get_method());
         _request->set_keep_alive();
+
+        log_replace_functor filter;
+        log_markers::add_url_param(filter, "msisdn");
+        log_markers::add_json_value(filter, "msisdn");
+        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
     }
 

@@ -166,7 +166,7 @@ TEST_F(client_login_test, the_token_and_the_clock_offset_are_learnt)
     }
 }
 
-TEST_F(client_login_test, the_password_never_reaches_the_log_and_the_token_only_with_the_full_log)
+TEST_F(client_login_test, neither_the_password_nor_the_token_reaches_the_log_even_the_full_one)
 {
     ASSERT_TRUE(service_->script_route("POST", login_path(), answer(signed_in(now_seconds()))));
     testing_support::log_capture log;
@@ -177,4 +177,5 @@ TEST_F(client_login_test, the_password_never_reaches_the_log_and_the_token_only_
 
     EXPECT_TRUE(log.contains(QStringLiteral("user%40corp.org")));
     EXPECT_FALSE(log.contains(QStringLiteral("PASSWORD")));
+    EXPECT_FALSE(log.contains(QStringLiteral("A-TOKEN")));
 }

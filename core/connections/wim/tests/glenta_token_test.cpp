@@ -200,6 +200,7 @@ TEST_F(glenta_token_test, client_secret_codes_and_tokens_stay_out_of_the_log)
     EXPECT_FALSE(log.contains(QStringLiteral("SECRET")));
     EXPECT_FALSE(log.contains(QString::fromStdString("client_secret=" + dev_id())));
     EXPECT_TRUE(log.contains(QStringLiteral("client_secret=***")));
-    // with the full log on, codes and tokens may show; the client credentials still do not
-    EXPECT_TRUE(log.contains(QStringLiteral("code-FULL")));
+    // the full log shows the exchange, not its code
+    EXPECT_TRUE(log.contains(QStringLiteral("grant_type=authorization_code")));
+    EXPECT_FALSE(log.contains(QStringLiteral("code-FULL")));
 }

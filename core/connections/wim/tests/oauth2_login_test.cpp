@@ -150,7 +150,7 @@ TEST(oauth2_login_type_test, only_the_exact_text_selects_keycloak)
     EXPECT_EQ(core::wim::get_oauth2_login_type(""), oauth2_login_type::oauth2_mail);
 }
 
-TEST_F(oauth2_login_test, client_credentials_never_reach_the_log)
+TEST_F(oauth2_login_test, client_credentials_codes_and_tokens_never_reach_the_log)
 {
     ASSERT_TRUE(service_->script_route("POST", "/oauth/token", answer(tokens)));
     testing_support::log_capture log;
@@ -160,8 +160,9 @@ TEST_F(oauth2_login_test, client_credentials_never_reach_the_log)
     EXPECT_EQ(std::make_shared<oauth2_login>(refresh_params(), "CODE-SECRET", oauth2_login_type::keycloak)->execute(), 0);
     QLoggingCategory::setFilterRules(QString());
 
-    EXPECT_TRUE(log.contains(QStringLiteral("CODE-FULL")));
-    EXPECT_FALSE(log.contains(QStringLiteral("CODE-SECRET")));
+    // the full log shows the exchange, not its code
+    EXPECT_TRUE(log.contains(QStringLiteral("grant_type=authorization_code")));
+    EXPECT_FALSE(log.contains(QStringLiteral("CODE-")));
     EXPECT_FALSE(log.contains(QString::fromStdString(config::oauth2_client_secret())));
     EXPECT_FALSE(log.contains(QString::fromStdString(config::oauth2_client_id())));
 }
