@@ -16,7 +16,6 @@ namespace core::wim
         set_status(wim_packet_params _params, std::string_view _status, int64_t _duration, std::string_view _description);
 
         int32_t init_request(const std::shared_ptr<http_request_simple>& _request) override;
-        bool is_valid() const override { return true; }
         std::string_view get_method() const override { return "status/set"; }
         int32_t get_min_api_version() const override { return 71; }
 
