@@ -28,7 +28,6 @@ namespace core::wim
 {
     namespace
     {
-        constexpr auto retry_delay = std::chrono::milliseconds(1000);
         // The event stream counts as stale until a fetch completes within this span.
         constexpr tools::ticks stale_span{1'800'000'000};
 
@@ -267,8 +266,47 @@ namespace core::wim
             ++stop_objects_->generation;
         }
         network_retry_queue_.clear();
+        // a start or a fetch waiting for its time ends now
+        stop_objects_->fetch_wait_event.notify();
+        stop_objects_->start_session_wait_event.notify();
         if (g_core)
             g_core->run_in_core_thread([] { curl_handler::instance().process_stopped_tasks(); });
+    }
+
+    std::function<bool(std::chrono::milliseconds)> im::make_request_wait(wake_event stop_objects::*_event) const
+    {
+        const auto generation = current_generation();
+        return [weak_stop = std::weak_ptr<stop_objects>(stop_objects_), scheduler = scheduler_, generation,
+                _event](std::chrono::milliseconds _delay)
+        {
+            if (_delay.count() <= 0)
+                return false;
+            const auto stop = weak_stop.lock();
+            if (!stop)
+                return true;
+            return scheduler->wait(_delay,
+                                   [stop, generation, _event](std::chrono::milliseconds _duration)
+                                   {
+                                       const auto until = std::chrono::steady_clock::now() + _duration;
+                                       for (;;)
+                                       {
+                                           const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               until - std::chrono::steady_clock::now());
+                                           if (left.count() <= 0 || !((*stop).*_event).wait_for(left))
+                                               return false;
+                                           // a wake left over from an older request does not end this wait
+                                           std::lock_guard lock(stop->mutex);
+                                           if (stop->generation != generation)
+                                               return true;
+                                       }
+                                   });
+        };
+    }
+
+    int64_t im::current_generation() const
+    {
+        std::lock_guard lock(stop_objects_->mutex);
+        return stop_objects_->generation;
     }
 
     bool im::is_current_generation(int64_t _generation) const
@@ -310,6 +348,10 @@ namespace core::wim
             _state = 1;
         if (_state == connection_state_)
             return;
+
+        const auto is_online = [](int32_t _s) { return _s == 2 || _s == 3; };
+        if (is_online(_state) && !is_online(connection_state_))
+            reapply_status();
 
         connection_state_ = _state;
 
@@ -379,17 +421,27 @@ namespace core::wim
         send_thread_->lock_sending();
         cancel_requests();
 
-        auto packet = std::make_shared<glenta::openid_refresh_token_packet>(build_packet_params());
+        auto params = build_packet_params();
+        const auto generation = current_generation();
+        auto packet = std::make_shared<glenta::openid_refresh_token_packet>(std::move(params));
         auto handlers = fetch_executer_->run_async_task(packet, "refresh_access_token");
-        handlers->on_result = [weak = weak_self(), packet, _restart_session](int32_t _result)
+        handlers->on_result = [weak = weak_self(), packet, _restart_session, generation](int32_t _result)
         {
             const auto self = weak.lock();
             if (!self)
                 return;
             self->refresh_token_running_ = false;
 
+            // a session start has taken over since: it holds the send thread and restarts the loop
+            if (!self->is_current_generation(generation))
+            {
+                qInfo("refresh_access_token: abandoned, result %d", _result);
+                return;
+            }
+
             if (_result == wpie_success)
             {
+                self->access_token_retry_.reset();
                 auto& auth = *self->auth_params_;
                 auth.access_token = packet->get_access_token();
                 auth.refresh_token = packet->get_refresh_token();
@@ -407,7 +459,7 @@ namespace core::wim
 
             if (_result == wpie_network_error || _result == wpie_resolve_error || _result == wpie_server_error)
             {
-                self->run_later(retry_delay,
+                self->run_later(self->access_token_retry_.next(),
                                 [weak]()
                                 {
                                     if (const auto self = weak.lock())
@@ -416,6 +468,7 @@ namespace core::wim
                 return;
             }
 
+            self->access_token_retry_.reset();
             qInfo("refresh_access_token: packet need relogin");
             self->force_logout(true, "refresh_access_token: packet need relogin");
         };
@@ -446,6 +499,7 @@ namespace core::wim
                 return;
             if (_result == wpie_success)
             {
+                self->oauth2_refresh_retry_.reset();
                 self->auth_params_->o2token = packet->get_access_token();
                 self->auth_params_->expiredin = packet->get_expired_in();
                 self->store_auth_parameters();
@@ -453,7 +507,7 @@ namespace core::wim
             }
             if (_result == wpie_network_error || _result == wpie_resolve_error || _result == wpie_server_error)
             {
-                self->run_later(retry_delay,
+                self->run_later(self->oauth2_refresh_retry_.next(),
                                 [weak]()
                                 {
                                     if (const auto self = weak.lock())
@@ -461,6 +515,7 @@ namespace core::wim
                                 });
                 return;
             }
+            self->oauth2_refresh_retry_.reset();
             self->stop_timer(self->oauth_refresh_timer_);
             self->force_logout(true, "refresh_oauth2: packet need relogin");
         };
@@ -476,6 +531,7 @@ namespace core::wim
                 return;
             if (_result == wpie_success)
             {
+                self->oauth2_relogin_retry_.reset();
                 self->auth_params_->o2token = packet->get_access_token();
                 self->auth_params_->expiredin = packet->get_expired_in();
                 self->start_session(is_login(_is_login ? 1 : 0), 0);
@@ -483,7 +539,7 @@ namespace core::wim
             }
             if (_result == wpie_network_error || _result == wpie_resolve_error)
             {
-                self->run_later(retry_delay,
+                self->run_later(self->oauth2_relogin_retry_.next(),
                                 [weak, _is_login]()
                                 {
                                     if (const auto self = weak.lock())
@@ -491,6 +547,7 @@ namespace core::wim
                                 });
                 return;
             }
+            self->oauth2_relogin_retry_.reset();
             self->auth_params_->o2token.reset();
             self->force_logout(true, "refresh_oauth2: packet need relogin");
         };

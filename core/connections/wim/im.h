@@ -21,6 +21,7 @@
 #include "core/archive/persons.h"
 #include "core/connections/null_im.h"
 #include "core/connections/wim/packets/set_dlg_state.h"
+#include "core/connections/wim/retry_backoff.h"
 #include "core/connections/wim/events/fetch_event_handlers.h"
 #include "core/tools/ticks.h"
 
@@ -39,7 +40,7 @@ namespace core::archive
 {
     class call_log_cache;
     struct draft;
-}
+} // namespace core::archive
 
 namespace core::search
 {
@@ -141,6 +142,7 @@ namespace core::wim
         std::shared_ptr<async_task_handlers> post_packet(std::shared_ptr<wim_packet> _packet);
         void cancel_requests();
         bool is_current_generation(int64_t _generation) const;
+        int64_t current_generation() const;
         void resend_token_queue();
         void resend_repeat_queue();
 
@@ -158,10 +160,16 @@ namespace core::wim
         void login_by_phone(int64_t _seq, const phone_info& _info) override;
         void attach_phone(int64_t _seq, const phone_info& _info) override;
         void phoneinfo(int64_t _seq, const std::string& _phone, const std::string& _gui_locale) override;
+        // The sign-in page's error number for a failed SMS code request.
+        static int32_t sms_code_error(int32_t _result);
         void logout(completion _on_complete) override;
         void erase_auth_data() override;
         void post_login_result(int64_t _seq, int32_t _result, bool _automatic, bool _need_fill_profile);
         void set_connection_state(int32_t _state);
+        // The own status: stored at once, confirmed by the service, retried after a network failure.
+        void set_status(std::string_view _status, int64_t _duration, std::string_view _description) override;
+        // Sends the chosen status again, for what is left of its time, when the session is back online.
+        void reapply_status();
         int32_t get_connection_state() const { return connection_state_; }
 
         // Session start.
@@ -263,6 +271,8 @@ namespace core::wim
         void edit_provider(int64_t _seq, const std::string& _access_token, const std::string& _token_type,
                            const std::string& _provider_type, bool _unlink) override;
         void get_silent_token(int64_t _seq, const std::string& _miniapp_id) override;
+        // "ostim/get_key/result" with the key; nothing when the request fails or gives no key.
+        void get_ostim_key(int64_t _seq, const std::string& _email) override;
 
         // Work held back while the service could not be reached, replayed after a good fetch.
         void run_follow_up_sequence();
@@ -346,7 +356,7 @@ namespace core::wim
         bool is_refresh_token_running() const { return refresh_token_running_; }
         bool is_start_session_running() const { return start_session_running_; }
 
-        // Where the one-second retries and other delayed calls are scheduled; empty: the core's timers.
+        // Where the retries and other delayed calls are scheduled; empty: the session scheduler's timers.
         void set_delayed_runner(delayed_runner _runner) { delayed_runner_ = std::move(_runner); }
 
     private:
@@ -370,6 +380,9 @@ namespace core::wim
         void on_session_started(const std::shared_ptr<wim_packet>& _packet, bool _is_login, const std::string& _locale);
         void on_session_start_failed(const std::shared_ptr<wim_packet>& _packet, int32_t _result, bool _is_login);
         std::weak_ptr<im> weak_self() { return weak_from_this(); }
+        // The wait of a request built now before it sends: ends early, reporting a stop, once
+        // cancel_requests has made the request's generation old.
+        std::function<bool(std::chrono::milliseconds)> make_request_wait(wake_event stop_objects::*_event) const;
 
         // Fetch loop state.
         void on_fetch_completed(const std::shared_ptr<fetch>& _packet, int32_t _result, bool _first, int32_t _mode, int32_t _failures,
@@ -468,6 +481,12 @@ namespace core::wim
         int32_t connection_state_ = connection_state_none;
         bool connect_after_pin_check_ = false;
         delayed_runner delayed_runner_;
+        // Network retries of the token renewals and of the OAuth2 sign-in.
+        retry_backoff access_token_retry_;
+        retry_backoff oauth2_refresh_retry_;
+        retry_backoff oauth2_relogin_retry_;
+        retry_backoff oauth2_login_retry_;
+        retry_backoff status_retry_;
 
         // Serialised dialog states waiting for the GUI and the batching of a backlog.
         struct dlg_state_queue

@@ -104,11 +104,7 @@ namespace core::wim
             return;
         }
 
-        int64_t generation = 0;
-        {
-            std::lock_guard lock(stop_objects_->mutex);
-            generation = stop_objects_->generation;
-        }
+        const auto generation = current_generation();
 
         fetch_params_->supported_suggest_types = supported_suggest_types();
         fetch_params_->hotstart = features::fetch_hotstart_enabled() && _mode == 2;
@@ -118,15 +114,10 @@ namespace core::wim
         // a request built now cannot start before now, whatever the stored time says
         const auto scheduled_start = std::max(fetch_params_->next_fetch_time, now());
 
-        auto wait = [weak_stop = std::weak_ptr<stop_objects>(stop_objects_), scheduler = scheduler_](std::chrono::milliseconds _delay)
-        {
-            const auto stop = weak_stop.lock();
-            if (!stop)
-                return true;
-            return scheduler->wait(_delay, [stop](std::chrono::milliseconds _d) { return stop->fetch_wait_event.wait_for(_d); });
-        };
-
-        auto packet = std::make_shared<fetch>(build_packet_params(), *fetch_params_, timeout_ms, !active_, std::move(wait));
+        auto wait = make_request_wait(&stop_objects::fetch_wait_event);
+        auto clock = [scheduler = scheduler_]() { return scheduler->now(); };
+        auto packet =
+            std::make_shared<fetch>(build_packet_params(), *fetch_params_, timeout_ms, !active_, std::move(wait), std::move(clock));
         fetch_executer_->run_async_task(packet, "fetch")->on_result =
             [weak = weak_self(), packet, _first, _mode, _failures, generation, scheduled_start](int32_t _result)
         {
@@ -144,6 +135,13 @@ namespace core::wim
         fetch_params_->next_fetch_time = _packet->get_next_fetch_time();
         const auto configured_timeout = features::remote_int_value("fetch_timeout").value_or(-1);
         fetch_params_->fetch_timeout = configured_timeout >= 0 ? configured_timeout : _packet->get_fetch_timeout();
+
+        if (_result == request_stopped)
+            return;
+
+        // a newer loop, or none, has taken over: the answer belongs to a session state that is gone
+        if (!is_current_generation(_generation))
+            return;
 
         if (_result == wpie_success)
         {
@@ -164,13 +162,6 @@ namespace core::wim
                                   });
             return;
         }
-
-        if (_result == request_stopped)
-            return;
-
-        // a newer loop, or none, has taken over
-        if (!is_current_generation(_generation))
-            return;
 
         switch (_result)
         {
@@ -211,6 +202,10 @@ namespace core::wim
     void im::on_fetch_events_applied(const std::shared_ptr<fetch>& _packet, bool _first, int32_t _mode, int64_t _generation,
                                      tools::ticks _scheduled_start, int64_t _plausible_ms)
     {
+        // the loop was restarted while the events were applied
+        if (!is_current_generation(_generation))
+            return;
+
         const auto ended = _packet->get_session_ended();
         if (!ending_session_ && ended != fetch::session_running)
         {

@@ -29,7 +29,6 @@ namespace core::wim
 {
     namespace
     {
-        constexpr auto retry_delay = std::chrono::milliseconds(1000);
         constexpr int32_t kind_password = 0;
         constexpr int32_t kind_browser = 2;
         constexpr int32_t kind_browser_no_login = 3;
@@ -306,6 +305,7 @@ namespace core::wim
                 return;
             if (_result == wpie_success)
             {
+                self->oauth2_login_retry_.reset();
                 auto& auth = *self->auth_params_;
                 auth.o2token = packet->get_access_token();
                 auth.o2refresh_token = packet->get_refresh_token();
@@ -316,7 +316,7 @@ namespace core::wim
             }
             if (_result == wpie_network_error || _result == wpie_resolve_error || _result == wpie_bad_request)
             {
-                self->run_later(retry_delay,
+                self->run_later(self->oauth2_login_retry_.next(),
                                 [weak, _seq, code = std::move(code)]() mutable
                                 {
                                     if (const auto self = weak.lock())
@@ -324,6 +324,7 @@ namespace core::wim
                                 });
                 return;
             }
+            self->oauth2_login_retry_.reset();
             self->auth_params_->o2token.reset();
             self->post_login_result(_seq, _result, false, false);
         };
@@ -379,24 +380,24 @@ namespace core::wim
 
         const std::string locale = g_core ? g_core->get_locale() : std::string();
         const std::string user_key = g_core ? g_core->get_device_id() : std::string();
-        auto wait = [weak_stop = std::weak_ptr<stop_objects>(stop_objects_), scheduler = scheduler_](std::chrono::milliseconds _delay)
-        {
-            if (_delay.count() <= 0)
-                return false;
-            const auto stop = weak_stop.lock();
-            if (!stop)
-                return true;
-            return scheduler->wait(_delay, [stop](std::chrono::milliseconds _d) { return stop->start_session_wait_event.wait_for(_d); });
-        };
-        auto packet = std::make_shared<wim::start_session>(build_packet_params(), user_key, locale, _delay_seconds * 1000, std::move(wait));
+        auto params = build_packet_params();
+        const auto generation = current_generation();
+        auto packet = std::make_shared<wim::start_session>(std::move(params), user_key, locale, _delay_seconds * 1000,
+                                                           make_request_wait(&stop_objects::start_session_wait_event));
         auto handlers = fetch_executer_->run_async_task(packet, "start_session");
-        handlers->on_result = [weak = weak_self(), packet, login_start, locale](int32_t _result)
+        handlers->on_result = [weak = weak_self(), packet, login_start, locale, generation](int32_t _result)
         {
             const auto self = weak.lock();
             if (!self)
                 return;
             qInfo("error=%d", _result);
             self->start_session_running_ = false;
+            // a token refresh has stopped this start: it holds the send thread and starts the session again
+            if (!self->is_current_generation(generation))
+            {
+                qInfo("start_session: abandoned");
+                return;
+            }
             self->send_thread_->unlock_sending();
             if (_result == wpie_success)
                 self->on_session_started(packet, login_start, locale);

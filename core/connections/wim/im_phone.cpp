@@ -55,6 +55,24 @@ namespace core::wim
         };
     }
 
+    int32_t im::sms_code_error(int32_t _result)
+    {
+        switch (_result)
+        {
+        case wpie_network_error:
+        case wpie_resolve_error:
+            return 2;
+        case 12:
+            return 4;
+        case 23:
+            return 6;
+        case 34:
+            return 8;
+        default:
+            return 5;
+        }
+    }
+
     void im::validate_phone(int64_t _seq, const std::string& _phone, const std::string& _locale)
     {
         send_validate_phone(_seq, _phone, _locale, true);
@@ -70,25 +88,7 @@ namespace core::wim
                 return;
             if (_result != wpie_success)
             {
-                int32_t error = 5;
-                switch (_result)
-                {
-                case wpie_network_error:
-                case wpie_resolve_error:
-                    error = 2;
-                    break;
-                case 12:
-                    error = 4;
-                    break;
-                case 23:
-                    error = 6;
-                    break;
-                case 34:
-                    error = 8;
-                    break;
-                default:
-                    break;
-                }
+                const int32_t error = sms_code_error(_result);
                 post_sms_code_failure(_seq, error);
                 return;
             }

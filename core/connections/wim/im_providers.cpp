@@ -1,4 +1,4 @@
-// Identity-provider sign-in, linking and listing, and the silent tokens of mini apps.
+// Identity-provider sign-in, linking and listing, the silent tokens of mini apps and the mail key.
 
 #include <QtGlobal>
 
@@ -13,6 +13,7 @@
 #include "glenta/silent_auth_token_packet.h"
 #include "im.h"
 #include "im_oauth_state.h"
+#include "packets/ostim_get_key.h"
 
 namespace core::wim
 {
@@ -170,6 +171,25 @@ namespace core::wim
             if (!packet->get_silent_token().empty())
                 c.set_value_as_string("silent_token", packet->get_silent_token());
             self->post_to_gui("silent_token/get/result", _seq, c);
+        };
+    }
+
+    void im::get_ostim_key(int64_t _seq, const std::string& _email)
+    {
+        auto packet = std::make_shared<ostim_get_key>(build_packet_params(), _email);
+        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq](int32_t _result)
+        {
+            const auto self = weak.lock();
+            if (!self || !g_core)
+                return;
+            // without a key the GUI has nothing to open: it gets no answer
+            if (_result != wpie_success || packet->get_key().empty())
+                return;
+            coll_helper c(g_core->create_collection(), true);
+            if (!c.get())
+                return;
+            c.set_value_as_string("key", packet->get_key());
+            self->post_to_gui("ostim/get_key/result", _seq, c);
         };
     }
 } // namespace core::wim

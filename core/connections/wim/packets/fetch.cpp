@@ -187,11 +187,11 @@ namespace core::wim
     } // namespace
 
     fetch::fetch(wim_packet_params _params, const fetch_parameters& _fetch_params, int64_t _timeout_ms, bool _hidden,
-                 wait_function _wait_function)
+                 wait_function _wait_function, clock_function _clock)
         : wim_packet(std::move(_params)), fetch_url_(_fetch_params.fetch_url), timeout_(_timeout_ms),
-          wait_function_(std::move(_wait_function)), earliest_start_(_fetch_params.next_fetch_time),
-          next_fetch_time_(tools::ticks_since_epoch()), hidden_(_hidden), suggest_types_(_fetch_params.supported_suggest_types),
-          hotstart_(_fetch_params.hotstart)
+          wait_function_(std::move(_wait_function)), clock_(_clock ? std::move(_clock) : clock_function(&tools::ticks_since_epoch)),
+          earliest_start_(_fetch_params.next_fetch_time), next_fetch_time_(clock_()), hidden_(_hidden),
+          suggest_types_(_fetch_params.supported_suggest_types), hotstart_(_fetch_params.hotstart)
     {
     }
 
@@ -238,7 +238,7 @@ namespace core::wim
 
     int32_t fetch::execute_request(const std::shared_ptr<http_request_simple>& _request)
     {
-        const auto now = tools::ticks_since_epoch();
+        const auto now = clock_();
         if (now < earliest_start_)
         {
             const auto wait = std::chrono::milliseconds((earliest_start_ - now).count() / 10'000);
@@ -247,8 +247,9 @@ namespace core::wim
         }
 
         // kept when the answer cannot be read: the next try waits half a second
-        next_fetch_time_ = tools::ticks_since_epoch() + tools::ticks(5'000'000);
-        start_execute_ = static_cast<int64_t>(std::time(nullptr));
+        sent_at_ = clock_();
+        next_fetch_time_ = sent_at_ + tools::ticks(5'000'000);
+        start_execute_ = std::chrono::duration_cast<std::chrono::seconds>(sent_at_).count();
 
         return wim_packet::execute_request(_request);
     }
@@ -311,6 +312,8 @@ namespace core::wim
 
     int32_t fetch::read_response_data(const rapidjson::Value& _data)
     {
+        // the moment the answer was read
+        const auto read_at = clock_();
         read_events(_data);
 
         if (session_ended_ == session_running)
@@ -323,7 +326,7 @@ namespace core::wim
                 return wpie_invalid_response;
             next_fetch_url_.assign(url->value.GetString(), url->value.GetStringLength());
 
-            next_fetch_time_ = tools::ticks_since_epoch();
+            next_fetch_time_ = read_at;
             if (const auto next = _data.FindMember("timeToNextFetch"); next != _data.MemberEnd() && next->value.IsInt64())
                 next_fetch_time_ = tools::saturating_add(next_fetch_time_, milliseconds_to_ticks(next->value.GetInt64()));
 
@@ -335,7 +338,7 @@ namespace core::wim
                 return wpie_invalid_response;
             ts_ = ts->value.GetInt64();
 
-            compute_time_offsets();
+            compute_time_offsets(read_at);
 
             if (const auto complete = _data.FindMember("hotstartDataComplete"); complete != _data.MemberEnd())
             {
@@ -352,11 +355,13 @@ namespace core::wim
         return wpie_success;
     }
 
-    void fetch::compute_time_offsets()
+    void fetch::compute_time_offsets(tools::ticks _read_at)
     {
-        now_ = static_cast<int64_t>(std::time(nullptr));
+        now_ = std::chrono::duration_cast<std::chrono::seconds>(_read_at).count();
         timezone_offset_ = zone_offset_at(now_);
-        const double lag = static_cast<double>(now_ - start_execute_) - std::round(get_request_time());
+        // the request's duration on the same clock as its start and end
+        const double duration_s = std::chrono::duration<double>(_read_at - sent_at_).count();
+        const double lag = static_cast<double>(now_ - start_execute_) - std::round(duration_s);
         time_offset_ = clamp_to_int64((static_cast<double>(now_) - static_cast<double>(ts_)) - lag);
         time_offset_local_ =
             clamp_to_int64((static_cast<double>(now_) + static_cast<double>(timezone_offset_) - static_cast<double>(ts_)) - lag);

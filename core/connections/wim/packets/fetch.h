@@ -24,6 +24,8 @@ namespace core::wim
     public:
         // Blocks for the duration or until the session stops; true when interrupted.
         using wait_function = std::function<bool(std::chrono::milliseconds)>;
+        // The session's clock: now, since 1970.
+        using clock_function = std::function<tools::ticks()>;
 
         // What an answer's "sessionEnded" said.
         enum session_ended_state : int32_t
@@ -34,8 +36,9 @@ namespace core::wim
             session_ended_143 = 3,
         };
 
+        // Without a clock the system clock times the request.
         fetch(wim_packet_params _params, const fetch_parameters& _fetch_params, int64_t _timeout_ms, bool _hidden,
-              wait_function _wait_function);
+              wait_function _wait_function, clock_function _clock = {});
         ~fetch() override;
 
         int32_t init_request(const std::shared_ptr<http_request_simple>& _request) override;
@@ -68,12 +71,14 @@ namespace core::wim
 
     private:
         void read_events(const rapidjson::Value& _data);
-        void compute_time_offsets();
+        void compute_time_offsets(tools::ticks _read_at);
 
         std::string fetch_url_;
         int64_t timeout_ = 0;
         wait_function wait_function_;
+        clock_function clock_;
         tools::ticks earliest_start_{0};
+        tools::ticks sent_at_{0};
         int32_t session_ended_ = session_running;
         std::deque<std::shared_ptr<fetch_event>> events_;
         std::string next_fetch_url_;

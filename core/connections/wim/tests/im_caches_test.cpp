@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common.shared/config/config.h"
 #include "common.shared/encryption/cipher.h"
 #include "core/archive/local_history.h"
 #include "common.shared/versioninfo.h"
@@ -56,6 +57,12 @@ namespace
         {
             im_session_test::SetUp();
             im::reset_presence_save_skips();
+            // the organisation's configuration, which an encryption switch loads again, comes from the
+            // fake service: its preset host is never looked up in the machine's name service
+            auto overrides = std::make_shared<config::external_configuration>();
+            overrides->value_overrides.emplace_back(config::values::external_config_preset_url,
+                                                    QStringLiteral("127.0.0.1:%1").arg(service_->https_port()).toStdString());
+            config::set_external_configuration(overrides, false);
         }
 
         void TearDown() override
@@ -163,7 +170,7 @@ TEST_F(im_caches_test, a_hot_start_from_matching_caches_posts_them_and_signs_in_
     on_core([&] { EXPECT_EQ(session->get_active_dialogs()->size(), 2u); });
 
     // the stored session is resumed at once, not started again, while the service has more to send
-    ASSERT_EQ(service_->held(fetch_path, 1), 1);
+    ASSERT_EQ(service_->held(fetch_path, 1, 20000), 1);
     const auto requests = service_->requests();
     ASSERT_EQ(requests.size(), 2u);
     for (const auto& r : requests)
@@ -215,7 +222,7 @@ TEST_F(im_caches_test, a_changed_build_or_language_or_a_missing_cache_signs_in_a
             on_core([&] { session->get_auth_parameters()->locale = "xx-yy"; });
 
         on_core([&] { session->connect_with_stored_auth(); });
-        const auto requests = service_->wait_for_requests(1);
+        const auto requests = service_->wait_for_requests(1, 20000);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].path, start_path());
         EXPECT_NE(requests[0].body.indexOf("a=STORED"), -1);
@@ -255,7 +262,7 @@ TEST_F(im_caches_test, without_usable_caches_the_best_stored_credential_signs_in
                 c.fill(auth);
                 session->connect_with_stored_auth();
             });
-        const auto requests = service_->wait_for_requests(1);
+        const auto requests = service_->wait_for_requests(1, 20000);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].path, c.path);
         EXPECT_NE(requests[0].body.indexOf(c.field), -1) << requests[0].body.constData();

@@ -8,6 +8,7 @@
 #include "core/connections/wim/auth_parameters.h"
 #include "core/http_request.h"
 #include "core/stats/graphitesender.h"
+#include "core/connections/wim/events/fetch_event_typing.h"
 #include "core/connections/wim/fetch_parameters.h"
 #include "im_fixture.h"
 #include "libquorix/src/quorix.h"
@@ -28,8 +29,25 @@ namespace
         using im::im;
 
         void set_state(int64_t, int32_t _state) override { states.push_back(_state); }
+        void on_event_typing(core::wim::fetch_event_typing*, std::shared_ptr<core::auto_callback>) override { ++typing; }
 
         std::vector<int32_t> states; // core thread
+        std::atomic<int> typing{0};
+    };
+
+    // A manual clock that counts its readings: a fetch reads it when it has read its answer.
+    class reading_clock : public manual_scheduler
+    {
+    public:
+        core::tools::ticks now() const override
+        {
+            ++reads_;
+            return manual_scheduler::now();
+        }
+        int reads() const { return reads_; }
+
+    private:
+        mutable std::atomic<int> reads_{0};
     };
 
     // A request that ends as scripted: its result, the HTTP status and the answer's status code.
@@ -81,6 +99,9 @@ namespace
             return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
         }
 
+        // The session's clock, which times its fetches.
+        int64_t clock_seconds() const { return std::chrono::duration_cast<std::chrono::seconds>(scheduler_->now()).count(); }
+
         // One answer of the event stream; _data is spliced into "data".
         QByteArray fetch_answer(int64_t _ts, const std::string& _data = {}, const std::string& _aimsid = session_id) const
         {
@@ -120,6 +141,14 @@ namespace
             on_core([&] { _im.reset(); });
         }
 
+        // Waits until the file work queued so far on the session's task thread has been done.
+        void drain_session_tasks(const std::shared_ptr<probe_im>& _im)
+        {
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            on_core([&] { _im->load_tasks()->on_result = [done](int32_t) { *done = true; }; });
+            ASSERT_TRUE(eventually([&] { return done->load(); }));
+        }
+
         std::vector<testing_support::fake_request> requests_to(const QString& _path) const
         {
             std::vector<testing_support::fake_request> out;
@@ -145,14 +174,6 @@ namespace
             return out;
         }
 
-        // So that a fetch sent now is answered and read within the same second of the clock.
-        static void align_to_second()
-        {
-            const auto now = std::chrono::system_clock::now().time_since_epoch();
-            const auto into = now - std::chrono::duration_cast<std::chrono::seconds>(now);
-            std::this_thread::sleep_for(1s - into + 20ms);
-        }
-
         std::shared_ptr<manual_scheduler> scheduler_;
     };
 } // namespace
@@ -165,7 +186,7 @@ TEST_F(im_fetch_test, one_fetch_is_outstanding_the_first_answered_at_once_the_ne
 
     auto session = make_session();
     on_core([&] { session->poll(true, 0, 0); });
-    ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+    ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(fetch_timeouts(), (std::vector<QString>{"1", "60000"})) << "a first fetch, then one long poll at a time";
     EXPECT_EQ(posted("im/created").size(), 1u);
@@ -175,7 +196,7 @@ TEST_F(im_fetch_test, one_fetch_is_outstanding_the_first_answered_at_once_the_ne
         << "activity, cache save, configuration and daily statistics timers";
 
     ASSERT_EQ(service_->release(fetch_path()), 1);
-    ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+    ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
     EXPECT_EQ(fetch_timeouts(), (std::vector<QString>{"1", "60000", "25000"}));
     EXPECT_EQ(posted("login/complete").size(), 1u) << "only the first good fetch completes the sign-in";
     EXPECT_EQ(posted("im/created").size(), 1u);
@@ -198,18 +219,12 @@ TEST_F(im_fetch_test, network_failures_retry_after_five_seconds_and_the_fourth_o
         scheduler_ = std::make_shared<manual_scheduler>();
         auto session = make_session();
         on_core([&] { session->poll(true, 0, 0); });
-        ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+        ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
 
         std::vector<QString> expected(size_t(drops) + 1, QStringLiteral("1"));
         expected.push_back(QStringLiteral("60000"));
         EXPECT_EQ(fetch_timeouts(), expected) << "retries are answered at once";
-        const auto waits = scheduler_->waits();
-        ASSERT_GE(waits.size(), size_t(drops));
-        for (int i = 0; i < drops; ++i)
-        {
-            EXPECT_GT(waits[size_t(i)], 4000ms);
-            EXPECT_LE(waits[size_t(i)], 5000ms);
-        }
+        EXPECT_EQ(scheduler_->waits(), std::vector<std::chrono::milliseconds>(size_t(drops), 5000ms)) << "each retry five seconds later";
         EXPECT_EQ(log.count(QStringLiteral("Switch to proxy")), drops == 4 ? 1 : 0);
         EXPECT_EQ(states().front(), "connecting");
         EXPECT_EQ(posted("login/complete").size(), size_t(drops == 3 ? 1 : 2));
@@ -249,10 +264,7 @@ TEST_F(im_fetch_test, a_host_that_cannot_be_resolved_is_retried_like_a_network_f
     const auto waits = scheduler_->waits();
     ASSERT_GE(waits.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
-    {
-        EXPECT_GT(waits[i], 4000ms);
-        EXPECT_LE(waits[i], 5000ms);
-    }
+        EXPECT_EQ(waits[i], 5000ms);
     EXPECT_TRUE(requests_to(fetch_path()).empty());
 }
 
@@ -266,7 +278,8 @@ TEST_F(im_fetch_test, an_answer_naming_another_session_or_ending_it_signs_out)
     };
     const std::vector<case_t> cases = {
         {"another aimsid", fetch_answer(now_seconds(), {}, "001.9.9:9"), "force logout: aimsid unexpectedly changed"},
-        {"session ended", R"({"response": {"statusCode": 200, "data": {"events": [{"type": "sessionEnded", "eventData": {"endCode": 143}}]}}})",
+        {"session ended",
+         R"({"response": {"statusCode": 200, "data": {"events": [{"type": "sessionEnded", "eventData": {"endCode": 143}}]}}})",
          "force logout: dispatch_events"},
     };
     for (const auto& c : cases)
@@ -280,6 +293,72 @@ TEST_F(im_fetch_test, an_answer_naming_another_session_or_ending_it_signs_out)
         ASSERT_TRUE(eventually([&] { return log.contains(QString::fromUtf8(c.reason)); }));
         std::this_thread::sleep_for(100ms);
         EXPECT_EQ(requests_to(fetch_path()).size(), 1u) << "no further fetch";
+        destroy(session);
+    }
+}
+
+TEST_F(im_fetch_test, the_answer_to_a_fetch_of_a_restarted_loop_changes_nothing)
+{
+    const std::string typing = R"("events": [{"type": "typing", "eventData": {}}])";
+    struct case_t
+    {
+        const char* name;
+        QByteArray body;
+    };
+    const std::vector<case_t> cases = {
+        // another session, a clock an hour off and an event
+        {"an answer", fetch_answer(now_seconds() - 3600, typing, "001.9.9:9")},
+        {"the end of the session",
+         R"({"response": {"statusCode": 200, "data": {"events": [{"type": "sessionEnded", "eventData": {"endCode": 1}}]}}})"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(service_->clear());
+        auto stale = answer(c.body);
+        stale.hold_seconds = 30;
+        auto current = answer(fetch_answer(now_seconds(), typing));
+        current.hold_seconds = 30;
+        ASSERT_TRUE(service_->script_route("GET", fetch_path(), {stale, current, held_answer()}));
+        auto clock = std::make_shared<reading_clock>();
+        scheduler_ = clock;
+        testing_support::log_capture log;
+        auto session = make_session();
+        std::filesystem::path fetch_file;
+        on_core([&] { fetch_file = session->get_fetch_file_path(); });
+        std::filesystem::remove(fetch_file);
+
+        on_core([&] { session->poll(false, 0, 0); });
+        ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
+        on_core(
+            [&]
+            {
+                // the answer arrives while the core thread restarts the loop
+                const auto reads = clock->reads();
+                ASSERT_EQ(service_->release(fetch_path()), 1);
+                ASSERT_TRUE(eventually([&] { return clock->reads() > reads; })) << "the answer was read";
+                session->cancel_requests();
+                session->poll(false, 0, 0);
+            });
+        // the new loop's fetch runs after the old one on the same thread, whose completion is queued before this
+        ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
+        on_core(
+            [&]
+            {
+                EXPECT_EQ(session->typing, 0) << "no events applied";
+                EXPECT_EQ(session->get_fetch_parameters()->fetch_url, fetch_url());
+                EXPECT_EQ(session->get_auth_parameters()->timeoffset, 0);
+            });
+        EXPECT_FALSE(log.contains(QStringLiteral("force logout")));
+        EXPECT_FALSE(log.contains(QStringLiteral("new offset is")));
+        EXPECT_EQ(requests_to(fetch_path()).size(), 2u) << "the old loop ends without another fetch";
+        drain_session_tasks(session);
+        EXPECT_FALSE(std::filesystem::exists(fetch_file)) << "nothing stored";
+
+        // the new loop's answer is applied
+        ASSERT_EQ(service_->release(fetch_path()), 1);
+        EXPECT_TRUE(eventually([&] { return session->typing == 1; }));
+        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(fetch_file); }));
         destroy(session);
     }
 }
@@ -308,10 +387,9 @@ TEST_F(im_fetch_test, an_offset_moving_by_300_seconds_is_taken_301_also_saves_th
         std::filesystem::remove(auth_file);
         const auto before = requests_to(wim_path("timezone/set")).size();
 
-        align_to_second();
-        ASSERT_TRUE(service_->script_route("GET", fetch_path(), {answer(fetch_answer(now_seconds() - shift)), held_answer()}));
+        ASSERT_TRUE(service_->script_route("GET", fetch_path(), {answer(fetch_answer(clock_seconds() - shift)), held_answer()}));
         on_core([&] { session->poll(false, 0, 0); });
-        ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+        ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
 
         EXPECT_TRUE(log.contains(QStringLiteral("new offset is %1").arg(shift)));
         on_core([&] { EXPECT_EQ(session->get_auth_parameters()->timeoffset, shift); });
@@ -352,13 +430,13 @@ TEST_F(im_fetch_test, on_1002_the_refresh_starts_the_next_fetch_so_two_loops_nev
             session->get_auth_parameters()->refresh_token = "ref1";
             session->poll(false, 0, 0);
         });
-    ASSERT_EQ(service_->held(idm_path("auth/token"), 1), 1);
+    ASSERT_EQ(service_->held(idm_path("auth/token"), 1, 20000), 1);
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(requests_to(fetch_path()).size(), 1u) << "nothing polls while the token is refreshed";
     EXPECT_TRUE(log.contains(QStringLiteral("poll: wpie_invalid_access_token need refresh token")));
 
     ASSERT_EQ(service_->release(idm_path("auth/token")), 1);
-    ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+    ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(requests_to(fetch_path()).size(), 2u);
     destroy(session);
@@ -387,11 +465,11 @@ TEST_F(im_fetch_test, a_session_destroyed_while_its_fetch_or_its_start_waits_pos
             });
         ASSERT_TRUE(eventually([&] { return !scheduler_->waits().empty(); }));
         const auto mark = gui_->messages().size();
-        const auto started = std::chrono::steady_clock::now();
         destroy(session);
+        ASSERT_TRUE(eventually([&] { return !scheduler_->woken().empty(); }));
+        EXPECT_EQ(scheduler_->woken(), std::vector<bool>{true}) << "the wait ends with the session";
         std::this_thread::sleep_for(200ms);
         on_core([] {});
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "the wait ends with the session";
         EXPECT_EQ(gui_->messages().size(), mark);
         EXPECT_TRUE(service_->requests().empty());
         scheduler_ = std::make_shared<manual_scheduler>();
@@ -406,7 +484,7 @@ TEST_F(im_fetch_test, failed_starts_sign_out_or_come_again_after_their_delay)
         const char* name;
         QByteArray answer;
         bool is_login;
-        const char* log_line;      // the reaction
+        const char* log_line;            // the reaction
         std::chrono::milliseconds delay; // of the next start, when there is one
     };
     const QByteArray rate_limited = R"({"response": {"statusCode": 430}})";
@@ -431,7 +509,7 @@ TEST_F(im_fetch_test, failed_starts_sign_out_or_come_again_after_their_delay)
         ASSERT_TRUE(eventually([&] { return log.contains(QString::fromUtf8(c.log_line)); })) << log.lines().join('\n').toStdString();
         if (c.delay.count() != 0)
         {
-            ASSERT_EQ(service_->held(wim_path("aim/startSession"), 1), 1);
+            ASSERT_EQ(service_->held(wim_path("aim/startSession"), 1, 20000), 1);
             EXPECT_EQ(scheduler_->waits(), std::vector<std::chrono::milliseconds>{c.delay});
 
             // a start while this one runs is skipped
@@ -477,19 +555,21 @@ TEST_F(im_fetch_test, a_start_announces_the_session_loads_the_caches_then_polls)
 {
     // an account the saved-login list cannot know yet
     const QByteArray account = QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@corp.org";
-    const QByteArray started = QByteArray(R"({"response": {"statusCode": 200, "data": {"ts": )") + QByteArray::number(qlonglong(now_seconds())) +
-                         R"(, "aimsid": "001.2.3:4", "fetchBaseURL": ")" + QByteArray::fromStdString(fetch_url()) +
-                         R"(", "myInfo": {"aimId": ")" + account + R"(", "tenantId": "t-1"}}}})";
+    const QByteArray started = QByteArray(R"({"response": {"statusCode": 200, "data": {"ts": )") +
+                               QByteArray::number(qlonglong(now_seconds())) + R"(, "aimsid": "001.2.3:4", "fetchBaseURL": ")" +
+                               QByteArray::fromStdString(fetch_url()) + R"(", "myInfo": {"aimId": ")" + account +
+                               R"(", "tenantId": "t-1"}}}})";
     ASSERT_TRUE(service_->script_route("POST", wim_path("aim/startSession"), answer(started)));
     ASSERT_TRUE(service_->script_route("GET", fetch_path(), {answer(fetch_answer(now_seconds())), held_answer()}));
     auto session = make_session();
     on_core([&] { session->start_session(core::wim::is_login(1), 0); });
-    ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+    ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
     EXPECT_EQ(fetch_timeouts(), (std::vector<QString>{"1", "60000"}));
 
     std::vector<std::string> order;
     for (const auto& name : posted_names())
-        if (name == "login_new_user" || name == "session_started" || name == "auth_data" || name == "im/created" || name == "login/complete")
+        if (name == "login_new_user" || name == "session_started" || name == "auth_data" || name == "im/created" ||
+            name == "login/complete")
             order.push_back(name);
     EXPECT_EQ(order, (std::vector<std::string>{"login_new_user", "session_started", "auth_data", "im/created", "login/complete"}));
     EXPECT_EQ(QByteArray(posted("session_started").at(0).params.get_value_as_string("aimId")), account);
@@ -578,7 +658,8 @@ TEST_F(im_fetch_test, every_request_outcome_is_counted_for_the_crash_free_metric
     };
     auto session = make_session();
     for (const auto& c : cases)
-        on_core([&] { session->post_packet(std::make_shared<outcome_packet>(session->build_packet_params(), c.result, c.http, c.status)); });
+        on_core([&]
+                { session->post_packet(std::make_shared<outcome_packet>(session->build_packet_params(), c.result, c.http, c.status)); });
     auto find = [&](const QString& _name)
     {
         for (const auto& e : sender->recordedEvents())
@@ -603,7 +684,7 @@ TEST_F(im_fetch_test, a_hot_start_asks_for_hot_start_data_until_the_service_says
                                         answer(fetch_answer(now_seconds(), R"("hotstartDataComplete": true)")), held_answer()}));
     auto session = make_session();
     on_core([&] { session->poll(true, 2, 0); });
-    ASSERT_EQ(service_->held(fetch_path(), 1), 1);
+    ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
 
     const auto fetches = requests_to(fetch_path());
     ASSERT_EQ(fetches.size(), 3u);

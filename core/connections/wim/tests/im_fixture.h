@@ -47,7 +47,7 @@ namespace im_testing
     };
 
     // A running core linked to a recording GUI, with the service hosts on the fake service. Sessions
-    // are the protocol session; their one-second retries wait in delayed_ instead of the clock.
+    // are the protocol session; their retries and other delayed calls wait in delayed_ instead of the clock.
     class im_session_test : public wim_testing::service_request_test
     {
     protected:

@@ -126,6 +126,11 @@ TEST_F(im_phone_test, code_request_failures_map_to_the_pages_error_numbers)
         EXPECT_FALSE(result.params.get_value_as_bool("result"));
         EXPECT_EQ(result.params.get_value_as_int("error"), c.error);
     }
+
+    // results the code request can end with that the service's answers above do not produce
+    const std::vector<std::pair<int32_t, int32_t>> mapping = {{2, 2}, {44, 2}, {12, 4}, {23, 6}, {34, 8}, {22, 5}, {3, 5}};
+    for (const auto& [result, error] : mapping)
+        EXPECT_EQ(im::sms_code_error(result), error) << result;
 }
 
 TEST_F(im_phone_test, a_phone_sign_in_without_a_code_request_sends_nothing)

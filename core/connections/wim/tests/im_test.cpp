@@ -6,6 +6,7 @@
 #include "core/connections/wim/wim_send_thread.h"
 #include "core/http_request.h"
 #include "im_fixture.h"
+#include "manual_scheduler.h"
 #include "tests/support/log_capture.h"
 
 namespace
@@ -113,6 +114,69 @@ namespace
             return out;
         }
 
+        // A session of the test's own whose clock and timers are _clock.
+        std::shared_ptr<im> make_clocked_im(const std::shared_ptr<manual_scheduler>& _clock)
+        {
+            auto session = make_im();
+            on_core(
+                [&]
+                {
+                    session->set_delayed_runner({});
+                    session->set_scheduler(_clock);
+                    auto& auth = *session->get_auth_parameters();
+                    auth.access_token = "acc1";
+                    auth.refresh_token = "ref1";
+                });
+            return session;
+        }
+
+        // Waits for the single-shot timer of the session's next try: its delay, or -1 ms when none is armed.
+        std::chrono::milliseconds armed_retry(const manual_scheduler& _clock)
+        {
+            std::chrono::milliseconds delay{-1};
+            eventually(
+                [&]
+                {
+                    for (const auto& [id, t] : _clock.timers())
+                    {
+                        if (!t.repeating)
+                        {
+                            delay = t.period;
+                            return true;
+                        }
+                    }
+                    return false;
+                });
+            return delay;
+        }
+
+        // Moves the clock by the armed try's delay and runs it; the delay, or -1 ms.
+        std::chrono::milliseconds run_next_retry(manual_scheduler& _clock)
+        {
+            const auto delay = armed_retry(_clock);
+            if (delay.count() < 0)
+                return delay;
+            _clock.advance(delay);
+            on_core([&] { _clock.run_due(); });
+            return delay;
+        }
+
+        size_t requests_to(const QString& _path) const
+        {
+            size_t n = 0;
+            for (const auto& r : service_->requests())
+                n += r.path == _path ? 1 : 0;
+            return n;
+        }
+
+        static QString start_path() { return path_of(core::urls::url_type::wim, "aim/startSession"); }
+
+        // A start answer that ends the start at once, without another try.
+        static testing_support::fake_response final_start_answer()
+        {
+            return answer(R"({"response": {"statusCode": 400, "statusDetailCode": 1015, "data": {"ts": 0}}})");
+        }
+
         static constexpr const char* openid_answer =
             R"({"access_token": "acc2", "refresh_token": "ref2", "id_token": "idt2", "token_type": "Bearer"})";
     };
@@ -125,17 +189,21 @@ TEST_F(im_test, construction_posts_nothing_and_destruction_stops_a_waiting_start
     on_core([] {});
     EXPECT_TRUE(posted_names().empty());
 
+    auto clock = std::make_shared<manual_scheduler>();
+    clock->set_real_waits(true);
     on_core(
         [&]
         {
+            session->set_scheduler(clock);
             session->get_auth_parameters()->atoken = "T";
             session->start_session(core::wim::is_login(0), 30);
         });
-    ASSERT_TRUE(eventually([&] { return log.contains(QStringLiteral("is_login=0, delay=30")); }));
+    ASSERT_TRUE(eventually([&] { return !clock->waits().empty(); }));
 
-    const auto before = std::chrono::steady_clock::now();
     destroy(session);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s) << "the thirty-second delay was waited out";
+    ASSERT_TRUE(eventually([&] { return !clock->woken().empty(); }));
+    EXPECT_EQ(clock->woken(), std::vector<bool>{true}) << "the thirty-second delay was waited out";
+    EXPECT_EQ(clock->waits(), std::vector<std::chrono::milliseconds>{30s});
     EXPECT_TRUE(log.contains(QStringLiteral("im 7 start dtor")));
     EXPECT_TRUE(log.contains(QStringLiteral("im 7 end dtor")));
     EXPECT_LT(log.lines().indexOf(QRegularExpression("im 7 start dtor")), log.lines().indexOf(QRegularExpression("im 7 end dtor")));
@@ -283,43 +351,8 @@ TEST_F(im_test, two_requests_failing_with_1002_share_one_refresh_and_are_answere
 
 TEST_F(im_test, token_refresh_failures)
 {
-    // a good refresh starts the fetch loop again, here a session start: it ends at once
-    ASSERT_TRUE(service_->script_route("POST", path_of(core::urls::url_type::wim, "aim/startSession"),
-                                       answer(R"({"response": {"statusCode": 401}})")));
-    auto session = make_im();
-    on_core(
-        [&]
-        {
-            auto& auth = *session->get_auth_parameters();
-            auth.access_token = "acc1";
-            auth.refresh_token = "ref1";
-        });
-
-    {
-        SCOPED_TRACE("a network failure retries after one second, then goes on");
-        testing_support::fake_response dropped;
-        dropped.drop = testing_support::fake_response::drop_mode::before_headers;
-        ASSERT_TRUE(service_->script_route("POST", idm_path("auth/token"), {dropped, answer(openid_answer)}));
-        on_core([&] { session->refresh_access_token(false); });
-        std::vector<delayed_call> retry;
-        ASSERT_TRUE(eventually(
-            [&]
-            {
-                auto more = take_delayed();
-                retry.insert(retry.end(), more.begin(), more.end());
-                return !retry.empty();
-            }));
-        ASSERT_EQ(retry.size(), 1u);
-        EXPECT_EQ(retry[0].delay, 1000ms);
-        on_core([&] { retry[0].function(); });
-        ASSERT_TRUE(eventually(
-            [&]
-            {
-                std::string token;
-                on_core([&] { token = session->get_auth_parameters()->access_token.value_or(""); });
-                return token == "acc2";
-            }));
-    }
+    auto clock = std::make_shared<manual_scheduler>();
+    auto session = make_clocked_im(clock);
 
     struct failure
     {
@@ -352,6 +385,114 @@ TEST_F(im_test, token_refresh_failures)
             });
         EXPECT_TRUE(log.contains(QStringLiteral("https://h/y Empty glenta acces token. Don't go to refresh")));
     }
+    destroy(session);
+}
+
+TEST_F(im_test, network_retries_wait_from_one_second_doubling_to_a_minute_and_start_over_after_a_success)
+{
+    // the successes go on to a session start, which ends at once
+    ASSERT_TRUE(service_->script_route("POST", start_path(), final_start_answer()));
+    testing_support::fake_response dropped;
+    dropped.drop = testing_support::fake_response::drop_mode::before_headers;
+    const QByteArray oauth2_tokens = R"({"access_token": "o2new", "refresh_token": "o2ref", "expires_in": 3600})";
+    const auto has_o2new = [](im& _im) { return _im.get_auth_parameters()->o2token.value_or("") == "o2new"; };
+    const auto with_oauth2 = [](im& _im)
+    {
+        _im.get_auth_parameters()->o2token = "o2old";
+        _im.get_auth_parameters()->o2refresh_token = "o2ref";
+    };
+    struct case_t
+    {
+        const char* name;
+        QString path;
+        QByteArray good;
+        std::function<void(im&)> start;
+        std::function<bool(im&)> done;
+    };
+    const std::vector<case_t> cases = {
+        {"access token", idm_path("auth/token"), openid_answer, [](im& _im) { _im.refresh_access_token(false); },
+         [](im& _im) { return _im.get_auth_parameters()->access_token.value_or("") == "acc2"; }},
+        {"OAuth2 token", "/oauth/token", oauth2_tokens,
+         [&](im& _im)
+         {
+             with_oauth2(_im);
+             _im.refresh_oauth2();
+         },
+         has_o2new},
+        {"OAuth2 sign-in again", "/oauth/token", oauth2_tokens,
+         [&](im& _im)
+         {
+             with_oauth2(_im);
+             _im.oauth2_relogin(false);
+         },
+         has_o2new},
+        {"OAuth2 sign-in", "/oauth/token", oauth2_tokens, [](im& _im) { _im.login_by_oauth2(3, "code"); }, has_o2new},
+    };
+    const std::vector<std::chrono::milliseconds> doubling = {1s, 2s, 4s, 8s, 16s, 32s, 60s, 60s};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto clock = std::make_shared<manual_scheduler>();
+        auto session = make_clocked_im(clock);
+        ASSERT_TRUE(service_->script_route("POST", c.path, dropped));
+        on_core([&] { c.start(*session); });
+        std::vector<std::chrono::milliseconds> delays;
+        for (size_t i = 0; i < doubling.size(); ++i)
+        {
+            // the last try gets through
+            if (i + 1 == doubling.size())
+            {
+                ASSERT_GE(armed_retry(*clock).count(), 0);
+                ASSERT_TRUE(service_->script_route("POST", c.path, answer(c.good)));
+            }
+            delays.push_back(run_next_retry(*clock));
+        }
+        EXPECT_EQ(delays, doubling);
+        ASSERT_TRUE(eventually(
+            [&]
+            {
+                bool done = false;
+                on_core([&] { done = c.done(*session); });
+                return done;
+            }));
+
+        // after the success the next failure waits one second again
+        ASSERT_TRUE(service_->script_route("POST", c.path, dropped));
+        on_core([&] { c.start(*session); });
+        EXPECT_EQ(run_next_retry(*clock), 1s);
+        destroy(session);
+    }
+}
+
+TEST_F(im_test, a_start_stopped_by_a_token_refresh_ends_quietly_and_the_refresh_starts_the_session_again)
+{
+    auto held = answer(R"({"response": {"statusCode": 408}})");
+    held.hold_seconds = 30;
+    ASSERT_TRUE(service_->script_route("POST", start_path(), held));
+    ASSERT_TRUE(service_->script_route("POST", idm_path("auth/token"), answer(openid_answer)));
+    testing_support::log_capture log;
+    auto clock = std::make_shared<manual_scheduler>();
+    auto session = make_clocked_im(clock);
+
+    on_core([&] { session->start_session(core::wim::is_login(0), 0); });
+    ASSERT_EQ(service_->held(start_path(), 1, 20000), 1);
+    on_core([&] { session->refresh_access_token(true); });
+
+    // the refresh's own start is the second one, and the only one left
+    ASSERT_TRUE(eventually([&] { return requests_to(start_path()) == 2; }));
+    on_core(
+        [&]
+        {
+            EXPECT_EQ(session->get_auth_parameters()->access_token.value_or(""), "acc2");
+            EXPECT_FALSE(session->is_refresh_token_running());
+            EXPECT_TRUE(session->is_start_session_running());
+        });
+    EXPECT_FALSE(log.contains(QStringLiteral("delay=10"))) << "the stopped start is not tried again\n"
+                                                           << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("already running, skip")));
+    EXPECT_FALSE(log.contains(QStringLiteral("force logout")));
+    EXPECT_TRUE(clock->waits().empty());
+    EXPECT_EQ(requests_to(idm_path("auth/token")), 1u);
     destroy(session);
 }
 

@@ -57,7 +57,10 @@ namespace im_testing
                 if (!real_waits_)
                     return false;
             }
-            return _wait ? _wait(_delay) : false;
+            const bool woken = _wait ? _wait(_delay) : false;
+            std::lock_guard lock(mutex_);
+            woken_.push_back(woken);
+            return woken;
         }
 
         void set_now(core::tools::ticks _now)
@@ -121,6 +124,13 @@ namespace im_testing
             return waits_;
         }
 
+        // For each real wait that has ended: whether the session ended it before its time.
+        std::vector<bool> woken() const
+        {
+            std::lock_guard lock(mutex_);
+            return woken_;
+        }
+
         void set_real_waits(bool _real)
         {
             std::lock_guard lock(mutex_);
@@ -141,6 +151,7 @@ namespace im_testing
         int32_t last_id_ = 0;
         std::map<int32_t, timer> timers_;
         std::vector<std::chrono::milliseconds> waits_;
+        std::vector<bool> woken_;
         bool real_waits_ = false;
     };
 } // namespace im_testing

@@ -120,7 +120,8 @@ TEST_F(subscriptions_test, manager_hands_out_subscriptions_when_their_interval_h
     EXPECT_EQ(m.get_due(start + interval + 1).size(), 1u) << "adding it again makes it due at once";
     EXPECT_TRUE(m.has_subscriptions()) << "the list keeps what it handed out";
 
+    // the same moment again: only a zero interval makes it due
     quorixlib::testing::set_values(R"({"subscr_renew_interval_status":0})");
-    EXPECT_EQ(m.get_due().size(), 1u);
-    EXPECT_EQ(m.get_due().size(), 1u) << "a zero interval is due at every check";
+    EXPECT_EQ(m.get_due(start + interval + 1).size(), 1u);
+    EXPECT_EQ(m.get_due(start + interval + 1).size(), 1u) << "a zero interval is due at every check";
 }
