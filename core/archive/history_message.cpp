@@ -65,7 +65,7 @@ namespace core::archive
             return contact;
         }
 
-        std::string compact_json(const rapidjson::Value& _value)
+        std::string compact_message_json(const rapidjson::Value& _value)
         {
             rapidjson::StringBuffer buffer;
             rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -73,7 +73,7 @@ namespace core::archive
             return std::string(buffer.GetString(), buffer.GetSize());
         }
 
-        bool listed(const message_features& _set, std::string_view _name)
+        bool is_listed_feature(const message_features& _set, std::string_view _name)
         {
             return !_set.empty() && _set.count(std::string(_name)) != 0;
         }
@@ -430,7 +430,7 @@ namespace core::archive
     void history_message::mark_unsupported(const rapidjson::Value& _node, std::string_view _owner_aimid)
     {
         unsupported_ = true;
-        raw_json_ = compact_json(_node);
+        raw_json_ = compact_message_json(_node);
         raw_json_sender_ = std::string(_owner_aimid);
     }
 
@@ -534,7 +534,7 @@ namespace core::archive
                 if (value.IsArray())
                 {
                     buttons_ = read_inline_buttons(value);
-                    buttons_json_ = compact_json(value);
+                    buttons_json_ = compact_message_json(value);
                 }
             }
             else if (name == "hideEdit")
@@ -557,7 +557,7 @@ namespace core::archive
                 if (value.IsString())
                     deeplink_ = std::string(to_view(value));
             }
-            else if (name != "hasAnimatedSticker" && listed(_features.messages, name))
+            else if (name != "hasAnimatedSticker" && is_listed_feature(_features.messages, name))
             {
                 mark_unsupported(_node, _owner_aimid);
             }
@@ -588,7 +588,7 @@ namespace core::archive
                     else
                         mark_unsupported(_node, _owner_aimid);
                 }
-                else if (listed(_features.parts, *media_type))
+                else if (is_listed_feature(_features.parts, *media_type))
                 {
                     mark_unsupported(_node, _owner_aimid);
                 }
@@ -694,7 +694,7 @@ namespace core::archive
                 if (value.IsString())
                     deeplink_ = std::string(to_view(value));
             }
-            else if (name != "mediaType" && name != "hasAnimatedSticker" && listed(_features.parts, name))
+            else if (name != "mediaType" && name != "hasAnimatedSticker" && is_listed_feature(_features.parts, name))
             {
                 mark_unsupported(_node, _owner_aimid);
             }

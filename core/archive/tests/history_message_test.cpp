@@ -293,7 +293,7 @@ TEST(HistoryMessage, InlineKeyboard)
     EXPECT_TRUE(read(R"({"inlineKeyboardMarkup":{"text":"x"}})").get_buttons_json().empty());
 }
 
-namespace
+namespace history_message_edit_support
 {
     core::archive::history_message_sptr text_edit(const std::string& _text)
     {
@@ -309,7 +309,10 @@ namespace
         m.set_file_sharing_data(core::archive::file_sharing_data(_local_path, _uri, std::nullopt, std::nullopt));
         return m;
     }
-} // namespace
+} // namespace history_message_edit_support
+
+using history_message_edit_support::file_message;
+using history_message_edit_support::text_edit;
 
 TEST(HistoryMessage, ApplyModifications)
 {
