@@ -88,6 +88,10 @@ namespace core
         {
             set(_name, [_value](ivalue* _v) { _v->set_as_pointer(_value); });
         }
+        void set_value_as_uint32(std::string_view _name, uint32_t _value)
+        {
+            set(_name, [_value](ivalue* _v) { _v->set_as_uint32(_value); });
+        }
 
         int32_t get_value_as_int(std::string_view _name) const
         {
@@ -138,6 +142,11 @@ namespace core
         {
             const auto v = value(_name);
             return v ? v->get_as_pointer() : nullptr;
+        }
+        uint32_t get_value_as_uint32(std::string_view _name) const
+        {
+            const auto v = value(_name);
+            return v ? v->get_as_uint32() : 0;
         }
 
     private:

@@ -171,4 +171,14 @@ namespace core
     {
         return type_ == value_type::pointer ? content_.pointer : nullptr;
     }
+
+    void collection_value::set_as_uint32(uint32_t _value)
+    {
+        set_as_pointer(reinterpret_cast<void*>(static_cast<uintptr_t>(_value)));
+    }
+
+    uint32_t collection_value::get_as_uint32() const
+    {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(get_as_pointer()));
+    }
 } // namespace core

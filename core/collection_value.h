@@ -50,6 +50,8 @@ namespace core
         ihheaders_list* get_as_hheaders() const override;
         void set_as_pointer(void* _value) override;
         void* get_as_pointer() const override;
+        void set_as_uint32(uint32_t _value) override;
+        uint32_t get_as_uint32() const override;
 
     protected:
         ~collection_value() override;

@@ -76,6 +76,9 @@ namespace core
         // Not reference-counted and never freed.
         virtual void set_as_pointer(void* _value) = 0;
         virtual void* get_as_pointer() const = 0;
+        // Unsigned 32-bit words travel in that same pointer kind; a value of another kind reads 0.
+        virtual void set_as_uint32(uint32_t _value) = 0;
+        virtual uint32_t get_as_uint32() const = 0;
     };
 
     class iarray : public ibase

@@ -45,6 +45,10 @@ namespace core::archive
             constexpr uint32_t task_priority = 126;
             constexpr uint32_t task_added_tag = 127;
             constexpr uint32_t task_removed_tag = 128;
+            // Newer than the rest: packs written before them load these flags as false.
+            constexpr uint32_t new_join_moderation = 129;
+            constexpr uint32_t new_public = 130;
+            constexpr uint32_t new_trust_required = 131;
         } // namespace tag
 
         // A list whose element index exceeds this is damaged; the rest of it is dropped rather
@@ -149,6 +153,15 @@ namespace core::archive
         case chat_event_type::chat_threads_enabled_modified:
             new_threads_enabled_ = read_bool(_pack, tag::new_threads_enabled);
             break;
+        case chat_event_type::chat_join_moderation_modified:
+            new_join_moderation_ = read_bool(_pack, tag::new_join_moderation);
+            break;
+        case chat_event_type::chat_public_modified:
+            new_public_ = read_bool(_pack, tag::new_public);
+            break;
+        case chat_event_type::chat_trust_required_modified:
+            new_trust_required_ = read_bool(_pack, tag::new_trust_required);
+            break;
         case chat_event_type::generic:
             read_string(_pack, tag::generic_text, generic_text_);
             break;
@@ -228,6 +241,15 @@ namespace core::archive
             break;
         case chat_event_type::chat_threads_enabled_modified:
             _pack.push_child(tlv(tag::new_threads_enabled, new_threads_enabled_));
+            break;
+        case chat_event_type::chat_join_moderation_modified:
+            _pack.push_child(tlv(tag::new_join_moderation, new_join_moderation_));
+            break;
+        case chat_event_type::chat_public_modified:
+            _pack.push_child(tlv(tag::new_public, new_public_));
+            break;
+        case chat_event_type::chat_trust_required_modified:
+            _pack.push_child(tlv(tag::new_trust_required, new_trust_required_));
             break;
         case chat_event_type::generic:
             _pack.push_child(tlv(tag::generic_text, generic_text_));

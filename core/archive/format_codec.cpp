@@ -45,16 +45,6 @@ namespace core::archive::format_codec
                 return static_cast<format_type>(1u << (_tag - tag::first_kind));
             return format_type::bold;
         }
-
-        void* type_to_pointer(format_type _type)
-        {
-            return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(_type)));
-        }
-
-        format_type pointer_to_type(void* _pointer)
-        {
-            return static_cast<format_type>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(_pointer)));
-        }
     } // namespace
 
     void serialize(const core::data::format& _format, tlvpack& _pack)
@@ -97,7 +87,7 @@ namespace core::archive::format_codec
         for (const auto& range : _format)
         {
             auto item = tools::records::make_child(_coll);
-            item.set_value_as_pointer("type", type_to_pointer(range.type));
+            item.set_value_as_uint32("type", static_cast<uint32_t>(range.type));
             item.set_value_as_int("offset", range.range.offset);
             item.set_value_as_int("length", range.range.length);
             item.set_value_as_int("start_index", range.range.start_index);
@@ -117,7 +107,7 @@ namespace core::archive::format_codec
         {
             if (!item.get())
                 continue;
-            range_format range(pointer_to_type(item.get_value_as_pointer("type")), {});
+            range_format range(static_cast<format_type>(item.get_value_as_uint32("type")), {});
             tools::records::read_int(item, "offset", range.range.offset);
             tools::records::read_int(item, "length", range.range.length);
             tools::records::read_int(item, "start_index", range.range.start_index);

@@ -9,8 +9,13 @@
 #include <system_error>
 #include <tuple>
 
+#include <QDebug>
+#include <QString>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "libquorix/src/quorix.h"
 
 namespace core::archive
 {
@@ -59,7 +64,49 @@ namespace core::archive
             contact.sn = std::string(string_member(_node, "sn").value_or(std::string_view()));
             return contact;
         }
+
+        std::string compact_message_json(const rapidjson::Value& _value)
+        {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            _value.Accept(writer);
+            return std::string(buffer.GetString(), buffer.GetSize());
+        }
+
+        bool is_listed_feature(const message_features& _set, std::string_view _name)
+        {
+            return !_set.empty() && _set.count(std::string(_name)) != 0;
+        }
     } // namespace
+
+    message_features parse_message_features(std::string_view _json)
+    {
+        message_features result;
+        rapidjson::Document doc;
+        doc.Parse(_json.data(), _json.size());
+        if (doc.HasParseError() || !doc.IsArray())
+            return result;
+        for (const auto& item : doc.GetArray())
+        {
+            if (item.IsString())
+                result.emplace(to_view(item));
+        }
+        return result;
+    }
+
+    message_feature_sets load_message_feature_sets()
+    {
+        message_feature_sets sets;
+        sets.messages = parse_message_features(quorixlib::value_string("messages_features", ""));
+        sets.parts = parse_message_features(quorixlib::value_string("message_part_features", ""));
+        return sets;
+    }
+
+    const message_feature_sets& process_message_feature_sets()
+    {
+        static const message_feature_sets sets = load_message_feature_sets();
+        return sets;
+    }
 
     bool chat_data::unserialize(const rapidjson::Value& _node)
     {
@@ -248,7 +295,7 @@ namespace core::archive
             else if (name == "poll")
             {
                 archive::poll_data p;
-                if (p.unserialize(value))
+                if (value.IsObject() && p.unserialize(value))
                     poll = std::move(p);
             }
             else if (name == "task")
@@ -377,6 +424,19 @@ namespace core::archive
 
     int32_t history_message::unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid)
     {
+        return unserialize(_node, _owner_aimid, process_message_feature_sets());
+    }
+
+    void history_message::mark_unsupported(const rapidjson::Value& _node, std::string_view _owner_aimid)
+    {
+        unsupported_ = true;
+        raw_json_ = compact_message_json(_node);
+        raw_json_sender_ = std::string(_owner_aimid);
+    }
+
+    int32_t history_message::unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid,
+                                         const message_feature_sets& _features)
+    {
         if (!_node.IsObject())
             return 0;
 
@@ -474,10 +534,7 @@ namespace core::archive
                 if (value.IsArray())
                 {
                     buttons_ = read_inline_buttons(value);
-                    rapidjson::StringBuffer buffer;
-                    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-                    value.Accept(writer);
-                    buttons_json_.assign(buffer.GetString(), buffer.GetSize());
+                    buttons_json_ = compact_message_json(value);
                 }
             }
             else if (name == "hideEdit")
@@ -500,6 +557,10 @@ namespace core::archive
                 if (value.IsString())
                     deeplink_ = std::string(to_view(value));
             }
+            else if (name != "hasAnimatedSticker" && is_listed_feature(_features.messages, name))
+            {
+                mark_unsupported(_node, _owner_aimid);
+            }
         }
 
         if (const auto parts = _node.FindMember("parts"); parts != _node.MemberEnd() && parts->value.IsArray())
@@ -512,7 +573,7 @@ namespace core::archive
                     continue;
                 if (*media_type == "text")
                 {
-                    read_text_part(part);
+                    read_text_part(part, _node, _owner_aimid, _features);
                 }
                 else if (*media_type == "sticker")
                 {
@@ -522,8 +583,14 @@ namespace core::archive
                 else if (*media_type == "quote" || *media_type == "forward")
                 {
                     quote q;
-                    if (q.unserialize(part, *media_type == "forward"))
+                    if (q.unserialize(part, *media_type == "forward", _features.messages))
                         quotes_.push_back(std::move(q));
+                    else
+                        mark_unsupported(_node, _owner_aimid);
+                }
+                else if (is_listed_feature(_features.parts, *media_type))
+                {
+                    mark_unsupported(_node, _owner_aimid);
                 }
             }
         }
@@ -567,7 +634,8 @@ namespace core::archive
         reactions_ = std::move(value);
     }
 
-    void history_message::read_text_part(const rapidjson::Value& _part)
+    void history_message::read_text_part(const rapidjson::Value& _part, const rapidjson::Value& _node, std::string_view _owner_aimid,
+                                         const message_feature_sets& _features)
     {
         for (const auto& member : _part.GetObject())
         {
@@ -605,10 +673,30 @@ namespace core::archive
                 g.unserialize(value);
                 geo_ = std::move(g);
             }
+            else if (name == "poll")
+            {
+                poll_data p;
+                if (value.IsObject() && p.unserialize(value))
+                    poll_ = std::move(p);
+            }
+            else if (name == "task")
+            {
+                // the task reader has no failure of its own; only an object is a task
+                if (value.IsObject())
+                {
+                    core::tasks::task t;
+                    t.unserialize(value);
+                    task_ = std::move(t);
+                }
+            }
             else if (name == "deeplink")
             {
                 if (value.IsString())
                     deeplink_ = std::string(to_view(value));
+            }
+            else if (name != "mediaType" && name != "hasAnimatedSticker" && is_listed_feature(_features.parts, name))
+            {
+                mark_unsupported(_node, _owner_aimid);
             }
         }
     }
@@ -692,5 +780,124 @@ namespace core::archive
         msg->set_updated(true);
         msg->set_patch(false);
         return msg;
+    }
+
+    void history_message::to_deleted_patch(const history_message_sptr& _msg)
+    {
+        if (!_msg)
+            return;
+        _msg->set_deleted(true);
+        _msg->set_patch(true);
+    }
+
+    void history_message::to_deleted_event(const history_message_sptr& _msg)
+    {
+        if (!_msg)
+            return;
+        _msg->set_modified(true);
+        _msg->set_patch(true);
+        _msg->chat_event_.ptr = std::make_shared<chat_event_data>(chat_event_type::message_deleted);
+    }
+
+    void history_message::clear_body_parts()
+    {
+        sticker_.reset();
+        voip_.reset();
+        file_sharing_.reset();
+        chat_event_.ptr.reset();
+    }
+
+    void history_message::apply_modifications(const std::vector<history_message_sptr>& _modifications)
+    {
+        for (const auto& modification : _modifications)
+        {
+            if (!modification)
+                continue;
+            // Message texts stay out of the log.
+            if (!modification->get_text().empty())
+            {
+                qDebug().noquote()
+                    << QStringLiteral("applying modification\n    id=<%1>\n    new-type=<text>").arg(QString::number(msgid_));
+                auto text = modification->get_displayed_text();
+                clear_body_parts();
+                text_ = std::move(text);
+            }
+            else if (modification->chat_event_.ptr)
+            {
+                qDebug().noquote()
+                    << QStringLiteral("applying modification\n    id=<%1>\n    new-type=<chat-event>").arg(QString::number(msgid_));
+                auto event = std::make_shared<chat_event_data>(*modification->chat_event_.ptr);
+                clear_body_parts();
+                chat_event_.ptr = std::move(event);
+            }
+        }
+    }
+
+    void history_message::copy_body_from(const history_message& _other)
+    {
+        if (this == &_other)
+            return;
+        text_ = _other.text_;
+        quotes_ = _other.quotes_;
+        mentions_ = _other.mentions_;
+        snippets_ = _other.snippets_;
+        update_patch_version_ = _other.update_patch_version_;
+        offline_version_ = _other.offline_version_;
+        url_ = _other.url_;
+        description_ = _other.description_;
+        description_format_ = _other.description_format_;
+        hide_edit_ = _other.hide_edit_;
+        thread_id_ = _other.thread_id_;
+        deeplink_ = _other.deeplink_;
+
+        sticker_ = _other.sticker_;
+        voip_ = _other.voip_;
+        chat_ = _other.chat_;
+        file_sharing_ = _other.file_sharing_;
+        chat_event_ = _other.chat_event_; // a copy of its own, not shared
+        shared_contact_ = _other.shared_contact_;
+        geo_ = _other.geo_;
+        poll_ = _other.poll_;
+        task_ = _other.task_;
+        format_ = _other.format_;
+    }
+
+    int32_t history_message::get_content_kind() const
+    {
+        if (sticker_)
+            return 5;
+        if (file_sharing_)
+            return 3;
+        if (chat_event_.ptr)
+            return 6;
+        if (voip_)
+            return 7;
+        return 2;
+    }
+
+    bool history_message::has_same_content(const history_message& _other) const
+    {
+        const auto kind = get_content_kind();
+        if (kind != _other.get_content_kind())
+            return false;
+        switch (kind)
+        {
+        case 5:
+        case 7:
+            return true;
+        case 3:
+        {
+            // Two files still unsent have no path to compare: only a path both sides know counts.
+            const auto& mine = *file_sharing_;
+            const auto& theirs = *_other.file_sharing_;
+            if (!mine.get_local_path().empty() && !theirs.get_local_path().empty() && mine.get_local_path() == theirs.get_local_path())
+                return true;
+            return mine.get_uri() == theirs.get_uri();
+        }
+        case 6:
+            return chat_event_.ptr->get_type() == _other.chat_event_.ptr->get_type();
+        default:
+            return text_ == _other.text_;
+        }
     }
 } // namespace core::archive

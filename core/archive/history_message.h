@@ -116,7 +116,7 @@ namespace core::archive
 
         // The archive records of the call (nested under the message's call tag).
         void serialize(tools::tlvpack& _pack) const override;
-        // False when the type, the chat or its display name is missing or invalid.
+        // False when the type or the chat is missing or invalid; without a display name the chat id stands in.
         bool unserialize(const tools::tlvpack& _pack) override;
         // The GUI form.
         void serialize(coll_helper& _coll) const override;
@@ -165,6 +165,21 @@ namespace core::archive
 
     // Names of service members this client cannot show; a message holding one is marked unsupported.
     using message_features = std::set<std::string>;
+
+    // The two sets the remote configuration lists: top-level members ("messages_features") and
+    // members or media types of parts ("message_part_features").
+    struct message_feature_sets
+    {
+        message_features messages;
+        message_features parts;
+    };
+
+    // Every string of a JSON array text; empty for anything else.
+    message_features parse_message_features(std::string_view _json);
+    // Both sets as the remote configuration holds them now.
+    message_feature_sets load_message_feature_sets();
+    // Both sets as loaded on the first use in the process; later configuration changes do not apply.
+    const message_feature_sets& process_message_feature_sets();
 
     // The contact card the GUI sends; false, with _contact untouched, when it has no "phone".
     bool unserialize_shared_contact(const coll_helper& _coll, shared_contact& _contact);
@@ -226,6 +241,8 @@ namespace core::archive
         // Reads one message object of the service; _owner_aimid is the chat the message belongs to.
         // Always 0: whatever the JSON holds, the message keeps what could be read.
         int32_t unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid);
+        // The same with the given feature sets in place of the process-wide ones.
+        int32_t unserialize(const rapidjson::Value& _node, std::string_view _owner_aimid, const message_feature_sets& _features);
 
         // The archive form: one TLV pack appended to the stream; a non-empty companion text is kept
         // beside the message (the call log keeps the call's contact there).
@@ -249,6 +266,20 @@ namespace core::archive
         static history_message_sptr make_modified_patch(int64_t _msgid, std::string _internal_id, std::shared_ptr<chat_event_data> _event);
         static history_message_sptr make_cleared_patch(int64_t _msgid, std::string _internal_id);
         static history_message_sptr make_updated(int64_t _msgid, std::string _internal_id);
+        // A deletion not yet confirmed by the service: marks the message itself (nothing for null).
+        static void to_deleted_patch(const history_message_sptr& _msg);
+        static void to_deleted_event(const history_message_sptr& _msg);
+
+        // Folds the bodies of stored edits into this message, in order.
+        void apply_modifications(const std::vector<history_message_sptr>& _modifications);
+        // Takes the body of a newer copy; ids, flags, time and the data position stay.
+        void copy_body_from(const history_message& _other);
+
+        // 5 sticker, 3 file, 6 chat event, 7 call, 2 text.
+        int32_t get_content_kind() const;
+        bool has_same_content(const history_message& _other) const;
+        // The message stands for a deleted one.
+        bool is_deleted_event() const { return chat_event_.ptr && chat_event_.ptr->is_type_deleted(); }
 
         int64_t get_msgid() const { return msgid_; }
         void set_msgid(int64_t _msgid) { msgid_ = _msgid; }
@@ -281,6 +312,15 @@ namespace core::archive
         const std::string& get_displayed_text() const;
         const std::optional<core::data::format>& get_format() const { return format_; }
         const std::string& get_deeplink() const { return deeplink_; }
+
+        // Where the message data file keeps the body; -1 before it was written.
+        int64_t get_data_offset() const { return data_offset_; }
+        uint32_t get_data_size() const { return data_size_; }
+        void set_data_position(int64_t _offset, uint32_t _size)
+        {
+            data_offset_ = _offset;
+            data_size_ = _size;
+        }
 
         const std::string& get_internal_id() const { return internal_id_; }
         const std::string& get_sender_friendly() const { return sender_friendly_; }
@@ -383,7 +423,11 @@ namespace core::archive
         bool has_flag(message_flags _flag) const { return (flags_ & static_cast<uint32_t>(_flag)) != 0; }
         void set_flag(message_flags _flag, bool _value);
         scheduled_meta& ensure_scheduled_meta();
-        void read_text_part(const rapidjson::Value& _part);
+        void read_text_part(const rapidjson::Value& _part, const rapidjson::Value& _node, std::string_view _owner_aimid,
+                            const message_feature_sets& _features);
+        // Keeps the whole object so that a later client can read what this one cannot.
+        void mark_unsupported(const rapidjson::Value& _node, std::string_view _owner_aimid);
+        void clear_body_parts();
         void read_reactions(const rapidjson::Value& _node);
 
         std::optional<scheduled_meta> scheduled_meta_;
@@ -395,6 +439,8 @@ namespace core::archive
         std::string text_;
         std::string deeplink_;
         std::optional<core::data::format> format_;
+        int64_t data_offset_ = -1;
+        uint32_t data_size_ = 0;
         std::string internal_id_;
         std::string sender_friendly_;
         std::string update_patch_version_;

@@ -565,8 +565,7 @@ namespace core::archive
     {
         const auto type_record = _pack.get_item(tag::voip_type);
         const auto aimid_record = _pack.get_item(tag::voip_sender_aimid);
-        const auto friendly_record = _pack.get_item(tag::voip_sender_friendly);
-        if (!type_record || !aimid_record || !friendly_record)
+        if (!type_record || !aimid_record)
             return false;
 
         type = type_record->get_value<int32_t>(0);
@@ -579,9 +578,11 @@ namespace core::archive
         sender_aimid = string_of(*aimid_record);
         if (sender_aimid.empty())
             return false;
-        sender_friendly = string_of(*friendly_record);
+        // A call stored before the display names were applied has no name: its chat id stands in.
+        if (const auto friendly_record = _pack.get_item(tag::voip_sender_friendly))
+            sender_friendly = string_of(*friendly_record);
         if (sender_friendly.empty())
-            return false;
+            sender_friendly = sender_aimid;
 
         if (const auto r = _pack.get_item(tag::voip_duration))
             duration_sec = r->get_value<int32_t>(-1);
@@ -829,12 +830,12 @@ namespace core::archive
                 const auto mention = record->get_value_pack();
                 const auto sn = mention.get_item(tag::mention_sn);
                 const auto friendly = mention.get_item(tag::mention_friendly);
-                if (sn && friendly)
+                // An empty display name is not written at all; the mention itself still counts.
+                if (sn)
                 {
                     auto id = string_of(*sn);
-                    auto name = string_of(*friendly);
-                    if (!id.empty() && !name.empty())
-                        mentions_.emplace(std::move(id), std::move(name));
+                    if (!id.empty())
+                        mentions_.emplace(std::move(id), friendly ? string_of(*friendly) : std::string());
                 }
                 break;
             }

@@ -109,6 +109,7 @@ TEST(CollectionValue, WrongTypeReadsGiveNeutralValues)
         {"array", [&](core::ivalue* v) { v->set_as_array(array); }},
         {"hheaders", [&](core::ivalue* v) { v->set_as_hheaders(headers); }},
         {"pointer", [&](core::ivalue* v) { v->set_as_pointer(&target); }},
+        {"uint32", [](core::ivalue* v) { v->set_as_uint32(0xFFFFFFFFu); }},
     };
 
     for (const auto& s : setters)
@@ -127,7 +128,10 @@ TEST(CollectionValue, WrongTypeReadsGiveNeutralValues)
         EXPECT_EQ(v->get_as_stream(), kind == "stream" ? stream : nullptr) << kind;
         EXPECT_EQ(v->get_as_array(), kind == "array" ? array : nullptr) << kind;
         EXPECT_EQ(v->get_as_hheaders(), kind == "hheaders" ? headers : nullptr) << kind;
-        EXPECT_EQ(v->get_as_pointer(), kind == "pointer" ? &target : nullptr) << kind;
+        // the 32-bit word shares the pointer kind: each reads the other
+        const void* word_pointer = reinterpret_cast<void*>(uintptr_t(0xFFFFFFFFu));
+        EXPECT_EQ(v->get_as_pointer(), kind == "pointer" ? &target : (kind == "uint32" ? word_pointer : nullptr)) << kind;
+        EXPECT_EQ(v->get_as_uint32(), kind == "uint32" ? 0xFFFFFFFFu : (kind == "pointer" ? uint32_t(uintptr_t(&target)) : 0u)) << kind;
         v->release();
     }
 

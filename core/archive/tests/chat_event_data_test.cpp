@@ -184,9 +184,9 @@ namespace
         {15, false, false, {}, {}},
         {16, true, false, {42}, {"chat/new_rules"}},
         {17, true, false, {85}, {"chat/new_stamp"}},
-        {18, true, false, {}, {"chat/new_join_moderation"}},
-        {19, true, false, {}, {"chat/new_public"}},
-        {20, true, false, {}, {"chat/new_trust"}},
+        {18, true, false, {129}, {"chat/new_join_moderation"}},
+        {19, true, false, {130}, {"chat/new_public"}},
+        {20, true, false, {131}, {"chat/new_trust"}},
         {21, true, false, {125}, {"chat/new_threads_enabled"}},
         {22, true, true, {}, {}},
         {23, true, true, {}, {}},
@@ -264,24 +264,51 @@ TEST(ChatEventData, FieldsReadBackFromTheArchive)
     EXPECT_TRUE(chat_event_data(pack_of(full_event(chat_event_type::chat_threads_enabled_modified))).get_new_threads_enabled());
 }
 
-// The archive keeps no record for these flags, so a reload shows them off.
-TEST(ChatEventData, FlagChangesWithoutArchiveRecordReadBackFalse)
+// Each flag change keeps its new value under a tag of its own; packs written before those tags show it off.
+TEST(ChatEventData, FlagChangesKeepTheirValueAndOlderPacksReadFalse)
 {
-    const std::vector<std::pair<chat_event_type, std::string>> cases = {
-        {chat_event_type::chat_join_moderation_modified, "chat/new_join_moderation"},
-        {chat_event_type::chat_public_modified, "chat/new_public"},
-        {chat_event_type::chat_trust_required_modified, "chat/new_trust"},
-    };
-    for (const auto& [type, key] : cases)
+    struct flag_case
     {
-        SCOPED_TRACE(key);
-        const auto original = full_event(type);
-        EXPECT_TRUE(gui_of(original).get_value_as_bool(key));
-        const chat_event_data back(pack_of(original));
-        EXPECT_FALSE(back.get_new_join_moderation() || back.get_new_public() || back.get_new_trust_required());
-        const auto coll = gui_of(back);
-        ASSERT_TRUE(coll.is_value_exist(key));
-        EXPECT_FALSE(coll.get_value_as_bool(key));
+        chat_event_type type;
+        uint32_t tag;
+        std::string key;
+        bool (chat_event_data::*get)() const;
+    };
+    const flag_case cases[] = {
+        {chat_event_type::chat_join_moderation_modified, 129, "chat/new_join_moderation", &chat_event_data::get_new_join_moderation},
+        {chat_event_type::chat_public_modified, 130, "chat/new_public", &chat_event_data::get_new_public},
+        {chat_event_type::chat_trust_required_modified, 131, "chat/new_trust", &chat_event_data::get_new_trust_required},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        for (const bool value : {true, false})
+        {
+            auto original = full_event(c.type);
+            original.set_new_join_moderation(value);
+            original.set_new_public(value);
+            original.set_new_trust_required(value);
+            const auto pack = pack_of(original);
+            EXPECT_EQ(tags_of(pack).back(), c.tag);
+            const chat_event_data back(pack);
+            EXPECT_EQ((back.*c.get)(), value);
+            EXPECT_EQ(gui_of(back).get_value_as_bool(c.key), value);
+        }
+
+        // an older pack: only the type and the channel flag
+        const chat_event_data old(tlvpack(
+            [&]
+            {
+                tlvpack p;
+                p.push_child(tlv(23, static_cast<uint32_t>(c.type)));
+                p.push_child(tlv(80, false));
+                return p;
+            }()));
+        EXPECT_EQ(old.get_type(), c.type);
+        EXPECT_FALSE((old.*c.get)());
+        const auto coll = gui_of(old);
+        ASSERT_TRUE(coll.is_value_exist(c.key));
+        EXPECT_FALSE(coll.get_value_as_bool(c.key));
     }
 }
 

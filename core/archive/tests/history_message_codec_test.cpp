@@ -225,13 +225,86 @@ TEST(HistoryMessageCodec, QuoteWithoutNumbersWritesOnlyItsTextsAndForwardFlag)
     EXPECT_EQ(back.get_quotes().at(0).get_sticker(), "");
 }
 
-TEST(HistoryMessageCodec, MentionWithoutNameIsWrittenButNotReadBack)
+TEST(HistoryMessageCodec, MentionWithoutNameReadsBack)
 {
     history_message msg;
     msg.set_mentions({{"a", "Ann"}, {"b", ""}});
     const auto data = encode(msg);
-    EXPECT_EQ(nested(data, 48).size(), 2u);
-    EXPECT_EQ(decode(data).get_mentions(), (std::map<std::string, std::string>{{"a", "Ann"}}));
+    const auto mentions = nested(data, 48);
+    ASSERT_EQ(mentions.size(), 2u);
+    EXPECT_EQ(tags_of(mentions[1]), (std::vector<uint32_t>{49}));
+    EXPECT_EQ(decode(data).get_mentions(), (std::map<std::string, std::string>{{"a", "Ann"}, {"b", ""}}));
+
+    // a mention without its contact id is no mention; the first entry of an id wins
+    const auto back = decode(encode(pack_of({tlv(48, pack_of({tlv(50, "Nobody")})), tlv(48, pack_of({tlv(49, "c"), tlv(50, "Cid")})),
+                                             tlv(48, pack_of({tlv(49, "c"), tlv(50, "Other")}))})));
+    EXPECT_EQ(back.get_mentions(), (std::map<std::string, std::string>{{"c", "Cid"}}));
+}
+
+TEST(HistoryMessageCodec, CallWithoutDisplayNameShowsItsChat)
+{
+    const auto call = [](std::initializer_list<tlv> _records) {
+        return decode(encode(pack_of({tlv(1, int64_t(3)), tlv(9, pack_of(_records))})));
+    };
+
+    auto back = call({tlv(27, int32_t(3)), tlv(29, "chat@example.org"), tlv(30, int32_t(75))});
+    ASSERT_TRUE(back.get_voip());
+    EXPECT_EQ(back.get_voip()->sender_friendly, "chat@example.org");
+    EXPECT_EQ(back.get_voip()->duration_sec, 75);
+    core::coll_helper coll(new core::collection(), true);
+    back.serialize(coll.get(), 0);
+    EXPECT_STREQ(child(coll, "voip").get_value_as_string("sender_friendly"), "chat@example.org");
+
+    back = call({tlv(27, int32_t(3)), tlv(29, "chat@example.org"), tlv(28, "Team")});
+    EXPECT_EQ(back.get_voip()->sender_friendly, "Team");
+
+    // without the type or the chat the call is still dropped
+    EXPECT_FALSE(call({tlv(29, "chat@example.org"), tlv(28, "Team")}).get_voip());
+    EXPECT_FALSE(call({tlv(27, int32_t(3)), tlv(28, "Team")}).get_voip());
+}
+
+TEST(HistoryMessageCodec, UnsupportedMessageIsRebuiltFromItsJson)
+{
+    const core::archive::message_feature_sets features{{"story"}, {}};
+    const std::string json = R"({"msgId":7,"time":1000,"story":{"id":1},"parts":[{"mediaType":"text","text":"caption"}]})";
+    history_message msg;
+    msg.unserialize(testing_support::parse_json(json), "owner@example.org", features);
+    ASSERT_TRUE(msg.is_unsupported());
+    msg.set_prev_msgid(6);
+    msg.set_text("changed after reading");
+
+    const auto data = encode(msg);
+    const auto pack = records_of(data);
+    EXPECT_EQ(pack.get_item(86)->get_value_string(), json);
+    EXPECT_EQ(pack.get_item(87)->get_value_string(), "owner@example.org");
+
+    const auto back = decode(data);
+    EXPECT_EQ(back.get_raw_json(), json);
+    EXPECT_EQ(back.get_raw_json_sender(), "owner@example.org");
+    // the stored JSON decides: the text comes from it again
+    EXPECT_EQ(back.get_text(), "caption");
+    EXPECT_EQ(back.get_msgid(), 7);
+    EXPECT_EQ(back.get_prev_msgid(), 6);
+}
+
+TEST(HistoryMessageCodec, GuiTimeCarriesTheOffset)
+{
+    struct case_t
+    {
+        int64_t time;
+        int64_t offset;
+        int32_t shown;
+    };
+    const case_t cases[] = {{1000, -5, 995}, {1000, 0, 1000}, {0, -5, 0}, {0, 7, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        const auto msg = from_json("{\"time\":" + std::to_string(c.time) + "}");
+        core::coll_helper coll(new core::collection(), true);
+        msg.serialize(coll.get(), c.offset);
+        EXPECT_EQ(coll.get_value_as_int("time"), c.shown);
+        EXPECT_EQ(coll.get_value_as_int("server_time"), c.time);
+    }
 }
 
 TEST(HistoryMessageCodec, StoredRawJsonRebuildsTheMessage)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 
 #include "core/archive/dlg_state.h"
 #include "core/archive/history_message.h"
+#include "libquorix/src/quorix.h"
 #include "tests/support/json_text.h"
 
 using core::archive::chat_event_type;
@@ -289,4 +291,240 @@ TEST(HistoryMessage, InlineKeyboard)
     EXPECT_EQ(m.get_buttons_json(), R"([[{"text":"Yes","callbackData":"y","style":5}],"not a row"])");
 
     EXPECT_TRUE(read(R"({"inlineKeyboardMarkup":{"text":"x"}})").get_buttons_json().empty());
+}
+
+namespace history_message_edit_support
+{
+    core::archive::history_message_sptr text_edit(const std::string& _text)
+    {
+        auto m = history_message::make_modified_patch(1, "", nullptr);
+        m->set_chat_event_data(nullptr);
+        m->set_text(_text);
+        return m;
+    }
+
+    history_message file_message(const std::string& _local_path, const std::string& _uri)
+    {
+        history_message m;
+        m.set_file_sharing_data(core::archive::file_sharing_data(_local_path, _uri, std::nullopt, std::nullopt));
+        return m;
+    }
+} // namespace history_message_edit_support
+
+using history_message_edit_support::file_message;
+using history_message_edit_support::text_edit;
+
+TEST(HistoryMessage, ApplyModifications)
+{
+    const auto sticker_edit = text_edit("ignored");
+    sticker_edit->set_sticker("ext:1:sticker:2");
+    const auto event_edit = history_message::make_modified_patch(1, "", nullptr);
+    const auto nothing = history_message::make_updated_patch(1, "");
+
+    struct case_t
+    {
+        const char* name;
+        std::vector<core::archive::history_message_sptr> modifications;
+        const char* text;
+        bool file_kept;
+        bool deleted_event;
+    };
+    const case_t cases[] = {
+        {"an edit leaves plain text", {text_edit("new")}, "new", false, false},
+        {"two edits: the last wins", {text_edit("one"), text_edit("two")}, "two", false, false},
+        {"an edit with a sticker gives the sticker reference", {sticker_edit}, "ext:1:sticker:2", false, false},
+        {"an event replaces the body", {event_edit}, "old", false, true},
+        {"an empty modification changes nothing", {nothing, nullptr}, "old", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto m = file_message("", "https://files.example.org/get/00a0b");
+        m.set_msgid(9);
+        m.set_text("old");
+        m.set_deleted(true);
+        m.set_mentions({{"a", "Ann"}});
+        m.apply_modifications(c.modifications);
+        EXPECT_EQ(m.get_text(), c.text);
+        EXPECT_FALSE(m.get_sticker());
+        EXPECT_EQ(m.get_file_sharing_data().has_value(), c.file_kept);
+        EXPECT_EQ(m.is_deleted_event(), c.deleted_event);
+        // flags, ids and the other parts stay
+        EXPECT_EQ(m.get_msgid(), 9);
+        EXPECT_TRUE(m.is_deleted());
+        EXPECT_EQ(m.get_mentions().size(), 1u);
+    }
+
+    // the event is a copy of its own
+    auto m = read(R"({"text":"t"})");
+    m.apply_modifications({event_edit});
+    EXPECT_NE(m.get_chat_event_data(), event_edit->get_chat_event_data());
+}
+
+TEST(HistoryMessage, CopyBodyKeepsIdentity)
+{
+    auto stored = read(R"({"msgId":5,"reqId":"r","time":100,"outgoing":true,"text":"old","sticker":{"id":"ext:1:sticker:2"},
+        "reactions":{"exist":true},"inlineKeyboardMarkup":[[{"text":"B"}]],
+        "parts":[{"mediaType":"text","text":"old","captionedContent":{"caption":"c","format":{"bold":[{"offset":0,"length":1}]}}}]})");
+    stored.set_prev_msgid(4);
+    stored.set_data_position(300, 30);
+    const auto newer = read(R"({"msgId":99,"reqId":"x","time":200,"updatePatchVersion":"3","class":"event","text":"joined",
+        "thread":{"threadId":"t"},"mentions":["a"],"chat":{"sender":"bob"}})");
+
+    stored.copy_body_from(newer);
+    EXPECT_EQ(stored.get_text(), "joined");
+    EXPECT_FALSE(stored.get_sticker());
+    ASSERT_TRUE(stored.get_chat_event_data());
+    EXPECT_NE(stored.get_chat_event_data(), newer.get_chat_event_data());
+    EXPECT_FALSE(stored.get_description_format());
+    EXPECT_EQ(stored.get_update_patch_version(), "3");
+    EXPECT_EQ(stored.get_thread_id(), "t");
+    EXPECT_EQ(stored.get_chat_data()->sender, "bob");
+    EXPECT_EQ(stored.get_mentions().size(), 1u);
+    // identity, flags, reactions, keyboard and data position stay
+    EXPECT_EQ(stored.get_msgid(), 5);
+    EXPECT_EQ(stored.get_prev_msgid(), 4);
+    EXPECT_EQ(stored.get_internal_id(), "r");
+    EXPECT_EQ(stored.get_time(), 100);
+    EXPECT_TRUE(stored.is_outgoing());
+    EXPECT_TRUE(stored.has_reactions());
+    EXPECT_EQ(stored.get_buttons().size(), 1u);
+    EXPECT_EQ(stored.get_data_offset(), 300);
+}
+
+TEST(HistoryMessage, SameContent)
+{
+    history_message sticker;
+    sticker.set_sticker("ext:1:sticker:2");
+    history_message other_sticker;
+    other_sticker.set_sticker("ext:3:sticker:4");
+    const auto text_a = read(R"({"text":"a"})");
+    const auto text_b = read(R"({"text":"b"})");
+    const auto event_a = read(R"({"class":"event","text":"a"})");
+    const auto event_b = read(R"({"class":"event","text":"b"})");
+    const auto deleted = history_message::make_modified_patch(1, "", nullptr);
+
+    struct case_t
+    {
+        const char* name;
+        history_message lhs;
+        history_message rhs;
+        bool same;
+    };
+    const case_t cases[] = {
+        {"stickers", sticker, other_sticker, true},
+        {"sticker and text", sticker, text_a, false},
+        {"equal texts", text_a, read(R"({"text":"a"})"), true},
+        {"different texts", text_a, text_b, false},
+        {"events of one type", event_a, event_b, true},
+        {"events of two types", event_a, *deleted, false},
+        {"files: same URI, other paths", file_message("/a", "u1"), file_message("/b", "u1"), true},
+        {"files: same path, other URIs", file_message("/a", "u1"), file_message("/a", "u2"), true},
+        {"files: no paths, other URIs", file_message("", "u1"), file_message("", "u2"), false},
+        {"files: one path, other URIs", file_message("/a", "u1"), file_message("", "u2"), false},
+        {"file and text", file_message("/a", "u1"), text_a, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.lhs.has_same_content(c.rhs), c.same);
+        EXPECT_EQ(c.rhs.has_same_content(c.lhs), c.same);
+    }
+    EXPECT_EQ(sticker.get_content_kind(), 5);
+    EXPECT_EQ(file_message("/a", "").get_content_kind(), 3);
+    EXPECT_EQ(event_a.get_content_kind(), 6);
+    EXPECT_EQ(text_a.get_content_kind(), 2);
+}
+
+TEST(HistoryMessage, PendingDeletionMarks)
+{
+    auto m = std::make_shared<history_message>(read(R"({"msgId":3,"text":"t","outgoing":true})"));
+    history_message::to_deleted_patch(m);
+    EXPECT_EQ(m->get_flags(), 0x4u | 0x10 | 0x20);
+    EXPECT_FALSE(m->is_deleted_event());
+
+    m = std::make_shared<history_message>(read(R"({"msgId":3,"class":"event","text":"e"})"));
+    history_message::to_deleted_event(m);
+    EXPECT_EQ(m->get_flags(), 0x10u | 0x40);
+    EXPECT_TRUE(m->is_deleted_event());
+    EXPECT_EQ(m->get_text(), "e");
+
+    history_message::to_deleted_patch(nullptr);
+    history_message::to_deleted_event(nullptr);
+}
+
+TEST(HistoryMessage, FeatureSetsFromTheRemoteConfiguration)
+{
+    using core::archive::message_features;
+    using core::archive::parse_message_features;
+    EXPECT_EQ(parse_message_features(R"(["poll2",7,"story",null])"), (message_features{"poll2", "story"}));
+    for (const char* not_a_list : {"", "{\"a\":1}", "\"poll2\"", "[\"unterminated"})
+        EXPECT_TRUE(parse_message_features(not_a_list).empty()) << not_a_list;
+
+    ASSERT_TRUE(quorixlib::testing::set_values(R"({"messages_features":"[\"story\"]","message_part_features":"[\"poll2\",\"voice2\"]"})"));
+    const auto sets = core::archive::load_message_feature_sets();
+    quorixlib::testing::clear_values();
+    EXPECT_EQ(sets.messages, (message_features{"story"}));
+    EXPECT_EQ(sets.parts, (message_features{"poll2", "voice2"}));
+    EXPECT_TRUE(core::archive::load_message_feature_sets().messages.empty());
+}
+
+TEST(HistoryMessage, UnsupportedFeaturesKeepTheWholeObject)
+{
+    const core::archive::message_feature_sets features{{"story"}, {"poll2", "voice2"}};
+    struct case_t
+    {
+        const char* name;
+        const char* json;
+        bool unsupported;
+    };
+    const case_t cases[] = {
+        {"listed top-level member", R"({"msgId":5, "story":{"id":1},"text":"kept"})", true},
+        {"unlisted top-level member", R"({"msgId":5,"reel":{"id":1},"text":"kept"})", false},
+        {"listed part media type", R"({"msgId":5,"text":"kept","parts":[{"mediaType":"voice2"},{"mediaType":"text","text":"kept"}]})",
+         true},
+        {"unlisted part media type", R"({"msgId":5,"parts":[{"mediaType":"voice3"},{"mediaType":"text","text":"kept"}]})", false},
+        {"listed member of a text part", R"({"msgId":5,"parts":[{"mediaType":"text","text":"kept","poll2":{}}]})", true},
+        {"quote holding a listed member",
+         R"({"msgId":5,"parts":[{"mediaType":"quote","text":"q","story":{}},{"mediaType":"text","text":"kept"}]})", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        history_message m;
+        EXPECT_EQ(m.unserialize(testing_support::parse_json(c.json), "owner@example.org", features), 0);
+        EXPECT_EQ(m.is_unsupported(), c.unsupported);
+        // what the client understands is still read
+        EXPECT_EQ(m.get_msgid(), 5);
+        EXPECT_EQ(m.get_text(), "kept");
+        EXPECT_TRUE(m.get_quotes().empty());
+        if (c.unsupported)
+        {
+            // the object in compact form, in document order
+            auto compact = std::string(c.json);
+            compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
+            EXPECT_EQ(m.get_raw_json(), compact);
+            EXPECT_EQ(m.get_raw_json_sender(), "owner@example.org");
+        }
+        else
+        {
+            EXPECT_TRUE(m.get_raw_json().empty());
+        }
+    }
+}
+
+TEST(HistoryMessage, PollAndTaskOfATextPart)
+{
+    const auto m =
+        read(R"({"parts":[{"mediaType":"text","text":"vote","poll":{"id":"p1","type":"anon","answers":[{"answerId":"a","text":"Yes"}]},
+        "task":{"taskId":"k1","title":"Do it"}}]})");
+    ASSERT_TRUE(m.get_poll());
+    EXPECT_EQ(m.get_poll()->id, "p1");
+    ASSERT_TRUE(m.get_task());
+    EXPECT_EQ(m.get_task()->id, "k1");
+    EXPECT_TRUE(m.has_poll() && m.has_task());
+
+    const auto wrong_types = read(R"({"parts":[{"mediaType":"text","text":"t","poll":"p1","task":7}]})");
+    EXPECT_FALSE(wrong_types.get_poll());
+    EXPECT_FALSE(wrong_types.get_task());
 }
