@@ -109,6 +109,15 @@ namespace core::archive
         static bool save_to_file(const std::filesystem::path& _file_name, const tools::binary_stream& _data, encryption_mode _mode,
                                  const std::string& _key);
 
+        // Writes _records, in order, as the whole record file (block mode), through a temporary
+        // file beside it that replaces the old one only when complete; no records leave an
+        // empty file. False, and the file untouched, when anything fails.
+        static bool save_records_to_file(const std::filesystem::path& _file_name, std::vector<tools::binary_stream>& _records,
+                                         encryption_mode _mode, const std::string& _key);
+        // Removes the temporary files ("NAME.PID.N.tmp") that saves of processes no longer
+        // running left beside _file_name. load_from_file does it by itself.
+        static void remove_stale_temporaries(const std::filesystem::path& _file_name);
+
     private:
         class fstream_wrapper;
 
