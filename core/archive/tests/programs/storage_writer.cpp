@@ -163,7 +163,9 @@ namespace
                 s.written.emplace_back(offset, size);
                 report("r " + tag + " " + std::to_string(offset) + " " + std::to_string(seq) + " " + std::to_string(size));
             }
-            if (i % 3 == 0)
+            // Whole files wait on the disk (fsync): they come seldom, so that most kills land in
+            // record writes.
+            if (i % 16 == 0)
             {
                 for (const auto& [tag, mode, name] :
                      {std::tuple{'p', encryption_mode::none, "plain.stg"}, std::tuple{'e', encryption_mode::master_key, "encrypted.stg"}})
@@ -173,7 +175,7 @@ namespace
                     report("w " + std::string(1, tag) + " " + std::to_string(seq));
                 }
             }
-            if (i % 4 == 1)
+            if (i % 16 == 8)
             {
                 drafts.add(contents::contact(seq), seq);
                 report("d " + std::to_string(seq));
