@@ -189,9 +189,11 @@ namespace
         }
 
         // The undo journal of a record file ("NAME.undo"): before a change of the file reaches
-        // the system, the journal holds the file's size and every byte the change overwrites.
-        // A process killed in the middle of a change leaves the journal; the next open puts
-        // the old bytes and size back, so what was written before the change is whole again.
+        // the system, the journal holds the file's size and every byte the change overwrites
+        // (an encrypted block ciphered again, a record rewritten, a cut). A process killed in
+        // the middle of a change leaves the journal; the next open, to read or to write, puts
+        // the old bytes and size back, so what was written before the change is whole again
+        // and no record is left half written.
         //
         // Layout: a header (magic, writer's pid, change number, size before the change, CRC),
         // then one entry per saved range (change number, offset, length, CRC, the old bytes).
@@ -464,7 +466,12 @@ namespace
     class raw_file
     {
     public:
-        std::fstream& stream() { return file_; }
+        // Writes straight to the stream leave the size unknown.
+        std::fstream& stream()
+        {
+            size_ = -1;
+            return file_;
+        }
 
         // Bytes read at _position; fewer than _size at the end of the file; -1 on failure.
         int64_t read_at(int64_t _position, char* _out, size_t _size)
@@ -489,19 +496,23 @@ namespace
             return got;
         }
 
-        bool write_at(int64_t _position, const char* _data, size_t _size)
+        // _old: the bytes the file holds from _position on, when the caller knows them.
+        bool write_at(int64_t _position, const char* _data, size_t _size, std::string_view _old = {})
         {
             errno = 0;
-            if (!protect(_position, int64_t(_size)))
+            if (!protect(_position, int64_t(_size), _old))
                 return false;
             if (!place(_position, last_access::writing))
                 return false;
             if (!file_.write(_data, std::streamsize(_size)))
             {
                 forget_position();
+                size_ = -1;
                 return false;
             }
             at_ = _position + int64_t(_size);
+            if (size_ >= 0)
+                size_ = std::max(size_, at_);
             return true;
         }
 
@@ -528,8 +539,12 @@ namespace
             file_.seekg(0, std::ios::end);
             const auto end = int64_t(file_.tellg());
             file_.clear();
+            size_ = end;
             return end;
         }
+
+        // The size with what is written so far, without asking the system when it is known.
+        int64_t written_size() { return size_ >= 0 ? size_ : size(); }
 
         void forget_position() { last_ = last_access::none; }
 
@@ -546,8 +561,10 @@ namespace
             if (ec)
             {
                 errno = ec.value();
+                size_ = -1;
                 return false;
             }
+            size_ = _size;
             return true;
         }
 
@@ -557,6 +574,7 @@ namespace
             file_.close();
             file_.clear();
             forget_position();
+            size_ = -1;
             file_.open(path_, std::ios::in | std::ios::out | std::ios::binary);
             return file_.is_open();
         }
@@ -566,13 +584,20 @@ namespace
         void set_journal(storage_journal_io::storage_undo_journal* _journal) { journal_ = _journal; }
 
     private:
-        bool protect(int64_t _position, int64_t _length)
+        bool protect(int64_t _position, int64_t _length, std::string_view _old = {})
         {
             if (!journal_ || !journal_->active())
                 return true;
             return journal_->protect(_position, _length,
-                                     [this](int64_t _at, char* _out, size_t _count)
-                                     { return read_at(_at, _out, _count) == int64_t(_count); });
+                                     [this, _position, _old](int64_t _at, char* _out, size_t _count)
+                                     {
+                                         if (_at >= _position && _at + int64_t(_count) <= _position + int64_t(_old.size()))
+                                         {
+                                             std::memcpy(_out, _old.data() + (_at - _position), _count);
+                                             return true;
+                                         }
+                                         return read_at(_at, _out, _count) == int64_t(_count);
+                                     });
         }
 
         enum class last_access
@@ -605,6 +630,8 @@ namespace
         std::fstream file_;
         last_access last_ = last_access::none;
         int64_t at_ = 0;
+        // The file's size counting buffered writes; -1 when not known.
+        int64_t size_ = -1;
         std::filesystem::path path_;
         storage_journal_io::storage_undo_journal* journal_ = nullptr;
     };
@@ -758,6 +785,14 @@ namespace
             const size_t unchanged = std::min(dirty_from_, on_disk_length_) / 16 * 16;
             if (unchanged > 0)
                 chained_.iv.assign(cipher_ + unchanged - 16, cipher_ + unchanged);
+            // What the write overwrites, for the undo journal without reading the file again.
+            std::string_view old;
+            if (on_disk_length_ > 0)
+            {
+                const size_t on_disk = encryption::encrypted_size(on_disk_length_);
+                old_cipher_.assign(cipher_ + unchanged, cipher_ + on_disk);
+                old = std::string_view(old_cipher_.data(), old_cipher_.size());
+            }
             size_t length = 0;
             if (!encryption::encrypt(cipher_ + unchanged, length, buffer_.data() + unchanged, buffer_.size() - unchanged,
                                      unchanged > 0 ? chained_ : key_iv_))
@@ -767,7 +802,7 @@ namespace
                 return false;
             }
             length += unchanged;
-            if (!file_.write_at(block_index_ * cipher_block_size + int64_t(unchanged), cipher_ + unchanged, length - unchanged))
+            if (!file_.write_at(block_index_ * cipher_block_size + int64_t(unchanged), cipher_ + unchanged, length - unchanged, old))
             {
                 on_disk_length_ = 0;
                 return false;
@@ -875,6 +910,7 @@ namespace
         // Where an incomplete last block is to be cut off; -1 when there is none.
         int64_t cut_at_ = -1;
         char cipher_[cipher_block_size];
+        std::vector<char> old_cipher_;
     };
 } // namespace
 
@@ -993,7 +1029,7 @@ namespace core::archive
                 journal_ = std::make_unique<storage_journal_io::storage_undo_journal>(file_name_);
                 file_.set_journal(journal_.get());
             }
-            const int64_t size = file_.size();
+            const int64_t size = file_.written_size();
             if (size < 0)
                 return false;
             journal_->begin(size);

@@ -49,11 +49,12 @@ namespace core::archive
     // at file offset i x 4112 as the cipher text of that block alone, so records can be
     // appended and read anywhere without rewriting the file.
     //
-    // A killed writer loses no record it was told was written: before a record write changes
-    // a byte of the file, the file's size and the bytes the write overwrites go to an undo
-    // journal beside it ("NAME.undo", removed at close); the next open puts them back when the
-    // writer died in the middle. Opening a record file to append also cuts a record left half
-    // written at its end (by an older version), so that new records follow the last whole one.
+    // A killed writer loses no record it was told was written: before a record write reaches
+    // the system, the file's size and the bytes the write overwrites go to an undo journal
+    // beside it ("NAME.undo", removed at close); the next open puts them back when the writer
+    // died in the middle, and a write that fails is undone at once. A record an older version
+    // left half written at the end of a record file is cut off when the file is next opened to
+    // append, so that new records follow the last whole one.
     class storage
     {
     public:
