@@ -51,7 +51,10 @@ namespace core::archive
 
     call_log_cache::call_log_cache() = default;
 
-    call_log_cache::call_log_cache(const std::filesystem::path& _file_name) : storage_(std::make_unique<storage>(_file_name)) {}
+    call_log_cache::call_log_cache(const std::filesystem::path& _file_name)
+        : file_name_(_file_name), storage_(std::make_unique<storage>(_file_name))
+    {
+    }
 
     call_log_cache::~call_log_cache() = default;
 
@@ -60,6 +63,7 @@ namespace core::archive
         if (!storage_)
             return false;
 
+        storage::remove_stale_temporaries(file_name_);
         if (!storage_->open(storage_options{true, false}, encryption_mode::master_key_if_enabled, std::string(), true))
             return false;
         close_on_exit closer{*storage_};
@@ -96,13 +100,11 @@ namespace core::archive
         if (!storage_)
             return false;
 
-        if (!storage_->open(storage_options{false, true}, encryption_mode::master_key_if_enabled, std::string(), true))
-            return false;
-        close_on_exit closer{*storage_};
-
-        // An empty pack writes no record: the emptied file is the whole content.
+        // The file is replaced whole, so a save cut short leaves the previous list. An empty
+        // list writes no record: the emptied file is the whole content.
+        std::vector<tools::binary_stream> records;
         if (calls_.empty())
-            return true;
+            return storage::save_records_to_file(file_name_, records, encryption_mode::master_key_if_enabled, std::string());
 
         tools::tlvpack pack;
         pack.reserve(calls_.size());
@@ -113,10 +115,8 @@ namespace core::archive
             pack.push_child(tools::tlv(call_tag, message));
         }
 
-        tools::binary_stream data;
-        pack.serialize(data);
-        int64_t offset = 0;
-        return storage_->write_data_block(data, offset).success;
+        pack.serialize(records.emplace_back());
+        return storage::save_records_to_file(file_name_, records, encryption_mode::master_key_if_enabled, std::string());
     }
 
     void call_log_cache::replace_all(const call_log_cache& _other)
@@ -148,8 +148,8 @@ namespace core::archive
 
     bool call_log_cache::remove_messages(const std::string& _aimid, int64_t _msgid)
     {
-        return remove_if_and_save(
-            [&_aimid, _msgid](const call_log_entry& _call) { return _call.aimid == _aimid && _call.message.get_msgid() == _msgid; });
+        return remove_if_and_save([&_aimid, _msgid](const call_log_entry& _call)
+                                  { return _call.aimid == _aimid && _call.message.get_msgid() == _msgid; });
     }
 
     bool call_log_cache::remove_contact(const std::string& _aimid)
@@ -159,8 +159,8 @@ namespace core::archive
 
     bool call_log_cache::del_up_to(const std::string& _aimid, int64_t _msgid)
     {
-        return remove_if_and_save(
-            [&_aimid, _msgid](const call_log_entry& _call) { return _call.aimid == _aimid && _call.message.get_msgid() <= _msgid; });
+        return remove_if_and_save([&_aimid, _msgid](const call_log_entry& _call)
+                                  { return _call.aimid == _aimid && _call.message.get_msgid() <= _msgid; });
     }
 
     void call_log_cache::unserialize(const rapidjson::Value& _node, const persons_map& _persons)

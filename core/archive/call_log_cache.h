@@ -81,6 +81,7 @@ namespace core::archive
         template <class Pred> bool remove_if_and_save(Pred _pred);
 
         std::vector<call_log_entry> calls_;
+        std::filesystem::path file_name_;
         std::unique_ptr<storage> storage_;
         bool changed_ = false;
     };

@@ -16,7 +16,7 @@ namespace core::archive
     } // namespace
 
     pending_draft_contacts::pending_draft_contacts(std::filesystem::path _file_path)
-        : file_(std::make_unique<storage>(std::move(_file_path)))
+        : file_path_(std::move(_file_path)), file_(std::make_unique<storage>(file_path_))
     {
         load();
     }
@@ -25,6 +25,7 @@ namespace core::archive
 
     void pending_draft_contacts::load()
     {
+        storage::remove_stale_temporaries(file_path_);
         storage_options options;
         options.must_exist = true;
         if (!file_->open(options, encryption_mode::master_key_if_enabled, std::string(), true))
@@ -53,27 +54,21 @@ namespace core::archive
 
     void pending_draft_contacts::save()
     {
-        storage_options options;
-        options.truncate = true;
-        if (!file_->open(options, encryption_mode::master_key_if_enabled, std::string(), true))
-            return;
-
-        tools::binary_stream block;
-        const auto write = [this, &block](const std::string& _contact, int64_t _time)
+        // The file is replaced whole, so a save cut short leaves the previous list.
+        std::vector<tools::binary_stream> blocks;
+        blocks.reserve(loaded_.size() + added_.size());
+        const auto add_block = [&blocks](const std::string& _contact, int64_t _time)
         {
             tools::tlvpack pack;
             pack.push_child(tools::tlv(contact_tag, _contact));
             pack.push_child(tools::tlv(time_tag, _time));
-            block.reset();
-            pack.serialize(block);
-            int64_t offset = 0;
-            file_->write_data_block(block, offset);
+            pack.serialize(blocks.emplace_back());
         };
         for (const auto& [time, contact] : loaded_)
-            write(contact, time);
+            add_block(contact, time);
         for (const auto& [contact, time] : added_)
-            write(contact, time);
-        file_->close();
+            add_block(contact, time);
+        storage::save_records_to_file(file_path_, blocks, encryption_mode::master_key_if_enabled, std::string());
     }
 
     void pending_draft_contacts::add(const std::string& _contact, int64_t _time)

@@ -35,6 +35,7 @@ namespace core::archive
         // Sorted by time, then chat, both descending: the oldest is last.
         std::vector<std::pair<int64_t, std::string>> loaded_;
         std::unordered_map<std::string, int64_t> added_;
+        std::filesystem::path file_path_;
         std::unique_ptr<storage> file_;
     };
 } // namespace core::archive

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -88,6 +90,22 @@ namespace
             _out.write(_loaded.read_available().data(), _loaded.available());
     }
 
+    // Makes the complete temporary file the file; the temporary file goes in every case.
+    bool replace_with_saved_temporary(const std::filesystem::path& _file_name, const std::filesystem::path& _temporary, bool _written)
+    {
+        std::error_code ec;
+        if (_written)
+        {
+            sync_to_disk(_temporary);
+            std::filesystem::rename(_temporary, _file_name, ec);
+            if (!ec)
+                return true;
+            qWarning("failed to replace file %s: %s", printable(_file_name).constData(), ec.message().c_str());
+        }
+        std::filesystem::remove(_temporary, ec);
+        return false;
+    }
+
     uint32_t system_error_code()
     {
         return errno != 0 ? uint32_t(errno) : uint32_t(EIO);
@@ -107,13 +125,353 @@ namespace
         return value;
     }
 
+    namespace storage_journal_io
+    {
+        void put_u64(char* _out, uint64_t _value)
+        {
+            for (int i = 0; i < 8; ++i)
+                _out[i] = char((_value >> (8 * i)) & 0xff);
+        }
+
+        uint64_t get_u64(const char* _in)
+        {
+            uint64_t value = 0;
+            for (int i = 0; i < 8; ++i)
+                value |= uint64_t(uint8_t(_in[i])) << (8 * i);
+            return value;
+        }
+
+        uint32_t checksum(const char* _data, size_t _size, uint32_t _crc = 0)
+        {
+            return uint32_t(::crc32(_crc, reinterpret_cast<const Bytef*>(_data), uInt(_size)));
+        }
+
+        bool write_fully(int _fd, const char* _data, size_t _size, int64_t _offset)
+        {
+            while (_size > 0)
+            {
+                const ssize_t done = ::pwrite(_fd, _data, _size, off_t(_offset));
+                if (done < 0 && errno == EINTR)
+                    continue;
+                if (done <= 0)
+                    return false;
+                _data += done;
+                _size -= size_t(done);
+                _offset += done;
+            }
+            return true;
+        }
+
+        // Journals of this process that a storage holds open: another storage of the
+        // same file must not take them for the trace of a dead writer.
+        std::mutex& live_journals_mutex()
+        {
+            static std::mutex mutex;
+            return mutex;
+        }
+
+        std::vector<std::string>& live_journals()
+        {
+            static std::vector<std::string> paths;
+            return paths;
+        }
+
+        bool is_live_journal(const std::filesystem::path& _path)
+        {
+            std::lock_guard<std::mutex> lock(live_journals_mutex());
+            const auto& paths = live_journals();
+            return std::find(paths.begin(), paths.end(), _path.native()) != paths.end();
+        }
+
+        bool process_is_running(int64_t _pid)
+        {
+            return _pid > 0 && (::kill(pid_t(_pid), 0) == 0 || errno != ESRCH);
+        }
+
+        // The undo journal of a record file ("NAME.undo"): before a change of the file reaches
+        // the system, the journal holds the file's size and every byte the change overwrites
+        // (an encrypted block ciphered again, a record rewritten, a cut). A process killed in
+        // the middle of a change leaves the journal; the next open, to read or to write, puts
+        // the old bytes and size back, so what was written before the change is whole again
+        // and no record is left half written.
+        //
+        // Layout: a header (magic, writer's pid, change number, size before the change, CRC),
+        // then one entry per saved range (change number, offset, length, CRC, the old bytes).
+        // A finished change clears the magic; entries of an older change never match the
+        // header's number.
+        class storage_undo_journal
+        {
+        public:
+            static std::filesystem::path path_for(const std::filesystem::path& _file_name)
+            {
+                auto path = _file_name;
+                path += ".undo";
+                return path;
+            }
+
+            explicit storage_undo_journal(std::filesystem::path _file_name) : path_(path_for(_file_name))
+            {
+                std::lock_guard<std::mutex> lock(live_journals_mutex());
+                live_journals().push_back(path_.native());
+            }
+
+            ~storage_undo_journal()
+            {
+                if (fd_ >= 0)
+                    ::close(fd_);
+                // A change that could not be undone in place stays for the next open.
+                std::error_code ec;
+                if (created_ && !pending_)
+                    std::filesystem::remove(path_, ec);
+                std::lock_guard<std::mutex> lock(live_journals_mutex());
+                auto& paths = live_journals();
+                if (const auto it = std::find(paths.begin(), paths.end(), path_.native()); it != paths.end())
+                    paths.erase(it);
+            }
+
+            // Puts back what the journal left by a dead writer saved. False when the file could
+            // not be restored; it is then not to be used.
+            static bool recover(const std::filesystem::path& _file_name)
+            {
+                const auto journal = path_for(_file_name);
+                const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    return true;
+                std::string bytes;
+                char buffer[65536];
+                for (;;)
+                {
+                    const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+                    if (got < 0 && errno == EINTR)
+                        continue;
+                    if (got <= 0)
+                        break;
+                    bytes.append(buffer, size_t(got));
+                }
+                ::close(fd);
+
+                std::error_code ec;
+                const auto header = parse_header(bytes);
+                if (header.valid)
+                {
+                    if (is_live_journal(journal) || (header.pid != ::getpid() && process_is_running(header.pid)))
+                        return true; // a writer that is still at work
+                    if (!undo(_file_name, bytes, header))
+                    {
+                        qCritical("failed to undo a write cut short, file: %s", printable(_file_name).constData());
+                        return false;
+                    }
+                    qWarning("a write cut short was undone, file: %s", printable(_file_name).constData());
+                }
+                std::filesystem::remove(journal, ec);
+                return true;
+            }
+
+            // Drops the journal of a file whose content is being replaced.
+            static void discard(const std::filesystem::path& _file_name)
+            {
+                const auto journal = path_for(_file_name);
+                if (is_live_journal(journal))
+                    return;
+                std::error_code ec;
+                std::filesystem::remove(journal, ec);
+            }
+
+            // A change of a file of _size bytes starts; nothing is written yet.
+            void begin(int64_t _size)
+            {
+                ++change_;
+                size_ = _size;
+                saved_.clear();
+                saved_bytes_.clear();
+                entries_.clear();
+                header_written_ = false;
+                active_ = true;
+            }
+
+            bool active() const { return active_; }
+            int64_t size_before() const { return size_; }
+
+            // Called before bytes [_offset, _offset + _length) of the file are written or cut
+            // off; _read_old reads the file's bytes. The journal reaches the system first.
+            template <typename ReadOld> bool protect(int64_t _offset, int64_t _length, ReadOld _read_old)
+            {
+                if (!active_)
+                    return true;
+                bool added = false;
+                const int64_t end = std::min(_offset + _length, size_);
+                for (int64_t from = _offset; from < end;)
+                {
+                    // the part not saved yet
+                    int64_t to = end;
+                    bool saved = false;
+                    for (const auto& [offset, length] : saved_)
+                    {
+                        if (from >= offset && from < offset + length)
+                        {
+                            from = offset + length;
+                            saved = true;
+                            break;
+                        }
+                        if (offset > from)
+                            to = std::min(to, offset);
+                    }
+                    if (saved)
+                        continue;
+                    std::string old(size_t(to - from), '\0');
+                    if (!_read_old(from, old.data(), old.size()))
+                        return false;
+                    add_entry(from, old);
+                    saved_.emplace_back(from, to - from);
+                    added = true;
+                    from = to;
+                }
+                return (header_written_ && !added) || write_header_and_entries();
+            }
+
+            // Nothing more to undo: the change has reached the system.
+            bool finish()
+            {
+                active_ = false;
+                if (!header_written_)
+                    return true;
+                header_written_ = false;
+                const char cleared[8] = {};
+                pending_ = !write_fully(fd_, cleared, sizeof(cleared), 0);
+                return !pending_;
+            }
+
+            // The saved ranges, for undoing the change in place.
+            template <typename Write> bool undo_in_place(Write _write)
+            {
+                for (const auto& [offset, bytes] : saved_bytes_)
+                    if (!_write(offset, bytes))
+                        return false;
+                return true;
+            }
+
+            // The change could not be undone: the journal stays for the next open.
+            void keep()
+            {
+                active_ = false;
+                pending_ = header_written_;
+            }
+
+        private:
+            static constexpr char magic[8] = {'P', 'V', 'X', 'U', 'N', 'D', 'O', '1'};
+            static constexpr size_t header_size = 8 + 8 + 8 + 8 + 4;
+            static constexpr size_t entry_head_size = 8 + 8 + 4 + 4;
+
+            struct header_fields
+            {
+                bool valid = false;
+                int64_t pid = 0;
+                uint64_t change = 0;
+                int64_t size = 0;
+            };
+
+            static header_fields parse_header(const std::string& _bytes)
+            {
+                header_fields h;
+                if (_bytes.size() < header_size || std::memcmp(_bytes.data(), magic, sizeof(magic)) != 0 ||
+                    checksum(_bytes.data(), header_size - 4) != get_u32(_bytes.data() + header_size - 4))
+                    return h;
+                h.pid = int64_t(get_u64(_bytes.data() + 8));
+                h.change = get_u64(_bytes.data() + 16);
+                h.size = int64_t(get_u64(_bytes.data() + 24));
+                h.valid = h.size >= 0;
+                return h;
+            }
+
+            static bool undo(const std::filesystem::path& _file_name, const std::string& _bytes, const header_fields& _header)
+            {
+                const int fd = ::open(_file_name.c_str(), O_RDWR | O_CLOEXEC);
+                if (fd < 0)
+                    return errno == ENOENT;
+                bool done = true;
+                // Entries follow the header until one was not completely written.
+                for (size_t at = header_size; done && at + entry_head_size <= _bytes.size();)
+                {
+                    const char* head = _bytes.data() + at;
+                    const uint64_t change = get_u64(head);
+                    const auto offset = int64_t(get_u64(head + 8));
+                    const uint32_t length = get_u32(head + 16);
+                    if (change != _header.change || offset < 0 || at + entry_head_size + length > _bytes.size() ||
+                        checksum(head + entry_head_size, length, checksum(head, 20)) != get_u32(head + 20))
+                        break;
+                    done = write_fully(fd, head + entry_head_size, length, offset);
+                    at += entry_head_size + length;
+                }
+                done = done && ::ftruncate(fd, off_t(_header.size)) == 0;
+                ::close(fd);
+                return done;
+            }
+
+            void add_entry(int64_t _offset, const std::string& _old)
+            {
+                char head[entry_head_size];
+                put_u64(head, change_);
+                put_u64(head + 8, uint64_t(_offset));
+                put_u32(head + 16, uint32_t(_old.size()));
+                put_u32(head + 20, checksum(_old.data(), _old.size(), checksum(head, 20)));
+                entries_.append(head, sizeof(head));
+                entries_ += _old;
+                saved_bytes_.emplace_back(_offset, _old);
+            }
+
+            // Header and entries in one write; a write cut short leaves an entry that does not
+            // check out, and what it would have saved was not overwritten yet.
+            bool write_header_and_entries()
+            {
+                if (fd_ < 0)
+                {
+                    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                    if (fd_ < 0)
+                        return false;
+                    created_ = true;
+                }
+                char header[header_size];
+                std::memcpy(header, magic, sizeof(magic));
+                put_u64(header + 8, uint64_t(::getpid()));
+                put_u64(header + 16, change_);
+                put_u64(header + 24, uint64_t(size_));
+                put_u32(header + header_size - 4, checksum(header, header_size - 4));
+                std::string all(header, header_size);
+                all += entries_;
+                if (!write_fully(fd_, all.data(), all.size(), 0))
+                    return false;
+                header_written_ = true;
+                return true;
+            }
+
+            const std::filesystem::path path_;
+            int fd_ = -1;
+            bool created_ = false;
+            // The journal still describes a change that was not undone.
+            bool pending_ = false;
+            bool active_ = false;
+            bool header_written_ = false;
+            uint64_t change_ = 0;
+            int64_t size_ = 0;
+            std::vector<std::pair<int64_t, int64_t>> saved_;
+            std::vector<std::pair<int64_t, std::string>> saved_bytes_;
+            std::string entries_;
+        };
+
+    } // namespace storage_journal_io
+
     // Positioned reads and writes on one file stream. The stream keeps one position
     // for both directions; it is only moved when the next access does not continue
     // the previous one, so that appends gather in the stream's buffer.
     class raw_file
     {
     public:
-        std::fstream& stream() { return file_; }
+        // Writes straight to the stream leave the size unknown.
+        std::fstream& stream()
+        {
+            size_ = -1;
+            return file_;
+        }
 
         // Bytes read at _position; fewer than _size at the end of the file; -1 on failure.
         int64_t read_at(int64_t _position, char* _out, size_t _size)
@@ -138,17 +496,23 @@ namespace
             return got;
         }
 
-        bool write_at(int64_t _position, const char* _data, size_t _size)
+        // _old: the bytes the file holds from _position on, when the caller knows them.
+        bool write_at(int64_t _position, const char* _data, size_t _size, std::string_view _old = {})
         {
             errno = 0;
+            if (!protect(_position, int64_t(_size), _old))
+                return false;
             if (!place(_position, last_access::writing))
                 return false;
             if (!file_.write(_data, std::streamsize(_size)))
             {
                 forget_position();
+                size_ = -1;
                 return false;
             }
             at_ = _position + int64_t(_size);
+            if (size_ >= 0)
+                size_ = std::max(size_, at_);
             return true;
         }
 
@@ -175,12 +539,67 @@ namespace
             file_.seekg(0, std::ios::end);
             const auto end = int64_t(file_.tellg());
             file_.clear();
+            size_ = end;
             return end;
         }
 
+        // The size with what is written so far, without asking the system when it is known.
+        int64_t written_size() { return size_ >= 0 ? size_ : size(); }
+
         void forget_position() { last_ = last_access::none; }
 
+        // Cuts the file to _size bytes.
+        bool truncate(int64_t _size)
+        {
+            if (!flush())
+                return false;
+            forget_position();
+            if (!protect(_size, std::numeric_limits<int64_t>::max() - _size))
+                return false;
+            std::error_code ec;
+            std::filesystem::resize_file(path_, uint64_t(_size), ec);
+            if (ec)
+            {
+                errno = ec.value();
+                size_ = -1;
+                return false;
+            }
+            size_ = _size;
+            return true;
+        }
+
+        // Opens the file again, dropping whatever a failed write left in the stream's buffer.
+        bool reopen()
+        {
+            file_.close();
+            file_.clear();
+            forget_position();
+            size_ = -1;
+            file_.open(path_, std::ios::in | std::ios::out | std::ios::binary);
+            return file_.is_open();
+        }
+
+        void set_path(std::filesystem::path _path) { path_ = std::move(_path); }
+        // Changes made while the journal is active are saved in it first.
+        void set_journal(storage_journal_io::storage_undo_journal* _journal) { journal_ = _journal; }
+
     private:
+        bool protect(int64_t _position, int64_t _length, std::string_view _old = {})
+        {
+            if (!journal_ || !journal_->active())
+                return true;
+            return journal_->protect(_position, _length,
+                                     [this, _position, _old](int64_t _at, char* _out, size_t _count)
+                                     {
+                                         if (_at >= _position && _at + int64_t(_count) <= _position + int64_t(_old.size()))
+                                         {
+                                             std::memcpy(_out, _old.data() + (_at - _position), _count);
+                                             return true;
+                                         }
+                                         return read_at(_at, _out, _count) == int64_t(_count);
+                                     });
+        }
+
         enum class last_access
         {
             none,
@@ -211,6 +630,10 @@ namespace
         std::fstream file_;
         last_access last_ = last_access::none;
         int64_t at_ = 0;
+        // The file's size counting buffered writes; -1 when not known.
+        int64_t size_ = -1;
+        std::filesystem::path path_;
+        storage_journal_io::storage_undo_journal* journal_ = nullptr;
     };
 
     // The cache of one plain block of an encrypted record file. Reads and writes go
@@ -307,6 +730,40 @@ namespace
         int64_t tell() const { return position_; }
         int64_t size() const { return size_; }
 
+        // Drops the data from _end on: the block holding _end is ciphered again shorter
+        // and the file cut after it.
+        bool cut(int64_t _end)
+        {
+            if (_end < 0 || _end > size_)
+                return false;
+            const int64_t block = _end / plain_block_size;
+            const auto kept = size_t(_end - block * plain_block_size);
+            if (block != block_index_ && !init_block_buffer(block))
+                return false;
+            int64_t file_end = block * cipher_block_size;
+            buffer_.resize(kept);
+            if (kept > 0)
+            {
+                dirty_from_ = std::min(dirty_from_, kept);
+                dirty_ = true;
+                if (!flush_block_buffer())
+                    return false;
+                file_end += int64_t(encryption::encrypted_size(kept));
+            }
+            else
+            {
+                dirty_ = false;
+                dirty_from_ = no_change;
+                on_disk_length_ = 0;
+            }
+            if (!file_.truncate(file_end))
+                return false;
+            cut_at_ = -1;
+            size_ = _end;
+            position_ = std::min(position_, _end);
+            return true;
+        }
+
         bool flush_block_buffer()
         {
             if (!dirty_)
@@ -314,14 +771,8 @@ namespace
 
             if (cut_at_ >= 0)
             {
-                std::error_code ec;
-                if (!file_.flush())
-                    return false;
-                std::filesystem::resize_file(file_name_, uint64_t(cut_at_), ec);
-                file_.forget_position();
-                if (ec)
+                if (!file_.truncate(cut_at_))
                 {
-                    errno = ec.value();
                     qWarning("failed to cut the incomplete block, file: %s", printable(file_name_).constData());
                     return false;
                 }
@@ -334,6 +785,14 @@ namespace
             const size_t unchanged = std::min(dirty_from_, on_disk_length_) / 16 * 16;
             if (unchanged > 0)
                 chained_.iv.assign(cipher_ + unchanged - 16, cipher_ + unchanged);
+            // What the write overwrites, for the undo journal without reading the file again.
+            std::string_view old;
+            if (on_disk_length_ > 0)
+            {
+                const size_t on_disk = encryption::encrypted_size(on_disk_length_);
+                old_cipher_.assign(cipher_ + unchanged, cipher_ + on_disk);
+                old = std::string_view(old_cipher_.data(), old_cipher_.size());
+            }
             size_t length = 0;
             if (!encryption::encrypt(cipher_ + unchanged, length, buffer_.data() + unchanged, buffer_.size() - unchanged,
                                      unchanged > 0 ? chained_ : key_iv_))
@@ -343,7 +802,7 @@ namespace
                 return false;
             }
             length += unchanged;
-            if (!file_.write_at(block_index_ * cipher_block_size + int64_t(unchanged), cipher_ + unchanged, length - unchanged))
+            if (!file_.write_at(block_index_ * cipher_block_size + int64_t(unchanged), cipher_ + unchanged, length - unchanged, old))
             {
                 on_disk_length_ = 0;
                 return false;
@@ -451,6 +910,7 @@ namespace
         // Where an incomplete last block is to be cut off; -1 when there is none.
         int64_t cut_at_ = -1;
         char cipher_[cipher_block_size];
+        std::vector<char> old_cipher_;
     };
 } // namespace
 
@@ -485,8 +945,11 @@ namespace core::archive
 
         ~fstream_wrapper() { close(); }
 
+        // A temporary file that is thrown away when its save fails needs no undo journal.
+        void set_journaled(bool _journaled) { journaled_ = _journaled; }
+
         bool is_encrypted() const { return !key_iv_.empty(); }
-        bool is_writable() const { return !master_key_missing_; }
+        bool is_writable() const { return !master_key_missing_ && !broken_; }
 
         int open(bool _block_mode)
         {
@@ -513,9 +976,17 @@ namespace core::archive
                 }
             }
 
+            // A write a killed process left half done is undone first; a file being
+            // replaced needs no undoing.
+            if (!exists || options_.truncate)
+                storage_journal_io::storage_undo_journal::discard(file_name_);
+            else if (!storage_journal_io::storage_undo_journal::recover(file_name_))
+                return 4;
+
             auto mode = std::ios::in | std::ios::out | std::ios::binary;
             if (!exists || options_.truncate)
                 mode |= std::ios::trunc;
+            file_.set_path(file_name_);
             file_.stream().open(file_name_, mode);
             if (!file_.stream().is_open())
             {
@@ -538,8 +1009,70 @@ namespace core::archive
             }
 
             if (!options_.must_exist)
+            {
+                // Record files only; a whole file has no records to cut.
+                if (!options_.truncate && _block_mode)
+                    cut_torn_tail();
                 seek(size());
+            }
             return 0;
+        }
+
+        // A change of the file starts: what it overwrites is saved in the undo journal
+        // before it reaches the system.
+        bool begin_change()
+        {
+            if (!journaled_)
+                return true;
+            if (!journal_)
+            {
+                journal_ = std::make_unique<storage_journal_io::storage_undo_journal>(file_name_);
+                file_.set_journal(journal_.get());
+            }
+            const int64_t size = file_.written_size();
+            if (size < 0)
+                return false;
+            journal_->begin(size);
+            return true;
+        }
+
+        // The change is complete and has reached the system, or it failed and is undone,
+        // so that no half record stays in the file.
+        bool end_change(bool _done)
+        {
+            if (!journaled_)
+                return _done;
+            if (!journal_ || !journal_->active())
+                return false;
+            if (_done)
+                return journal_->finish();
+
+            const auto saved_errno = errno;
+            const int64_t size_before = journal_->size_before();
+            journal_->keep();
+            bool undone = file_.reopen() &&
+                          journal_->undo_in_place([this](int64_t _offset, const std::string& _bytes)
+                                                  { return file_.write_at(_offset, _bytes.data(), _bytes.size()); }) &&
+                          file_.truncate(size_before) && file_.flush();
+            if (undone)
+                undone = journal_->finish();
+            if (!undone)
+                qCritical("failed to undo a write, file: %s", printable(file_name_).constData());
+            // The cached block and the sizes are read again from the file.
+            const int64_t file_size = file_.size();
+            if (block_)
+            {
+                block_ = std::make_unique<block_io_helper>(file_, file_name_, key_iv_);
+                if (file_size < 0 || !block_->init(file_size))
+                    broken_ = true;
+            }
+            else
+            {
+                size_ = std::max<int64_t>(file_size, 0);
+            }
+            seek(size());
+            errno = saved_errno;
+            return false;
         }
 
         int64_t tell() const { return block_ ? block_->tell() : position_; }
@@ -668,10 +1201,74 @@ namespace core::archive
                 written = false;
             }
             file_.stream().close();
-            return written && !file_.stream().fail();
+            written = written && !file_.stream().fail();
+            file_.set_journal(nullptr);
+            journal_.reset();
+            return written;
         }
 
     private:
+        // The two equal lengths of a record's frame at _position; -1 when they are not that.
+        int64_t frame_at(int64_t _position)
+        {
+            char frame[record_frame_size];
+            if (!seek(_position) || !read(frame, sizeof(frame)))
+                return -1;
+            const uint32_t length = get_u32(frame);
+            if (length != get_u32(frame + 4) || length > core::archive::max_data_block_size)
+                return -1;
+            return int64_t(length);
+        }
+
+        // A record a killed writer left half written at the end of the data is cut off, so
+        // that records appended now follow the last whole one and readers reach them.
+        // Damage of another shape is left as it is.
+        void cut_torn_tail()
+        {
+            const int64_t end = size();
+            if (end == 0 || !is_writable())
+                return;
+            // The usual case: the data ends with the closing frame of a record whose opening
+            // frame matches.
+            if (const int64_t last = end >= 16 ? frame_at(end - 8) : -1;
+                last > 0 && end - last - 16 >= 0 && frame_at(end - last - 16) == last)
+                return;
+
+            int64_t whole = 0;
+            for (;;)
+            {
+                const int64_t length = whole + 16 <= end ? frame_at(whole) : -1;
+                if (length < 0 || whole + length + 16 > end || frame_at(whole + 8 + length) != length)
+                    break;
+                whole += length + 16;
+            }
+            const int64_t left = end - whole;
+            const int64_t length = left >= 8 ? frame_at(whole) : 0;
+            if (left >= 8 && (length < 0 || left >= length + 16))
+            {
+                qWarning("damaged record at %lld, file: %s", static_cast<long long>(whole), printable(file_name_).constData());
+                return;
+            }
+
+            qWarning("record cut short at the end of the file dropped (%lld bytes), file: %s", static_cast<long long>(left),
+                     printable(file_name_).constData());
+            bool cut = begin_change();
+            if (cut && block_)
+            {
+                cut = block_->cut(whole);
+            }
+            else if (cut)
+            {
+                cut = file_.truncate(whole);
+                if (cut)
+                    size_ = whole;
+            }
+            cut = cut && file_.flush();
+            end_change(cut);
+            if (!cut)
+                qWarning("failed to drop the record cut short, file: %s", printable(file_name_).constData());
+        }
+
         void use_master_key()
         {
             const std::string master_key = encryption::get_master_key();
@@ -688,6 +1285,10 @@ namespace core::archive
         bool master_key_missing_ = false;
         raw_file file_;
         std::unique_ptr<block_io_helper> block_;
+        std::unique_ptr<storage_journal_io::storage_undo_journal> journal_;
+        // A failed write could not be undone: nothing more is written through this open.
+        bool broken_ = false;
+        bool journaled_ = true;
         // Position and size of a file used without the block cache.
         int64_t position_ = 0;
         int64_t size_ = 0;
@@ -775,8 +1376,10 @@ namespace core::archive
         put_u32(frame, uint32_t(length));
         put_u32(frame + 4, uint32_t(length));
         const std::string_view content = _data.read_available();
-        if (!wrapper_->write(frame, sizeof(frame)) || !wrapper_->write(content.data(), content.size()) ||
-            !wrapper_->write(frame, sizeof(frame)) || !wrapper_->commit())
+        // A record written only in part is undone, now or, after a kill, at the next open.
+        const bool written = wrapper_->begin_change() && wrapper_->write(frame, sizeof(frame)) &&
+                             wrapper_->write(content.data(), content.size()) && wrapper_->write(frame, sizeof(frame)) && wrapper_->commit();
+        if (!wrapper_->end_change(written))
         {
             const uint32_t code = system_error_code();
             qWarning("failed to write a record, file: %s", printable(file_name_).constData());
@@ -827,6 +1430,7 @@ namespace core::archive
     bool storage::load_from_file(const std::filesystem::path& _file_name, tools::binary_stream& _out, encryption_mode _mode,
                                  const std::string& _key)
     {
+        remove_stale_temporaries(_file_name);
         storage file(_file_name);
         if (!file.open({true, false}, _mode, _key))
             return false;
@@ -840,27 +1444,71 @@ namespace core::archive
             return false;
 
         const auto temporary = temporary_path_for(_file_name);
-        std::error_code ec;
         bool written = false;
         {
             storage file(temporary);
-            if (!file.open({false, true}, _mode, _key))
-            {
-                std::filesystem::remove(temporary, ec);
-                return false;
-            }
-            written = file.wrapper_->write_raw(_data) && file.wrapper_->close();
+            if (file.open({false, true}, _mode, _key))
+                written = file.wrapper_->write_raw(_data) && file.wrapper_->close();
         }
+        return replace_with_saved_temporary(_file_name, temporary, written);
+    }
 
-        if (written)
+    bool storage::save_records_to_file(const std::filesystem::path& _file_name, std::vector<tools::binary_stream>& _records,
+                                       encryption_mode _mode, const std::string& _key)
+    {
+        const auto temporary = temporary_path_for(_file_name);
+        bool written = false;
         {
-            sync_to_disk(temporary);
-            std::filesystem::rename(temporary, _file_name, ec);
-            if (!ec)
-                return true;
-            qWarning("failed to replace file %s: %s", printable(_file_name).constData(), ec.message().c_str());
+            storage file(temporary);
+            if (file.open({false, true}, _mode, _key, true))
+            {
+                file.wrapper_->set_journaled(false);
+                written = true;
+                for (auto& record : _records)
+                {
+                    int64_t offset = 0;
+                    if (!file.write_data_block(record, offset).success)
+                    {
+                        written = false;
+                        break;
+                    }
+                }
+                written = file.wrapper_->close() && written;
+            }
         }
-        std::filesystem::remove(temporary, ec);
-        return false;
+        return replace_with_saved_temporary(_file_name, temporary, written);
+    }
+
+    void storage::remove_stale_temporaries(const std::filesystem::path& _file_name)
+    {
+        const auto folder = _file_name.parent_path().empty() ? std::filesystem::path(".") : _file_name.parent_path();
+        const std::string prefix = _file_name.filename().native() + ".";
+        const std::string suffix = ".tmp";
+        std::error_code ec;
+        std::vector<std::filesystem::path> stale;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        {
+            const std::string name = it->path().filename().native();
+            if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            // PID.N between them, both decimal
+            const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            const auto dot = middle.find('.');
+            const auto digits = [](std::string_view _text) {
+                return !_text.empty() && _text.size() <= 18 &&
+                       std::all_of(_text.begin(), _text.end(), [](char _c) { return _c >= '0' && _c <= '9'; });
+            };
+            if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
+                !digits(std::string_view(middle).substr(dot + 1)))
+                continue;
+            if (!storage_journal_io::process_is_running(std::stoll(middle.substr(0, dot))))
+                stale.push_back(it->path());
+        }
+        for (const auto& path : stale)
+        {
+            std::filesystem::remove(path, ec);
+            qInfo("removed the temporary file of an unfinished save: %s", printable(path).constData());
+        }
     }
 } // namespace core::archive

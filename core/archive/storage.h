@@ -48,6 +48,13 @@ namespace core::archive
     // record file opened in block mode is cut into plain blocks of 4096 bytes, block i stored
     // at file offset i x 4112 as the cipher text of that block alone, so records can be
     // appended and read anywhere without rewriting the file.
+    //
+    // A killed writer loses no record it was told was written: before a record write reaches
+    // the system, the file's size and the bytes the write overwrites go to an undo journal
+    // beside it ("NAME.undo", removed at close); the next open puts them back when the writer
+    // died in the middle, and a write that fails is undone at once. A record an older version
+    // left half written at the end of a record file is cut off when the file is next opened to
+    // append, so that new records follow the last whole one.
     class storage
     {
     public:
@@ -108,6 +115,15 @@ namespace core::archive
         // untouched, when _data holds nothing unread or anything fails.
         static bool save_to_file(const std::filesystem::path& _file_name, const tools::binary_stream& _data, encryption_mode _mode,
                                  const std::string& _key);
+
+        // Writes _records, in order, as the whole record file (block mode), through a temporary
+        // file beside it that replaces the old one only when complete; no records leave an
+        // empty file. False, and the file untouched, when anything fails.
+        static bool save_records_to_file(const std::filesystem::path& _file_name, std::vector<tools::binary_stream>& _records,
+                                         encryption_mode _mode, const std::string& _key);
+        // Removes the temporary files ("NAME.PID.N.tmp") that saves of processes no longer
+        // running left beside _file_name. load_from_file does it by itself.
+        static void remove_stale_temporaries(const std::filesystem::path& _file_name);
 
     private:
         class fstream_wrapper;

@@ -13,6 +13,12 @@ namespace
     constexpr int gzip_window_bits = 31;      // gzip wrapper, 32 KiB window
     constexpr int gzip_auto_window_bits = 47; // gzip or zlib header, detected
     constexpr int default_mem_level = 8;
+
+    // The gzip magic, or its first byte alone at the very end (a member cut short).
+    bool starts_gzip_member(const Bytef* _data, uInt _size)
+    {
+        return (_size >= 2 && _data[0] == 0x1f && _data[1] == 0x8b) || (_size == 1 && _data[0] == 0x1f);
+    }
 } // namespace
 
 namespace core::tools
@@ -80,6 +86,7 @@ namespace core::tools
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(_data));
         zs.avail_in = uInt(_size);
 
+        const bool gzip_member = starts_gzip_member(zs.next_in, zs.avail_in);
         bool ok = false;
         for (;;)
         {
@@ -96,6 +103,14 @@ namespace core::tools
             produced = total - zs.avail_out;
             if (result == Z_STREAM_END)
             {
+                // Concatenated gzip members decode one after the other, as gzip -d does;
+                // anything else after the stream is ignored.
+                if (gzip_member && starts_gzip_member(zs.next_in, zs.avail_in))
+                {
+                    if (inflateReset(&zs) != Z_OK)
+                        break;
+                    continue;
+                }
                 ok = true;
                 break;
             }

@@ -1,329 +1,257 @@
-// A writer process is killed (SIGKILL) while it appends records and replaces whole files,
-// plain and encrypted; what it had been told was written must be there afterwards.
-//
-// The writer is this test program itself, started again with a filter that runs only
-// the writer below, so that it begins as a clean single-threaded process.
+// A writer process is killed (SIGKILL) at random moments while it appends and rewrites
+// records, plain and encrypted, replaces whole files and adds pending drafts. Whatever it
+// reported as written must be there afterwards, and every file must read to its end.
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <map>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <QProcess>
+
+#include "core/archive/pending_draft_contacts.h"
+#include "core/archive/tests/programs/storage_writer_contents.h"
+#include "core/tools/tlvpack.h"
 #include "storage_test_support.h"
-#include "tests/support/log_capture.h"
-
-extern char** environ;
 
 using namespace storage_testing;
 
 namespace
 {
-    constexpr const char* folder_env = "PALVEX_STORAGE_CRASH_DIR";
-    constexpr const char* start_env = "PALVEX_STORAGE_CRASH_START";
-    constexpr int report_fd = 3;
-    constexpr const char* crash_master_key = "crash test master key";
+    namespace contents = storage_writer_contents;
 
-    struct file_set
+    constexpr int rounds = 200;
+    // The files start anew now and then, so that checking them stays quick.
+    constexpr int rounds_per_folder = 25;
+
+    const std::pair<char, encryption_mode> record_files[] = {{'p', encryption_mode::none}, {'e', encryption_mode::master_key}};
+
+    std::string record_file_name(char _tag)
     {
-        char tag; // 'p' plain, 'e' encrypted
-        encryption_mode mode;
-        const char* records;
-        const char* whole;
+        return _tag == 'p' ? "plain.db" : "encrypted.db";
+    }
+
+    std::string whole_file_name(char _tag)
+    {
+        return _tag == 'p' ? "plain.stg" : "encrypted.stg";
+    }
+
+    struct record_version
+    {
+        int64_t seq;
+        size_t size;
     };
-    const file_set files[] = {
-        {'p', encryption_mode::none, "plain_db", "plain.stg"},
-        {'e', encryption_mode::master_key, "encrypted_db", "encrypted.stg"},
-    };
 
-    // Contents differ in length and bytes from one number to the next, so a record or a
-    // file that is cut, mixed or misplaced never matches.
-    std::string record_content(char _tag, int64_t _seq)
-    {
-        std::string s = std::string(1, _tag) + ":" + std::to_string(_seq) + ":";
-        s.append(size_t((_seq * 7919) % 700), char('a' + _seq % 26));
-        return s;
-    }
-
-    std::string whole_content(char _tag, int64_t _seq)
-    {
-        std::string s = std::string(1, _tag) + ":" + std::to_string(_seq) + ":";
-        s.append(size_t((_seq * 104729) % 9000 + 1), char('A' + _seq % 26));
-        return s;
-    }
-
-    bool report(const std::string& _line)
-    {
-        const std::string line = _line + "\n";
-        return ::write(report_fd, line.data(), line.size()) == ssize_t(line.size());
-    }
-
-    struct written_record
+    struct rewrite
     {
         int64_t offset;
-        int64_t seq;
+        record_version version;
     };
 
-    // What the writer reported, per file tag.
-    struct reports
+    // What the writers reported since the files were started.
+    struct reported
     {
-        std::map<char, std::vector<written_record>> records;
-        std::map<char, int64_t> last_save;
-        std::map<char, int> records_this_round;
-        std::map<char, int> saves_this_round;
-        int64_t max_record_seq = -1;
-    };
+        std::map<char, std::map<int64_t, record_version>> records;
+        // A rewrite that was started but not reported done: either version may be found.
+        std::map<char, rewrite> unfinished;
+        std::map<char, int64_t> last_whole;
+        std::set<int64_t> drafts;
+        int64_t max_seq = 0;
 
-    void take_report(const std::string& _line, reports& _r)
-    {
-        std::istringstream in(_line);
-        std::string kind;
-        char tag = 0;
-        int64_t seq = 0;
-        in >> kind >> tag >> seq;
-        if (kind == "r")
+        void take(const std::string& _line)
         {
+            std::istringstream in(_line);
+            std::string kind;
+            in >> kind;
+            char tag = 0;
             int64_t offset = 0;
-            in >> offset;
-            _r.records[tag].push_back({offset, seq});
-            ++_r.records_this_round[tag];
-            _r.max_record_seq = std::max(_r.max_record_seq, seq);
-        }
-        else if (kind == "w")
-        {
-            _r.last_save[tag] = seq;
-            ++_r.saves_this_round[tag];
-        }
-    }
-
-    std::string self_path()
-    {
-        char buffer[4096];
-        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-        return length > 0 ? std::string(buffer, size_t(length)) : std::string();
-    }
-
-    // Starts the writer; its reports arrive on the returned descriptor.
-    pid_t start_writer(const fs::path& _folder, int64_t _record_start, int64_t _save_start, int& _reports)
-    {
-        int pipe_fds[2];
-        if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
-            return -1;
-
-        const std::string exe = self_path();
-        std::vector<std::string> args = {exe, "--gtest_filter=archive_storage_crash_writer.*"};
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "PALVEX_STORAGE_CRASH_", 21) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0)
-                env.emplace_back(*e);
-        // The killed writer cannot remove its temporary folders: they go where ours go.
-        env.push_back("TMPDIR=" + _folder.parent_path().string());
-        env.push_back(std::string(folder_env) + "=" + _folder.string());
-        env.push_back(std::string(start_env) + "=" + std::to_string(_record_start) + "," + std::to_string(_save_start));
-
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], report_fd);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int spawned = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe_fds[1]);
-        if (spawned != 0)
-        {
-            ::close(pipe_fds[0]);
-            return -1;
-        }
-        _reports = pipe_fds[0];
-        return pid;
-    }
-
-    // Reads whole lines from _fd until _enough says so, the writer ends or the time is up.
-    // True when _enough was reached.
-    template <typename Enough> bool read_reports(int _fd, std::string& _pending, reports& _r, Enough _enough, std::chrono::seconds _limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + _limit;
-        char buffer[65536];
-        while (!_enough())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pollfd p{_fd, POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0)
-                continue;
-            const ssize_t got = ::read(_fd, buffer, sizeof(buffer));
-            if (got <= 0)
-                return _enough();
-            _pending.append(buffer, size_t(got));
-            for (size_t end; (end = _pending.find('\n')) != std::string::npos;)
+            int64_t seq = 0;
+            size_t size = 0;
+            if (kind == "r" || kind == "x" || kind == "X")
             {
-                take_report(_pending.substr(0, end), _r);
-                _pending.erase(0, end + 1);
+                in >> tag >> offset >> seq >> size;
+                if (kind == "x")
+                {
+                    unfinished[tag] = {offset, {seq, size}};
+                }
+                else
+                {
+                    records[tag][offset] = {seq, size};
+                    unfinished.erase(tag);
+                }
+            }
+            else if (kind == "w")
+            {
+                in >> tag >> seq;
+                last_whole[tag] = seq;
+            }
+            else if (kind == "d")
+            {
+                in >> seq;
+                drafts.insert(seq);
+            }
+            max_seq = std::max(max_seq, seq);
+        }
+    };
+
+    class archive_storage_crash : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { common::encryption::set_master_key(contents::crash_master_key); }
+
+        // Starts a writer, lets it report _reports writes and a little more, then kills it.
+        // False when the writer ended by itself.
+        bool kill_writer(const fs::path& _folder, int64_t _start, int _reports, std::chrono::microseconds _more, reported& _r)
+        {
+            QProcess writer;
+            writer.start(QStringLiteral(PALVEX_STORAGE_WRITER),
+                         {QStringLiteral("crash"), QString::fromStdString(_folder.string()), QString::number(_start)});
+            if (!writer.waitForStarted(30000))
+                return false;
+            std::string pending;
+            const auto take_output = [&]
+            {
+                pending += writer.readAllStandardOutput().toStdString();
+                int lines = 0;
+                for (size_t end; (end = pending.find('\n')) != std::string::npos; ++lines)
+                {
+                    _r.take(pending.substr(0, end));
+                    pending.erase(0, end + 1);
+                }
+                return lines;
+            };
+            for (int seen = 0; seen < _reports && writer.state() == QProcess::Running;)
+            {
+                writer.waitForReadyRead(1000);
+                seen += take_output();
+            }
+            std::this_thread::sleep_for(_more);
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            writer.waitForFinished(30000);
+            take_output();
+            return writer.exitStatus() == QProcess::CrashExit;
+        }
+
+        // Checks the files against the reports; a rewrite the kill cut may have landed or not,
+        // and the reports take the version found.
+        void check(const fs::path& _folder, reported& _r)
+        {
+            for (const auto& [tag, mode] : record_files)
+            {
+                SCOPED_TRACE(record_file_name(tag));
+                std::map<int64_t, std::string> found;
+                {
+                    storage s(_folder / record_file_name(tag));
+                    if (!s.open({true, false}, mode, {}, true))
+                    {
+                        EXPECT_TRUE(_r.records[tag].empty()) << "the file is gone";
+                        continue;
+                    }
+                    for (;;)
+                    {
+                        const int64_t offset = s.get_offset();
+                        binary_stream out;
+                        if (!s.read_data_block(-1, out))
+                            break;
+                        found[offset] = unread(out);
+                    }
+                    EXPECT_EQ(s.get_last_error(), 1) << "the file reads to its end";
+                }
+
+                const auto unfinished = _r.unfinished.find(tag);
+                for (auto& [offset, version] : _r.records[tag])
+                {
+                    const auto it = found.find(offset);
+                    ASSERT_NE(it, found.end()) << "record " << version.seq << " at " << offset << " is lost";
+                    if (unfinished != _r.unfinished.end() && unfinished->second.offset == offset &&
+                        it->second == contents::record(tag, unfinished->second.version.seq, unfinished->second.version.size))
+                        version = unfinished->second.version;
+                    ASSERT_EQ(it->second, contents::record(tag, version.seq, version.size))
+                        << "record " << version.seq << " at " << offset << " is damaged";
+                }
+                _r.unfinished.erase(tag);
+            }
+
+            for (const auto& [tag, mode] : record_files)
+            {
+                // Loading also removes what a save cut by the kill left.
+                binary_stream whole;
+                const bool loaded = storage::load_from_file(_folder / whole_file_name(tag), whole, mode, {});
+                const auto last = _r.last_whole.find(tag);
+                if (last == _r.last_whole.end())
+                    continue;
+                ASSERT_TRUE(loaded) << whole_file_name(tag);
+                const std::string text = unread(whole);
+                // The save the kill cut may have replaced the file, or not.
+                int64_t seq = -1;
+                char tag_found = 0;
+                char colon = 0;
+                std::istringstream(text) >> tag_found >> colon >> seq;
+                EXPECT_GE(seq, last->second) << whole_file_name(tag) << " is older than the last save";
+                EXPECT_EQ(text, contents::whole(tag, seq)) << whole_file_name(tag) << " is damaged";
+            }
+
+            std::set<std::string> contacts;
+            {
+                storage s(_folder / "pending.drafts.db");
+                if (s.open({true, false}, encryption_mode::master_key_if_enabled, {}, true))
+                {
+                    for (;;)
+                    {
+                        binary_stream out;
+                        if (!s.read_data_block(-1, out))
+                            break;
+                        core::tools::tlvpack pack;
+                        ASSERT_TRUE(pack.unserialize(out));
+                        contacts.insert(pack.get_item(1)->get_value_string());
+                    }
+                    EXPECT_EQ(s.get_last_error(), 1) << "the pending drafts read to their end";
+                }
+            }
+            for (const auto seq : _r.drafts)
+                ASSERT_EQ(contacts.count(contents::contact(seq)), 1u) << "pending draft " << seq << " is lost";
+            // Loading the list removes what a save cut by the kill left.
+            core::archive::pending_draft_contacts drafts(_folder / "pending.drafts.db");
+
+            for (const auto& name : folder_entries(_folder))
+            {
+                const bool known = name == "plain.db" || name == "encrypted.db" || name == "plain.stg" || name == "encrypted.stg" ||
+                                   name == "pending.drafts.db";
+                EXPECT_TRUE(known) << name << " is left in the folder";
             }
         }
-        return true;
-    }
+
+        testing_support::temp_data_dir dir_;
+    };
 } // namespace
 
-// The writer: runs only when the test below starts it.
-TEST(archive_storage_crash_writer, AppendAndSaveUntilKilled)
+TEST_F(archive_storage_crash, KilledWriterLosesNothingItReported)
 {
-    const char* folder_text = std::getenv(folder_env);
-    const char* start_text = std::getenv(start_env);
-    if (!folder_text || !start_text)
-        GTEST_SKIP() << "started by archive_storage_crash only";
-    common::encryption::set_master_key(crash_master_key);
-    // A parent that went away closes the pipe: the next report ends the writer.
-    ::signal(SIGPIPE, SIG_DFL);
+    const auto seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
 
-    const fs::path folder(folder_text);
-    int64_t record_seq = 0;
-    int64_t save_seq = 0;
-    char comma = 0;
-    std::istringstream(start_text) >> record_seq >> comma >> save_seq;
-
-    std::map<char, std::unique_ptr<storage>> open_files;
-    const auto reopen = [&]
-    {
-        for (const auto& f : files)
-        {
-            open_files[f.tag] = std::make_unique<storage>(folder / f.records);
-            ASSERT_TRUE(open_files[f.tag]->open({false, false}, f.mode, {}, true));
-        }
-    };
-    reopen();
-
-    // Never outlives a lost parent by much.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    for (int64_t i = 0; std::chrono::steady_clock::now() < give_up; ++i, ++record_seq)
-    {
-        for (const auto& f : files)
-        {
-            binary_stream data = stream_of(record_content(f.tag, record_seq));
-            int64_t offset = -1;
-            ASSERT_TRUE(open_files[f.tag]->write_data_block(data, offset).success);
-            ASSERT_TRUE(report("r " + std::string(1, f.tag) + " " + std::to_string(record_seq) + " " + std::to_string(offset)));
-        }
-        if (i % 4 == 0)
-        {
-            for (const auto& f : files)
-            {
-                ASSERT_TRUE(storage::save_to_file(folder / f.whole, stream_of(whole_content(f.tag, save_seq)), f.mode, {}));
-                ASSERT_TRUE(report("w " + std::string(1, f.tag) + " " + std::to_string(save_seq)));
-            }
-            ++save_seq;
-        }
-        if (i % 50 == 49)
-            reopen();
-    }
-}
-
-class archive_storage_crash : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        previous_master_key_ = common::encryption::get_master_key();
-        common::encryption::set_master_key(crash_master_key);
-    }
-    void TearDown() override { common::encryption::set_master_key(previous_master_key_); }
-
-    std::string previous_master_key_;
-    testing_support::temp_data_dir dir_;
-};
-
-TEST_F(archive_storage_crash, KilledWriterLeavesEveryReturnedWrite)
-{
-    const fs::path folder = fs::path(dir_.path().toStdString()) / "archive" / "chat";
-    reports r;
-    int64_t record_start = 0;
-    int64_t save_start = 0;
-
-    for (int round = 0; round < 3; ++round)
+    reported r;
+    fs::path folder;
+    for (int round = 0; round < rounds; ++round)
     {
         SCOPED_TRACE("round " + std::to_string(round));
-        r.records_this_round.clear();
-        r.saves_this_round.clear();
-
-        int fd = -1;
-        const pid_t pid = start_writer(folder, record_start, save_start, fd);
-        ASSERT_GT(pid, 0);
-        std::string pending;
-        // Enough work that the kill lands somewhere in the middle of it; no timing is assumed.
-        const bool busy = read_reports(
-            fd, pending, r,
-            [&]
-            {
-                for (const auto& f : files)
-                    if (r.records_this_round[f.tag] < 150 || r.saves_this_round[f.tag] < 8)
-                        return false;
-                return true;
-            },
-            std::chrono::seconds(120));
-        ::kill(pid, SIGKILL);
-        // Whatever was reported before the kill counts as written.
-        read_reports(
-            fd, pending, r, [] { return false; }, std::chrono::seconds(60));
-        ::close(fd);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(busy) << "the writer stopped early";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-        for (const auto& f : files)
+        if (round % rounds_per_folder == 0)
         {
-            SCOPED_TRACE(f.records);
-            testing_support::log_capture log;
-            storage s(folder / f.records);
-            ASSERT_TRUE(s.open({false, false}, f.mode, {}, true));
-            const int64_t data_end = s.get_offset();
-            // A block whose write was cut by the kill is dropped with what it held (and logged).
-            const bool block_dropped = log.contains(QStringLiteral("last block of the file is incomplete"));
-            auto& written = r.records[f.tag];
-            std::vector<written_record> kept;
-            for (const auto& w : written)
-            {
-                const std::string expected = record_content(f.tag, w.seq);
-                if (block_dropped && w.offset + int64_t(expected.size()) + 16 > data_end)
-                    continue;
-                binary_stream out;
-                ASSERT_TRUE(s.read_data_block(w.offset, out)) << "record " << w.seq << " at " << w.offset;
-                ASSERT_EQ(unread(out), expected) << "record " << w.seq;
-                kept.push_back(w);
-            }
-            if (block_dropped)
-            {
-                EXPECT_GE(data_end, kept.empty() ? 0 : kept.back().offset) << "only the end of the data is dropped";
-            }
-            written = kept;
-
-            binary_stream whole;
-            ASSERT_TRUE(storage::load_from_file(folder / f.whole, whole, f.mode, {}));
-            const int64_t last = r.last_save[f.tag];
-            const std::string found = unread(whole);
-            EXPECT_TRUE(found == whole_content(f.tag, last) || found == whole_content(f.tag, last + 1))
-                << "whole file " << f.whole << " is neither save " << last << " nor the next one";
+            folder = fs::path(dir_.path().toStdString()) / ("archive" + std::to_string(round));
+            fs::create_directories(folder);
+            r = reported();
         }
-
-        // Numbers the killed writer may have used half-way are not used again.
-        record_start = r.max_record_seq + 2;
-        save_start = std::max(r.last_save['p'], r.last_save['e']) + 2;
+        const int reports = std::uniform_int_distribution<int>(0, 40)(random);
+        const auto more = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random));
+        ASSERT_TRUE(kill_writer(folder, r.max_seq + 10, reports, more, r)) << "the writer stopped by itself";
+        check(folder, r);
+        if (HasFatalFailure())
+            return;
     }
 }

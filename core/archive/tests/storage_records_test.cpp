@@ -405,9 +405,9 @@ TEST_F(archive_storage_records, FileOfAnotherKeyFailsToOpenAndStaysAsItIs)
     }
 }
 
-TEST_F(archive_storage_records, IncompleteLastBlockIsDroppedAndCutAtTheNextWrite)
+TEST_F(archive_storage_records, IncompleteLastBlockIsDroppedWithTheRecordItCut)
 {
-    // Blocks 0 and 1 are full; the third record ends in block 2.
+    // Blocks 0 and 1 are full; the third record starts in block 1 and ends in block 2.
     const std::vector<std::string> contents = {std::string(3000, 'a'), std::string(3000, 'b'), std::string(3000, 'c')};
     const std::string plain = concatenated(contents);
     const std::string whole = block_file(plain, master_key);
@@ -420,11 +420,11 @@ TEST_F(archive_storage_records, IncompleteLastBlockIsDroppedAndCutAtTheNextWrite
     {
         const char* what;
         std::string on_disk;
-        int64_t kept; // the plain bytes that stay readable
+        int64_t kept; // where the whole records end
     } cases[] = {
-        {"cut inside a cipher block", whole.substr(0, 2 * 4112 + 500), 8192},
-        {"cut at a cipher block", whole.substr(0, 2 * 4112 + 512), 8192},
-        {"last cipher block damaged", flipped, 8192},
+        {"cut inside a cipher block", whole.substr(0, 2 * 4112 + 500), 6032},
+        {"cut at a cipher block", whole.substr(0, 2 * 4112 + 512), 6032},
+        {"last cipher block damaged", flipped, 6032},
         {"only block cut short", one_block.substr(0, 300), 0},
     };
     for (const auto& c : cases)
@@ -433,19 +433,26 @@ TEST_F(archive_storage_records, IncompleteLastBlockIsDroppedAndCutAtTheNextWrite
         const auto file = path("torn_idx");
         write_file(file, c.on_disk);
 
-        testing_support::log_capture log;
-        storage s(file);
-        ASSERT_TRUE(s.open(appending, encryption_mode::master_key, {}, true));
-        EXPECT_TRUE(log.contains(QStringLiteral("last block of the file is incomplete")));
-        EXPECT_EQ(s.get_offset(), c.kept) << "the data ends where the complete blocks end";
-        EXPECT_EQ(read_file(file), c.on_disk) << "an open alone changes nothing";
-        if (c.kept > 0)
         {
-            EXPECT_EQ(record_at(s, 0), contents[0]);
-            EXPECT_EQ(record_at(s, 3016), contents[1]);
-            EXPECT_EQ(record_at(s, 6032), "<none>") << "it ended in the dropped block";
+            testing_support::log_capture log;
+            storage r(file);
+            ASSERT_TRUE(r.open(reading, encryption_mode::master_key, {}, true));
+            EXPECT_TRUE(log.contains(QStringLiteral("last block of the file is incomplete")));
+            if (c.kept > 0)
+            {
+                EXPECT_EQ(record_at(r, 0), contents[0]);
+                EXPECT_EQ(record_at(r, 3016), contents[1]);
+                EXPECT_EQ(record_at(r, 6032), "<none>") << "it ended in the dropped block";
+            }
+            r.close();
+            EXPECT_EQ(read_file(file), c.on_disk) << "reading changes nothing";
         }
 
+        // Opening to append drops the record the dropped block cut, so what is appended
+        // follows the last whole record.
+        storage s(file);
+        ASSERT_TRUE(s.open(appending, encryption_mode::master_key, {}, true));
+        EXPECT_EQ(s.get_offset(), c.kept);
         binary_stream data = stream_of("after the crash");
         int64_t offset = -1;
         ASSERT_TRUE(s.write_data_block(data, offset).success);
@@ -455,11 +462,13 @@ TEST_F(archive_storage_records, IncompleteLastBlockIsDroppedAndCutAtTheNextWrite
 
         storage r(file);
         ASSERT_TRUE(r.open(reading, encryption_mode::master_key, {}, true));
-        EXPECT_EQ(record_at(r, offset), "after the crash");
         if (c.kept > 0)
         {
             EXPECT_EQ(record_at(r, 3016), contents[1]);
         }
+        EXPECT_EQ(record_at(r, offset), "after the crash");
+        EXPECT_EQ(record_at(r, -1), "<none>");
+        EXPECT_EQ(r.get_last_error(), 1) << "the file reads to its end";
     }
 }
 

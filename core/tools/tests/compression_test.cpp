@@ -209,6 +209,46 @@ TEST(gzip, damaged_or_truncated_input_fails)
     EXPECT_FALSE(core::tools::decompress("", 0, out)) << "nothing to decompress";
 }
 
+// Bodies of several gzip members, as "gzip -c a > x; gzip -c b >> x" makes them.
+TEST(gzip, concatenated_members)
+{
+    const std::string first = json_body(3);
+    const std::string second = "second member";
+    const auto a = gzip(first);
+    const auto b = gzip(second);
+    const auto empty = gzip("");
+
+    const struct
+    {
+        const char* what;
+        std::string body;
+        bool decodes;
+        std::string expected;
+    } cases[] = {
+        {"two members", a + b, true, first + second},
+        {"three members, one empty", b + empty + b, true, second + second},
+        {"second member cut short", a + b.substr(0, b.size() - 5), false, ""},
+        {"second member only its magic", a + b.substr(0, 2), false, ""},
+        {"second member only its first byte", a + b.substr(0, 1), false, ""},
+        {"first member cut short", a.substr(0, a.size() - 1) + b, false, ""},
+        {"bytes that are no member after the stream", a + "trailing", true, first},
+    };
+    for (const auto& c : cases)
+    {
+        binary_stream out;
+        EXPECT_EQ(core::tools::decompress(c.body.data(), c.body.size(), out), c.decodes) << c.what;
+        EXPECT_EQ(text_of(out), c.expected) << c.what;
+    }
+
+    // The cap on the output counts every member.
+    const std::string zeros(3000, '\0');
+    const auto twice = gzip(zeros) + gzip(zeros);
+    binary_stream out;
+    EXPECT_FALSE(core::tools::detail::gzip_decompress(twice.data(), twice.size(), out, 5000)) << "both members pass the cap";
+    ASSERT_TRUE(core::tools::detail::gzip_decompress(twice.data(), twice.size(), out, 7000));
+    EXPECT_EQ(text_of(out), zeros + zeros);
+}
+
 TEST(gzip, reads_only_the_unread_bytes_of_a_stream)
 {
     const auto packed = gzip("payload");
