@@ -51,6 +51,9 @@ namespace core
         void set_as_pointer(void* _value) override;
         void* get_as_pointer() const override;
 
+        // What the value holds; test tools that print a collection need it.
+        value_type get_type() const noexcept { return type_; }
+
     protected:
         ~collection_value() override;
 
