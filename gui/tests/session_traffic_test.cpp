@@ -5,6 +5,7 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/LocalPIN.h"
 #include "gui/my_info.h"
+#include "gui/remote_config.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/utils/InterConnector.h"
 
@@ -34,8 +35,14 @@ TEST_F(SessionTraffic, coreLoginsReportsTheLoginsAndKeepsTheBetaFlag)
     ASSERT_EQ(logins.count(), 1);
     EXPECT_EQ(logins.at(0), (QVariantList{true, true, QStringLiteral("user@example.org")}));
     EXPECT_TRUE(Ui::LocalPIN::instance()->enabled());
-    // kept, though beta updates also need updates to be allowed
+
+    // the beta flag counts once updates and beta updates are allowed
+    deliver("app_config", 0, {{"updateble", true}});
+    Logic::updateRemoteConfigText(R"({"beta_update": true})");
+    EXPECT_TRUE(dispatcher()->isInstallBetaUpdatesEnabled());
     deliver("core/logins", 0, {});
+    EXPECT_FALSE(dispatcher()->isInstallBetaUpdatesEnabled());
+    Logic::updateRemoteConfigText("{}");
     EXPECT_EQ(logins.at(1), (QVariantList{false, false, QString()}));
     EXPECT_FALSE(Ui::LocalPIN::instance()->enabled());
 }
