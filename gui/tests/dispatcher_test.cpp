@@ -7,6 +7,7 @@
 
 #include "core/coll_helper.h"
 #include "core/icore_interface.h"
+#include "gui/gui_settings.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/types/typing.h"
 #include "gui/utils/gui_coll_helper.h"
@@ -212,4 +213,40 @@ TEST(DispatcherWithoutCore, refusesToPost)
     Ui::gui_coll_helper c(dispatcher.createCollection(), true);
     ASSERT_NE(c.get(), nullptr);
     EXPECT_TRUE(c.empty());
+}
+
+TEST(FakeCoreScript, startMessagesAndAutoAnswers)
+{
+    Ui::getGuiSettings()->clear();
+    auto fake = new testing_support::fake_core();
+    ASSERT_TRUE(fake->load_script(QStringLiteral(PALVEX_GUI_SUPPORT_DATA_DIR "/start.json")));
+    Ui::createDispatcher({[fake](core::icore_interface** _out)
+                          {
+                              fake->add_ref();
+                              *_out = fake;
+                              return true;
+                          },
+                          {}});
+    auto d = Ui::getDispatcher();
+    QStringList seen;
+    QObject::connect(d, &Ui::core_dispatcher::appConfig, [&seen] { seen.append(QStringLiteral("app_config")); });
+    QObject::connect(d, &Ui::core_dispatcher::guiSettings, [&seen] { seen.append(QStringLiteral("gui_settings")); });
+    QObject::connect(d, &Ui::core_dispatcher::getUserProxy, [&seen] { seen.append(QStringLiteral("proxy_change")); });
+    QObject::connect(d, &Ui::core_dispatcher::coreLogins, [&seen] { seen.append(QStringLiteral("core/logins")); });
+    fake->wait_posted();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("app_config"), QStringLiteral("gui_settings"), QStringLiteral("proxy_change"),
+                                 QStringLiteral("core/logins")}));
+    // the link carried the chat-list avatar size of the default density
+    EXPECT_EQ(fake->link_settings().recents_avatars_size, 52);
+
+    QSignalSpy sessions(d, &Ui::core_dispatcher::activeSessionsList);
+    const auto seq = d->sessionsGet();
+    fake->wait_posted();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(sessions.count(), 1);
+    EXPECT_EQ(sessions.at(0).at(0).value<std::vector<Data::SessionInfo>>().at(0).hash, QStringLiteral("h0"));
+    EXPECT_GT(seq, 0);
+    Ui::destroyDispatcher();
+    fake->release();
 }
