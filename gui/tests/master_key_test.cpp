@@ -38,32 +38,32 @@ namespace
             store_->operations.append(QStringLiteral("read ") + _key);
             EXPECT_EQ(_service, QStringLiteral("deskora"));
             if (store_->failAll)
-                return _done(store_->failAll, {}, {});
+                return _done(store_->failAll, true, {}, {});
             const auto it = store_->entries.find(_key);
             if (it == store_->entries.end())
-                return _done(KeychainManager::EntryNotFound, {}, {});
-            _done(KeychainManager::NoError, it->second, {});
+                return _done(KeychainManager::EntryNotFound, true, {}, {});
+            _done(KeychainManager::NoError, false, it->second, {});
         }
 
         void write(const QString&, const QString& _key, const QByteArray& _data, bool, Done _done) override
         {
             store_->operations.append(QStringLiteral("write ") + _key);
             if (store_->failAll)
-                return _done(store_->failAll, {}, {});
+                return _done(store_->failAll, true, {}, {});
             store_->entries[_key] = _data;
-            _done(KeychainManager::NoError, {}, {});
+            _done(KeychainManager::NoError, false, {}, {});
         }
 
         void remove(const QString&, const QString& _key, Done _done) override
         {
             store_->operations.append(QStringLiteral("remove ") + _key);
             if (store_->failAll)
-                return _done(store_->failAll, {}, {});
+                return _done(store_->failAll, true, {}, {});
             if (store_->eraseCode != -1)
-                return _done(store_->eraseCode, {}, {});
+                return _done(store_->eraseCode, store_->eraseCode != 0, {}, {});
             if (store_->entries.erase(_key) == 0)
-                return _done(KeychainManager::EntryNotFound, {}, {});
-            _done(KeychainManager::NoError, {}, {});
+                return _done(KeychainManager::EntryNotFound, true, {}, {});
+            _done(KeychainManager::NoError, false, {}, {});
         }
 
     private:
@@ -276,4 +276,42 @@ TEST(KeychainManager, keyFileStore)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("{damaged"));
     QFile::remove(path);
+}
+
+namespace
+{
+    // A store that answers every operation as qtkeychain's "not implemented".
+    class NotImplementedBackend final : public KeychainBackend
+    {
+    public:
+        void read(const QString&, const QString&, Done _done) override
+        {
+            _done(KeychainManager::mapError(6), true, {}, QStringLiteral("n/a"));
+        }
+        void write(const QString&, const QString&, const QByteArray&, bool, Done _done) override
+        {
+            _done(KeychainManager::mapError(6), true, {}, QStringLiteral("n/a"));
+        }
+        void remove(const QString&, const QString&, Done _done) override
+        {
+            _done(KeychainManager::mapError(6), true, {}, QStringLiteral("n/a"));
+        }
+    };
+} // namespace
+
+TEST(KeychainManager, notImplementedIsSuccessWhenBlockingAndAnErrorOfCodeZeroWhenNot)
+{
+    auto keychain = KeychainManager::instance();
+    keychain->setBackend(std::make_unique<NotImplementedBackend>());
+    QByteArray out;
+    EXPECT_EQ(keychain->readSync(QStringLiteral("k"), out), KeychainManager::NoError);
+    EXPECT_EQ(keychain->writeSync(QStringLiteral("k"), "x"), KeychainManager::NoError);
+
+    QSignalSpy saved(keychain, &KeychainManager::saved);
+    QSignalSpy errors(keychain, &KeychainManager::error);
+    keychain->save(QStringLiteral("k"), QStringLiteral("text"));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(saved.count(), 0);
+    testing_support::use_file_credential_store();
 }

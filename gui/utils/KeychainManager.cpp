@@ -24,36 +24,36 @@ namespace
             {
                 QJsonObject entries;
                 if (const auto code = load(entries); code != KeychainManager::NoError)
-                    return _done(code, {}, QStringLiteral("the key file cannot be read"));
+                    return _done(code, true, {}, QStringLiteral("the key file cannot be read"));
                 const auto it = entries.constFind(entryName(_service, _key));
                 if (it == entries.constEnd())
-                    return _done(KeychainManager::EntryNotFound, {}, QStringLiteral("entry not found"));
-                _done(KeychainManager::NoError, QByteArray::fromBase64(it.value().toString().toLatin1()), {});
+                    return _done(KeychainManager::EntryNotFound, true, {}, QStringLiteral("entry not found"));
+                _done(KeychainManager::NoError, false, QByteArray::fromBase64(it.value().toString().toLatin1()), {});
             }
 
             void write(const QString& _service, const QString& _key, const QByteArray& _data, bool, Done _done) override
             {
                 QJsonObject entries;
                 if (const auto code = load(entries); code != KeychainManager::NoError)
-                    return _done(code, {}, QStringLiteral("the key file cannot be read"));
+                    return _done(code, true, {}, QStringLiteral("the key file cannot be read"));
                 entries.insert(entryName(_service, _key), QString::fromLatin1(_data.toBase64()));
                 if (!store(entries))
-                    return _done(KeychainManager::NoBackendAvailable, {}, QStringLiteral("the key file cannot be written"));
-                _done(KeychainManager::NoError, {}, {});
+                    return _done(KeychainManager::NoBackendAvailable, true, {}, QStringLiteral("the key file cannot be written"));
+                _done(KeychainManager::NoError, false, {}, {});
             }
 
             void remove(const QString& _service, const QString& _key, Done _done) override
             {
                 QJsonObject entries;
                 if (const auto code = load(entries); code != KeychainManager::NoError)
-                    return _done(code, {}, QStringLiteral("the key file cannot be read"));
+                    return _done(code, true, {}, QStringLiteral("the key file cannot be read"));
                 const auto name = entryName(_service, _key);
                 if (!entries.contains(name))
-                    return _done(KeychainManager::EntryNotFound, {}, QStringLiteral("entry not found"));
+                    return _done(KeychainManager::EntryNotFound, true, {}, QStringLiteral("entry not found"));
                 entries.remove(name);
                 if (!store(entries))
-                    return _done(KeychainManager::CouldNotDeleteEntry, {}, QStringLiteral("the key file cannot be written"));
-                _done(KeychainManager::NoError, {}, {});
+                    return _done(KeychainManager::CouldNotDeleteEntry, true, {}, QStringLiteral("the key file cannot be written"));
+                _done(KeychainManager::NoError, false, {}, {});
             }
 
         private:
@@ -119,7 +119,7 @@ namespace
                                      if (_job->error() == QKeychain::NoBackendAvailable)
                                          return fallback()->read(_service, _key, _done);
                                      const auto data = static_cast<QKeychain::ReadPasswordJob*>(_job)->binaryData();
-                                     _done(KeychainManager::mapError(_job->error()),
+                                     _done(KeychainManager::mapError(_job->error()), _job->error() != QKeychain::NoError,
                                            _job->error() == QKeychain::NoError ? data : QByteArray(), _job->errorString());
                                  });
                 job->start();
@@ -138,7 +138,8 @@ namespace
                                  {
                                      if (_job->error() == QKeychain::NoBackendAvailable)
                                          return fallback()->write(_service, _key, _data, _isText, _done);
-                                     _done(KeychainManager::mapError(_job->error()), {}, _job->errorString());
+                                     _done(KeychainManager::mapError(_job->error()), _job->error() != QKeychain::NoError, {},
+                                           _job->errorString());
                                  });
                 job->start();
             }
@@ -152,7 +153,8 @@ namespace
                                  {
                                      if (_job->error() == QKeychain::NoBackendAvailable)
                                          return fallback()->remove(_service, _key, _done);
-                                     _done(KeychainManager::mapError(_job->error()), {}, _job->errorString());
+                                     _done(KeychainManager::mapError(_job->error()), _job->error() != QKeychain::NoError, {},
+                                           _job->errorString());
                                  });
                 job->start();
             }
@@ -238,7 +240,7 @@ KeychainManager::ErrorCode KeychainManager::waitFor(const std::function<void(Key
     bool finished = false;
     int code = OtherError;
     _start(
-        [&](int _code, const QByteArray& _bytes, const QString&)
+        [&](int _code, bool, const QByteArray& _bytes, const QString&)
         {
             code = _code;
             if (_data && _code == NoError)
@@ -272,9 +274,9 @@ KeychainManager::ErrorCode KeychainManager::removeSync(const QString& _key)
 void KeychainManager::save(const QString& _key, const QByteArray& _bytes)
 {
     backend_->write(serviceName(), _key, _bytes, false,
-                    [this, _key](int _code, const QByteArray&, const QString& _text)
+                    [this, _key](int _code, bool _failed, const QByteArray&, const QString& _text)
                     {
-                        if (_code == NoError)
+                        if (!_failed)
                             Q_EMIT saved(_key);
                         else
                             Q_EMIT error(_key, _code, _text);
@@ -284,9 +286,9 @@ void KeychainManager::save(const QString& _key, const QByteArray& _bytes)
 void KeychainManager::save(const QString& _key, const QString& _text)
 {
     backend_->write(serviceName(), _key, _text.toUtf8(), true,
-                    [this, _key](int _code, const QByteArray&, const QString& _errorText)
+                    [this, _key](int _code, bool _failed, const QByteArray&, const QString& _errorText)
                     {
-                        if (_code == NoError)
+                        if (!_failed)
                             Q_EMIT saved(_key);
                         else
                             Q_EMIT error(_key, _code, _errorText);
@@ -296,9 +298,9 @@ void KeychainManager::save(const QString& _key, const QString& _text)
 void KeychainManager::load(const QString& _key)
 {
     backend_->read(serviceName(), _key,
-                   [this, _key](int _code, const QByteArray& _bytes, const QString& _text)
+                   [this, _key](int _code, bool _failed, const QByteArray& _bytes, const QString& _text)
                    {
-                       if (_code == NoError)
+                       if (!_failed)
                            Q_EMIT loaded(_key, _bytes);
                        else
                            Q_EMIT error(_key, _code, _text);
@@ -308,9 +310,9 @@ void KeychainManager::load(const QString& _key)
 void KeychainManager::remove(const QString& _key)
 {
     backend_->remove(serviceName(), _key,
-                     [this, _key](int _code, const QByteArray&, const QString& _text)
+                     [this, _key](int _code, bool _failed, const QByteArray&, const QString& _text)
                      {
-                         if (_code == NoError)
+                         if (!_failed)
                              Q_EMIT removed(_key);
                          else
                              Q_EMIT error(_key, _code, _text);

@@ -8,11 +8,12 @@
 #include <QString>
 
 // Where KeychainManager keeps its entries: the desktop's secret service, a key file, or a test's
-// script. Every operation ends by calling _done once, with a KeychainManager::ErrorCode value.
+// script. Every operation ends by calling _done once, with a KeychainManager::ErrorCode value and
+// whether the store reported an error (qtkeychain's "not implemented" is an error of code 0).
 class KeychainBackend
 {
 public:
-    using Done = std::function<void(int _code, const QByteArray& _data, const QString& _errorText)>;
+    using Done = std::function<void(int _code, bool _failed, const QByteArray& _data, const QString& _errorText)>;
 
     virtual ~KeychainBackend() = default;
     virtual void read(const QString& _service, const QString& _key, Done _done) = 0;
