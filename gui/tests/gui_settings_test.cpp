@@ -70,6 +70,12 @@ TEST_F(SettingsStore, valuesAreStoredInTheirEncoding)
         out << "x" << qint32(1) << "y" << qint32(2);
     }
     EXPECT_EQ(raw("m"), expectedMap);
+    QByteArray expectedInt64Map;
+    {
+        QDataStream out(&expectedInt64Map, QIODevice::WriteOnly);
+        out << qint64(5) << qint64(6);
+    }
+    EXPECT_EQ(raw("n"), expectedInt64Map);
 
     EXPECT_TRUE(s->getBoolValue("b", false));
     EXPECT_EQ(s->getIntValue("i", 0), -2);
