@@ -1,5 +1,6 @@
 #include "gui/gui_settings.h"
 
+#include <climits>
 #include <cstring>
 
 #include <QDataStream>
@@ -149,6 +150,14 @@ namespace Ui
             return _default;
         int32_t parts[4];
         std::memcpy(parts, v->constData(), sizeof(parts));
+        // a rectangle whose far edge lies beyond the int range is damaged
+        const auto fits = [](int32_t _start, int32_t _length)
+        {
+            const int64_t end = int64_t(_start) + _length;
+            return end > INT32_MIN && end <= INT32_MAX;
+        };
+        if (!fits(parts[0], parts[2]) || !fits(parts[1], parts[3]))
+            return _default;
         return QRect(parts[0], parts[1], parts[2], parts[3]);
     }
 

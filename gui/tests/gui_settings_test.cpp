@@ -107,6 +107,9 @@ TEST_F(SettingsStore, bytesOfAnotherShapeReadAsTheDefault)
     s->setRawValue(QStringLiteral("present_empty"), "", 0, false);
     EXPECT_EQ(s->getStringValue("present_empty", QStringLiteral("default")), QString());
     EXPECT_EQ(s->getStringValue("missing", QStringLiteral("default")), QStringLiteral("default"));
+    const int32_t farRect[4] = {INT32_MAX, 0, 2, 1};
+    s->setRawValue(QStringLiteral("far_rect"), reinterpret_cast<const char*>(farRect), 16, false);
+    EXPECT_EQ(s->getRectValue("far_rect", QRect(1, 1, 1, 1)), QRect(1, 1, 1, 1));
     s->setRawValue(QStringLiteral("bad_map"), "\x01\x02\x03", 3, false);
     EXPECT_EQ(s->getInt64MapValue(u"bad_map", {{1, 1}}), (std::map<int64_t, int64_t>{{1, 1}}));
 }
