@@ -96,4 +96,12 @@ namespace core
     {
         return values_.empty();
     }
+    std::vector<std::string> collection::names() const
+    {
+        std::vector<std::string> result;
+        result.reserve(values_.size());
+        for (const auto& [name, value] : values_)
+            result.push_back(name);
+        return result;
+    }
 } // namespace core

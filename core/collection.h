@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "icollection.h"
 #include "ref_counted.h"
@@ -31,6 +32,9 @@ namespace core
 
         int32_t count() const override;
         bool empty() const override;
+
+        // The names in order; test tools that print a collection need them.
+        std::vector<std::string> names() const;
 
     protected:
         ~collection() override;

@@ -53,6 +53,9 @@ namespace core
         void set_as_uint32(uint32_t _value) override;
         uint32_t get_as_uint32() const override;
 
+        // What the value holds; test tools that print a collection need it.
+        value_type get_type() const noexcept { return type_; }
+
     protected:
         ~collection_value() override;
 

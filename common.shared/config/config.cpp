@@ -514,6 +514,11 @@ namespace config
         return values_[index(_id)];
     }
 
+    typed_value configuration::builtin_value(values _id) const
+    {
+        return values_[index(_id)];
+    }
+
     std::string_view configuration::keep_text(const std::string& _text) const
     {
         // An override may be replaced while a caller still holds a view of its text, so overridden texts

@@ -344,6 +344,8 @@ namespace config
         bool is_on(features _id) const;
 
         typed_value value(values _id) const;
+        // The entry of the built-in text, whatever the overrides say.
+        typed_value builtin_value(values _id) const;
         // Empty unless the value holds a text. A view of an overridden text stays valid as long as this object.
         std::string_view string_value(values _id) const;
         QString qstring_value(values _id) const;

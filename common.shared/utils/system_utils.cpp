@@ -14,6 +14,26 @@ namespace common::utils
 {
     namespace
     {
+        std::string& osVersionText()
+        {
+            static std::string text = "Windows";
+            return text;
+        }
+    } // namespace
+
+    void setOsVersion(const std::string& _version)
+    {
+        if (&_version != &osVersionText())
+            osVersionText() = _version;
+    }
+
+    const std::string& getOsVersion()
+    {
+        return osVersionText();
+    }
+
+    namespace
+    {
         // Stands in for the system volume's serial number: the root file system's id (0 when unreadable).
         uint32_t root_volume_serial()
         {

@@ -22,6 +22,11 @@ namespace common::utils
         return get_os_product_name();
     }
 
+    // The operating-system version text the GUI learns from the core's "gui_settings";
+    // "Windows" until then.
+    void setOsVersion(const std::string& _version);
+    const std::string& getOsVersion();
+
     namespace detail
     {
         uint16_t fold_volume_serial(uint32_t _serial) noexcept;

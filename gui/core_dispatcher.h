@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include "gui/types/session_info.h"
+#include "gui/types/typing.h"
+
+class QTimer;
+
+namespace core
+{
+    class icollection;
+    class iconnector;
+    class icore_interface;
+    class coll_helper;
+} // namespace core
+
+namespace Ui
+{
+    enum class ConnectionState
+    {
+        stateUnknown = 0,
+        stateConnecting = 1,
+        stateUpdating = 2,
+        stateOnline = 3,
+    };
+
+    // The GUI's side of the link to the core: the core's messages reach the GUI through its
+    // signals, and every request of the GUI is posted through it.
+    class core_dispatcher : public QObject
+    {
+        Q_OBJECT
+
+    public:
+        using MessageCallback = std::function<void(core::icollection*)>;
+        // Makes a core instance; false or a null instance when there is none.
+        using CoreFactory = std::function<bool(core::icore_interface**)>;
+        // Milliseconds since the epoch.
+        using Clock = std::function<int64_t()>;
+
+        struct Seams
+        {
+            CoreFactory factory;
+            Clock clock;
+        };
+
+        // The real core and the system clock; tests pass their own.
+        explicit core_dispatcher(Seams _seams = {});
+        ~core_dispatcher() override;
+
+        // Creates and links the core; false when no core or connector could be had.
+        bool init();
+
+        // The request's sequence number; -1 while no core is linked (nothing is posted).
+        int64_t postMessageToCore(std::string_view _message, core::icollection* _collection, const QObject* _owner = nullptr,
+                                  MessageCallback _callback = {});
+        // An empty collection with one reference for the caller; one of the container's own while no
+        // core is linked.
+        core::icollection* createCollection() const;
+
+        ConnectionState getConnectionState() const { return connectionState_; }
+        bool isImCreated() const { return isImCreated_; }
+        bool isInstallBetaUpdatesEnabled() const;
+        bool isLinked() const { return guiConnector_ != nullptr; }
+
+        // requests
+        int64_t glentaAuthCallback(const QString& _code, const QString& _state);
+        int64_t glentaAuthProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type);
+        int64_t glentaProviders();
+        int64_t getCodeByPhoneCall(const QString& _ivrUrl);
+        int64_t localpinSet(const QString& _password);
+        int64_t localpinEntered(const QString& _password);
+        int64_t localpinDisable();
+        int64_t sessionsGet();
+        void initUpdatesManager();
+        int64_t setInstallBetaUpdates(bool _enabled);
+
+        // Starts the typing expiry when it is not running (the typing handler's part).
+        void startTypingTimer();
+
+        // The process-wide sequence counter starts again from 0 (tests of numbering only).
+        static void resetSequenceForTests();
+
+    Q_SIGNALS:
+        void needLogin(bool _is_auth_error);
+        void needExternalUserAgreement(QString terms_of_use_url, QString privacy_policy_url);
+        void coreLogins(bool _has_valid_login, bool _locked, QString _validOrFirstLogin);
+        void oauthRequired(QString _auth_url, QString _login);
+        void providerAuthRequired(QString login);
+        void getSmsResult(int64_t _seq, int _errCode, int _codeLength, QString _ivrUrl, QString _checks);
+        void loginResult(int64_t _seq, int code, bool fill);
+        void loginResultAttachPhone(int64_t _seq, int _code);
+        void login_new_user();
+        void loginComplete();
+        void im_created();
+        void sessionStarted(QString _aimId);
+        void sessionFinished();
+        void authParamsChanged(Data::AuthParams _params);
+        void receivedProvidersList(QVector<Data::ProviderInfo> providers);
+        void activeSessionsList(std::vector<Data::SessionInfo> _sessions);
+        void sessionResetResult(QString _hash, bool _success);
+        void localPINChecked(int64_t _seq, bool _result);
+
+        void guiSettings();
+        void appConfig();
+        void appConfigChanged();
+        void getUserProxy();
+        void connectionStateChanged(Ui::ConnectionState _state);
+        void updatesReady();
+        void updatesNotReady(int64_t seq, bool networkError, bool updateError);
+        void updatesFailed();
+        void externalUrlConfigUpdated(int _error);
+
+        void typingStatus(Logic::TypingFires _typing, bool _isTyping);
+
+    public Q_SLOTS:
+        void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
+
+    private:
+        using Handler = std::function<void(int64_t, core::coll_helper&)>;
+        struct PendingEntry
+        {
+            MessageCallback callback;
+            int64_t postedAt = 0;
+            const QObject* owner = nullptr;
+        };
+
+        void registerHandlers();
+        void registerSessionHandlers();
+        void registerSettingsHandlers();
+        void onOwnerDestroyed(const QObject* _owner);
+        void sweepPending(int64_t _now);
+        void expireTyping();
+        bool linkCore();
+
+        // session traffic
+        void onCoreLogins(int64_t _seq, core::coll_helper _params);
+        void onNeedLogin(int64_t _seq, core::coll_helper _params);
+        void onLoginComplete(int64_t _seq, core::coll_helper _params);
+        void onProviderAlreadyLinked(int64_t _seq, core::coll_helper _params);
+        void onProviderEditResult(int64_t _seq, core::coll_helper _params);
+        // settings traffic
+        void onGuiSettings(int64_t _seq, core::coll_helper _params);
+        void onAppConfig(int64_t _seq, core::coll_helper _params);
+        void onProxyChange(int64_t _seq, core::coll_helper _params);
+        void onConnectionState(int64_t _seq, core::coll_helper _params);
+        void onExternalUrlConfigHosts(int64_t _seq, core::coll_helper _params);
+
+        std::unordered_map<std::string, Handler> handlers_;
+        core::iconnector* coreConnector_ = nullptr;
+        core::icore_interface* coreFace_ = nullptr;
+        core::iconnector* guiConnector_ = nullptr;
+        std::unordered_map<int64_t, PendingEntry> pending_;
+        CoreFactory factory_;
+        Clock clock_;
+        int64_t lastSweep_ = 0;
+        bool isImCreated_ = false;
+        bool installBetaUpdates_ = false;
+        ConnectionState connectionState_ = ConnectionState::stateConnecting;
+        QTimer* typingTimer_;
+    };
+
+    // Creates the process's dispatcher (replacing and deleting an earlier one).
+    void createDispatcher(core_dispatcher::Seams _seams = {});
+    core_dispatcher* getDispatcher();
+    void destroyDispatcher();
+} // namespace Ui
+
+Q_DECLARE_METATYPE(Ui::ConnectionState)

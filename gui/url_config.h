@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace Ui
+{
+    // The service endpoints of the external URL configuration; empty until it arrives.
+    class UrlConfig
+    {
+    public:
+        void updateUrls(const QVariantMap& _hosts);
+        // The host table of "external_url_config/hosts" as JSON text; false (nothing changed, the
+        // parser's error in _error) when it does not parse.
+        bool updateFromJson(const QByteArray& _json, QString& _error);
+
+        const QString& getUrlProfile() const { return profile_; }
+        const QString& getAuthUrl() const { return authUrl_; }
+        const QStringList& getProfileDomains() const { return profileDomains_; }
+
+    private:
+        QString profile_;
+        QString authUrl_;
+        QStringList profileDomains_;
+    };
+
+    UrlConfig& getUrlConfig();
+} // namespace Ui

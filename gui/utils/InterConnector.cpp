@@ -1,0 +1,10 @@
+#include "gui/utils/InterConnector.h"
+
+namespace Utils
+{
+    InterConnector& InterConnector::instance()
+    {
+        static InterConnector hub;
+        return hub;
+    }
+} // namespace Utils

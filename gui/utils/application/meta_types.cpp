@@ -1,0 +1,52 @@
+#include "gui/utils/application/meta_types.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QMetaType>
+#include <QScroller>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QVector>
+
+#include "gui/core_dispatcher.h"
+#include "gui/spellchecking/CorrectionActions.h"
+#include "gui/types/session_info.h"
+#include "gui/types/typing.h"
+
+Q_DECLARE_METATYPE(std::chrono::seconds)
+Q_DECLARE_METATYPE(std::chrono::milliseconds)
+Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::vector<Data::SessionInfo>)
+
+namespace Utils
+{
+    void registerCustomMetaTypes()
+    {
+        // in the order of the program's table; the records of later parts register as they arrive
+        qRegisterMetaType<QScroller::State>("QScroller::State");
+        qRegisterMetaType<QSystemTrayIcon::ActivationReason>("QSystemTrayIcon::ActivationReason");
+        qRegisterMetaType<Logic::TypingFires>("Logic::TypingFires");
+        qRegisterMetaType<qint64>("int64_t");
+        qRegisterMetaType<qint32>("int32_t");
+        qRegisterMetaType<quint64>("uint64_t");
+        qRegisterMetaType<quint32>("uint32_t");
+        qRegisterMetaType<std::map<QString, int32_t>>("std::map<QString, int32_t>");
+        qRegisterMetaType<std::chrono::seconds>("std::chrono::seconds");
+        qRegisterMetaType<std::chrono::milliseconds>("std::chrono::milliseconds");
+        qRegisterMetaType<std::function<void()>>("std::function<void()>");
+        qRegisterMetaType<QVector<double>>("QVector<double>");
+        qRegisterMetaType<std::optional<QString>>("std::optional<QString>");
+        qRegisterMetaType<std::vector<Data::SessionInfo>>("std::vector<Data::SessionInfo>");
+        qRegisterMetaType<SpellChecking::CorrectionActions>("SpellChecking::CorrectionActions");
+        // the dispatcher's own records
+        qRegisterMetaType<Data::AuthParams>("Data::AuthParams");
+        qRegisterMetaType<Data::ProviderInfo>("Data::ProviderInfo");
+        qRegisterMetaType<QVector<Data::ProviderInfo>>("QVector<Data::ProviderInfo>");
+        qRegisterMetaType<Ui::ConnectionState>("Ui::ConnectionState");
+    }
+} // namespace Utils

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+// Whether a feature is on and what a limit is, from the product configuration, the remote
+// configuration values and the client API version. Each is asked when the answer is needed.
+namespace Utils
+{
+    bool isCalendarSelfAuthEnabled();
+    bool isMailSelfAuthEnabled();
+    bool isCloudSelfAuthEnabled();
+    bool isInfoChangeAllowed();
+    bool isAboutBasedOnShown();
+    bool isAboutExtraTitleShown();
+    bool hasRegistryAbout();
+    bool isAbortCallOnLockEnabled();
+    bool isComposeEmailFromProfileEnabled();
+    bool isCreateCalendarEventFromProfileEnabled();
+    bool isContactUsViaBackend();
+    bool isDeleteAccountViaAdmin();
+    bool isMailClientRegistrationEnabled();
+    bool isForceUpdateEnabled();
+    bool isGlobalContactSearchAllowed();
+    bool isGroupPolicyEnabled();
+    bool isLivechatDeeplinkEnabled();
+    bool isMessageCornerMenuEnabled();
+    bool isOAuth2LoginWithoutUserSn();
+    bool isSaveToCloudEnabled();
+    bool isSharedFederationStickerpacksSupported();
+    bool isGlentaEnabled();
+    bool isStickerSuggestsEnabled();
+    bool isUserAgreementFirst();
+    bool isCallStartConfirmationEnabled();
+    bool isCallRecordingEnabled();
+    bool isVoipChatsEnabled();
+    bool isVoipModerationEnabled();
+    bool isNetworkQualityNotificationEnabled();
+    bool isCallPreviewEnabled();
+    bool isWebinarModeEnabled();
+    bool isOtpLoginEnabled();
+    bool isContactsTabNeeded();
+    bool isMailTabNeeded();
+    bool isMentionDescriptionNeeded();
+
+    bool isShowYourInvitesToGroupEnabled();
+    bool isCallRoomInfoEnabled();
+    bool isRemoveContactsAllowed();
+    bool isExternalPhoneAttachmentEnabled();
+    bool isFormattingInInputEnabled();
+    bool isCustomStatusesEnabled();
+    bool isDraftEnabled();
+    bool isExpandedGalleryEnabled();
+    bool isGroupInviteBlacklistEnabled();
+    bool isInviteBySmsEnabled();
+    bool isSpellCheckEnabled();
+    bool isStatusesEnabled();
+    bool isLongPathTooltipEnabled();
+    bool isShowReactionsEnabled();
+    bool isRemoveDeletedFromNotificationsEnabled();
+    bool isSmsNotifySettingShown();
+    bool isAttachPhoneNumberPopupShown();
+
+    bool isAvatarChangeAllowed();
+    bool isContactsRenameAllowed();
+    bool isNameChangeAllowed();
+    bool isNotificationDataHidden();
+    bool isAntivirusCheckEnabled();
+    bool isAntivirusCheckProgressVisible();
+    bool isArchiveEnabled();
+    bool isDeleteAccountEnabled();
+    bool isDigitalAssistantSearchPositioning();
+    bool isPersonalMessagingPinsEnabled();
+    bool isFoldersEnabled();
+    bool isMuteCounterSplitEnabled();
+    bool isOAuth2LoginAllowed();
+    bool isPinChatsEnabled();
+    bool isPttRecognitionEnabled();
+    bool isReportMessagesEnabled();
+    bool isRestrictedFilesEnabled();
+    bool areAllFilesAllowed();
+    bool isTaskCreationInChatEnabled();
+    bool isTemporaryChatMuteEnabled();
+    bool isThreadsEnabled();
+    bool isChatThreadsEnabled();
+    bool isUserStateSubscribeEnabled();
+    bool isVcsWebinarEnabled();
+    bool isBlurBackgroundEnabled();
+    bool isLeadingLastName();
+
+    bool isNotificationTextHidden();
+    bool isCallLinksEnabled();
+    bool isPhoneAllowed();
+    bool isServerSuggestsEnabled();
+    bool isSmartreplySuggestsEnabled();
+    bool isSmartreplySuggestsForQuotesEnabled();
+    bool isBetaUpdateAllowed();
+    bool isScheduledMessagesEnabled();
+    bool isScheduledMessagesSyncEnabled();
+    bool isKeycloakOAuth();
+    bool isAnimatedStickersInChatAllowed();
+    bool isAnimatedStickersInPickerAllowed();
+
+    bool isIvrLoginEnabled();
+    bool isBackgroundPttPlayEnabled();
+    bool isProfileNicknameAllowed();
+    bool isSeptemberThirdAllowed();
+    bool isLastseenTooltipEnabled();
+    bool isWebpScreenshotEnabled();
+    bool isOpenFileOnClickEnabled();
+    bool isPollsEnabled();
+    bool useAppleEmoji();
+    bool isAttachPhoneNumberPopupCloseButtonShown();
+
+    int getIvrResendCountToShow();
+    int getAsyncResponseTimeout();
+    int getFsIdLength();
+    int getSmsResultWaitingTime();
+    int64_t getServerSuggestsGracefulTime();
+    int getSuggestsMaxAllowedChars();
+    int getSuggestsMaxAllowedWords();
+    int getServerSuggestsMaxAllowedChars();
+    int getServerSuggestsMaxAllowedWords();
+    int getMaximumUndoSize();
+    int getSpellCheckMaxSuggestCount();
+    int64_t getUserStateSubscriptionRenewInterval();
+    int getAttachPhoneNumberPopupShowTimeout();
+    int64_t getWebpMaxFileSizeToConvert();
+    int64_t getCustomFoldersLimit();
+    int64_t getDraftTimeout();
+    int getVoipBigConferenceBoundary();
+    int64_t getVoipCallUserLimit();
+    int getVoipVideoUserLimit();
+    int64_t getLastseenSubscriptionLifetime();
+    int64_t getMiniAppStorageKeyMaxSize();
+    int64_t getMiniAppStorageValueMaxSize();
+    int64_t getSmartreplySuggestsClickHideTimeout();
+    int64_t getSmartreplySuggestsMsgidCacheSize();
+    int64_t getTemporaryChatMuteMaxDuration();
+    int64_t getBaseRetryInterval();
+    int64_t getFoldersRefreshTimeout();
+
+    QString getAttachPhoneUrl();
+    QString getDataVisibilityLink();
+    QString getPasswordRecoveryLink();
+    QString getVcsRoomUrl();
+    QString getDeleteAccountUrl(const QString& _login);
+    QString getFavoritesImageIdEnglish();
+    QString getFavoritesImageIdRussian();
+    QStringList getAdditionalThemes();
+    QStringList getDisabledBotCommands();
+    std::string getCustomMiniApps();
+    std::string getServiceAppsConfig();
+    QString getDigitalAssistantBotAimId();
+    QString getDefaultProfileDomain();
+    QString getHollisProfileDomain();
+    QStringList getProfileDomains();
+    std::string getReactionsInitialSetJson();
+    std::string getStatusesJson();
+    QString getDesktopLeftbarDisposition();
+    QString getProcessingOfPersonalDataUrl();
+    QString getRestrictionUrl();
+    QString getUpdatesSaasLandingUrl();
+    QString getStatusBannerEmojiCsv();
+    QString getAttachPhoneNumberPopupText();
+    QString getAttachPhoneNumberPopupTitle();
+    QString getUpdateAppUrl();
+} // namespace Utils

@@ -1,0 +1,54 @@
+#include "tests/gui_support/gui_test_support.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QVariant>
+#include <QWidget>
+
+#include "gui/utils/KeychainManager.h"
+
+namespace testing_support
+{
+    void use_file_credential_store()
+    {
+        KeychainManager::instance()->setBackend(KeychainManager::makeFileBackend());
+    }
+
+    QList<QWidget*> find_by_automation_name(QWidget* _root, const QString& _name)
+    {
+        QList<QWidget*> result;
+        if (!_root)
+            return result;
+        const auto matches = [&_name](const QWidget* _w) { return _w->property("automationName").toString() == _name; };
+        if (matches(_root))
+            result.append(_root);
+        const auto children = _root->findChildren<QWidget*>();
+        for (auto w : children)
+        {
+            if (matches(w))
+                result.append(w);
+        }
+        return result;
+    }
+
+    QWidget* find_one_by_automation_name(QWidget* _root, const QString& _name)
+    {
+        const auto all = find_by_automation_name(_root, _name);
+        return all.size() == 1 ? all.front() : nullptr;
+    }
+
+    bool wait_until(const std::function<bool()>& _done)
+    {
+        // a generous limit: the wait ends as soon as the condition holds
+        QDeadlineTimer deadline(20000);
+        while (!_done())
+        {
+            if (deadline.hasExpired())
+                return _done();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+} // namespace testing_support
