@@ -21,6 +21,7 @@
 #include "core_bridge_fixture.h"
 #include "core_thread_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/source_tree.h"
 
 namespace fs = std::filesystem;
 using core::zstd_helper;
@@ -129,9 +130,8 @@ namespace
 
         fake_session(core::im_container& _container, responder _respond) : respond_(std::move(_respond))
         {
-            core::im_container::set_session_factory(
-                [this](const core::im_login_id& _entry, auto, auto) -> std::shared_ptr<core::base_im>
-                { return std::make_shared<downloading_im>(_entry, *this); });
+            core::im_container::set_session_factory([this](const core::im_login_id& _entry, auto, auto) -> std::shared_ptr<core::base_im>
+                                                    { return std::make_shared<downloading_im>(_entry, *this); });
             _container.connect();
         }
         ~fake_session() { core::im_container::set_session_factory({}); }
@@ -152,7 +152,9 @@ namespace
         class downloading_im : public core::null_im
         {
         public:
-            downloading_im(const core::im_login_id& _entry, fake_session& _owner) : core::null_im(_entry, nullptr, nullptr), owner_(_owner) {}
+            downloading_im(const core::im_login_id& _entry, fake_session& _owner) : core::null_im(_entry, nullptr, nullptr), owner_(_owner)
+            {
+            }
 
             bool download_file(int32_t _priority, const std::string& _url, const std::string& _file_path, const std::string& _request_name,
                                bool _is_binary, download_completion _on_complete) override
@@ -243,7 +245,7 @@ TEST_F(zstd_helper_test, ShippedDictionariesRoundTrip)
     EXPECT_LT(frame.size() * 2, plain.size());
 
     // what the zstd program makes with the same file (as the test service does) decodes here
-    const fs::path data = PALVEX_TEST_DATA_DIR;
+    const fs::path data = testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR)).toStdString();
     const auto expected = read_file(data / "zdict_response.json");
     const auto packed_by_program = read_file(data / "zdict_response.json.zst");
     binary_stream from_program;
@@ -356,18 +358,18 @@ TEST_F(zstd_helper_test, DailyUpdateDownloadsWhatIsNewAndRetriesFailures)
     EXPECT_FALSE(completed);
 
     int response_attempts = 0;
-    fake_session session(
-        *container, [&](download_request& _request)
-        {
-            const bool request = _request.file_path.find("request") != std::string::npos;
-            if (!request && ++response_attempts == 1)
-            {
-                _request.completion(false);
-                return;
-            }
-            write_file(fs::u8path(_request.file_path), builtin_bytes(request));
-            _request.completion(true);
-        });
+    fake_session session(*container,
+                         [&](download_request& _request)
+                         {
+                             const bool request = _request.file_path.find("request") != std::string::npos;
+                             if (!request && ++response_attempts == 1)
+                             {
+                                 _request.completion(false);
+                                 return;
+                             }
+                             write_file(fs::u8path(_request.file_path), builtin_bytes(request));
+                             _request.completion(true);
+                         });
 
     link();
     testing_support::log_capture log;
@@ -465,7 +467,7 @@ TEST_F(zstd_helper_test, DispatcherStartCreatesTheStoreAndInstallsTheRemoteFlagR
 
 TEST(zstd_helper_files, ShippedFilesMatchTheBuiltInDictionaries)
 {
-    const fs::path core_tests_data = PALVEX_TEST_DATA_DIR;
+    const fs::path core_tests_data = testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR)).toStdString();
     const auto zdicts = core_tests_data / ".." / ".." / "zdicts";
     const auto fake_service = core_tests_data / ".." / ".." / ".." / "tests" / "fake_service" / "zdicts";
     for (const bool request : {true, false})
