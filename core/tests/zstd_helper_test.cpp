@@ -130,8 +130,9 @@ namespace
 
         fake_session(core::im_container& _container, responder _respond) : respond_(std::move(_respond))
         {
-            core::im_container::set_session_factory([this](const core::im_login_id& _entry, auto, auto) -> std::shared_ptr<core::base_im>
-                                                    { return std::make_shared<downloading_im>(_entry, *this); });
+            core::im_container::set_session_factory(
+                [this](const core::im_login_id& _entry, auto, auto) -> std::shared_ptr<core::base_im>
+                { return std::make_shared<downloading_im>(_entry, *this); });
             _container.connect();
         }
         ~fake_session() { core::im_container::set_session_factory({}); }
@@ -152,9 +153,7 @@ namespace
         class downloading_im : public core::null_im
         {
         public:
-            downloading_im(const core::im_login_id& _entry, fake_session& _owner) : core::null_im(_entry, nullptr, nullptr), owner_(_owner)
-            {
-            }
+            downloading_im(const core::im_login_id& _entry, fake_session& _owner) : core::null_im(_entry, nullptr, nullptr), owner_(_owner) {}
 
             bool download_file(int32_t _priority, const std::string& _url, const std::string& _file_path, const std::string& _request_name,
                                bool _is_binary, download_completion _on_complete) override
@@ -358,18 +357,18 @@ TEST_F(zstd_helper_test, DailyUpdateDownloadsWhatIsNewAndRetriesFailures)
     EXPECT_FALSE(completed);
 
     int response_attempts = 0;
-    fake_session session(*container,
-                         [&](download_request& _request)
-                         {
-                             const bool request = _request.file_path.find("request") != std::string::npos;
-                             if (!request && ++response_attempts == 1)
-                             {
-                                 _request.completion(false);
-                                 return;
-                             }
-                             write_file(fs::u8path(_request.file_path), builtin_bytes(request));
-                             _request.completion(true);
-                         });
+    fake_session session(
+        *container, [&](download_request& _request)
+        {
+            const bool request = _request.file_path.find("request") != std::string::npos;
+            if (!request && ++response_attempts == 1)
+            {
+                _request.completion(false);
+                return;
+            }
+            write_file(fs::u8path(_request.file_path), builtin_bytes(request));
+            _request.completion(true);
+        });
 
     link();
     testing_support::log_capture log;
