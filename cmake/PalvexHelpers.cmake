@@ -68,6 +68,11 @@ function(palvex_add_gtests)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${T_NAME} PRIVATE -O0 -g1)
     endif()
+    # In a unity batch every test file is an included one, so GCC takes a fixture in the file's
+    # anonymous namespace for one in a header and warns about the test classes built on it.
+    if(PALVEX_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+    endif()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
