@@ -12,7 +12,7 @@ namespace
     using core_testing::where;
     using session = core_testing::recording_im;
     using ids = std::vector<int64_t>;
-    using texts = std::vector<std::string>;
+    using message_texts = std::vector<std::string>;
 
     constexpr int64_t message_seq = 42;
 
@@ -208,8 +208,10 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              b.strings("type", {"image", "video"});
              c.set_value_as_bool("download_holes", true);
          },
-         [](session& m) {
-             m.expect("get_dialog_gallery", message_seq, "a@x", texts{"image", "video"}, core::archive::gallery_entry_id(300, 2), 20, true);
+         [](session& m)
+         {
+             m.expect("get_dialog_gallery", message_seq, "a@x", message_texts{"image", "video"}, core::archive::gallery_entry_id(300, 2),
+                      20, true);
          }},
         {"get_dialog_gallery_by_msg",
          [](auto& c, message_builder& b)
@@ -218,7 +220,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("msg", 300);
              b.strings("type", {"file"});
          },
-         [](session& m) { m.expect("get_dialog_gallery_by_msg", message_seq, "a@x", texts{"file"}, 300); }},
+         [](session& m) { m.expect("get_dialog_gallery_by_msg", message_seq, "a@x", message_texts{"file"}, 300); }},
         {"request_gallery_state", [](auto& c, auto&) { c.set_value_as_string("aimid", "a@x"); },
          [](session& m) { m.expect("request_gallery_state", "a@x"); }},
         {"get_gallery_index",
@@ -229,7 +231,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("seq", 4);
              b.strings("type", {"link"});
          },
-         [](session& m) { m.expect("get_gallery_index", "a@x", texts{"link"}, 300, 4); }},
+         [](session& m) { m.expect("get_gallery_index", "a@x", message_texts{"link"}, 300, 4); }},
         {"make_gallery_hole",
          [](auto& c, auto&)
          {

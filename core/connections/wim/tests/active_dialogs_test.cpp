@@ -80,7 +80,7 @@ TEST(active_dialogs_test, unserialize_bad_input)
     {
         const char* json;
         int32_t result;
-        std::vector<std::string> dialog_ids;
+        std::vector<std::string> ids;
     } cases[] = {
         {R"({})", -1, {}},
         {R"({"dialogs":{"aimId":"a"}})", -1, {}},
