@@ -60,7 +60,14 @@ function(palvex_add_gtests)
         target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> ${T_PCH})
     endif()
     # Relative to the source root (testing_support::source_path): no object names the clone's folder.
-    file(RELATIVE_PATH data_dir ${PROJECT_SOURCE_DIR} ${T_DIR}/tests/data)
+    # Programs that take another's precompiled header take its data folder too: the compiler
+    # uses the header only where the defines are the same.
+    if(T_PCH_FROM)
+        get_target_property(data_dir ${T_PCH_FROM} PALVEX_TEST_DATA_DIR)
+    else()
+        file(RELATIVE_PATH data_dir ${PROJECT_SOURCE_DIR} ${T_DIR}/tests/data)
+    endif()
+    set_target_properties(${T_NAME} PROPERTIES PALVEX_TEST_DATA_DIR ${data_dir})
     target_compile_definitions(${T_NAME} PRIVATE PALVEX_TEST_DATA_DIR="${data_dir}")
     # Test code itself is not worth optimising, nor full debug information: line tables still
     # give backtraces.
