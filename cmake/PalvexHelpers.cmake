@@ -25,7 +25,7 @@ endfunction()
 
 # One GoogleTest program from every tests/ folder below a folder.
 # Its files join unity batches like all others; tests/support/source_tree.h finds data files.
-# Usage: palvex_add_gtests(NAME name LABEL label DIR dir [SLOW] [EXCLUDE subfolders...]
+# Usage: palvex_add_gtests(NAME name LABEL label DIR dir [SLOW] [SHARDS n] [EXCLUDE subfolders...]
 #                          [SOURCES more sources...] [PCH headers... | PCH_FROM program]
 #                          LIBS libs...)
 # EXCLUDE leaves out subfolders of DIR that have programs of their own; a program that runs
@@ -33,7 +33,7 @@ endfunction()
 # SLOW: the program has tests whose names start with "slow_"; they wait out real time-outs and
 # run as a ctest entry of their own, <name>_slow, beside everything else.
 function(palvex_add_gtests)
-    cmake_parse_arguments(T "SLOW" "NAME;LABEL;DIR" "LIBS;EXCLUDE;SOURCES;PCH;PCH_FROM" ${ARGN})
+    cmake_parse_arguments(T "SLOW" "NAME;LABEL;DIR;SHARDS" "LIBS;EXCLUDE;SOURCES;PCH;PCH_FROM" ${ARGN})
     if(NOT PALVEX_TESTS)
         return()
     endif()
@@ -80,13 +80,24 @@ function(palvex_add_gtests)
     if(PALVEX_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
     endif()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    # SHARDS n: the program runs as n ctest entries, each with every n-th test (GoogleTest's own
+    # sharding), so that ctest runs them side by side; for programs past half a minute.
+    set(environment "QT_QPA_PLATFORM=offscreen")
     if(T_SLOW)
-        set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_FILTER=-*.slow_*")
+        list(APPEND environment "GTEST_FILTER=-*.slow_*")
         add_test(NAME ${T_NAME}_slow COMMAND ${T_NAME} --gtest_filter=*.slow_*)
         set_tests_properties(${T_NAME}_slow PROPERTIES LABELS ${T_LABEL}
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     endif()
+    if(NOT T_SHARDS)
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+        set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${environment}" TIMEOUT 300)
+        return()
+    endif()
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${T_NAME}_${shard} COMMAND ${T_NAME})
+        set_tests_properties(${T_NAME}_${shard} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300 ENVIRONMENT
+            "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
