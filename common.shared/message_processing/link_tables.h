@@ -90,6 +90,15 @@ namespace common::tools
     constexpr int extension_count = 15;
     template <typename Char> const pattern_entry<Char>* tld_table();
     template <typename Char> size_t tld_table_size();
+    // Specialised in link_tables.cpp; declared here so that no file instantiates the primaries.
+    template <> const tagged_pattern_entry<char>* scheme_table<char>();
+    template <> const tagged_pattern_entry<char16_t>* scheme_table<char16_t>();
+    template <> const tagged_pattern_entry<char>* extension_table<char>();
+    template <> const tagged_pattern_entry<char16_t>* extension_table<char16_t>();
+    template <> const pattern_entry<char>* tld_table<char>();
+    template <> const pattern_entry<char16_t>* tld_table<char16_t>();
+    template <> size_t tld_table_size<char>();
+    template <> size_t tld_table_size<char16_t>();
 
     // The searchers of the calling thread, built from the tables on first use.
     template <typename Char> scheme_searcher<Char>& thread_scheme_searcher();

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "common.shared/encryption/cipher.h"
+#include "tests/support/source_tree.h"
 
 namespace enc = common::encryption;
 
@@ -21,7 +22,7 @@ namespace
     //       -in plain.bin -out plain.bin.enc
     std::string fixture(const char* _name)
     {
-        QFile file(QStringLiteral(PALVEX_TEST_DATA_DIR "/cipher/") + QLatin1String(_name));
+        QFile file(testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR "/cipher/") + QLatin1String(_name)));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << _name;
         return file.readAll().toStdString();
     }

@@ -90,7 +90,7 @@ namespace
         return QDir(_data + "/reports").entryList(QDir::Files);
     }
 
-    QByteArray read(const QString& _path)
+    QByteArray read_crash_report(const QString& _path)
     {
         QFile f(_path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -137,7 +137,7 @@ TEST(CrashHandler, FaultWritesAReportAndExitsWithOne)
                         .hasMatch())
             << files.front().toStdString();
         EXPECT_EQ(data + "/reports/" + files.front(), handler.report_path());
-        const auto report = read(handler.report_path());
+        const auto report = read_crash_report(handler.report_path());
         EXPECT_TRUE(report.contains(c.signal)) << c.what << "\n" << report.toStdString();
         EXPECT_TRUE(report.contains("backtrace:")) << c.what;
         EXPECT_TRUE(report.contains("dump type: 0")) << c.what;
@@ -181,7 +181,7 @@ TEST(CrashHandler, OffFullOrLeftToTheSystem)
         crash_handler handler("palvex", data.path());
         const auto result = crash_in_child(handler, null_write);
         EXPECT_EQ(result.code, 1);
-        const auto report = read(handler.report_path());
+        const auto report = read_crash_report(handler.report_path());
         EXPECT_TRUE(report.contains("dump type: 2"));
         EXPECT_TRUE(report.contains("memory map:"));
         EXPECT_TRUE(report.contains("[stack]"));

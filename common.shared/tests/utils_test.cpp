@@ -9,6 +9,7 @@
 #include "platform/data_location.h"
 
 using namespace common::utils;
+namespace utils_detail = common::utils::detail;
 
 TEST(SharedUtils, GuidTextHasTheFixedUpperCaseForm)
 {
@@ -22,11 +23,11 @@ TEST(SharedUtils, GuidTextHasTheFixedUpperCaseForm)
 
 TEST(SharedUtils, FingerprintFoldsAndEndsWithTheHostName)
 {
-    EXPECT_EQ(detail::fold_volume_serial(0), 0);
-    EXPECT_EQ(detail::fold_volume_serial(0x12345678u), 0x68AC);
-    EXPECT_EQ(detail::fold_volume_serial(0xFFFFFFFFu), 0xFFFE);
+    EXPECT_EQ(utils_detail::fold_volume_serial(0), 0);
+    EXPECT_EQ(utils_detail::fold_volume_serial(0x12345678u), 0x68AC);
+    EXPECT_EQ(utils_detail::fold_volume_serial(0xFFFFFFFFu), 0xFFFE);
     // vendor "GenuineIntel" with highest leaf 0x16
-    EXPECT_EQ(detail::fold_cpu_id({0x16u, 0x756E6547u, 0x6C65746Eu, 0x49656E69u}), 0x736C);
+    EXPECT_EQ(utils_detail::fold_cpu_id({0x16u, 0x756E6547u, 0x6C65746Eu, 0x49656E69u}), 0x736C);
 
     const auto fingerprint = get_machine_fingerprint();
     EXPECT_EQ(fingerprint, get_machine_fingerprint());
@@ -40,11 +41,12 @@ TEST(SharedUtils, FingerprintFoldsAndEndsWithTheHostName)
 
 TEST(SharedUtils, OsProductNameFallsBackToTypeAndVersion)
 {
-    EXPECT_EQ(detail::os_product_name(QStringLiteral("Debian GNU/Linux 12 (bookworm)"), QStringLiteral("debian"), QStringLiteral("12")),
-              QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
-    EXPECT_EQ(detail::os_product_name(QStringLiteral("unknown"), QStringLiteral("debian"), QStringLiteral("12")),
+    EXPECT_EQ(
+        utils_detail::os_product_name(QStringLiteral("Debian GNU/Linux 12 (bookworm)"), QStringLiteral("debian"), QStringLiteral("12")),
+        QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+    EXPECT_EQ(utils_detail::os_product_name(QStringLiteral("unknown"), QStringLiteral("debian"), QStringLiteral("12")),
               QStringLiteral("debian 12"));
-    EXPECT_EQ(detail::os_product_name(QString(), QStringLiteral("debian"), QStringLiteral("12")), QStringLiteral("debian 12"));
+    EXPECT_EQ(utils_detail::os_product_name(QString(), QStringLiteral("debian"), QStringLiteral("12")), QStringLiteral("debian 12"));
     EXPECT_FALSE(get_os_product_name().isEmpty());
     EXPECT_EQ(common::search_results_limit(), 100u);
 }

@@ -16,7 +16,7 @@ namespace core::archive
 
     namespace
     {
-        namespace tag
+        namespace event_tag
         {
             constexpr uint32_t type = 23;
             constexpr uint32_t sender_friendly = 24;
@@ -49,7 +49,7 @@ namespace core::archive
             constexpr uint32_t new_join_moderation = 129;
             constexpr uint32_t new_public = 130;
             constexpr uint32_t new_trust_required = 131;
-        } // namespace tag
+        } // namespace event_tag
 
         // A list whose element index exceeds this is damaged; the rest of it is dropped rather
         // than padding memory with empty strings.
@@ -90,13 +90,13 @@ namespace core::archive
             return result;
         }
 
-        void read_string(const tlvpack& _pack, uint32_t _tag, std::string& _out)
+        void read_event_string(const tlvpack& _pack, uint32_t _tag, std::string& _out)
         {
             if (const auto record = _pack.get_item(_tag))
                 _out = record->get_value_string();
         }
 
-        void read_string(const tlvpack& _pack, uint32_t _tag, std::optional<std::string>& _out)
+        void read_event_string(const tlvpack& _pack, uint32_t _tag, std::optional<std::string>& _out)
         {
             if (const auto record = _pack.get_item(_tag))
                 _out = record->get_value_string();
@@ -117,79 +117,79 @@ namespace core::archive
 
     chat_event_data::chat_event_data(const tlvpack& _pack) : type_(chat_event_type::invalid)
     {
-        if (const auto record = _pack.get_item(tag::type))
+        if (const auto record = _pack.get_item(event_tag::type))
             type_ = static_cast<chat_event_type>(record->get_value<uint32_t>(0));
-        is_channel_ = read_bool(_pack, tag::is_channel);
-        is_captcha_present_ = read_bool(_pack, tag::is_captcha_present);
+        is_channel_ = read_bool(_pack, event_tag::is_channel);
+        is_captcha_present_ = read_bool(_pack, event_tag::is_captcha_present);
 
         if (is_sender_event())
         {
-            read_string(_pack, tag::sender_friendly, sender_friendly_);
-            read_string(_pack, tag::sender, sender_);
+            read_event_string(_pack, event_tag::sender_friendly, sender_friendly_);
+            read_event_string(_pack, event_tag::sender, sender_);
         }
 
         if (is_member_event())
         {
-            members_friendly_ = read_list(_pack, tag::members_friendly);
-            members_ = read_list(_pack, tag::members);
-            read_string(_pack, tag::requested_by, requested_by_);
-            read_string(_pack, tag::requested_by_friendly, requested_by_friendly_);
+            members_friendly_ = read_list(_pack, event_tag::members_friendly);
+            members_ = read_list(_pack, event_tag::members);
+            read_event_string(_pack, event_tag::requested_by, requested_by_);
+            read_event_string(_pack, event_tag::requested_by_friendly, requested_by_friendly_);
         }
 
         switch (type_)
         {
         case chat_event_type::chat_name_modified:
-            read_string(_pack, tag::new_name, new_name_);
+            read_event_string(_pack, event_tag::new_name, new_name_);
             break;
         case chat_event_type::chat_description_modified:
-            read_string(_pack, tag::new_description, new_description_);
+            read_event_string(_pack, event_tag::new_description, new_description_);
             break;
         case chat_event_type::chat_rules_modified:
-            read_string(_pack, tag::new_rules, new_rules_);
+            read_event_string(_pack, event_tag::new_rules, new_rules_);
             break;
         case chat_event_type::chat_stamp_modified:
-            read_string(_pack, tag::new_stamp, new_stamp_);
+            read_event_string(_pack, event_tag::new_stamp, new_stamp_);
             break;
         case chat_event_type::chat_threads_enabled_modified:
-            new_threads_enabled_ = read_bool(_pack, tag::new_threads_enabled);
+            new_threads_enabled_ = read_bool(_pack, event_tag::new_threads_enabled);
             break;
         case chat_event_type::chat_join_moderation_modified:
-            new_join_moderation_ = read_bool(_pack, tag::new_join_moderation);
+            new_join_moderation_ = read_bool(_pack, event_tag::new_join_moderation);
             break;
         case chat_event_type::chat_public_modified:
-            new_public_ = read_bool(_pack, tag::new_public);
+            new_public_ = read_bool(_pack, event_tag::new_public);
             break;
         case chat_event_type::chat_trust_required_modified:
-            new_trust_required_ = read_bool(_pack, tag::new_trust_required);
+            new_trust_required_ = read_bool(_pack, event_tag::new_trust_required);
             break;
         case chat_event_type::generic:
-            read_string(_pack, tag::generic_text, generic_text_);
+            read_event_string(_pack, event_tag::generic_text, generic_text_);
             break;
         case chat_event_type::status_reply:
         case chat_event_type::custom_status_reply:
-            read_string(_pack, tag::sender_status, sender_status_);
-            read_string(_pack, tag::owner_status, owner_status_);
-            read_string(_pack, tag::sender_status_description, sender_status_description_);
-            read_string(_pack, tag::owner_status_description, owner_status_description_);
+            read_event_string(_pack, event_tag::sender_status, sender_status_);
+            read_event_string(_pack, event_tag::owner_status, owner_status_);
+            read_event_string(_pack, event_tag::sender_status_description, sender_status_description_);
+            read_event_string(_pack, event_tag::owner_status_description, owner_status_description_);
             break;
         case chat_event_type::task_changed:
         {
             auto& change = task_event_.change;
-            read_string(_pack, tag::task_editor, task_event_.editor);
-            read_string(_pack, tag::task_title, change.title);
-            read_string(_pack, tag::task_assignee, change.assignee);
-            if (const auto record = _pack.get_item(tag::task_end_time))
+            read_event_string(_pack, event_tag::task_editor, task_event_.editor);
+            read_event_string(_pack, event_tag::task_title, change.title);
+            read_event_string(_pack, event_tag::task_assignee, change.assignee);
+            if (const auto record = _pack.get_item(event_tag::task_end_time))
                 change.set_end_time(record->get_value<int64_t>(0));
-            if (const auto record = _pack.get_item(tag::task_status))
+            if (const auto record = _pack.get_item(event_tag::task_status))
                 change.status = static_cast<int32_t>(core::tasks::status_from_string(record->get_value_string()));
-            if (const auto record = _pack.get_item(tag::task_priority))
+            if (const auto record = _pack.get_item(event_tag::task_priority))
                 change.priority = static_cast<int32_t>(core::tasks::priority_from_string(record->get_value_string()));
             for (auto record = _pack.get_first(); record; record = _pack.get_next())
             {
                 std::optional<std::vector<std::string>>* list = nullptr;
-                if (record->get_type() == tag::task_added_tag)
+                if (record->get_type() == event_tag::task_added_tag)
                     list = &change.added_tags;
-                else if (record->get_type() == tag::task_removed_tag)
+                else if (record->get_type() == event_tag::task_removed_tag)
                     list = &change.removed_tags;
                 else
                     continue;
@@ -206,86 +206,86 @@ namespace core::archive
 
     void chat_event_data::serialize(tlvpack& _pack) const
     {
-        _pack.push_child(tlv(tag::type, static_cast<uint32_t>(type_)));
-        _pack.push_child(tlv(tag::is_channel, is_channel_));
+        _pack.push_child(tlv(event_tag::type, static_cast<uint32_t>(type_)));
+        _pack.push_child(tlv(event_tag::is_channel, is_channel_));
         if (is_captcha_present_)
-            _pack.push_child(tlv(tag::is_captcha_present, true));
+            _pack.push_child(tlv(event_tag::is_captcha_present, true));
 
         if (is_sender_event())
         {
-            _pack.push_child(tlv(tag::sender, sender_));
-            _pack.push_child(tlv(tag::sender_friendly, sender_friendly_));
+            _pack.push_child(tlv(event_tag::sender, sender_));
+            _pack.push_child(tlv(event_tag::sender_friendly, sender_friendly_));
         }
 
         if (is_member_event())
         {
-            write_list(_pack, tag::members_friendly, members_friendly_);
-            write_list(_pack, tag::members, members_);
-            _pack.push_child(tlv(tag::requested_by, requested_by_));
-            _pack.push_child(tlv(tag::requested_by_friendly, requested_by_friendly_));
+            write_list(_pack, event_tag::members_friendly, members_friendly_);
+            write_list(_pack, event_tag::members, members_);
+            _pack.push_child(tlv(event_tag::requested_by, requested_by_));
+            _pack.push_child(tlv(event_tag::requested_by_friendly, requested_by_friendly_));
         }
 
         switch (type_)
         {
         case chat_event_type::chat_name_modified:
-            _pack.push_child(tlv(tag::new_name, new_name_));
+            _pack.push_child(tlv(event_tag::new_name, new_name_));
             break;
         case chat_event_type::chat_description_modified:
-            _pack.push_child(tlv(tag::new_description, new_description_));
+            _pack.push_child(tlv(event_tag::new_description, new_description_));
             break;
         case chat_event_type::chat_rules_modified:
-            _pack.push_child(tlv(tag::new_rules, new_rules_));
+            _pack.push_child(tlv(event_tag::new_rules, new_rules_));
             break;
         case chat_event_type::chat_stamp_modified:
-            _pack.push_child(tlv(tag::new_stamp, new_stamp_));
+            _pack.push_child(tlv(event_tag::new_stamp, new_stamp_));
             break;
         case chat_event_type::chat_threads_enabled_modified:
-            _pack.push_child(tlv(tag::new_threads_enabled, new_threads_enabled_));
+            _pack.push_child(tlv(event_tag::new_threads_enabled, new_threads_enabled_));
             break;
         case chat_event_type::chat_join_moderation_modified:
-            _pack.push_child(tlv(tag::new_join_moderation, new_join_moderation_));
+            _pack.push_child(tlv(event_tag::new_join_moderation, new_join_moderation_));
             break;
         case chat_event_type::chat_public_modified:
-            _pack.push_child(tlv(tag::new_public, new_public_));
+            _pack.push_child(tlv(event_tag::new_public, new_public_));
             break;
         case chat_event_type::chat_trust_required_modified:
-            _pack.push_child(tlv(tag::new_trust_required, new_trust_required_));
+            _pack.push_child(tlv(event_tag::new_trust_required, new_trust_required_));
             break;
         case chat_event_type::generic:
-            _pack.push_child(tlv(tag::generic_text, generic_text_));
+            _pack.push_child(tlv(event_tag::generic_text, generic_text_));
             break;
         case chat_event_type::status_reply:
         case chat_event_type::custom_status_reply:
-            _pack.push_child(tlv(tag::sender_status, sender_status_));
-            _pack.push_child(tlv(tag::owner_status, owner_status_));
-            _pack.push_child(tlv(tag::sender_status_description, sender_status_description_));
-            _pack.push_child(tlv(tag::owner_status_description, owner_status_description_));
+            _pack.push_child(tlv(event_tag::sender_status, sender_status_));
+            _pack.push_child(tlv(event_tag::owner_status, owner_status_));
+            _pack.push_child(tlv(event_tag::sender_status_description, sender_status_description_));
+            _pack.push_child(tlv(event_tag::owner_status_description, owner_status_description_));
             break;
         case chat_event_type::task_changed:
         {
             const auto& change = task_event_.change;
             if (change.title)
-                _pack.push_child(tlv(tag::task_title, *change.title));
+                _pack.push_child(tlv(event_tag::task_title, *change.title));
             if (change.assignee)
-                _pack.push_child(tlv(tag::task_assignee, *change.assignee));
+                _pack.push_child(tlv(event_tag::task_assignee, *change.assignee));
             if (change.end_time)
-                _pack.push_child(tlv(tag::task_end_time, change.get_end_time()));
+                _pack.push_child(tlv(event_tag::task_end_time, change.get_end_time()));
             if (change.status)
                 _pack.push_child(
-                    tlv(tag::task_status, core::tasks::status_to_string(static_cast<core::tasks::task_status>(*change.status))));
+                    tlv(event_tag::task_status, core::tasks::status_to_string(static_cast<core::tasks::task_status>(*change.status))));
             if (change.priority)
-                _pack.push_child(
-                    tlv(tag::task_priority, core::tasks::priority_to_string(static_cast<core::tasks::task_priority>(*change.priority))));
-            _pack.push_child(tlv(tag::task_editor, task_event_.editor));
+                _pack.push_child(tlv(event_tag::task_priority,
+                                     core::tasks::priority_to_string(static_cast<core::tasks::task_priority>(*change.priority))));
+            _pack.push_child(tlv(event_tag::task_editor, task_event_.editor));
             if (change.added_tags)
             {
                 for (const auto& t : *change.added_tags)
-                    _pack.push_child(tlv(tag::task_added_tag, t));
+                    _pack.push_child(tlv(event_tag::task_added_tag, t));
             }
             if (change.removed_tags)
             {
                 for (const auto& t : *change.removed_tags)
-                    _pack.push_child(tlv(tag::task_removed_tag, t));
+                    _pack.push_child(tlv(event_tag::task_removed_tag, t));
             }
             break;
         }

@@ -23,7 +23,7 @@ namespace core::archive
             return value && value->IsObject() ? value : nullptr;
         }
 
-        std::optional<std::string> string_member(const rapidjson::Value& _object, const char* _name)
+        std::optional<std::string> event_string_member(const rapidjson::Value& _object, const char* _name)
         {
             std::string value;
             if (!tools::records::read_string(_object, _name, value))
@@ -39,7 +39,7 @@ namespace core::archive
 
         std::string sender_of(const rapidjson::Value& _object)
         {
-            return string_member(_object, "sender").value_or(std::string());
+            return event_string_member(_object, "sender").value_or(std::string());
         }
 
         bool is_channel(const rapidjson::Value& _object)
@@ -108,7 +108,7 @@ namespace core::archive
 
         if (const auto event = object_member(_message, "event"))
         {
-            if (const auto type = string_member(*event, "type"))
+            if (const auto type = event_string_member(*event, "type"))
             {
                 if (*type == "warnAboutStranger")
                     return chat_event_class::warn_about_stranger;
@@ -128,8 +128,9 @@ namespace core::archive
             }
         }
 
-        const auto text = string_member(_message, "text");
-        if (text && !text->empty() && !has_member(_message, "voip") && string_member(_message, "class") == std::optional<std::string>("event"))
+        const auto text = event_string_member(_message, "text");
+        if (text && !text->empty() && !has_member(_message, "voip") &&
+            event_string_member(_message, "class") == std::optional<std::string>("event"))
             return chat_event_class::generic;
 
         return chat_event_class::none;
@@ -170,7 +171,7 @@ namespace core::archive
         const auto member_event = object_member(_chat, "memberEvent");
         if (!member_event)
             return nullptr;
-        const auto name = string_member(*member_event, "type");
+        const auto name = event_string_member(*member_event, "type");
         if (!name)
             return nullptr;
         const auto type = member_event_type(*name);
@@ -191,7 +192,7 @@ namespace core::archive
         event->set_sender(std::move(sender));
         event->set_channel(channel);
         event->set_members(std::move(members));
-        if (auto requested_by = string_member(*member_event, "requestedBy"))
+        if (auto requested_by = event_string_member(*member_event, "requestedBy"))
             event->set_requested_by(std::move(*requested_by));
         return event;
     }
@@ -213,15 +214,15 @@ namespace core::archive
             event = std::make_shared<chat_event_data>(_type);
             return event.get();
         };
-        if (auto value = string_member(*info, "name"))
+        if (auto value = event_string_member(*info, "name"))
             make(chat_event_type::chat_name_modified)->set_new_name(std::move(*value));
         if (has_member(*info, "avatarLastModified"))
             make(chat_event_type::avatar_modified);
-        if (auto value = string_member(*info, "about"))
+        if (auto value = event_string_member(*info, "about"))
             make(chat_event_type::chat_description_modified)->set_new_description(std::move(*value));
-        if (auto value = string_member(*info, "rules"))
+        if (auto value = event_string_member(*info, "rules"))
             make(chat_event_type::chat_rules_modified)->set_new_rules(std::move(*value));
-        if (auto value = string_member(*info, "stamp"))
+        if (auto value = event_string_member(*info, "stamp"))
             make(chat_event_type::chat_stamp_modified)->set_new_stamp(std::move(*value));
         if (const auto value = flag_member(*info, "joinModeration"))
             make(chat_event_type::chat_join_moderation_modified)->set_new_join_moderation(*value);
@@ -246,9 +247,9 @@ namespace core::archive
         if (const auto reply = object_member(_event, "statusReply"))
         {
             event->set_sender(sender_of(*reply));
-            if (auto status = string_member(*reply, "senderStatus"))
+            if (auto status = event_string_member(*reply, "senderStatus"))
                 event->set_sender_status(std::move(*status));
-            if (auto status = string_member(*reply, "ownerStatus"))
+            if (auto status = event_string_member(*reply, "ownerStatus"))
                 event->set_owner_status(std::move(*status));
         }
         return event;
@@ -262,16 +263,16 @@ namespace core::archive
             event->set_sender(sender_of(*reply));
             if (const auto status = object_member(*reply, "senderStatus"))
             {
-                if (auto media = string_member(*status, "media"))
+                if (auto media = event_string_member(*status, "media"))
                     event->set_sender_status(std::move(*media));
-                if (auto text = string_member(*status, "text"))
+                if (auto text = event_string_member(*status, "text"))
                     event->set_sender_status_description(std::move(*text));
             }
             if (const auto status = object_member(*reply, "ownerStatus"))
             {
-                if (auto media = string_member(*status, "media"))
+                if (auto media = event_string_member(*status, "media"))
                     event->set_owner_status(std::move(*media));
-                if (auto text = string_member(*status, "text"))
+                if (auto text = event_string_member(*status, "text"))
                     event->set_owner_status_description(std::move(*text));
             }
         }
@@ -287,14 +288,14 @@ namespace core::archive
 
         task_event_data task_event;
         auto& change = task_event.change;
-        task_event.editor = string_member(*data, "user").value_or(std::string());
-        change.title = string_member(*data, "title");
-        change.assignee = string_member(*data, "assignee");
-        if (const auto status = string_member(*data, "status"))
+        task_event.editor = event_string_member(*data, "user").value_or(std::string());
+        change.title = event_string_member(*data, "title");
+        change.assignee = event_string_member(*data, "assignee");
+        if (const auto status = event_string_member(*data, "status"))
             change.status = static_cast<int32_t>(core::tasks::status_from_string(*status));
         if (const auto time = find(*data, "time"); time && time->IsInt64())
             change.set_end_time(time->GetInt64());
-        if (const auto priority = string_member(*data, "priority"))
+        if (const auto priority = event_string_member(*data, "priority"))
             change.priority = static_cast<int32_t>(core::tasks::priority_from_string(*priority));
         change.added_tags = tags_member(*data, "addedTags");
         change.removed_tags = tags_member(*data, "removedTags");

@@ -19,7 +19,7 @@ using core_testing::core_bridge_test;
 
 namespace
 {
-    int32_t count_of(core::ibase* _object)
+    int32_t bridge_count_of(core::ibase* _object)
     {
         _object->add_ref();
         return _object->release();
@@ -36,7 +36,7 @@ TEST(CoreInstance, ThreeFacesShareOneCountAndOwnTheDispatcher)
 
     core::iconnector* connector = core->get_core_connector();
     core::icore_factory* factory = core->get_factory();
-    EXPECT_EQ(count_of(core), 3);
+    EXPECT_EQ(bridge_count_of(core), 3);
 
     core::icollection* c = factory->create_collection();
     ASSERT_NE(c, nullptr);
@@ -52,14 +52,14 @@ TEST(CoreInstance, ThreeFacesShareOneCountAndOwnTheDispatcher)
 TEST_F(core_bridge_test, LinkHandsOverTheGuiConnectorAndUnlinkGivesEverythingBack)
 {
     EXPECT_EQ(core::g_core->create_collection(), nullptr) << "no factory before link";
-    const int32_t core_refs = count_of(core_);
+    const int32_t core_refs = bridge_count_of(core_);
 
     link();
     auto gui = core_->get_gui_connector();
     EXPECT_EQ(gui, gui_);
     gui->release();
     EXPECT_EQ(gui_->references(), 3) << "ours, the instance's and the dispatcher's";
-    EXPECT_EQ(count_of(core_), core_refs + 1) << "the dispatcher keeps the instance alive through its factory";
+    EXPECT_EQ(bridge_count_of(core_), core_refs + 1) << "the dispatcher keeps the instance alive through its factory";
 
     core::icollection* c = core::g_core->create_collection();
     ASSERT_NE(c, nullptr);
@@ -67,7 +67,7 @@ TEST_F(core_bridge_test, LinkHandsOverTheGuiConnectorAndUnlinkGivesEverythingBac
 
     unlink();
     EXPECT_EQ(gui_->references(), 1);
-    EXPECT_EQ(count_of(core_), core_refs);
+    EXPECT_EQ(bridge_count_of(core_), core_refs);
     EXPECT_EQ(core_->get_gui_connector(), nullptr);
     EXPECT_EQ(core::g_core->create_collection(), nullptr) << "no factory after unlink";
 }
@@ -123,15 +123,15 @@ TEST_F(core_bridge_test, DroppedGuiMessagesGiveTheirReferenceBack)
     auto probe = new core::collection();
 
     connector_->receive_message("before/link", 1, probe);
-    EXPECT_EQ(count_of(probe), 1);
+    EXPECT_EQ(bridge_count_of(probe), 1);
 
     link();
     connector_->receive_message("", 2, probe);
-    EXPECT_EQ(count_of(probe), 1) << "an empty name is dropped";
+    EXPECT_EQ(bridge_count_of(probe), 1) << "an empty name is dropped";
     unlink();
 
     connector_->receive_message("after/unlink", 3, probe);
-    EXPECT_EQ(count_of(probe), 1);
+    EXPECT_EQ(bridge_count_of(probe), 1);
     probe->release();
     EXPECT_TRUE(core::im_container::take_received().empty());
 }

@@ -59,7 +59,7 @@ namespace
         std::ofstream(_file) << "x";
     }
 
-    template <typename F> bool eventually(F _done)
+    template <typename F> bool start_eventually(F _done)
     {
         const auto until = std::chrono::steady_clock::now() + 10s;
         while (!_done())
@@ -349,7 +349,7 @@ TEST_F(core_bridge_test, FailedBackgroundSaveLeavesTheStoreChanged)
             store->save_if_needed(false);
             EXPECT_FALSE(store->is_changed()) << "cleared when the save starts";
         }));
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(start_eventually(
         [&]
         {
             bool changed = false;
@@ -360,7 +360,7 @@ TEST_F(core_bridge_test, FailedBackgroundSaveLeavesTheStoreChanged)
     // once the path is free, the next save goes through
     fs::remove_all(blocked);
     ASSERT_TRUE(on_core([&] { store->save_if_needed(false); }));
-    EXPECT_TRUE(eventually([&] { return fs::is_regular_file(blocked); }));
+    EXPECT_TRUE(start_eventually([&] { return fs::is_regular_file(blocked); }));
     ASSERT_TRUE(on_core([&] { EXPECT_FALSE(store->is_changed()); }));
     ASSERT_TRUE(on_core([&] { store.reset(); }));
 }

@@ -6,6 +6,7 @@
 #include "core/tools/binary_stream.h"
 #include "core/tools/tlv.h"
 #include "core/tools/tlvpack.h"
+#include "tests/support/source_tree.h"
 #include "tests/support/temp_dir.h"
 
 using core::tools::binary_stream;
@@ -17,7 +18,9 @@ namespace
     std::string fixture(const char* _name)
     {
         binary_stream s;
-        EXPECT_TRUE(s.load_from_file(std::filesystem::path(PALVEX_TEST_DATA_DIR) / _name)) << _name;
+        EXPECT_TRUE(
+            s.load_from_file(testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR "/") + QLatin1String(_name)).toStdString()))
+            << _name;
         return std::string(s.read_available());
     }
 

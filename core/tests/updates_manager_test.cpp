@@ -54,7 +54,7 @@ namespace
         return version_json(object, QStringLiteral("files/palvexsetup.exe"), _md5);
     }
 
-    fake_response answer(const QByteArray& _body, int _status = 200)
+    fake_response update_answer(const QByteArray& _body, int _status = 200)
     {
         fake_response r;
         r.status = _status;
@@ -176,13 +176,13 @@ namespace
             return *manager_;
         }
 
-        void script(const QByteArray& _version_file, const fake_response& _installer = answer(installer_body))
+        void script(const QByteArray& _version_file, const fake_response& _installer = update_answer(installer_body))
         {
-            ASSERT_TRUE(service_->script_route("GET", "/version.json", answer(_version_file)));
+            ASSERT_TRUE(service_->script_route("GET", "/version.json", update_answer(_version_file)));
             ASSERT_TRUE(service_->script_route("GET", "/files/palvexsetup.exe", _installer));
         }
 
-        // Runs a GUI check and returns its answer.
+        // Runs a GUI check and returns its update_answer.
         core_testing::test_gui_connector::message gui_check(int64_t _seq, const std::string& _url = {})
         {
             const size_t before = core_.messages().size();
@@ -311,18 +311,20 @@ TEST_F(updates_manager_test, GuiCheckAnswersNotReadyWithTheReasonAndLeavesNothin
         const char* log;
     };
     const row rows[] = {
-        {"wrong checksum", answer(offer(newer, md5_of("other"))), answer(installer_body), true, false, "wrong md5"},
-        {"checksum in capitals", answer(offer(newer, md5.toUpper())), answer(installer_body), true, false, "wrong md5"},
-        {"same version", answer(offer("24.11.4.55440")), answer(installer_body), false, false, "is greater or equal than server version"},
-        {"older version", answer(offer("23.1.0.0")), answer(installer_body), false, false, "is greater or equal than server version"},
-        {"no file", answer(version_json(full, QString(), md5)), answer(installer_body), false, true, "bad json data"},
-        {"no md5", answer(version_json(full, file, QString())), answer(installer_body), false, true, "bad json data"},
-        {"negative part", answer(offer("25.-1.0.0")), answer(installer_body), false, true, "bad json data"},
-        {"not json", answer("<html>"), answer(installer_body), false, true, "bad json doc"},
-        {"json array", answer("[1, 2]"), answer(installer_body), false, true, "bad json doc"},
-        {"version file missing", answer("no", 404), answer(installer_body), true, false, "wrong http code: 404"},
-        {"empty version file", answer(""), answer(installer_body), true, false, "bad response"},
-        {"installer missing", answer(offer()), answer("gone", 404), true, false, "wrong http code: 404"},
+        {"wrong checksum", update_answer(offer(newer, md5_of("other"))), update_answer(installer_body), true, false, "wrong md5"},
+        {"checksum in capitals", update_answer(offer(newer, md5.toUpper())), update_answer(installer_body), true, false, "wrong md5"},
+        {"same version", update_answer(offer("24.11.4.55440")), update_answer(installer_body), false, false,
+         "is greater or equal than server version"},
+        {"older version", update_answer(offer("23.1.0.0")), update_answer(installer_body), false, false,
+         "is greater or equal than server version"},
+        {"no file", update_answer(version_json(full, QString(), md5)), update_answer(installer_body), false, true, "bad json data"},
+        {"no md5", update_answer(version_json(full, file, QString())), update_answer(installer_body), false, true, "bad json data"},
+        {"negative part", update_answer(offer("25.-1.0.0")), update_answer(installer_body), false, true, "bad json data"},
+        {"not json", update_answer("<html>"), update_answer(installer_body), false, true, "bad json doc"},
+        {"json array", update_answer("[1, 2]"), update_answer(installer_body), false, true, "bad json doc"},
+        {"version file missing", update_answer("no", 404), update_answer(installer_body), true, false, "wrong http code: 404"},
+        {"empty version file", update_answer(""), update_answer(installer_body), true, false, "bad response"},
+        {"installer missing", update_answer(offer()), update_answer("gone", 404), true, false, "wrong http code: 404"},
     };
 
     manager();
@@ -362,7 +364,7 @@ TEST_F(updates_manager_test, TimerCheckPostsNothingOnFailure)
     script(offer(newer, md5_of("other")));
     manager();
     core_.tick();
-    // checks run in order on one thread: once the GUI's answer is here the timer's check has ended
+    // checks run in order on one thread: once the GUI's update_answer is here the timer's check has ended
     const auto reply = gui_check(9);
     EXPECT_TRUE(logs.count(QStringLiteral("wrong md5")) == 2);
     const auto all = core_.messages();
@@ -384,8 +386,8 @@ TEST_F(updates_manager_test, TimerCheckReportsSuccess)
 
 TEST_F(updates_manager_test, TheGuisUrlReplacesTheUpdateHostButOnlyOverHttps)
 {
-    ASSERT_TRUE(service_->script_route("GET", "/custom/version.json", answer(offer())));
-    ASSERT_TRUE(service_->script_route("GET", "/custom/files/palvexsetup.exe", answer(installer_body)));
+    ASSERT_TRUE(service_->script_route("GET", "/custom/version.json", update_answer(offer())));
+    ASSERT_TRUE(service_->script_route("GET", "/custom/files/palvexsetup.exe", update_answer(installer_body)));
     manager();
     EXPECT_EQ(gui_check(1, QString(service_->base_url() + QStringLiteral("/custom/")).toStdString()).name, "updates/ready");
     EXPECT_EQ(paths_requested(),
@@ -412,7 +414,7 @@ TEST_F(updates_manager_test, RedirectsToPlainHttpAreNotFollowed)
         SCOPED_TRACE(path);
         ASSERT_TRUE(service_->clear());
         script(offer());
-        fake_response moved = answer("moved", 302);
+        fake_response moved = update_answer("moved", 302);
         moved.headers = {{QStringLiteral("Location"), plain + QLatin1String(path)}};
         ASSERT_TRUE(service_->script_route("GET", path, moved));
         if (!manager_)
@@ -472,7 +474,7 @@ TEST_F(updates_manager_test, InitRunsOnceAndDisabledUpdatesHaveNoTimerNorThread)
 
 TEST_F(updates_manager_test, StopEndsTheTimerAndARunningTransfer)
 {
-    fake_response slow = answer(offer());
+    fake_response slow = update_answer(offer());
     slow.delay_seconds = 30;
     ASSERT_TRUE(service_->script_route("GET", "/version.json", slow));
     auto& m = manager();
@@ -598,8 +600,8 @@ namespace
 
 TEST_F(updates_dispatcher_test, GuiMessagesReachTheManager)
 {
-    ASSERT_TRUE(service_->script_route("GET", "/version.json", answer(offer())));
-    ASSERT_TRUE(service_->script_route("GET", "/files/palvexsetup.exe", answer(installer_body)));
+    ASSERT_TRUE(service_->script_route("GET", "/version.json", update_answer(offer())));
+    ASSERT_TRUE(service_->script_route("GET", "/files/palvexsetup.exe", update_answer(installer_body)));
     link();
 
     // before "updates/init" there is no thread to check on

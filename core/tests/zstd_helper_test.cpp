@@ -21,6 +21,7 @@
 #include "core_bridge_fixture.h"
 #include "core_thread_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/source_tree.h"
 
 namespace fs = std::filesystem;
 using core::zstd_helper;
@@ -243,7 +244,7 @@ TEST_F(zstd_helper_test, ShippedDictionariesRoundTrip)
     EXPECT_LT(frame.size() * 2, plain.size());
 
     // what the zstd program makes with the same file (as the test service does) decodes here
-    const fs::path data = PALVEX_TEST_DATA_DIR;
+    const fs::path data = testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR)).toStdString();
     const auto expected = read_file(data / "zdict_response.json");
     const auto packed_by_program = read_file(data / "zdict_response.json.zst");
     binary_stream from_program;
@@ -465,7 +466,7 @@ TEST_F(zstd_helper_test, DispatcherStartCreatesTheStoreAndInstallsTheRemoteFlagR
 
 TEST(zstd_helper_files, ShippedFilesMatchTheBuiltInDictionaries)
 {
-    const fs::path core_tests_data = PALVEX_TEST_DATA_DIR;
+    const fs::path core_tests_data = testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR)).toStdString();
     const auto zdicts = core_tests_data / ".." / ".." / "zdicts";
     const auto fake_service = core_tests_data / ".." / ".." / ".." / "tests" / "fake_service" / "zdicts";
     for (const bool request : {true, false})

@@ -43,7 +43,7 @@ namespace
         return true;
     }
 
-    bool is_separator(fs::path::value_type _c)
+    bool is_path_separator(fs::path::value_type _c)
     {
         return _c == '/' || _c == '\\';
     }
@@ -84,13 +84,13 @@ namespace core::tools
     {
         const auto& text = _path.native();
         size_t begin = 0;
-        while (begin < text.size() && is_separator(text[begin]))
+        while (begin < text.size() && is_path_separator(text[begin]))
             ++begin;
-        if (begin == text.size() || is_separator(text.back()))
+        if (begin == text.size() || is_path_separator(text.back()))
             return {};
 
         size_t last = text.size();
-        while (last > begin && !is_separator(text[last - 1]))
+        while (last > begin && !is_path_separator(text[last - 1]))
             --last;
         return fs::path(text.substr(last));
     }

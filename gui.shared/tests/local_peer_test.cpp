@@ -20,6 +20,7 @@
 #include "gui.shared/local_peer/local_peer.h"
 #include "platform/runtime_dir.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/source_tree.h"
 
 using Utils::LocalPeer;
 
@@ -267,7 +268,7 @@ TEST(LocalPeer, SecondProcessHandsItsUrlToTheFirst)
     QObject::connect(&server, &LocalPeer::schemeUrl, [&urls](const QString& _url) { urls.push_back(_url); });
 
     QProcess second;
-    second.start(PALVEX_TEST_INSTANCE, {"send-url", "palvex://im/chat?id=42"});
+    second.start(testing_support::program_path(QStringLiteral(PALVEX_TEST_INSTANCE)), {"send-url", "palvex://im/chat?id=42"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -278,7 +279,7 @@ TEST(LocalPeer, SecondProcessHandsItsUrlToTheFirst)
 TEST(LocalPeer, MainInstanceInAnotherProcessAnswersAndShutsDown)
 {
     QProcess main;
-    main.start(PALVEX_TEST_INSTANCE, {"serve"});
+    main.start(testing_support::program_path(QStringLiteral(PALVEX_TEST_INSTANCE)), {"serve"});
     ASSERT_TRUE(main.waitForReadyRead(10000));
     ASSERT_EQ(main.readLine(), "ready\n");
 

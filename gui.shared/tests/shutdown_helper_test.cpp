@@ -18,13 +18,15 @@
 #include "common.shared/win32/installer_utils.h"
 #include "gui.shared/local_peer/local_peer.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/source_tree.h"
 
 using common::utils::installer::ShutdownHelper;
 
 namespace
 {
     // A messenger stand-in (its executable is named "palvex") in one of the test program's modes.
-    std::unique_ptr<QProcess> startInstance(const QString& _mode, const QString& _program = PALVEX_TEST_INSTANCE)
+    std::unique_ptr<QProcess> startInstance(const QString& _mode,
+                                            const QString& _program = testing_support::program_path(QStringLiteral(PALVEX_TEST_INSTANCE)))
     {
         auto process = std::make_unique<QProcess>();
         process->start(_program, {_mode});
@@ -66,7 +68,7 @@ TEST(ShutdownHelper, NameMustMatchWithCase)
 {
     QTemporaryDir dir;
     const auto other = dir.filePath("Palvex");
-    ASSERT_TRUE(QFile::copy(PALVEX_TEST_INSTANCE, other));
+    ASSERT_TRUE(QFile::copy(testing_support::program_path(QStringLiteral(PALVEX_TEST_INSTANCE)), other));
     auto process = startInstance("idle", other);
 
     testing_support::log_capture log;

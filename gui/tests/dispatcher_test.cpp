@@ -11,6 +11,7 @@
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/types/typing.h"
 #include "gui/utils/gui_coll_helper.h"
+#include "tests/support/source_tree.h"
 #include "tests/support/log_capture.h"
 
 using gui_testing::DispatcherTest;
@@ -219,7 +220,7 @@ TEST(FakeCoreScript, startMessagesAndAutoAnswers)
 {
     Ui::getGuiSettings()->clear();
     auto fake = new testing_support::fake_core();
-    ASSERT_TRUE(fake->load_script(QStringLiteral(PALVEX_GUI_SUPPORT_DATA_DIR "/start.json")));
+    ASSERT_TRUE(fake->load_script(testing_support::source_path(QStringLiteral(PALVEX_GUI_SUPPORT_DATA_DIR "/start.json"))));
     Ui::createDispatcher({[fake](core::icore_interface** _out)
                           {
                               fake->add_ref();

@@ -9,6 +9,7 @@
 #include "platform/runtime_dir.h"
 #include "gui/utils/application/meta_types.h"
 #include "tests/gui_support/gui_test_support.h"
+#include "tests/support/source_tree.h"
 
 int main(int argc, char** argv)
 {
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "UTC");
-    qputenv("FONTCONFIG_FILE", PALVEX_TEST_FONTS_CONF);
+    qputenv("FONTCONFIG_FILE", testing_support::source_path(QStringLiteral("tests/gui_support/fonts.conf")).toUtf8());
     // Tests never reach the user's secret store, data, registry store, configuration or runtime
     // folders.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");

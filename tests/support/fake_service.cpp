@@ -10,6 +10,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include "tests/support/source_tree.h"
+
 namespace
 {
     // Making the certificates takes a moment on a loaded machine.
@@ -136,7 +138,7 @@ namespace testing_support
 
     QString fake_service::default_script()
     {
-        return QStringLiteral(PALVEX_FAKE_SERVICE_SCRIPT);
+        return source_path(QStringLiteral("tests/fake_service/fake_service.py"));
     }
 
     fake_service::fake_service(const QString& _script)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common.shared/config/config.h"
+#include "tests/support/source_tree.h"
 
 using namespace config;
 
@@ -197,7 +198,7 @@ TEST(BuiltInConfiguration, UrlsKeepTheirPaths)
 
 TEST(BuiltInConfiguration, RepositoryTextNamesNoRealHost)
 {
-    QFile file(QDir::cleanPath(QStringLiteral(PALVEX_TEST_DATA_DIR "/../../config/product_config.json")));
+    QFile file(testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR "/../../config/product_config.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto text = file.readAll();
     const configuration c(text.constData(), size_t(text.size()), false);

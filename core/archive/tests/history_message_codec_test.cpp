@@ -55,7 +55,7 @@ namespace
         return pack;
     }
 
-    std::vector<uint32_t> tags_of(const tlvpack& _pack)
+    std::vector<uint32_t> codec_tags_of(const tlvpack& _pack)
     {
         std::vector<uint32_t> tags;
         for (auto r = _pack.get_first(); r; r = _pack.get_next())
@@ -103,7 +103,7 @@ namespace
                         tlv(68, int32_t(0)), tlv(89, false)});
     }
 
-    core::coll_helper child(const core::coll_helper& _coll, std::string_view _name)
+    core::coll_helper codec_child(const core::coll_helper& _coll, std::string_view _name)
     {
         return core::coll_helper(_coll.get_value_as_collection(_name), false);
     }
@@ -156,8 +156,8 @@ TEST(HistoryMessageCodec, EveryPartSurvivesARoundTripInWrittenOrder)
 
     std::string companion;
     const auto data = encode(msg, "peer");
-    EXPECT_EQ(tags_of(records_of(data)), (std::vector<uint32_t>{130, 5,   1,  13, 2,  3,  135, 14, 68, 64, 65,  88, 89, 121,
-                                                                129, 100, 39, 39, 48, 48, 53,  70, 76, 81, 116, 94, 92, 115}));
+    EXPECT_EQ(codec_tags_of(records_of(data)), (std::vector<uint32_t>{130, 5,   1,  13, 2,  3,  135, 14, 68, 64, 65,  88, 89, 121,
+                                                                      129, 100, 39, 39, 48, 48, 53,  70, 76, 81, 116, 94, 92, 115}));
     // the task's end time is kept in whole seconds
     EXPECT_EQ(nested(data, 116).at(0).get_item(120)->get_value<int64_t>(0), 1700000000);
 
@@ -217,7 +217,7 @@ TEST(HistoryMessageCodec, QuoteWithoutNumbersWritesOnlyItsTextsAndForwardFlag)
     const auto msg = from_json(R"({"parts":[{"mediaType":"quote","text":"q","sn":"bob"}]})");
     const auto quotes = nested(encode(msg), 39);
     ASSERT_EQ(quotes.size(), 1u);
-    EXPECT_EQ(tags_of(quotes[0]), (std::vector<uint32_t>{34, 35, 41}));
+    EXPECT_EQ(codec_tags_of(quotes[0]), (std::vector<uint32_t>{34, 35, 41}));
 
     const auto back = decode(encode(msg));
     EXPECT_EQ(back.get_quotes().at(0).time, -1);
@@ -359,7 +359,7 @@ TEST(HistoryMessageCodec, OddPacks)
     task.id = "t1";
     task.data.title = "kept elsewhere";
     msg.set_task(task);
-    EXPECT_EQ(tags_of(nested(encode(msg), 116).at(0)), (std::vector<uint32_t>{117}));
+    EXPECT_EQ(codec_tags_of(nested(encode(msg), 116).at(0)), (std::vector<uint32_t>{117}));
     back = decode(encode(pack_of({tlv(116, pack_of({tlv(118, "x"), tlv(120, int32_t(5))}))})));
     EXPECT_EQ(back.get_task()->data.title, "x");
     EXPECT_EQ(back.get_task()->get_end_time(), 0);
@@ -399,8 +399,8 @@ TEST(FormatCodec, ArchiveRecords)
         core::archive::format_codec::serialize(original, pack);
         const auto data = encode(pack);
         const auto written = records_of(data);
-        ASSERT_EQ(tags_of(written), (std::vector<uint32_t>{c.tag}));
-        EXPECT_EQ(tags_of(written.get_first()->get_value_pack()), c.fields);
+        ASSERT_EQ(codec_tags_of(written), (std::vector<uint32_t>{c.tag}));
+        EXPECT_EQ(codec_tags_of(written.get_first()->get_value_pack()), c.fields);
 
         format back{range_format(format_type::pre, {})};
         core::archive::format_codec::unserialize(back, records_of(data));
@@ -486,8 +486,8 @@ TEST(HistoryMessageCodec, GuiCollectionOfParts)
     EXPECT_TRUE(snippets[0].is_value_exist("preview_width"));
     EXPECT_FALSE(snippets[0].is_value_exist("content_type"));
 
-    EXPECT_STREQ(child(coll, "poll").get_value_as_string("id"), "p1");
-    EXPECT_STREQ(child(coll, "task").get_value_as_string("id"), "t1");
+    EXPECT_STREQ(codec_child(coll, "poll").get_value_as_string("id"), "p1");
+    EXPECT_STREQ(codec_child(coll, "task").get_value_as_string("id"), "t1");
 
     const auto rows = coll.get_value_as_array("buttons");
     ASSERT_TRUE(rows);

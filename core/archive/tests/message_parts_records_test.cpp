@@ -28,7 +28,7 @@ using core::tools::tlvpack;
 
 namespace
 {
-    std::vector<uint32_t> tags_of(const tlvpack& _pack)
+    std::vector<uint32_t> parts_tags_of(const tlvpack& _pack)
     {
         std::vector<uint32_t> tags;
         for (auto r = _pack.get_first(); r; r = _pack.get_next())
@@ -46,7 +46,7 @@ namespace
         return back;
     }
 
-    tlvpack pack_of(std::initializer_list<tlv> _records)
+    tlvpack parts_pack_of(std::initializer_list<tlv> _records)
     {
         tlvpack pack;
         for (const auto& r : _records)
@@ -65,7 +65,7 @@ namespace
         return core::coll_helper(new core::collection(), true);
     }
 
-    core::coll_helper child(const core::coll_helper& _coll, std::string_view _name)
+    core::coll_helper parts_child(const core::coll_helper& _coll, std::string_view _name)
     {
         return core::coll_helper(_coll.get_value_as_collection(_name), false);
     }
@@ -105,7 +105,7 @@ TEST(FileSharingData, ArchivePack)
         tlvpack pack;
         c.data.serialize(pack);
         const auto stored = reread(pack);
-        EXPECT_EQ(tags_of(stored), c.tags);
+        EXPECT_EQ(parts_tags_of(stored), c.tags);
 
         const file_sharing_data back(stored);
         EXPECT_EQ(back.get_uri(), c.uri);
@@ -125,12 +125,12 @@ TEST(FileSharingData, ZeroDurationIsStillWrittenAndShortNumbersReadAsZero)
     EXPECT_EQ(gui.get_value_as_int64("duration"), 0);
 
     // a value cut short is still a set value, read as 0
-    const file_sharing_data short_values(reread(pack_of({tlv(18, "u"), tlv(75, int32_t(9)), tlv(74, int16_t(3))})));
+    const file_sharing_data short_values(reread(parts_pack_of({tlv(18, "u"), tlv(75, int32_t(9)), tlv(74, int16_t(3))})));
     EXPECT_EQ(short_values.get_duration(), std::optional<int64_t>(0));
     EXPECT_EQ(short_values.get_base_content_type(), std::optional<int32_t>(0));
 
     // the local path only counts when the URI is missing
-    const file_sharing_data both(reread(pack_of({tlv(19, "/p"), tlv(18, "u")})));
+    const file_sharing_data both(reread(parts_pack_of({tlv(19, "/p"), tlv(18, "u")})));
     EXPECT_EQ(both.get_uri(), "u");
     EXPECT_EQ(both.get_local_path(), "");
 }
@@ -138,7 +138,7 @@ TEST(FileSharingData, ZeroDurationIsStillWrittenAndShortNumbersReadAsZero)
 TEST(FileSharingData, ReadingLogsTheStrings)
 {
     testing_support::log_capture log;
-    const file_sharing_data back(reread(pack_of({tlv(19, "/tmp/x")})));
+    const file_sharing_data back(reread(parts_pack_of({tlv(19, "/tmp/x")})));
     EXPECT_TRUE(log.contains("file sharing data deserialized (from db)\n    uri=<>\n    local_path=</tmp/x>"));
     EXPECT_EQ(back.to_log_string(), "    uri=<>\n    local_path=</tmp/x>");
 }
@@ -298,7 +298,7 @@ TEST(ChatData, ArchivePackAndGuiForm)
         tlvpack pack;
         chat.serialize(pack);
         const auto stored = reread(pack);
-        EXPECT_EQ(tags_of(stored), (std::vector<uint32_t>{11, 15, 69}));
+        EXPECT_EQ(parts_tags_of(stored), (std::vector<uint32_t>{11, 15, 69}));
         EXPECT_EQ(value_bytes(stored, 69), c.bytes);
 
         chat_data back;
@@ -318,7 +318,7 @@ TEST(ChatData, ArchivePackAndGuiForm)
 
     // the first byte decides, whatever the second says
     chat_data odd;
-    odd.unserialize(reread(pack_of({tlv(69, std::string("\1\0", 2))})));
+    odd.unserialize(reread(parts_pack_of({tlv(69, std::string("\1\0", 2))})));
     EXPECT_EQ(odd.person.official, std::optional<bool>(true));
 }
 
@@ -365,7 +365,7 @@ TEST(MessagePartsRecords, RoundTripAndGuiKeys)
         binary_stream copy = data;
         ASSERT_TRUE(top.unserialize(copy));
     }
-    auto tags = tags_of(top);
+    auto tags = parts_tags_of(top);
     EXPECT_EQ(std::vector<uint32_t>(tags.end() - 3, tags.end()), (std::vector<uint32_t>{6, 7, 16}));
 
     history_message back;
@@ -388,17 +388,17 @@ TEST(MessagePartsRecords, RoundTripAndGuiKeys)
     EXPECT_TRUE(
         log.contains("serializing file sharing data (for gui) internal_id=<req-7>\n    uri=<https://h/files/00a0b>\n    local_path=<>"));
 
-    const auto chat = child(gui, "chat");
+    const auto chat = parts_child(gui, "chat");
     EXPECT_STREQ(chat.get_value_as_string("sender"), "ann");
     EXPECT_STREQ(chat.get_value_as_string("name"), "Team");
     EXPECT_STREQ(chat.get_value_as_string("friendly"), "Ann");
     EXPECT_TRUE(chat.get_value_as_bool("official"));
 
-    const auto sticker = child(gui, "sticker");
+    const auto sticker = parts_child(gui, "sticker");
     EXPECT_EQ(sticker.get_value_as_int("set_id"), 3);
     EXPECT_EQ(sticker.get_value_as_int("sticker_id"), 4);
 
-    const auto file = child(gui, "file_sharing");
+    const auto file = parts_child(gui, "file_sharing");
     EXPECT_STREQ(file.get_value_as_string("uri"), "https://h/files/00a0b");
     EXPECT_EQ(file.get_value_as_int("width"), 10);
     EXPECT_EQ(file.get_value_as_int64("duration"), 12);

@@ -109,7 +109,7 @@ namespace
         bool kill_writer(const fs::path& _folder, int64_t _start, int _reports, std::chrono::microseconds _more, reported& _r)
         {
             QProcess writer;
-            writer.start(QStringLiteral(PALVEX_STORAGE_WRITER),
+            writer.start(storage_testing::storage_writer_program(),
                          {QStringLiteral("crash"), QString::fromStdString(_folder.string()), QString::number(_start)});
             if (!writer.waitForStarted(30000))
                 return false;

@@ -38,7 +38,7 @@ namespace
     writer_run run_writer(const QStringList& _arguments)
     {
         QProcess process;
-        process.start(QStringLiteral(PALVEX_STORAGE_WRITER), _arguments);
+        process.start(storage_testing::storage_writer_program(), _arguments);
         writer_run run;
         if (!process.waitForFinished(60000))
         {

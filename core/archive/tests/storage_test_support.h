@@ -20,11 +20,18 @@
 #include "core/core.h"
 #include "core/tools/binary_stream.h"
 #include "libquorix/src/quorix.h"
+#include "tests/support/source_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace storage_testing
 {
     namespace fs = std::filesystem;
+
+    // The writer the fault and crash tests cut short or kill; built beside the test program.
+    inline QString storage_writer_program()
+    {
+        return testing_support::program_path(QStringLiteral("tests/programs/palvex_storage_writer"));
+    }
     using core::archive::encryption_mode;
     using core::archive::storage;
     using core::tools::binary_stream;

@@ -17,7 +17,7 @@ namespace
         return QFile::encodeName(common::utils::getProductDataPath()).toStdString();
     }
 
-    std::shared_ptr<core::null_im> session(int32_t _id)
+    std::shared_ptr<core::null_im> null_session(int32_t _id)
     {
         return std::make_shared<core::null_im>(core::im_login_id("user@palvex.invalid", _id), nullptr, nullptr);
     }
@@ -30,8 +30,8 @@ TEST(BaseIm, AccountFolderIsTheNumberWithFourDigitsAtLeast)
         EXPECT_EQ(core::base_im::account_folder_name(id).string(), name) << id;
 
     testing_support::temp_data_dir dir;
-    EXPECT_EQ(session(7)->get_im_data_path().generic_string(), product_folder() + "/0007");
-    auto im = session(-1);
+    EXPECT_EQ(null_session(7)->get_im_data_path().generic_string(), product_folder() + "/0007");
+    auto im = null_session(-1);
     im->set_id(12345);
     EXPECT_EQ(im->get_id(), 12345);
     EXPECT_EQ(im->get_im_data_path().generic_string(), product_folder() + "/12345");
@@ -40,7 +40,7 @@ TEST(BaseIm, AccountFolderIsTheNumberWithFourDigitsAtLeast)
 TEST(BaseIm, CachePathsLieInTheAccountFolder)
 {
     testing_support::temp_data_dir dir;
-    const auto im = session(7);
+    const auto im = null_session(7);
     const std::string account = product_folder() + "/0007";
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {im->get_dialogs_path(), account + "/dialogs/cache2"},
@@ -68,7 +68,7 @@ TEST(BaseIm, CachePathsLieInTheAccountFolder)
 TEST(BaseIm, DownloadsPathFallsBackToTheDownloadsFolder)
 {
     testing_support::temp_data_dir dir;
-    const auto im = session(1);
+    const auto im = null_session(1);
     const auto folder = std::filesystem::path(product_folder()) / "chosen";
     std::filesystem::create_directories(folder);
 
@@ -84,7 +84,7 @@ TEST(BaseIm, DownloadsPathFallsBackToTheDownloadsFolder)
 TEST(BaseIm, HelpersAreMadeOnceOnFirstUse)
 {
     testing_support::temp_data_dir dir;
-    const auto im = session(7);
+    const auto im = null_session(7);
     const auto stickers = im->get_stickers();
     ASSERT_NE(stickers, nullptr);
     EXPECT_EQ(im->get_stickers(), stickers);
@@ -98,7 +98,7 @@ TEST(BaseIm, HelpersAreMadeOnceOnFirstUse)
 
 TEST(BaseIm, CallProtocolMessageOfAnEmptyAccountStillCompletes)
 {
-    const auto im = session(1); // the null session's own login is empty
+    const auto im = null_session(1); // the null null_session's own login is empty
     testing_support::log_capture log;
     int result = -1;
     const char payload[] = "{}";

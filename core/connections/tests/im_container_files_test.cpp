@@ -11,7 +11,7 @@ namespace
     {
     };
 
-    core::tools::filesharing_id fs(std::string_view _file, std::string_view _source = {})
+    core::tools::filesharing_id shared_file_id(std::string_view _file, std::string_view _source = {})
     {
         return core::tools::filesharing_id(_file, _source);
     }
@@ -25,16 +25,17 @@ namespace
              [](recording_im& m) { m.expect("get_contact_avatar", 42, "c@x", 0, false); }},
             {"show", "avatars/show", keys({{"contact", "c@x"}, {"size", 32}}),
              [](recording_im& m) { m.expect("show_contact_avatar", 42, "c@x", 32); }},
-            {"remove", "avatars/remove", keys({{"contact", "c@x"}}), [](recording_im& m) { m.expect("remove_contact_avatars", 42, "c@x"); }},
+            {"remove", "avatars/remove", keys({{"contact", "c@x"}}),
+             [](recording_im& m) { m.expect("remove_contact_avatars", 42, "c@x"); }},
             {"an empty collection still uploads", "files/upload", {}, [](recording_im& m) { m.expect("upload_file_sharing", 42, _); }},
             {"abort upload", "files/upload/abort", keys({{"process_seq", "p9"}, {"contact", "c@x"}}),
              [](recording_im& m) { m.expect("abort_file_sharing_upload", 42, "c@x", "p9"); }},
             {"preview size", "files/preview_size", keys({{"url", "u"}, {"orig_size", 1}}),
              [](recording_im& m) { m.expect("get_file_sharing_preview_size", 42, "u", 1); }},
             {"metainfo with source", "files/download/metainfo", keys({{"source_id", "s"}, {"file_id", "f"}}),
-             [](recording_im& m) { m.expect("download_file_sharing_metainfo", 42, fs("f", "s")); }},
+             [](recording_im& m) { m.expect("download_file_sharing_metainfo", 42, shared_file_id("f", "s")); }},
             {"metainfo from the file id alone", "files/download/metainfo", keys({{"file_id", "f"}}),
-             [](recording_im& m) { m.expect("download_file_sharing_metainfo", 42, fs("f")); }},
+             [](recording_im& m) { m.expect("download_file_sharing_metainfo", 42, shared_file_id("f")); }},
             {"download", "files/download",
              keys({{"download_dir", "/d"},
                    {"filename", "n"},
@@ -81,15 +82,16 @@ namespace
              [](recording_im& m) { m.expect("raise_download_priority", 5); }},
             {"url before locale", "files/speech_to_text", keys({{"locale", "en"}, {"url", "u"}}),
              [](recording_im& m) { m.expect("speech_to_text", 42, "u", "en"); }},
-            {"emoji", "emoji/get", keys({{"size", 48}, {"code", "1f600"}}), [](recording_im& m) { m.expect("get_emoji", 42, "1f600", 48); }},
+            {"emoji", "emoji/get", keys({{"size", 48}, {"code", "1f600"}}),
+             [](recording_im& m) { m.expect("get_emoji", 42, "1f600", 48); }},
             {"mini app", "miniapp/get", keys({{"id", "i"}, {"fragment", "f"}, {"path", "p"}, {"query", "q"}}),
              [](recording_im& m) { m.expect("get_miniapp", 42, "i", "f", "p", "q"); }},
             {"save to cloud", "cloud/save", keys({{"folder", "docs"}, {"file_id", "f"}, {"source_id", "s"}}),
-             [](recording_im& m) { m.expect("save_file_to_cloud", 42, fs("f", "s"), "docs"); }},
+             [](recording_im& m) { m.expect("save_file_to_cloud", 42, shared_file_id("f", "s"), "docs"); }},
             {"cancel save", "cloud/cancel_save", keys({{"file_id", "f"}}),
-             [](recording_im& m) { m.expect("cancel_save_to_cloud", 42, fs("f")); }},
+             [](recording_im& m) { m.expect("cancel_save_to_cloud", 42, shared_file_id("f")); }},
             {"file link", "cloud/get_file_link", keys({{"file_id", "f"}}),
-             [](recording_im& m) { m.expect("open_cloud_file", 42, fs("f")); }},
+             [](recording_im& m) { m.expect("open_cloud_file", 42, shared_file_id("f")); }},
         };
     }
 } // namespace

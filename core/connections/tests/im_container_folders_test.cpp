@@ -11,7 +11,7 @@ namespace
     {
     };
 
-    core::tools::filesharing_id fs(std::string_view _file, std::string_view _source = {})
+    core::tools::filesharing_id folder_file_id(std::string_view _file, std::string_view _source = {})
     {
         return core::tools::filesharing_id(_file, _source);
     }
@@ -82,13 +82,13 @@ namespace
             {"task", "subscribe/task", keys({{"task_id", "t"}}), [](recording_im& m) { m.expect("subscribe_task", "t"); }},
             {"task end", "unsubscribe/task", keys({{"task_id", "t"}}), [](recording_im& m) { m.expect("unsubscribe_task", "t"); }},
             {"plain file id", "subscribe/filesharing_antivirus", keys({{"file_id", "f"}}),
-             [](recording_im& m) { m.expect("subscribe_filesharing_antivirus", fs("f")); }},
+             [](recording_im& m) { m.expect("subscribe_filesharing_antivirus", folder_file_id("f")); }},
             {"antivirus end with source", "unsubscribe/filesharing_antivirus", keys({{"source_id", "s"}, {"file_id", "f"}}),
-             [](recording_im& m) { m.expect("unsubscribe_filesharing_antivirus", fs("f", "s")); }},
+             [](recording_im& m) { m.expect("unsubscribe_filesharing_antivirus", folder_file_id("f", "s")); }},
             {"cloud status", "subscribe/filesharing_cloud_status", keys({{"source_id", "s"}, {"file_id", "f"}}),
-             [](recording_im& m) { m.expect("subscribe_filesharing_cloud_status", fs("f", "s")); }},
+             [](recording_im& m) { m.expect("subscribe_filesharing_cloud_status", folder_file_id("f", "s")); }},
             {"cloud status end", "unsubscribe/filesharing_cloud_status", keys({{"file_id", "f"}}),
-             [](recording_im& m) { m.expect("unsubscribe_filesharing_cloud_status", fs("f")); }},
+             [](recording_im& m) { m.expect("unsubscribe_filesharing_cloud_status", folder_file_id("f")); }},
             {"mails", "subscribe/mails_counter", {}, [](recording_im& m) { m.expect("subscribe_mails_counter"); }},
             {"mails end", "unsubscribe/mails_counter", {}, [](recording_im& m) { m.expect("unsubscribe_mails_counter"); }},
             {"tasks", "subscribe/tasks_counter", {}, [](recording_im& m) { m.expect("subscribe_tasks_counter"); }},

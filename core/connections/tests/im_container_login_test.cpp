@@ -12,7 +12,7 @@ namespace
 
     constexpr int64_t seq = 42;
 
-    struct handler_case
+    struct login_case
     {
         const char* name;
         core_testing::message_fill fill;
@@ -46,7 +46,7 @@ namespace
     {
     protected:
         // Rows on the current session.
-        void run(const std::vector<handler_case>& _cases)
+        void run(const std::vector<login_case>& _cases)
         {
             for (const auto& c : _cases)
             {
@@ -59,7 +59,7 @@ namespace
         }
 
         // Rows that replace the session: the new one gets the call and becomes current.
-        void run_replacing(const std::vector<handler_case>& _cases)
+        void run_replacing(const std::vector<login_case>& _cases)
         {
             for (const auto& c : _cases)
             {

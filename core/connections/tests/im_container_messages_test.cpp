@@ -12,11 +12,11 @@ namespace
     using core_testing::where;
     using session = core_testing::recording_im;
     using ids = std::vector<int64_t>;
-    using texts = std::vector<std::string>;
+    using message_texts = std::vector<std::string>;
 
-    constexpr int64_t seq = 42;
+    constexpr int64_t message_seq = 42;
 
-    struct handler_case
+    struct message_case
     {
         const char* name;
         core_testing::message_fill fill;
@@ -33,13 +33,13 @@ namespace
     class im_container_messages : public im_container_fixture
     {
     protected:
-        void run(const std::vector<handler_case>& _cases)
+        void run(const std::vector<message_case>& _cases)
         {
             for (const auto& c : _cases)
             {
                 SCOPED_TRACE(c.name);
                 c.expect(im());
-                send(c.name, seq, c.fill);
+                send(c.name, message_seq, c.fill);
                 im().verify();
             }
         }
@@ -50,9 +50,9 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
 {
     run({
         {"send_message", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { m.expect("send_message", seq, holds_contact("a@x")); }},
+         [](session& m) { m.expect("send_message", message_seq, holds_contact("a@x")); }},
         {"update_message", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { m.expect("update_message", seq, holds_contact("a@x")); }},
+         [](session& m) { m.expect("update_message", message_seq, holds_contact("a@x")); }},
         {"message/typing",
          [](auto& c, auto&)
          {
@@ -60,7 +60,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int("status", 2);
              c.set_value_as_string("id", "t1");
          },
-         [](session& m) { m.expect("send_message_typing", seq, "a@x", 2, "t1"); }},
+         [](session& m) { m.expect("send_message_typing", message_seq, "a@x", 2, "t1"); }},
         {"archive/buddies/get",
          [](auto& c, message_builder& b)
          {
@@ -69,7 +69,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_bool("updated", true);
          },
          [](session& m) {
-             m.expect("get_archive_messages_buddies", seq, "a@x", ids{5, 7}, true);
+             m.expect("get_archive_messages_buddies", message_seq, "a@x", ids{5, 7}, true);
          }},
         {"archive/messages/get",
          [](auto& c, auto&)
@@ -82,16 +82,16 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_bool("is_first_request", false);
              c.set_value_as_bool("after_search", true);
          },
-         [](session& m) { m.expect("get_archive_messages", seq, "a@x", 100, 30, 5, true, false, true); }},
+         [](session& m) { m.expect("get_archive_messages", message_seq, "a@x", 100, 30, 5, true, false, true); }},
         {"archive/mentions/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { m.expect("get_mentions", seq, "a@x"); }},
+         [](session& m) { m.expect("get_mentions", message_seq, "a@x"); }},
         {"messages/context/get",
          [](auto& c, auto&)
          {
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_int64("msgid", 77);
          },
-         [](session& m) { m.expect("get_message_context", seq, "a@x", 77); }},
+         [](session& m) { m.expect("get_message_context", message_seq, "a@x", 77); }},
         {"archive/log/model", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); }, [](session&) {}},
         {"archive/messages/delete",
          [](auto& c, message_builder& b)
@@ -107,8 +107,8 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
          },
          [](session& m)
          {
-             m.expect("delete_archive_messages", seq, "a@x",
-                                list(core::archive::delete_message(10, "i10", true), core::archive::delete_message(11, "", false)));
+             m.expect("delete_archive_messages", message_seq, "a@x",
+                      list(core::archive::delete_message(10, "i10", true), core::archive::delete_message(11, "", false)));
          }},
         {"archive/messages/delete_from",
          [](auto& c, auto&)
@@ -116,13 +116,13 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_int64("from_id", 9);
          },
-         [](session& m) { m.expect("delete_archive_messages_from", seq, "a@x", 9); }},
+         [](session& m) { m.expect("delete_archive_messages_from", message_seq, "a@x", 9); }},
         {"archive/messages/delete_all", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { m.expect("delete_archive_all_messages", seq, "a@x"); }},
+         [](session& m) { m.expect("delete_archive_all_messages", message_seq, "a@x"); }},
         {"archive/make/holes", [](auto& c, auto&) { c.set_value_as_string("archive", "a@x"); },
-         [](session& m) { m.expect("make_archive_holes", seq, "a@x"); }},
+         [](session& m) { m.expect("make_archive_holes", message_seq, "a@x"); }},
         {"archive/invalidate/history", [](auto& c, auto&) { c.set_value_as_string("archive", "a@x"); },
-         [](session& m) { m.expect("invalidate_archive_history", seq, "a@x"); }},
+         [](session& m) { m.expect("invalidate_archive_history", message_seq, "a@x"); }},
         {"archive/invalidate/message_data",
          [](auto& c, message_builder& b)
          {
@@ -130,7 +130,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_string("aimid", "a@x");
          },
          [](session& m) {
-             m.expect("invalidate_message_data", seq, "a@x", ids{3, 4});
+             m.expect("invalidate_message_data", message_seq, "a@x", ids{3, 4});
          }},
         {"archive/invalidate/message_data",
          [](auto& c, auto&)
@@ -140,14 +140,14 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("after", 3);
              c.set_value_as_string("aimid", "a@x");
          },
-         [](session& m) { m.expect("invalidate_message_data", seq, "a@x", 1, 2, 3); }},
+         [](session& m) { m.expect("invalidate_message_data", message_seq, "a@x", 1, 2, 3); }},
         {"scheduled_messages/get",
          [](auto& c, auto&)
          {
              c.set_value_as_string("contact", "a@x");
              c.set_value_as_bool("only_count", true);
          },
-         [](session& m) { m.expect("scheduled_messages_get", seq, "a@x", true); }},
+         [](session& m) { m.expect("scheduled_messages_get", message_seq, "a@x", true); }},
         {"scheduled_messages/flush",
          [](auto& c, message_builder& b)
          {
@@ -155,7 +155,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              b.ints64("msg_ids", {8, 9});
          },
          [](session& m) {
-             m.expect("scheduled_messages_flush", seq, "a@x", ids{8, 9});
+             m.expect("scheduled_messages_flush", message_seq, "a@x", ids{8, 9});
          }},
         {"scheduled_messages/cancel",
          [](auto& c, message_builder& b)
@@ -163,7 +163,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_string("contact", "a@x");
              b.ints64("msg_ids", {8});
          },
-         [](session& m) { m.expect("scheduled_messages_cancel", seq, "a@x", false, ids{8}); }},
+         [](session& m) { m.expect("scheduled_messages_cancel", message_seq, "a@x", false, ids{8}); }},
         {"dlg_state/set_last_read",
          [](auto& c, auto&)
          {
@@ -208,8 +208,10 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              b.strings("type", {"image", "video"});
              c.set_value_as_bool("download_holes", true);
          },
-         [](session& m) {
-             m.expect("get_dialog_gallery", seq, "a@x", texts{"image", "video"}, core::archive::gallery_entry_id(300, 2), 20, true);
+         [](session& m)
+         {
+             m.expect("get_dialog_gallery", message_seq, "a@x", message_texts{"image", "video"}, core::archive::gallery_entry_id(300, 2),
+                      20, true);
          }},
         {"get_dialog_gallery_by_msg",
          [](auto& c, message_builder& b)
@@ -218,7 +220,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("msg", 300);
              b.strings("type", {"file"});
          },
-         [](session& m) { m.expect("get_dialog_gallery_by_msg", seq, "a@x", texts{"file"}, 300); }},
+         [](session& m) { m.expect("get_dialog_gallery_by_msg", message_seq, "a@x", message_texts{"file"}, 300); }},
         {"request_gallery_state", [](auto& c, auto&) { c.set_value_as_string("aimid", "a@x"); },
          [](session& m) { m.expect("request_gallery_state", "a@x"); }},
         {"get_gallery_index",
@@ -229,7 +231,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
              c.set_value_as_int64("seq", 4);
              b.strings("type", {"link"});
          },
-         [](session& m) { m.expect("get_gallery_index", "a@x", texts{"link"}, 300, 4); }},
+         [](session& m) { m.expect("get_gallery_index", "a@x", message_texts{"link"}, 300, 4); }},
         {"make_gallery_hole",
          [](auto& c, auto&)
          {
@@ -242,8 +244,7 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
          [](session& m) { m.expect("stop_gallery_holes_downloading", "a@x"); }},
         {"draft/set", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
          [](session& m) { m.expect("set_draft", holds_contact("a@x")); }},
-        {"draft/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { m.expect("get_draft", "a@x"); }},
+        {"draft/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); }, [](session& m) { m.expect("get_draft", "a@x"); }},
         {"unreads/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
          [](session& m) { m.expect("get_unreads", "a@x"); }},
     });
@@ -252,27 +253,27 @@ TEST_F(im_container_messages, EachNameCallsItsOperationWithItsArguments)
 TEST_F(im_container_messages, MissingKeysReadAsTheirDefaults)
 {
     run({
-        {"message/typing", {}, [](session& m) { m.expect("send_message_typing", seq, "", 0, ""); }},
-        {"archive/buddies/get", {}, [](session& m) { m.expect("get_archive_messages_buddies", seq, "", list(), false); }},
+        {"message/typing", {}, [](session& m) { m.expect("send_message_typing", message_seq, "", 0, ""); }},
+        {"archive/buddies/get", {}, [](session& m) { m.expect("get_archive_messages_buddies", message_seq, "", list(), false); }},
         {"archive/messages/get", [](auto& c, auto&) { c.set_value_as_string("contact", "a@x"); },
-         [](session& m) { m.expect("get_archive_messages", seq, "a@x", 0, 0, 0, false, false, false); }},
+         [](session& m) { m.expect("get_archive_messages", message_seq, "a@x", 0, 0, 0, false, false, false); }},
         {"archive/messages/delete", [](auto&, message_builder& b) { b.collections("messages", {}); },
-         [](session& m) { m.expect("delete_archive_messages", seq, "", list()); }},
+         [](session& m) { m.expect("delete_archive_messages", message_seq, "", list()); }},
         {"archive/invalidate/message_data", [](auto&, message_builder& b) { b.ints64("ids", {}); },
-         [](session& m) { m.expect("invalidate_message_data", seq, "", ids{}); }},
-        {"archive/invalidate/message_data", {}, [](session& m) { m.expect("invalidate_message_data", seq, "", 0, 0, 0); }},
+         [](session& m) { m.expect("invalidate_message_data", message_seq, "", ids{}); }},
+        {"archive/invalidate/message_data", {}, [](session& m) { m.expect("invalidate_message_data", message_seq, "", 0, 0, 0); }},
         {"scheduled_messages/cancel",
          [](auto& c, message_builder& b)
          {
              c.set_value_as_bool("cancel_all", true);
              b.ints64("msg_ids", {8, 9});
          },
-         [](session& m) { m.expect("scheduled_messages_cancel", seq, "", true, list()); }},
+         [](session& m) { m.expect("scheduled_messages_cancel", message_seq, "", true, list()); }},
         {"dlg_state/set_last_read", {}, [](session& m) { m.expect("set_last_read", "", 0, 1); }},
         {"dlg_state/set_last_read", [](auto& c, auto&) { c.set_value_as_bool("read_all", false); },
          [](session& m) { m.expect("set_last_read", "", 0, 1); }},
         {"get_dialog_gallery", [](auto& c, auto&) { c.set_value_as_int64("after_seq", 5); },
-         [](session& m) { m.expect("get_dialog_gallery", seq, "", list(), core::archive::gallery_entry_id(0, 0), 0, false); }},
+         [](session& m) { m.expect("get_dialog_gallery", message_seq, "", list(), core::archive::gallery_entry_id(0, 0), 0, false); }},
         {"dlg_states/hide", {}, [](session&) {}},
     });
 }

@@ -11,7 +11,7 @@ namespace
     {
     };
 
-    core::tools::filesharing_id fs(std::string_view _file, std::string_view _source = {})
+    core::tools::filesharing_id sticker_file_id(std::string_view _file, std::string_view _source = {})
     {
         return core::tools::filesharing_id(_file, _source);
     }
@@ -47,15 +47,15 @@ namespace
             {"size given as a number reads empty", "stickers/meta/get", keys({{"size", 3}}),
              [](recording_im& m) { m.expect("get_stickers_meta", 42, ""); }},
             {"ids -1 when absent", "stickers/sticker/get", keys({{"file_id", "f"}, {"size", 2}}),
-             [](recording_im& m) { m.expect("get_sticker", 42, -1, -1, fs("f"), 2); }},
+             [](recording_im& m) { m.expect("get_sticker", 42, -1, -1, sticker_file_id("f"), 2); }},
             {"set before sticker", "stickers/sticker/get",
              keys({{"file_id", "f"}, {"source_id", "s"}, {"size", 2}, {"sticker_id", 5}, {"set_id", 9}}),
-             [](recording_im& m) { m.expect("get_sticker", 42, 9, 5, fs("f", "s"), 2); }},
+             [](recording_im& m) { m.expect("get_sticker", 42, 9, 5, sticker_file_id("f", "s"), 2); }},
             {"ids of another type read 0", "stickers/sticker/get", keys({{"file_id", "f"}, {"sticker_id", "5"}, {"set_id", "9"}}),
-             [](recording_im& m) { m.expect("get_sticker", 42, 0, 0, fs("f"), 0); }},
+             [](recording_im& m) { m.expect("get_sticker", 42, 0, 0, sticker_file_id("f"), 0); }},
             {"second id from its file id alone", "stickers/sticker/get/cancel",
              id_collections({{{"file_id", "f1"}, {"source_id", "s1"}}, {{"file_id", "f2"}}}, {{"size", 3}}),
-             [](recording_im& m) { m.expect("get_sticker_cancel", list(fs("f1", "s1"), fs("f2")), 3); }},
+             [](recording_im& m) { m.expect("get_sticker_cancel", list(sticker_file_id("f1", "s1"), sticker_file_id("f2")), 3); }},
             {"an empty array cancels nothing", "stickers/sticker/get/cancel", id_collections({}, {{"size", 3}}), {}},
             {"no array cancels nothing", "stickers/sticker/get/cancel", keys({{"size", 3}}), {}},
             {"five elements give two pairs", "stickers/fs_by_ids/get", keys({{"ids", ints{{1, 2, 3, 4, 5}}}}),
@@ -65,7 +65,7 @@ namespace
             {"no ids", "stickers/fs_by_ids/get", {}, {}},
             {"source under its short key", "stickers/pack/info",
              keys({{"file_id", "f"}, {"source", "s"}, {"source_id", "wrong"}, {"store_id", "st"}, {"set_id", 4}}),
-             [](recording_im& m) { m.expect("get_stickers_pack_info", 42, 4, "st", fs("f", "s")); }},
+             [](recording_im& m) { m.expect("get_stickers_pack_info", 42, 4, "st", sticker_file_id("f", "s")); }},
             {"add pack", "stickers/pack/add", keys({{"store_id", "st"}}), [](recording_im& m) { m.expect("add_stickers_pack", 42, "st"); }},
             {"remove pack", "stickers/pack/remove", keys({{"set_id", 4}, {"store_id", "st"}}),
              [](recording_im& m) { m.expect("remove_stickers_pack", 42, 4, "st"); }},
@@ -93,8 +93,7 @@ namespace
             {"lower-case msgid here", "smartreply/get",
              keys({{"types", ints{{1, 2}}}, {"msgid", int64_t{7}}, {"msgId", int64_t{8}}, {"contact", "c"}}),
              [](recording_im& m) { m.expect("get_smartreplies", "c", 7, list(1, 2)); }},
-            {"no types", "smartreply/get", keys({{"contact", "c"}}),
-             [](recording_im& m) { m.expect("get_smartreplies", "c", 0, list()); }},
+            {"no types", "smartreply/get", keys({{"contact", "c"}}), [](recording_im& m) { m.expect("get_smartreplies", "c", 0, list()); }},
             {"themes", "themes/meta/check", {}, [](recording_im& m) { m.expect("check_themes_meta_updates", 42); }},
             {"wallpaper", "themes/wallpaper/get", keys({{"id", "w"}}), [](recording_im& m) { m.expect("get_theme_wallpaper", "w"); }},
             {"preview", "themes/wallpaper/preview/get", keys({{"id", "w"}}),

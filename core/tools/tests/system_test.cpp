@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 
 namespace
 {
-    void write_file(const fs::path& _path, const std::string& _content)
+    void write_system_file(const fs::path& _path, const std::string& _content)
     {
         std::ofstream(_path, std::ios::binary) << _content;
     }
 
-    std::string read_file(const fs::path& _path)
+    std::string read_system_file(const fs::path& _path)
     {
         std::ifstream input(_path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(input), {});
@@ -39,44 +39,44 @@ namespace
 
 TEST_F(system_helpers, copy_replaces_existing_destination_and_leaves_no_temporary)
 {
-    write_file(root_ / "a.txt", "new content");
-    write_file(root_ / "b.txt", "old");
+    write_system_file(root_ / "a.txt", "new content");
+    write_system_file(root_ / "b.txt", "old");
     EXPECT_TRUE(core::tools::copy_file(root_ / "a.txt", root_ / "b.txt"));
-    EXPECT_EQ(read_file(root_ / "b.txt"), "new content");
-    EXPECT_EQ(read_file(root_ / "a.txt"), "new content");
+    EXPECT_EQ(read_system_file(root_ / "b.txt"), "new content");
+    EXPECT_EQ(read_system_file(root_ / "a.txt"), "new content");
     EXPECT_EQ(entries_in(root_), 2u);
 }
 
 TEST_F(system_helpers, copy_of_missing_source_fails_and_keeps_destination)
 {
-    write_file(root_ / "b.txt", "old");
+    write_system_file(root_ / "b.txt", "old");
     EXPECT_FALSE(core::tools::copy_file(root_ / "missing.txt", root_ / "b.txt"));
-    EXPECT_EQ(read_file(root_ / "b.txt"), "old");
+    EXPECT_EQ(read_system_file(root_ / "b.txt"), "old");
 }
 
 TEST_F(system_helpers, copy_onto_itself_keeps_the_file)
 {
-    write_file(root_ / "a.txt", "content");
+    write_system_file(root_ / "a.txt", "content");
     EXPECT_TRUE(core::tools::copy_file(root_ / "a.txt", root_ / "a.txt"));
-    EXPECT_EQ(read_file(root_ / "a.txt"), "content");
+    EXPECT_EQ(read_system_file(root_ / "a.txt"), "content");
 }
 
 TEST_F(system_helpers, move_replaces_existing_destination)
 {
-    write_file(root_ / "a.txt", "moved");
-    write_file(root_ / "b.txt", "old");
+    write_system_file(root_ / "a.txt", "moved");
+    write_system_file(root_ / "b.txt", "old");
     EXPECT_TRUE(core::tools::move_file(root_ / "a.txt", root_ / "b.txt"));
     EXPECT_FALSE(fs::exists(root_ / "a.txt"));
-    EXPECT_EQ(read_file(root_ / "b.txt"), "moved");
+    EXPECT_EQ(read_system_file(root_ / "b.txt"), "moved");
     EXPECT_FALSE(core::tools::move_file(root_ / "a.txt", root_ / "c.txt"));
 }
 
 TEST_F(system_helpers, remove_file_is_true_when_nothing_is_left)
 {
-    write_file(root_ / "a.txt", "x");
+    write_system_file(root_ / "a.txt", "x");
     fs::create_directory(root_ / "empty");
     fs::create_directory(root_ / "full");
-    write_file(root_ / "full" / "f", "x");
+    write_system_file(root_ / "full" / "f", "x");
 
     EXPECT_TRUE(core::tools::remove_file(root_ / "a.txt"));
     EXPECT_FALSE(fs::exists(root_ / "a.txt"));
@@ -110,7 +110,7 @@ TEST_F(system_helpers, is_dir_writable)
 {
     fs::create_directory(root_ / "target");
     fs::create_directory_symlink(root_ / "target", root_ / "link");
-    write_file(root_ / "file", "x");
+    write_system_file(root_ / "file", "x");
 
     EXPECT_TRUE(core::tools::is_dir_writable(root_ / "target"));
     EXPECT_EQ(entries_in(root_ / "target"), 0u) << "the probe file is removed";

@@ -16,7 +16,7 @@ namespace core::wim
     namespace
     {
         // Every value is percent-encoded: a "+", "&" or "=" in a code or token must not corrupt the form.
-        void push(http_request_simple& _request, std::string _name, std::string_view _value)
+        void oauth2_push(http_request_simple& _request, std::string _name, std::string_view _value)
         {
             _request.push_post_parameter(std::move(_name), tools::percent_encode(_value));
         }
@@ -58,32 +58,32 @@ namespace core::wim
 
         if (keycloak)
         {
-            push(*_request, "client_id", config::oauth2_client_id());
+            oauth2_push(*_request, "client_id", config::oauth2_client_id());
             if (!refresh)
             {
-                push(*_request, "grant_type", "authorization_code");
-                push(*_request, "code", code_);
-                push(*_request, "redirect_uri", urls::get_url(urls::url_type::oauth2_redirect, 1));
-                push(*_request, "client_secret", config::oauth2_client_secret());
+                oauth2_push(*_request, "grant_type", "authorization_code");
+                oauth2_push(*_request, "code", code_);
+                oauth2_push(*_request, "redirect_uri", urls::get_url(urls::url_type::oauth2_redirect, 1));
+                oauth2_push(*_request, "client_secret", config::oauth2_client_secret());
             }
             else
             {
-                push(*_request, "grant_type", "refresh_token");
-                push(*_request, "refresh_token", *refresh_token);
+                oauth2_push(*_request, "grant_type", "refresh_token");
+                oauth2_push(*_request, "refresh_token", *refresh_token);
             }
         }
         else if (!refresh)
         {
             _request->set_custom_header("Authorization: Basic " + std::string(config::get().string_value(config::values::client_b64)));
-            push(*_request, "grant_type", "authorization_code");
-            push(*_request, "code", code_);
-            push(*_request, "redirect_uri", "http://localhost");
+            oauth2_push(*_request, "grant_type", "authorization_code");
+            oauth2_push(*_request, "code", code_);
+            oauth2_push(*_request, "redirect_uri", "http://localhost");
         }
         else
         {
-            push(*_request, "client_id", config::get().string_value(config::values::client_id));
-            push(*_request, "grant_type", "refresh_token");
-            push(*_request, "refresh_token", *refresh_token);
+            oauth2_push(*_request, "client_id", config::get().string_value(config::values::client_id));
+            oauth2_push(*_request, "grant_type", "refresh_token");
+            oauth2_push(*_request, "refresh_token", *refresh_token);
         }
 
         _request->set_custom_header("Content-Type: application/x-www-form-urlencoded");

@@ -47,7 +47,7 @@ namespace core::wim
         }
 
         // Every value is percent-encoded: a "+", "&" or "=" in it must not corrupt the form.
-        void push(http_request_simple& _request, std::string _name, std::string_view _value)
+        void session_push(http_request_simple& _request, std::string _name, std::string_view _value)
         {
             _request.push_post_parameter(std::move(_name), tools::percent_encode(_value));
         }
@@ -124,35 +124,35 @@ namespace core::wim
         _request->set_fresh_connection(true);
 
         const VersionInfo version;
-        push(*_request, "f", "json");
-        push(*_request, "k", params.devid);
+        session_push(*_request, "f", "json");
+        session_push(*_request, "k", params.devid);
         if (params.o2token)
-            push(*_request, "o2token", *params.o2token);
+            session_push(*_request, "o2token", *params.o2token);
         else if (!params.atoken.empty())
-            push(*_request, "a", params.atoken);
-        push(*_request, "clientName", config::get().string_value(config::values::app_name_win));
-        push(*_request, "imf", "plain");
-        push(*_request, "buildNumber", std::to_string(version.revision()));
-        push(*_request, "majorVersion", std::to_string(version.major()));
-        push(*_request, "minorVersion", std::to_string(version.minor()));
-        push(*_request, "pointVersion", std::to_string(version.build()));
-        push(*_request, "clientVersion", "5000");
-        push(*_request, "events", events_list());
-        push(*_request, "includePresenceFields", presence_fields_list());
-        push(*_request, "assertCaps", assert_caps_list());
-        push(*_request, "interestCaps", interest_caps_list());
-        push(*_request, "invisible", "false");
-        push(*_request, "language", language_.empty() ? std::string_view("en-us") : std::string_view(language_));
-        push(*_request, "mobile", "0");
-        push(*_request, "rawMsg", "0");
-        push(*_request, "deviceId", device_id_);
-        push(*_request, "sessionTimeout", "7776000");
-        push(*_request, "inactiveView", "offline");
-        push(*_request, "activeTimeout", "180");
-        push(*_request, "ts", std::to_string(now_seconds() - params.timeoffset));
-        push(*_request, "view", "online");
-        push(*_request, "nonce", utils::generate_uuid());
-        push(*_request, "subscriptions", R"([{"type":"status"}])");
+            session_push(*_request, "a", params.atoken);
+        session_push(*_request, "clientName", config::get().string_value(config::values::app_name_win));
+        session_push(*_request, "imf", "plain");
+        session_push(*_request, "buildNumber", std::to_string(version.revision()));
+        session_push(*_request, "majorVersion", std::to_string(version.major()));
+        session_push(*_request, "minorVersion", std::to_string(version.minor()));
+        session_push(*_request, "pointVersion", std::to_string(version.build()));
+        session_push(*_request, "clientVersion", "5000");
+        session_push(*_request, "events", events_list());
+        session_push(*_request, "includePresenceFields", presence_fields_list());
+        session_push(*_request, "assertCaps", assert_caps_list());
+        session_push(*_request, "interestCaps", interest_caps_list());
+        session_push(*_request, "invisible", "false");
+        session_push(*_request, "language", language_.empty() ? std::string_view("en-us") : std::string_view(language_));
+        session_push(*_request, "mobile", "0");
+        session_push(*_request, "rawMsg", "0");
+        session_push(*_request, "deviceId", device_id_);
+        session_push(*_request, "sessionTimeout", "7776000");
+        session_push(*_request, "inactiveView", "offline");
+        session_push(*_request, "activeTimeout", "180");
+        session_push(*_request, "ts", std::to_string(now_seconds() - params.timeoffset));
+        session_push(*_request, "view", "online");
+        session_push(*_request, "nonce", utils::generate_uuid());
+        session_push(*_request, "subscriptions", R"([{"type":"status"}])");
         return wpie_success;
     }
 

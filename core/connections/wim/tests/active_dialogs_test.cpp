@@ -13,7 +13,7 @@ namespace
     using testing_support::parse_json;
     using testing_support::to_json;
 
-    std::vector<std::string> ids(const active_dialogs& _dialogs)
+    std::vector<std::string> dialog_ids(const active_dialogs& _dialogs)
     {
         std::vector<std::string> result;
         _dialogs.enumerate([&result](const active_dialog& _d) { result.insert(result.begin(), _d.get_aimid()); });
@@ -33,11 +33,11 @@ namespace
 TEST(active_dialogs_test, update_moves_to_front_without_duplicates)
 {
     auto dialogs = make({"c", "b", "a"});
-    ASSERT_EQ(ids(dialogs), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(dialog_ids(dialogs), (std::vector<std::string>{"a", "b", "c"}));
 
     dialogs.update(active_dialog("b"));
     EXPECT_TRUE(dialogs.is_changed());
-    EXPECT_EQ(ids(dialogs), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(dialog_ids(dialogs), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(dialogs.size(), 3u);
 }
 
@@ -71,7 +71,7 @@ TEST(active_dialogs_test, json_round_trip)
     active_dialogs loaded;
     EXPECT_EQ(loaded.unserialize(parse_json(text)), 0);
     EXPECT_FALSE(loaded.is_changed());
-    EXPECT_EQ(ids(loaded), ids(dialogs));
+    EXPECT_EQ(dialog_ids(loaded), dialog_ids(dialogs));
 }
 
 TEST(active_dialogs_test, unserialize_bad_input)
@@ -91,6 +91,6 @@ TEST(active_dialogs_test, unserialize_bad_input)
     {
         active_dialogs dialogs;
         EXPECT_EQ(dialogs.unserialize(parse_json(c.json)), c.result) << c.json;
-        EXPECT_EQ(ids(dialogs), c.ids) << c.json;
+        EXPECT_EQ(dialog_ids(dialogs), c.ids) << c.json;
     }
 }

@@ -12,7 +12,7 @@ namespace
 {
     using core::wim::contactlist;
     using core::wim::search_result;
-    using ids = std::vector<std::string>;
+    using search_ids = std::vector<std::string>;
     using highlights = std::set<std::string>;
 
     core::search::search_patterns typed(std::string _pattern)
@@ -64,9 +64,9 @@ namespace
             return found;
         }
 
-        static ids keys(const std::map<std::string, highlights>& _found)
+        static search_ids keys(const std::map<std::string, highlights>& _found)
         {
-            ids result;
+            search_ids result;
             for (const auto& [id, h] : _found)
                 result.push_back(id);
             return result;
@@ -82,8 +82,8 @@ TEST_F(contactlist_search_test, empty_request_lists_everyone)
 {
     cl_.update_dialog_contact("9001", "Stranger", "", true);
     const auto found = run(typed(""));
-    EXPECT_EQ(keys(found),
-              (ids{"1001", "1002", "1003", "2001#fid:1/t/e", "3001", "4001", "5001", "6001", "9001", "ann@mail.org", "team@chat.hollis"}))
+    EXPECT_EQ(keys(found), (search_ids{"1001", "1002", "1003", "2001#fid:1/t/e", "3001", "4001", "5001", "6001", "9001", "ann@mail.org",
+                                       "team@chat.hollis"}))
         << "ignored, sms and dialog contacts included, in id order";
     for (const auto& r : results_)
         EXPECT_TRUE(r.highlights.empty());
@@ -100,7 +100,7 @@ TEST_F(contactlist_search_test, ignored_and_sms_contacts_are_never_hits)
 TEST_F(contactlist_search_test, two_word_pattern_uses_the_word_rule)
 {
     const auto found = run(typed("IV PE"));
-    ASSERT_EQ(keys(found), ids{"1001"}) << "Ivan Sidorov does not match the second word";
+    ASSERT_EQ(keys(found), search_ids{"1001"}) << "Ivan Sidorov does not match the second word";
     EXPECT_EQ(found.at("1001"), (highlights{"IV", "PE"}));
     EXPECT_EQ(priorities_.at("1001"), 0);
 }
@@ -119,7 +119,7 @@ TEST_F(contactlist_search_test, several_fields_give_one_result)
                             return p;
                         }());
     found = run(typed("AN LE"));
-    ASSERT_EQ(keys(found), ids{"1003"});
+    ASSERT_EQ(keys(found), search_ids{"1003"});
     EXPECT_EQ(found.at("1003"), (highlights{"AN", "LE", "AN LE"})) << "word rule on the name and substring of the address-book name";
     EXPECT_EQ(priorities_.at("1003"), 0);
 }
@@ -161,7 +161,7 @@ TEST_F(contactlist_search_test, chats_are_not_matched_on_id_or_sms_number)
 {
     EXPECT_EQ(run(typed("TEAM")).count("team@chat.hollis"), 0u);
     const auto found = run(typed("777"));
-    EXPECT_EQ(keys(found), ids{"5001"});
+    EXPECT_EQ(keys(found), search_ids{"5001"});
     EXPECT_EQ(run(typed("GRO")).count("team@chat.hollis"), 1u);
 }
 
@@ -206,6 +206,6 @@ TEST_F(contactlist_search_test, a_newer_search_stops_the_running_one)
     core::g_core->local_search_finished();
 
     core::g_core->local_search_started();
-    EXPECT_EQ(keys(run(typed("IVY"))), ids{"9001"}) << "the stopped search left no last pattern, so the list is rebuilt";
+    EXPECT_EQ(keys(run(typed("IVY"))), search_ids{"9001"}) << "the stopped search left no last pattern, so the list is rebuilt";
     core->release();
 }

@@ -171,6 +171,9 @@ TEST_F(fetch_test, the_first_fetch_of_the_process_sends_r_1)
     QProcess child;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(first_fetch_child_env, "1");
+    // the one test runs in the child whatever share of the tests this ctest entry runs
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=fetch_test.the_first_fetch_of_the_process_sends_r_1"});

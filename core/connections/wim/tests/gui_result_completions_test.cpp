@@ -16,7 +16,7 @@ namespace
     namespace gr = core::wim::gui_results;
 
     // Records what the completions ask of the session.
-    struct recording_session
+    struct completion_session
     {
         std::vector<std::string> calls;
 
@@ -39,7 +39,7 @@ namespace
             link();
             ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count));
             mark_ = gui_->messages().size();
-            session_ = std::make_shared<recording_session>();
+            session_ = std::make_shared<completion_session>();
         }
 
         // Runs _f on the core thread, then a marker, and returns what was posted before the marker.
@@ -63,10 +63,10 @@ namespace
             return out;
         }
 
-        std::weak_ptr<recording_session> weak() const { return session_; }
+        std::weak_ptr<completion_session> weak() const { return session_; }
 
         size_t mark_ = 0;
-        std::shared_ptr<recording_session> session_;
+        std::shared_ptr<completion_session> session_;
     };
 } // namespace
 

@@ -25,7 +25,7 @@ namespace
         return r;
     }
 
-    wim_packet_params session_params()
+    wim_packet_params packet_test_params()
     {
         wim_packet_params params;
         params.aimsid = "001.1111.2222:333";
@@ -67,7 +67,7 @@ namespace
     class wim_packet_test : public http_service_test
     {
     protected:
-        std::shared_ptr<probe_packet> make(const char* _path = "/wim/probe", wim_packet_params _params = session_params())
+        std::shared_ptr<probe_packet> make(const char* _path = "/wim/probe", wim_packet_params _params = packet_test_params())
         {
             return std::make_shared<probe_packet>(std::move(_params), url(_path));
         }
@@ -161,7 +161,7 @@ TEST_F(wim_packet_test, an_exception_while_reading_ends_with_5_and_logs_no_body)
 
 TEST_F(wim_packet_test, transport_failures_never_pass_the_transport_code_on)
 {
-    auto packet = std::make_shared<probe_packet>(session_params(), "https://127.0.0.1:1/wim/probe");
+    auto packet = std::make_shared<probe_packet>(packet_test_params(), "https://127.0.0.1:1/wim/probe");
     EXPECT_EQ(packet->execute(), 2);
     EXPECT_EQ(packet->get_http_code(), -1);
 
@@ -175,7 +175,7 @@ TEST_F(wim_packet_test, transport_failures_never_pass_the_transport_code_on)
 TEST_F(wim_packet_test, the_access_token_goes_in_a_header_that_no_log_shows)
 {
     ASSERT_TRUE(service_->script_route("GET", "/wim/probe", answer(R"({"response": {"statusCode": 200, "data": {}}})")));
-    auto params = session_params();
+    auto params = packet_test_params();
     params.full_log = true;
     params.access_token = "tok-SECRET-123";
     params.token_type = "Bearer";

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-    wim_packet_params session_params()
+    wim_packet_params send_thread_params()
     {
         wim_packet_params params;
         params.aimsid = "001.1111.2222:333";
@@ -55,7 +55,7 @@ namespace
     {
     public:
         scripted_packet(std::string _name, std::string _method, int32_t _priority, std::vector<int32_t> _results, journal& _journal,
-                        wim_packet_params _params = session_params())
+                        wim_packet_params _params = send_thread_params())
             : wim_packet(std::move(_params)), name_(std::move(_name)), method_(std::move(_method)), priority_(_priority),
               results_(std::move(_results)), journal_(_journal)
         {
@@ -216,7 +216,7 @@ TEST_F(wim_send_thread_test, a_network_error_is_repeated_once)
     testing_support::log_capture log;
     auto recovers = packet("recovers", "m1", 45, {2, 0});
     auto fails_twice = packet("fails twice", "m2", 45, {44, 2});
-    auto params = session_params();
+    auto params = send_thread_params();
     params.stop_handler = [] { return true; };
     auto stopped = std::make_shared<scripted_packet>("stopped", "m3", 45, std::vector<int32_t>{2, 0}, journal_, params);
     on_core_thread([&] { sender_->set_max_parallel_packets_count(6); });
@@ -342,10 +342,10 @@ TEST_F(wim_send_thread_test, a_completion_after_the_send_thread_is_gone_calls_no
 namespace
 {
     // A real request of the main API, posted through the send thread to the fake service.
-    class probe_packet : public wim_packet
+    class send_probe_packet : public wim_packet
     {
     public:
-        probe_packet(std::string _url) : wim_packet(session_params()), url_(std::move(_url)) {}
+        send_probe_packet(std::string _url) : wim_packet(send_thread_params()), url_(std::move(_url)) {}
         int32_t init_request(const std::shared_ptr<core::http_request_simple>& _request) override
         {
             _request->set_url(url_);
@@ -388,7 +388,7 @@ TEST_F(wim_send_thread_service_test, a_dropped_connection_is_sent_again_and_comp
     ASSERT_TRUE(service_->script_route("GET", "/wim/probe", std::vector<fake_response>{dropped, ok}));
 
     auto sender = std::make_shared<wim_send_thread>();
-    auto packet = std::make_shared<probe_packet>(url("/wim/probe"));
+    auto packet = std::make_shared<send_probe_packet>(url("/wim/probe"));
     std::promise<std::pair<int32_t, bool>> done;
     core_->execute_core_context(
         [&]
