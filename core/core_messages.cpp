@@ -18,7 +18,7 @@ namespace core
 {
     namespace
     {
-        int64_t number_of(const coll_helper& _c, std::string_view _name)
+        int64_t message_number_of(const coll_helper& _c, std::string_view _name)
         {
             const ivalue* v = _c.get() ? _c.get()->get_value(_name) : nullptr;
             if (!v)
@@ -28,7 +28,7 @@ namespace core
             return v->get_as_int();
         }
 
-        QString text_of(const coll_helper& _c, std::string_view _name)
+        QString message_text_of(const coll_helper& _c, std::string_view _name)
         {
             return QString::fromUtf8(_c.get_value_as_string(_name));
         }
@@ -36,7 +36,7 @@ namespace core
         void append_if_present(QString& _line, const coll_helper& _c, std::string_view _key, const QString& _format)
         {
             if (_c.is_value_exist(_key))
-                _line += _format.arg(number_of(_c, _key));
+                _line += _format.arg(message_number_of(_c, _key));
         }
 
         void append_gui_message_details(QString& _line, std::string_view _name, const coll_helper& _c)
@@ -44,8 +44,8 @@ namespace core
             if (_name == "archive/messages/get")
             {
                 _line += QStringLiteral(" from: %1 count_early: %2 count_later: %3 after_search: %4")
-                             .arg(QString::number(number_of(_c, "from")), QString::number(number_of(_c, "count_early")),
-                                  QString::number(number_of(_c, "count_later")),
+                             .arg(QString::number(message_number_of(_c, "from")), QString::number(message_number_of(_c, "count_early")),
+                                  QString::number(message_number_of(_c, "count_later")),
                                   _c.get_value_as_bool("after_search") ? QStringLiteral("1") : QStringLiteral("0"));
             }
             else if (_name == "archive/buddies/get" || _name == "archive/log/model")
@@ -70,18 +70,18 @@ namespace core
                 append_if_present(_line, _c, "view_bottom_pending", QStringLiteral("view_bottom_pending: %1; "));
                 append_if_present(_line, _c, "view_top_pending", QStringLiteral("view_top_pending: %1; "));
                 if (_c.is_value_exist("hint"))
-                    _line += QStringLiteral("hint: %1").arg(text_of(_c, "hint"));
+                    _line += QStringLiteral("hint: %1").arg(message_text_of(_c, "hint"));
             }
             else if (_name == "voip_call")
             {
                 std::ostringstream description;
                 voip_manager::VoipManager::describe_voip_call(description, _c);
-                _line += QStringLiteral("type: %1").arg(text_of(_c, "type"));
+                _line += QStringLiteral("type: %1").arg(message_text_of(_c, "type"));
                 _line += QString::fromStdString(description.str());
             }
             else if (_name == "draft/set")
             {
-                _line += QStringLiteral(" time %1").arg(number_of(_c, "timestamp"));
+                _line += QStringLiteral(" time %1").arg(message_number_of(_c, "timestamp"));
                 _line += QStringLiteral(" sync %1").arg(_c.get_value_as_bool("sync") ? QStringLiteral("yes") : QStringLiteral("no"));
             }
         }

@@ -25,8 +25,6 @@ namespace
 {
     namespace contents = storage_writer_contents;
 
-    constexpr storage_options appending{false, false};
-    constexpr storage_options reading{true, false};
     constexpr const char* writer_key = "fault test master key";
 
     struct writer_run

@@ -11,9 +11,6 @@ using core::archive::storage_options;
 
 namespace
 {
-    constexpr storage_options appending{false, false};
-    constexpr storage_options reading{true, false};
-    constexpr storage_options replacing{false, true};
 
     struct file_kind
     {

@@ -27,6 +27,11 @@ namespace storage_testing
 {
     namespace fs = std::filesystem;
 
+    // How the tests open record files.
+    constexpr core::archive::storage_options appending{false, false};
+    constexpr core::archive::storage_options reading{true, false};
+    constexpr core::archive::storage_options replacing{false, true};
+
     // The writer the fault and crash tests cut short or kill; built beside the test program.
     inline QString storage_writer_program()
     {
