@@ -212,7 +212,15 @@ TEST_F(history_requests_test, get_history_batch_asks_one_window_per_id_or_a_cont
 
     // real ids are fresh UUIDs with the direction letter
     get_history_batch packet(wim_testing::session_params(), {"chat@corp.org", "pv", 100, 0, 5, 7}, "");
-    const auto id = run(packet, "getHistoryBatch", ok("{}"))["params"]["subreqs"][0]["subreqId"].toString();
+    const auto id = run(packet, "getHistoryBatch", ok("{}"))
+                        .value("params")
+                        .toObject()
+                        .value("subreqs")
+                        .toArray()
+                        .at(0)
+                        .toObject()
+                        .value("subreqId")
+                        .toString();
     EXPECT_EQ(id.size(), 37);
     EXPECT_TRUE(id.endsWith('d'));
 }

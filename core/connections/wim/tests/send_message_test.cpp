@@ -380,7 +380,9 @@ TEST_F(send_message_test, the_answer_gives_the_ids_or_a_result_code)
             EXPECT_EQ(packet->get_task_id(), "t");
         }
         if (i == 2)
+        {
             EXPECT_EQ(packet->get_history_version(), "v7");
+        }
     }
 
     // the asynchronous send maps the answer alike
