@@ -106,7 +106,7 @@ TEST_F(history_requests_test, get_history_reads_the_window_with_its_dialog_state
         "pinned": [{"msgId": 20, "text": "second"}],
         "patch": [{"msgId": 10, "type": "modify"}, {"msgId": 10, "type": "delete"}, {"msgId": 20, "type": "unpinned"}, {"msgId": 40, "type": "odd"}],
         "noRecentsUpdate": 2,
-        "parentTopic": {"type": 1, "chat": "parent@corp.org", "msgId": 77}
+        "parentTopic": {"type": "message", "chatId": "parent@corp.org", "messageId": 77}
     })";
     get_history packet(stable_params(), get_history_params("chat@corp.org", -1, 0, -30, ""), "");
     run(packet, "getHistory", ok(results));
