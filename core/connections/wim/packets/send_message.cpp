@@ -93,6 +93,30 @@ namespace core::wim
                 return ranges;
             };
         }
+
+        // The session id always; the contents, the plain text fields and the poll's answers unless
+        // everything is logged. Built once: every message needs one.
+        std::shared_ptr<const log_replace_functor> make_log_filter(bool _full_log)
+        {
+            auto filter = std::make_shared<log_replace_functor>();
+            log_markers::add_url_param(*filter, "aimsid", aimsid_range_evaluator());
+            if (!_full_log)
+            {
+                filter->add_message_markers();
+                log_markers::add_url_param(*filter, "message");
+                log_markers::add_url_param(*filter, "text");
+                filter->add_marker("\"responses\":", poll_answers_evaluator("[", "\"", "]"));
+                filter->add_marker("%22responses%22%3A", poll_answers_evaluator("%5B", "%22", "%5D"));
+            }
+            return filter;
+        }
+
+        const std::shared_ptr<const log_replace_functor>& log_filter(bool _full_log)
+        {
+            static const auto full = make_log_filter(true);
+            static const auto masked = make_log_filter(false);
+            return _full_log ? full : masked;
+        }
     } // namespace send_message_detail
 
     send_message::send_message(wim_packet_params _params, const std::optional<archive::scheduled_meta>& _schedule, int64_t _updated_id,
@@ -129,8 +153,9 @@ namespace core::wim
         const auto add = [&_request](const char* _name, std::string_view _value)
         { _request->push_post_parameter(_name, tools::percent_encode(_value)); };
 
-        rapidjson::Document doc(rapidjson::kObjectType);
-        auto& a = doc.GetAllocator();
+        // the JSON values of one message fit a small buffer; a pool's default first block is far larger
+        char pool_buffer[4096];
+        rapidjson::MemoryPoolAllocator<> a(pool_buffer, sizeof(pool_buffer));
 
         const auto captioned_part = [this, &a]()
         {
@@ -292,17 +317,8 @@ namespace core::wim
         if (draft_delete_time_)
             add("draftDeleteTime", std::to_string(*draft_delete_time_));
 
-        log_replace_functor filter;
-        log_markers::add_url_param(filter, "aimsid", aimsid_range_evaluator());
-        if (!get_params().full_log)
-        {
-            filter.add_message_markers();
-            log_markers::add_url_param(filter, "message");
-            log_markers::add_url_param(filter, "text");
-            filter.add_marker("\"responses\":", poll_answers_evaluator("[", "\"", "]"));
-            filter.add_marker("%22responses%22%3A", poll_answers_evaluator("%5B", "%22", "%5D"));
-        }
-        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
+        const auto& filter = log_filter(get_params().full_log);
+        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { (*filter)(_stream); });
         return wpie_success;
     }
 
