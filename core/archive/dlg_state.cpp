@@ -43,6 +43,8 @@ namespace core::archive
         no_recents_update_ = _other.no_recents_update_;
         friendly_ = _other.friendly_;
         heads_ = _other.heads_;
+        history_patch_version_ = _other.history_patch_version_;
+        parent_topic_ = _other.parent_topic_;
         *last_message_ = *_other.last_message_;
         *pinned_message_ = *_other.pinned_message_;
         return *this;

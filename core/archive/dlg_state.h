@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history_message.h"
+#include "thread_parent_topic.h"
 
 namespace core
 {
@@ -86,6 +87,14 @@ namespace core::archive
         const std::vector<dlg_state_head>& get_heads() const { return heads_; }
         void set_heads(std::vector<dlg_state_head> _heads) { heads_ = std::move(_heads); }
 
+        // The version of the history patches the service last reported for the chat.
+        const std::string& get_history_patch_version() const { return history_patch_version_; }
+        void set_history_patch_version(std::string _version) { history_patch_version_ = std::move(_version); }
+
+        // The topic a thread's chat belongs to; none for an ordinary chat.
+        const std::optional<thread_parent_topic>& get_parent_topic() const { return parent_topic_; }
+        void set_parent_topic(thread_parent_topic _topic) { parent_topic_ = std::move(_topic); }
+
         // The GUI form. _time_offset: local time minus the service's, in seconds; _reference_time: the
         // last fetch, in the service's seconds since 1970; a chat is shown only while that fetch is recent.
         void serialize(icollection* _coll, int64_t _time_offset, int64_t _reference_time, bool _serialize_message) const;
@@ -109,6 +118,8 @@ namespace core::archive
         bool no_recents_update_ = false;
         std::string friendly_;
         std::vector<dlg_state_head> heads_;
+        std::string history_patch_version_;
+        std::optional<thread_parent_topic> parent_topic_;
         // never null
         std::unique_ptr<history_message> last_message_;
         std::unique_ptr<history_message> pinned_message_;

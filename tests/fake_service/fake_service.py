@@ -381,6 +381,23 @@ def decode_body(raw, content_encoding, dictionary=None):
         return raw, "cannot decode %s body: %s" % (encoding, e)
 
 
+def record_fields(entry, body, content_type):
+    """A form body as its fields in wire order ("form": [[name, value], ...], values decoded), a JSON
+    body as its value ("json")."""
+    text = body.decode("utf-8", errors="replace")
+    if content_type.split(";")[0].strip().lower() == "application/x-www-form-urlencoded":
+        fields = []
+        for pair in text.split("&") if text else []:
+            name, _, value = pair.partition("=")
+            fields.append([urllib.parse.unquote(name), urllib.parse.unquote(value)])
+        entry["form"] = fields
+    elif text[:1] in ("{", "["):
+        try:
+            entry["json"] = json.loads(text)
+        except ValueError:
+            pass
+
+
 def answer(state, scheme, protocol, connection, method, target, headers, raw):
     """Records one complete request and returns the scripted Response (both protocols)."""
     url = urllib.parse.urlsplit(target)
@@ -400,6 +417,7 @@ def answer(state, scheme, protocol, connection, method, target, headers, raw):
     }
     if decode_error:
         entry["decode_error"] = decode_error
+    record_fields(entry, body, fields.get("content-type", ""))
     route = state.find_route(method, urllib.parse.unquote(url.path), url.query)
     response = route.respond(entry).for_request(state, entry) if route else Response.not_found()
     entry["status"] = response.status

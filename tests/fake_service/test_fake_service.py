@@ -184,6 +184,18 @@ class FakeServiceTest(unittest.TestCase):
                     self.assertEqual(base64.b64decode(r["raw_base64"]), body)
                 self.assertNotIn("decode_error", r)
 
+    def test_form_fields_and_json_bodies_are_recorded_as_sent(self):
+        form = b"b=2&a=x%20y%26z&empty=&plus=%2B"
+        self.svc.get("/form", method="POST", body=form, headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.svc.get("/json", method="POST", body=b'{"params": {"sn": "c"}}', headers={"Content-Type": "application/json"})
+        self.svc.get("/text", method="POST", body=b"{not json", headers={"Content-Type": "text/plain"})
+        form_request, json_request, text_request = self.requests(min_count=3)
+        self.assertEqual(form_request["form"], [["b", "2"], ["a", "x y&z"], ["empty", ""], ["plus", "+"]])
+        self.assertNotIn("json", form_request)
+        self.assertEqual(json_request["json"], {"params": {"sn": "c"}})
+        self.assertNotIn("form", json_request)
+        self.assertNotIn("json", text_request)
+
     def test_zstd_with_a_named_dictionary_both_ways(self):
         name = "im-zstd-dict-desktop-request-210720.zdict"
         zdict = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zdicts", name)

@@ -63,6 +63,9 @@ namespace
         r.body = QByteArray::fromBase64(_o["body_base64"].toString().toLatin1());
         r.raw_body = QByteArray::fromBase64(_o["raw_base64"].toString().toLatin1());
         r.decode_error = _o["decode_error"].toString();
+        for (const auto& f : _o["form"].toArray())
+            r.form.emplace_back(f.toArray().at(0).toString(), f.toArray().at(1).toString());
+        r.json = _o["json"];
         r.status = _o["status"].toInt();
         r.protocol = _o["protocol"].toString();
         r.connection = _o["connection"].toInt();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <map>
@@ -51,6 +52,10 @@ namespace testing_support
         header_list headers;
         QByteArray body;     // decoded from gzip/zstd when Content-Encoding says so
         QByteArray raw_body; // as received
+        // A form body ("application/x-www-form-urlencoded") as its fields in wire order, decoded.
+        std::vector<std::pair<QString, QString>> form;
+        // A body that is JSON text, parsed; null otherwise.
+        QJsonValue json;
         QString decode_error;
         int status = 0; // what the service answered
 

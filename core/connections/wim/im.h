@@ -39,6 +39,7 @@ namespace core
 namespace core::archive
 {
     class call_log_cache;
+    struct delete_message;
     struct draft;
 } // namespace core::archive
 
@@ -76,6 +77,11 @@ namespace core::wim
     class session_scheduler;
     class wim_packet;
     class wim_send_thread;
+    class send_message;
+    class get_history;
+    class get_history_batch;
+    struct get_history_params;
+    struct get_history_batch_params;
 
     enum class force_save
     {
@@ -263,6 +269,45 @@ namespace core::wim
         static int32_t get_presence_save_skips();
         static void reset_presence_save_skips();
 
+        // Sending (im_sending.cpp): one pending message to the service; the handler gets the result
+        // and the request with the ids of the answer. An empty request id sends the message's own.
+        struct send_message_handler
+        {
+            std::function<void(int32_t, const std::shared_ptr<wim::send_message>&)> on_result;
+        };
+        std::shared_ptr<send_message_handler> send_pending_message_async(const archive::not_sent_message_sptr& _pending,
+                                                                         const std::string& _request_id = {});
+
+        // History requests (im_history.cpp); the handler gets the result and the request with its answer.
+        template <class T> struct history_handler
+        {
+            std::function<void(int32_t, const std::shared_ptr<T>&)> on_result;
+        };
+        std::shared_ptr<history_handler<get_history>> get_history_from_server(const get_history_params& _params);
+        std::shared_ptr<history_handler<get_history_batch>> get_history_batch_from_server(const get_history_batch_params& _params);
+        // One request for the deletions for the user, one for those for everybody, in that order.
+        std::vector<std::shared_ptr<async_task_handlers>> delete_messages_on_server(const std::string& _contact,
+                                                                                    const std::vector<archive::delete_message>& _messages);
+        std::shared_ptr<async_task_handlers> delete_history_on_server(const std::string& _contact, int64_t _up_to_id);
+        std::shared_ptr<async_task_handlers> hide_chat_on_server(const std::string& _contact, int64_t _last_msg_id);
+
+        // Chat information and administration (im_chats.cpp).
+        void get_chat_info(int64_t _seq, const std::string& _aimid, const std::string& _stamp, int32_t _limit) override;
+        void get_chat_home(int64_t _seq, const std::string& _tag) override;
+        void add_members(std::string _aimid, std::vector<std::string> _members, bool _unblock) override;
+        void remove_members(std::string _aimid, std::vector<std::string> _members) override;
+        void create_chat(int64_t _seq, const std::string& _aimid, const std::string& _name, std::vector<std::string> _members,
+                         chat_params _params) override;
+        void mod_chat_params(int64_t _seq, const std::string& _aimid, chat_params _params) override;
+        void mod_chat_name(int64_t _seq, const std::string& _aimid, const std::string& _name) override;
+        void mod_chat_about(int64_t _seq, const std::string& _aimid, const std::string& _about) override;
+        void mod_chat_rules(int64_t _seq, const std::string& _aimid, const std::string& _rules) override;
+        void block_chat_member(int64_t _seq, const std::string& _aimid, const std::string& _contact, bool _block,
+                               bool _remove_messages) override;
+        void set_chat_member_role(int64_t _seq, const std::string& _aimid, const std::string& _contact, const std::string& _role) override;
+        void resolve_pending(int64_t _seq, const std::string& _aimid, const std::vector<std::string>& _contacts, bool _approve) override;
+        void join_live_chat(int64_t _seq, const std::string& _stamp) override;
+
         // Identity providers and silent tokens.
         void get_providers_list(int64_t _seq) override;
         void provider_auth_callback(int64_t _seq, const std::string& _code, const std::string& _state) override;
@@ -369,6 +414,8 @@ namespace core::wim
         void run_later(std::chrono::milliseconds _delay, std::function<void()> _function);
         void post_to_gui(std::string_view _name, int64_t _seq, coll_helper& _params) const;
         void post_to_gui(std::string_view _name, int64_t _seq) const;
+        // Posts a request whose answer the GUI hears only as "error" in _result_name.
+        void post_simple_chat_request(int64_t _seq, std::shared_ptr<wim_packet> _packet, std::string_view _result_name);
         void force_logout(bool _is_auth_error, std::string_view _reason) const;
         void stop_timer(int32_t& _timer_id);
         void start_oauth_refresh_timer();

@@ -20,11 +20,6 @@ namespace core::wim
             static std::atomic<int32_t> counter{0};
             return counter.fetch_add(1, std::memory_order_relaxed) + 1;
         }
-
-        int64_t now_seconds()
-        {
-            return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-        }
     } // namespace
 
     kestrum_packet::kestrum_packet(wim_packet_params _params) : wim_packet(std::move(_params)), request_number_(next_request_number()) {}

@@ -81,4 +81,16 @@ namespace core::wim
 
     // Gives the dialog state the parsed message that its last message id names, when there is one.
     void set_last_message_from(const archive::history_block& _messages, archive::dlg_state& _state);
+
+    // The chat-list heads of a history answer's "lastMessageHeads": (member id, friendly name).
+    inline std::vector<std::pair<std::string, std::string>> parse_last_message_heads(const rapidjson::Value& _array,
+                                                                                     const archive::persons_map& _persons)
+    {
+        return resolve_person_names(_array, _persons);
+    }
+
+    inline void update_last_message(const archive::history_block& _messages, archive::dlg_state& _state)
+    {
+        set_last_message_from(_messages, _state);
+    }
 } // namespace core::wim

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <exception>
 #include <mutex>
@@ -19,7 +20,6 @@ namespace core::wim
     {
         constexpr uint32_t status_invalid_access_token = 40107;
         constexpr std::string_view authorization_marker = "Authorization: ";
-
 
         bool has_unsigned_member(const rapidjson::Value& _object, const char* _name, uint32_t _value)
         {
@@ -378,6 +378,18 @@ namespace core::wim
     bool wim_packet::resend_after_temporary_error() const
     {
         return false;
+    }
+
+    std::string wim_packet::make_uuid() const
+    {
+        return params_.uuid_source ? params_.uuid_source() : utils::generate_uuid();
+    }
+
+    int64_t wim_packet::now_seconds() const
+    {
+        if (params_.clock_source)
+            return params_.clock_source();
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     }
 
     void wim_packet::set_params(wim_packet_params _params)

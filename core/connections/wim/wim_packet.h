@@ -105,6 +105,10 @@ namespace core::wim
         virtual bool resend_after_temporary_error() const;
 
         const wim_packet_params& get_params() const { return params_; }
+        // A fresh UUID without braces, from the parameters' source when they have one.
+        std::string make_uuid() const;
+        // Seconds since 1970 on the local clock, from the parameters' source when they have one.
+        int64_t now_seconds() const;
         void set_params(wim_packet_params _params);
         int32_t get_repeat_count() const { return repeat_count_; }
         bool is_stopped() const;

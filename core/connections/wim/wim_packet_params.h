@@ -30,6 +30,10 @@ namespace core::wim
         std::optional<std::string> refresh_token;
         std::optional<std::string> id_token;
         std::optional<std::string> token_type;
+        // Sources of fresh request UUIDs and of the clock (seconds since 1970); tests set them so that
+        // bodies come out the same on every run. Empty: random UUIDs and the system clock.
+        std::function<std::string()> uuid_source;
+        std::function<int64_t()> clock_source;
 
         // A fresh number of the process-wide counter; any thread may build parameters.
         static int64_t next_serial()

@@ -1,0 +1,71 @@
+// The session's history requests to the service: windows, batches, deletions and hidden chats.
+#include "im.h"
+
+#include "core/archive/delete_message.h"
+#include "core/features.h"
+#include "packets/del_history.h"
+#include "packets/del_message_batch.h"
+#include "packets/get_history.h"
+#include "packets/get_history_batch.h"
+#include "packets/hide_chat.h"
+
+namespace core::wim
+{
+    std::shared_ptr<im::history_handler<get_history>> im::get_history_from_server(const get_history_params& _params)
+    {
+        auto handler = std::make_shared<history_handler<get_history>>();
+        auto params = build_packet_params();
+        auto packet = std::make_shared<get_history>(params, _params, params.locale);
+        post_packet(packet)->on_result = [packet, handler](int32_t _result)
+        {
+            if (handler->on_result)
+                handler->on_result(_result, packet);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<im::history_handler<get_history_batch>> im::get_history_batch_from_server(const get_history_batch_params& _params)
+    {
+        auto handler = std::make_shared<history_handler<get_history_batch>>();
+        auto params = build_packet_params();
+        auto locale = params.locale;
+        auto packet = std::make_shared<get_history_batch>(std::move(params), _params, std::move(locale));
+        post_packet(packet)->on_result = [packet, handler](int32_t _result)
+        {
+            if (handler->on_result)
+                handler->on_result(_result, packet);
+        };
+        return handler;
+    }
+
+    std::vector<std::shared_ptr<async_task_handlers>> im::delete_messages_on_server(const std::string& _contact,
+                                                                                    const std::vector<archive::delete_message>& _messages)
+    {
+        // for me, then for everybody; each group in queue order
+        std::vector<int64_t> ids[2];
+        for (const auto& message : _messages)
+            ids[message.for_all ? 1 : 0].push_back(message.id);
+
+        std::vector<std::shared_ptr<async_task_handlers>> handlers;
+        for (const bool shared : {false, true})
+        {
+            auto& group = ids[shared ? 1 : 0];
+            if (group.empty())
+                continue;
+            auto packet = std::make_shared<del_message_batch>(build_packet_params(), std::move(group), _contact, shared,
+                                                              features::silent_message_delete());
+            handlers.push_back(post_packet(packet));
+        }
+        return handlers;
+    }
+
+    std::shared_ptr<async_task_handlers> im::delete_history_on_server(const std::string& _contact, int64_t _up_to_id)
+    {
+        return post_packet(std::make_shared<del_history>(build_packet_params(), _up_to_id, _contact));
+    }
+
+    std::shared_ptr<async_task_handlers> im::hide_chat_on_server(const std::string& _contact, int64_t _last_msg_id)
+    {
+        return post_packet(std::make_shared<hide_chat>(build_packet_params(), _contact, _last_msg_id));
+    }
+} // namespace core::wim
