@@ -28,12 +28,12 @@ GraphiteSender::GraphiteSender(const QString& _dataPath, const QString& _login) 
 
 void GraphiteSender::addEvent(GraphiteEvent _event, const QStringList& _tags)
 {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard lock(mutex_);
     events_.push_back({graphiteEventName(_event), _tags});
 }
 
 QVector<GraphiteSender::RecordedEvent> GraphiteSender::recordedEvents() const
 {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard lock(mutex_);
     return events_;
 }
