@@ -35,5 +35,7 @@ void GraphiteSender::addEvent(GraphiteEvent _event, const QStringList& _tags)
 QVector<GraphiteSender::RecordedEvent> GraphiteSender::recordedEvents() const
 {
     std::lock_guard lock(mutex_);
-    return events_;
+    // A copy of its own, not one sharing the list: a caller iterating it would detach it outside
+    // the lock while addEvent grows the list on another thread.
+    return QVector<RecordedEvent>(events_.cbegin(), events_.cend());
 }
