@@ -276,6 +276,14 @@ namespace core::dump
         g_sys_handler = 0;
         g_crashing = false;
 
+        // read here, once: threads that start together all ask for it while installing their
+        // handlers, and none may see it half set
+        dump_type_ = 0;
+        std::ifstream setting(QFile::encodeName(data_folder_ + QStringLiteral("/settings/dump_type.txt")).toStdString());
+        if (int value = 0; setting >> value)
+            dump_type_ = value == 0 ? -1 : (value == 2 ? 2 : 0);
+        g_dump_type = dump_type_;
+
         // the first backtrace loads the unwinder, which allocates: not in a signal handler
         void* frames[2];
         ::backtrace(frames, 2);
@@ -283,18 +291,8 @@ namespace core::dump
 
     crash_handler::~crash_handler() = default;
 
-    int crash_handler::dump_type()
+    int crash_handler::dump_type() const
     {
-        if (!dump_type_read_)
-        {
-            dump_type_read_ = true;
-            dump_type_ = 0;
-            std::ifstream setting(QFile::encodeName(data_folder_ + QStringLiteral("/settings/dump_type.txt")).toStdString());
-            int value = 0;
-            if (setting >> value)
-                dump_type_ = value == 0 ? -1 : (value == 2 ? 2 : 0);
-            g_dump_type = dump_type_;
-        }
         return dump_type_;
     }
 

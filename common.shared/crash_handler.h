@@ -19,9 +19,10 @@ namespace core::dump
         crash_handler(std::string _product_name, const QString& _data_folder);
         virtual ~crash_handler();
 
-        // The setting "settings/dump_type.txt" of the data folder, read once: -1 when it holds 0
-        // (crash handling off), 2 when it holds 2 (full reports, with the memory map), else 0.
-        int dump_type();
+        // The setting "settings/dump_type.txt" of the data folder, read once when the handler is
+        // made: -1 when it holds 0 (crash handling off), 2 when it holds 2 (full reports, with
+        // the memory map), else 0.
+        int dump_type() const;
 
         // SIGABRT, for the whole process.
         void install_process_handlers();
@@ -44,8 +45,7 @@ namespace core::dump
         std::string product_name_;
         QString data_folder_;
         QString report_path_;
-        bool dump_type_read_ = false;
-        int dump_type_ = -1;
+        int dump_type_ = 0;
     };
 
     // Owns the process's crash handler, made on first use from the product configuration.

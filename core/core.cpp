@@ -525,6 +525,8 @@ namespace core
 
     std::shared_ptr<async_task_handlers> core_dispatcher::run_async_function(std::function<int32_t()> _work)
     {
+        // queued under the lock, so that the stop cannot destroy the executer meanwhile
+        std::lock_guard<std::mutex> lock(async_executer_mutex_);
         if (!async_executer_)
             return std::make_shared<async_task_handlers>();
         return async_executer_->run_async_function(std::move(_work));

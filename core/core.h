@@ -198,11 +198,11 @@ namespace core
             std::function<void(int32_t)> set_transfer_limit; // the curl handler's parallel limit
             // URL -> body, status code; false when the transport failed.
             std::function<bool(const std::string&, std::string&, int32_t&)> download;
-            std::function<std::string()> app_dev_id;          // application option "dev_id"
-            std::function<uint32_t()> app_update_interval;    // application option "update_interval", seconds
-            std::function<bool()> external_config_loaded;      // the external configuration's state flag
-            std::function<std::string()> crash_report_url;      // host type 1 of the host table
-            std::function<bool()> api_version_changed;          // after an external configuration change
+            std::function<std::string()> app_dev_id;       // application option "dev_id"
+            std::function<uint32_t()> app_update_interval; // application option "update_interval", seconds
+            std::function<bool()> external_config_loaded;  // the external configuration's state flag
+            std::function<std::string()> crash_report_url; // host type 1 of the host table
+            std::function<bool()> api_version_changed;     // after an external configuration change
         };
         // Any thread.
         void set_service_links(service_links _links);
@@ -311,6 +311,9 @@ namespace core
         mutable std::mutex scheduler_mutex_;
         // The HTTP transport's threads take the dictionaries while the start or the stop sets them.
         mutable std::mutex zstd_helper_mutex_;
+        // Any thread queues background work, the executer's own tasks among them, while the stop
+        // takes the executer away.
+        mutable std::mutex async_executer_mutex_;
     };
 
     // The process's dispatcher, created and destroyed by the core instance.

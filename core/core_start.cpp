@@ -247,7 +247,11 @@ namespace core
 
         std::atomic_store(&proxy_settings_manager_, std::make_shared<proxy_settings_manager>(*core_settings_));
 
-        async_executer_ = std::make_unique<async_executer>("core_async_executer", 1, false);
+        {
+            auto executer = std::make_unique<async_executer>("core_async_executer", 1, false);
+            std::lock_guard<std::mutex> lock(async_executer_mutex_);
+            async_executer_ = std::move(executer);
+        }
         {
             auto timers = std::make_unique<scheduler>();
             std::lock_guard<std::mutex> lock(scheduler_mutex_);
@@ -325,8 +329,15 @@ namespace core
 
         statistics_.reset();
 
-        // runs its queued work first; the completions queue up behind the stop
-        async_executer_.reset();
+        // Taken out under the lock, destroyed outside it: its destruction runs the queued work
+        // first, and work that queues more meanwhile (the DNS cache saving itself) finds no
+        // executer instead of one being destroyed. The completions queue up behind the stop.
+        std::unique_ptr<async_executer> executer;
+        {
+            std::lock_guard<std::mutex> lock(async_executer_mutex_);
+            executer = std::move(async_executer_);
+        }
+        executer.reset();
 
         if (updates_manager_)
         {

@@ -17,6 +17,7 @@ namespace core
 
     void curl_easy_handler::start_workers()
     {
+        tools::prepare_thread_crash_handlers();
         const auto create = [](std::mutex& _mutex, std::unique_ptr<tools::threadpool>& _pool, const char* _name, int32_t _count)
         {
             auto pool = std::make_unique<tools::threadpool>(_name, _count);

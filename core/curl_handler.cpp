@@ -1,5 +1,7 @@
 #include "curl_handler.h"
 
+#include <cstdlib>
+
 #include <curl/curl.h>
 
 #include "curl_context.h"
@@ -45,6 +47,12 @@ namespace core
     void curl_handler::init()
     {
         curl_global_init(CURL_GLOBAL_ALL);
+        // The stop of the core stops and joins the transport's threads. A program that ends with
+        // them still running (no stop) has them stopped at exit by this, registered after curl's
+        // first set-up registered OpenSSL's clean-up, so it runs before it. Left to the
+        // destruction of this object, they would outlive OpenSSL and the statics made after it.
+        static const bool stops_at_exit = std::atexit([] { instance().cleanup(); }) == 0;
+        (void)stops_at_exit;
         easy_handler_->init();
         multi_handler_->init();
     }

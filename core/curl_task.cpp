@@ -61,7 +61,13 @@ namespace core
         }
 
         if (_handle)
+        {
+            // The thread keeps this handle for its next transfer. A reset alone forgets the list of
+            // cookie files without freeing it and keeps the cookies; clearing the list frees it and
+            // drops the cookies, so no transfer inherits another's.
+            curl_easy_setopt(_handle, CURLOPT_COOKIEFILE, nullptr);
             curl_easy_reset(_handle);
+        }
     }
 
     std::pair<CURL*, CURLcode> curl_task::init_handler()

@@ -2,7 +2,9 @@
 // reading must never crash or leave the input, and must end with one of the envelope's codes.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/connections/wim/wim_packet.h"
 #include "core/tools/binary_stream.h"
@@ -39,6 +41,26 @@ namespace
         }
     };
 } // namespace
+
+// The deep-nesting seed is 100 KB, and libFuzzer takes its largest seed as the input limit: every
+// input would then be up to 100 KB and a run crawls. A few KB still nest thousands of levels
+// deep. A -max_len given on the command line wins (-max_len=200000 reads the whole seed).
+extern "C" int LLVMFuzzerInitialize(int* _argc, char*** _argv)
+{
+    for (int i = 1; i < *_argc; ++i)
+    {
+        if (std::strncmp((*_argv)[i], "-max_len=", 9) == 0)
+            return 0;
+    }
+    static char max_len[] = "-max_len=4096";
+    static std::vector<char*> args;
+    args.assign(*_argv, *_argv + *_argc);
+    args.push_back(max_len);
+    args.push_back(nullptr);
+    *_argc = static_cast<int>(args.size()) - 1;
+    *_argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {

@@ -36,7 +36,6 @@ namespace
     // Runs _crash in a forked child with the crash handler set up, and reports how the child ended.
     outcome crash_in_child(crash_handler& _handler, const std::function<void()>& _crash, handlers _handlers = handlers::installed)
     {
-        _handler.dump_type(); // read here, before the fork
         const pid_t child = fork();
         if (child == 0)
         {
@@ -56,6 +55,25 @@ namespace
         result.code = result.exited ? WEXITSTATUS(status) : -1;
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return result;
+    }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PALVEX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PALVEX_SANITIZED 1
+#endif
+#endif
+
+    // Whether the child ended by the system's handling of _signal. Under a sanitizer that handling
+    // is the sanitizer's own handler: it reports the fault and exits with a failure code.
+    bool ended_by_the_system(const outcome& _result, int _signal)
+    {
+#ifdef PALVEX_SANITIZED
+        if (_result.exited && _result.code != 0)
+            return true;
+#endif
+        return _result.signal == _signal;
     }
 
     void null_write()
@@ -171,8 +189,7 @@ TEST(CrashHandler, OffFullOrLeftToTheSystem)
         QTemporaryDir data;
         write_setting(data.path(), "0");
         crash_handler handler("palvex", data.path());
-        const auto result = crash_in_child(handler, null_write);
-        EXPECT_EQ(result.signal, SIGSEGV);
+        EXPECT_TRUE(ended_by_the_system(crash_in_child(handler, null_write), SIGSEGV));
         EXPECT_TRUE(reports(data.path()).isEmpty());
     }
     {
@@ -189,11 +206,10 @@ TEST(CrashHandler, OffFullOrLeftToTheSystem)
     {
         QTemporaryDir data;
         crash_handler handler("palvex", data.path());
-        EXPECT_EQ(crash_in_child(handler, null_write, handlers::left_to_the_system).signal, SIGSEGV);
-        EXPECT_EQ(crash_in_child(
-                      handler, [] { std::abort(); }, handlers::left_to_the_system)
-                      .signal,
-                  SIGABRT);
+        EXPECT_TRUE(ended_by_the_system(crash_in_child(handler, null_write, handlers::left_to_the_system), SIGSEGV));
+        EXPECT_TRUE(ended_by_the_system(crash_in_child(
+                                            handler, [] { std::abort(); }, handlers::left_to_the_system),
+                                        SIGABRT));
         EXPECT_TRUE(reports(data.path()).isEmpty());
     }
 }

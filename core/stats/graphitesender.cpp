@@ -28,12 +28,14 @@ GraphiteSender::GraphiteSender(const QString& _dataPath, const QString& _login) 
 
 void GraphiteSender::addEvent(GraphiteEvent _event, const QStringList& _tags)
 {
-    QMutexLocker lock(&mutex_);
+    std::lock_guard lock(mutex_);
     events_.push_back({graphiteEventName(_event), _tags});
 }
 
 QVector<GraphiteSender::RecordedEvent> GraphiteSender::recordedEvents() const
 {
-    QMutexLocker lock(&mutex_);
-    return events_;
+    std::lock_guard lock(mutex_);
+    // A copy of its own, not one sharing the list: a caller iterating it would detach it outside
+    // the lock while addEvent grows the list on another thread.
+    return QVector<RecordedEvent>(events_.cbegin(), events_.cend());
 }

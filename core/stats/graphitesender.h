@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <mutex>
 
 enum class GraphiteEvent
 {
@@ -45,6 +46,7 @@ public:
 private:
     const QString dataPath_;
     const QString login_;
-    mutable QMutex mutex_;
+    // std::mutex: core threads record while others read, and ThreadSanitizer sees this lock
+    mutable std::mutex mutex_;
     QVector<RecordedEvent> events_;
 };

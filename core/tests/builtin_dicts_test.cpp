@@ -30,5 +30,7 @@ TEST(builtin_dicts_test, both_dictionaries_are_zstd_dictionaries_of_the_register
     }
     EXPECT_EQ(core::zdicts::builtin_request_dict_bytes, 141206u);
     EXPECT_EQ(core::zdicts::builtin_response_dict_bytes, 129641u);
-    EXPECT_EQ(core::builtin_request_dict_data(), core::builtin_request_dict_data());
+    // the embedded arrays themselves, not copies
+    EXPECT_EQ(core::builtin_request_dict_data(), core::zdicts::builtin_request_dict);
+    EXPECT_EQ(core::builtin_response_dict_data(), core::zdicts::builtin_response_dict);
 }

@@ -149,7 +149,8 @@ TEST_F(core_bridge_test, ThemeMetadataAndUserFolders)
     }
     link();
     ASSERT_TRUE(gui_->wait_for(core_testing::start_message_count));
-    const auto& theme = gui_->messages()[1].params;
+    const auto messages = gui_->messages(); // a copy: the message list goes on growing
+    const auto& theme = messages[1].params;
 
     core::istream* meta = theme.get_value_as_stream("meta");
     ASSERT_NE(meta, nullptr);

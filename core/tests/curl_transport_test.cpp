@@ -301,7 +301,8 @@ TEST_F(curl_transport_test, a_stall_shorter_than_the_window_completes_and_a_long
     fake_response short_stall = answer("0123456789");
     short_stall.stall_seconds = 1;
     fake_response long_stall = answer("0123456789");
-    long_stall.stall_seconds = 4;
+    // Far beyond the window: only the window can end this transfer, so its failure is the proof.
+    long_stall.stall_seconds = 60;
     // Stalled before the first body byte: curl averages its speed over a few seconds, and earlier bytes would
     // keep that average up after the stall began.
     long_stall.split_at = 0;
@@ -315,13 +316,37 @@ TEST_F(curl_transport_test, a_stall_shorter_than_the_window_completes_and_a_long
 
     auto first = std::async(std::launch::async, [&] { return quick.get(); });
     testing_support::log_capture log;
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(stuck.get(), completion_code::failed);
-    const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(first.get(), completion_code::success);
     EXPECT_EQ(http_testing::body_of(quick), "0123456789");
-    EXPECT_LT(elapsed, std::chrono::milliseconds(3900));
     EXPECT_TRUE(log.contains("curl_easy_perform result is 28 ("));
+}
+
+// The worker thread keeps its curl handle from one transfer to the next: cookies follow the
+// redirects of one transfer and end with it.
+TEST_F(curl_transport_test, cookies_follow_redirects_and_end_with_their_transfer)
+{
+    fake_response login = answer("", 302);
+    login.headers = {{"Location", "/landing"}, {"Set-Cookie", "sid=abc123; Path=/"}};
+    ASSERT_TRUE(service_->script_route("GET", "/login", login));
+    ASSERT_TRUE(service_->script_route("GET", "/landing", answer("in")));
+    ASSERT_TRUE(service_->script_route("GET", "/after", answer("next")));
+
+    // the low band has one thread: both transfers use its handle
+    core::http_request_simple first("test", 200);
+    first.set_url(url("/login"));
+    ASSERT_EQ(first.get(), completion_code::success);
+    EXPECT_EQ(http_testing::body_of(first), "in");
+    core::http_request_simple second("test", 200);
+    second.set_url(url("/after"));
+    ASSERT_EQ(second.get(), completion_code::success);
+
+    const auto received = service_->requests();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].path, "/landing");
+    EXPECT_EQ(received[1].header("Cookie").toStdString(), "sid=abc123");
+    EXPECT_EQ(received[2].path, "/after");
+    EXPECT_EQ(received[2].header("Cookie").toStdString(), "");
 }
 
 TEST_F(curl_transport_test, a_dropped_connection_fails)
@@ -464,7 +489,7 @@ TEST_F(curl_transport_test, a_proxy_in_use_gets_the_transfer_and_its_credentials
     const auto received = service_->requests();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].header("Host"), "service.example.invalid");
-    const auto expected = "Basic " + QByteArray("corp:user:pa:ss word").toBase64();
+    const QByteArray expected = "Basic " + QByteArray("corp:user:pa:ss word").toBase64();
     EXPECT_EQ(received[0].header("Proxy-Authorization"), QString::fromLatin1(expected));
     // In the short log and in curl's own log.
     EXPECT_EQ(log.count("Proxy-Authorization: ****"), 2);
@@ -554,23 +579,24 @@ TEST_F(curl_transport_test, traffic_is_counted_and_reported_after_more_than_thre
 }
 
 // Runs as its own ctest entry (see core/CMakeLists.txt): it waits out the real default window.
-TEST_F(curl_transport_test, slow_the_default_window_lets_a_five_second_stall_pass_and_ends_a_twelve_second_one)
+TEST_F(curl_transport_test, slow_the_default_window_lets_a_five_second_stall_pass_and_ends_a_longer_one)
 {
     load_app_ini("");
     ASSERT_EQ(core::configuration::get_app_config()->curl_timeout(), 8);
 
     fake_response five = answer("0123456789");
     five.stall_seconds = 5;
-    fake_response twelve = answer("0123456789");
-    twelve.stall_seconds = 12;
-    twelve.split_at = 0;
+    // Far beyond the window: only the window can end this transfer.
+    fake_response endless = answer("0123456789");
+    endless.stall_seconds = 100;
+    endless.split_at = 0;
     ASSERT_TRUE(service_->script_route("GET", "/five", five));
-    ASSERT_TRUE(service_->script_route("GET", "/twelve", twelve));
+    ASSERT_TRUE(service_->script_route("GET", "/endless", endless));
 
     core::http_request_simple passes("test", 10);
     passes.set_url(url("/five"));
     core::http_request_simple fails("test", 10);
-    fails.set_url(url("/twelve"));
+    fails.set_url(url("/endless"));
 
     const auto started = std::chrono::steady_clock::now();
     auto first = std::async(std::launch::async, [&] { return passes.get(); });
@@ -578,6 +604,6 @@ TEST_F(curl_transport_test, slow_the_default_window_lets_a_five_second_stall_pas
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(first.get(), completion_code::success);
     EXPECT_EQ(http_testing::body_of(passes), "0123456789");
+    // a machine under load may take longer, never shorter
     EXPECT_GE(elapsed, std::chrono::seconds(8));
-    EXPECT_LT(elapsed, std::chrono::seconds(12));
 }

@@ -4,6 +4,11 @@
 
 namespace core::tools
 {
+    void prepare_thread_crash_handlers()
+    {
+        core::dump::get_crash_handler();
+    }
+
     void install_thread_crash_handlers()
     {
         core::dump::get_crash_handler().install_thread_handlers();

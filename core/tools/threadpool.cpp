@@ -24,6 +24,7 @@ namespace core::tools
     threadpool::threadpool(std::string_view _name, unsigned _count, thread_exit_hook _on_thread_exit, bool _trace)
         : on_task_finished_([](int64_t, std::string_view) {}), trace_(_trace)
     {
+        prepare_thread_crash_handlers();
         workers_.reserve(_count);
         worker_ids_.reserve(_count);
         try

@@ -82,7 +82,8 @@ TEST_F(data_masking_test, mask_value_by_hint)
     EXPECT_EQ(MaskFormatter::maskValue(QByteArray("ab:cd:e"), DataMasking::SessionId), "**:cd:e");
     EXPECT_EQ(MaskFormatter::maskValue(QByteArray("ab:cd"), DataMasking::Token), "*****");
     EXPECT_EQ(MaskFormatter::maskValue(QByteArray("abc"), DataMasking::SessionId), "***");
-    EXPECT_EQ(MaskFormatter::maskValue(QByteArray("ab:c"), DataMasking::PatternHint(7)), "****");
+    // an unknown hint masks whole (3: neither hint, yet inside the enum's range of values)
+    EXPECT_EQ(MaskFormatter::maskValue(QByteArray("ab:c"), DataMasking::PatternHint(3)), "****");
 }
 
 TEST_F(data_masking_test, registry_ignores_repeats_refuses_empty_and_survives_clear)

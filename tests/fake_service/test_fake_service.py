@@ -235,16 +235,27 @@ class FakeServiceTest(unittest.TestCase):
         conn.close()
 
     def test_delay_and_stall(self):
+        # Lower bounds only: a loaded machine may take longer, never shorter.
         self.route("/slow", {"body": "ab" * 1000, "delay": 0.5, "stall": 1})
         conn = self.svc.https()
         start = time.monotonic()
         conn.request("GET", "/slow")
         r = conn.getresponse()
         self.assertGreaterEqual(time.monotonic() - start, 0.5)
-        first = r.read(1000)  # split_at defaults to half the body
-        self.assertLess(time.monotonic() - start, 1.3)
-        self.assertEqual(first + r.read(), b"ab" * 1000)
+        self.assertEqual(r.read(), b"ab" * 1000)
         self.assertGreaterEqual(time.monotonic() - start, 1.5)
+        conn.close()
+
+        # The stall comes after the first half (split_at defaults to half the body): that half
+        # arrives, the rest stays away for far longer than the test waits.
+        self.route("/stuck", {"body": "ab" * 1000, "stall": 60})
+        conn = self.svc.https()
+        conn.request("GET", "/stuck")
+        r = conn.getresponse()
+        self.assertEqual(r.read(1000), b"ab" * 500)
+        conn.sock.settimeout(0.5)
+        with self.assertRaises(TimeoutError):
+            r.read(1)
         conn.close()
 
     def test_held_answer_waits_for_release_or_its_limit(self):
@@ -264,9 +275,8 @@ class FakeServiceTest(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(results, [])
         self.assertEqual(self.svc.ok(cmd="release", path="/poll", count=1)["released"], 1)
-        for _ in range(100):
-            if results:
-                break
+        deadline = time.monotonic() + 10
+        while not results and time.monotonic() < deadline:
             time.sleep(0.02)
         self.assertEqual(len(results), 1)
         self.assertEqual(self.svc.ok(cmd="held", path="/poll")["count"], 1)
@@ -291,22 +301,21 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(len(self.requests()), 2)
 
     def test_stalled_request_does_not_block_another(self):
-        self.route("/stall", {"body": "s" * 10, "stall": 2})
+        # The stall outlasts the test: the fast answer can only have come beside it.
+        self.route("/stall", {"body": "s" * 10, "stall": 60})
         self.route("/fast", {"body": "f"})
         done = {}
 
         def stalled():
-            done["stall"] = self.svc.get("/stall")[2]
+            try:
+                done["stall"] = self.svc.get("/stall")[2]
+            except (OSError, http.client.HTTPException):
+                pass  # its connection ends with the service or its own time-out
 
-        t = threading.Thread(target=stalled)
-        t.start()
+        threading.Thread(target=stalled, daemon=True).start()
         self.requests(min_count=1)  # the stalled one has arrived
-        start = time.monotonic()
         self.assertEqual(self.svc.get("/fast")[2], b"f")
-        self.assertLess(time.monotonic() - start, 1)
         self.assertNotIn("stall", done)
-        t.join()
-        self.assertEqual(done["stall"], b"s" * 10)
 
     def test_bad_certificates_are_refused_by_a_client_trusting_the_test_ca(self):
         self.route("/c", {"body": "c"})
@@ -382,20 +391,17 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(self.requests()[-1]["protocol"], "http/1.1")
 
     def test_h2_stalled_stream_does_not_block_others_on_the_connection(self):
-        self.route("/stall", {"body": "s" * 10, "stall": 1.5})
-        self.route("/slow", {"body": "d", "delay": 1.5})
+        # The waits outlast the test: the fast answer can only have come beside them.
+        self.route("/stall", {"body": "s" * 10, "stall": 60})
+        self.route("/slow", {"body": "d", "delay": 60})
         self.route("/fast", {"body": "f"})
         c = self.h2()
         stalled, delayed = c.request("/stall"), c.request("/slow")
         c.pump(lambda: stalled["body"] == b"s" * 5)
-        start = time.monotonic()
         fast = c.request("/fast")
         c.pump(lambda: fast["ended"])
-        self.assertLess(time.monotonic() - start, 1)
         self.assertEqual(fast["body"], b"f")
         self.assertFalse(stalled["ended"] or delayed["ended"])
-        c.pump(lambda: stalled["ended"] and delayed["ended"])
-        self.assertEqual((stalled["body"], delayed["body"]), (b"s" * 10, b"d"))
 
     def test_h2_drop_resets_only_its_stream(self):
         self.route("/drop-early", {"drop": "before_headers"})

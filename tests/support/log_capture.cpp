@@ -1,11 +1,14 @@
 #include "log_capture.h"
 
-#include <QMutex>
 #include <QtGlobal>
+
+#include <mutex>
 
 namespace
 {
-    QMutex g_mutex;
+    // std::mutex, not QMutex: Qt's lock is invisible to ThreadSanitizer, which would take every
+    // logging thread for a race.
+    std::mutex g_mutex;
     QStringList g_lines;
     int g_active = 0;
     QtMessageHandler g_previous = nullptr;
@@ -13,19 +16,19 @@ namespace
     void handler(QtMsgType _type, const QMessageLogContext& _ctx, const QString& _msg)
     {
         {
-            QMutexLocker lock(&g_mutex);
+            std::lock_guard lock(g_mutex);
             g_lines.push_back(_msg);
         }
         if (qEnvironmentVariableIsSet("PALVEX_TEST_VERBOSE") && g_previous)
             g_previous(_type, _ctx, _msg);
     }
-}
+} // namespace
 
 namespace testing_support
 {
     log_capture::log_capture()
     {
-        QMutexLocker lock(&g_mutex);
+        std::lock_guard lock(g_mutex);
         g_lines.clear();
         if (g_active++ == 0)
             g_previous = qInstallMessageHandler(handler);
@@ -33,14 +36,14 @@ namespace testing_support
 
     log_capture::~log_capture()
     {
-        QMutexLocker lock(&g_mutex);
+        std::lock_guard lock(g_mutex);
         if (--g_active == 0)
             qInstallMessageHandler(g_previous);
     }
 
     QStringList log_capture::lines() const
     {
-        QMutexLocker lock(&g_mutex);
+        std::lock_guard lock(g_mutex);
         return g_lines;
     }
 
@@ -51,7 +54,7 @@ namespace testing_support
 
     int log_capture::count(const QString& _fragment) const
     {
-        QMutexLocker lock(&g_mutex);
+        std::lock_guard lock(g_mutex);
         int n = 0;
         for (const auto& l : g_lines)
             if (l.contains(_fragment))
@@ -61,7 +64,7 @@ namespace testing_support
 
     void log_capture::clear()
     {
-        QMutexLocker lock(&g_mutex);
+        std::lock_guard lock(g_mutex);
         g_lines.clear();
     }
-}
+} // namespace testing_support

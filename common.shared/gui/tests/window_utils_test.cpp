@@ -97,9 +97,15 @@ private Q_SLOTS:
     void moving_between_desktops_is_harmless()
     {
         QWidget first;
+        first.setGeometry(10, 20, 300, 200);
         QWidget second;
+        second.setGeometry(40, 50, 120, 90);
         common::utils::move_to_current_desktop(&first, &second);
-        QCOMPARE(&VirtualDesktops::VirtualDesktopManager::instance(), &VirtualDesktops::VirtualDesktopManager::instance());
+        // the window manager keeps a window where it is: nothing moves, nothing is shown
+        QCOMPARE(first.geometry(), QRect(10, 20, 300, 200));
+        QCOMPARE(second.geometry(), QRect(40, 50, 120, 90));
+        QVERIFY(!first.isVisible());
+        QVERIFY(!second.isVisible());
     }
 };
 

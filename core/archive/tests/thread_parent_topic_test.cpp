@@ -146,7 +146,10 @@ TEST(thread_parent_topic_test, tlv_reader_cases)
     }
     {
         core::tools::binary_stream stream;
-        stream.write(std::string_view("\x01\x00\x00\x00\xff\x00\x00\x00ab", 10));
+        // type 1, length 255, then only two bytes; "ab" apart, or \x00ab would be one escape
+        stream.write(std::string_view("\x01\x00\x00\x00\xff\x00\x00\x00"
+                                      "ab",
+                                      10));
         thread_parent_topic topic;
         EXPECT_FALSE(topic.unserialize(stream)) << "a truncated record is not a pack";
     }

@@ -118,6 +118,12 @@ TEST_F(system_helpers, is_dir_writable)
     EXPECT_FALSE(core::tools::is_dir_writable(root_ / "file"));
     EXPECT_FALSE(core::tools::is_dir_writable(root_ / "missing"));
 
+    // A real folder that takes no new file, whoever asks (root included): the kernel's process
+    // list, where only the kernel makes entries.
+    ASSERT_TRUE(fs::is_directory("/proc"));
+    EXPECT_FALSE(core::tools::is_dir_writable("/proc"));
+
+    // Permissions stop everyone but root.
     fs::permissions(root_ / "target", fs::perms::owner_read | fs::perms::owner_exec);
     if (::geteuid() != 0)
     {
