@@ -11,7 +11,7 @@ namespace
     using namespace im_testing;
     using core::wim::im;
 
-    constexpr const char* session_id = "001.2.3:4";
+    constexpr const char* status_session_id = "001.2.3:4";
 
     // The own status and the mail key. The GUI's messages reach these operations through the IM
     // container, whose routing its own tests cover.
@@ -38,7 +38,7 @@ namespace
                     session_->set_scheduler(clock_);
                     auto& auth = *session_->get_auth_parameters();
                     auth.aimid = "me@corp.org";
-                    auth.aimsid = session_id;
+                    auth.aimsid = status_session_id;
                 });
             return session_;
         }
@@ -193,7 +193,7 @@ TEST_F(im_status_test, the_mail_key_is_answered_only_when_the_service_gives_one)
         const auto requests = service_->wait_for_requests(1, 20000);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].method, QStringLiteral("GET"));
-        EXPECT_EQ(requests[0].query_item(QStringLiteral("aimsid")), QString::fromUtf8(session_id));
+        EXPECT_EQ(requests[0].query_item(QStringLiteral("aimsid")), QString::fromUtf8(status_session_id));
         EXPECT_EQ(requests[0].query_item(QStringLiteral("f")), QStringLiteral("json"));
         EXPECT_TRUE(requests[0].query.contains(QStringLiteral("email=a%2Bb%40corp.org"))) << requests[0].query.toStdString();
         if (c.key)
