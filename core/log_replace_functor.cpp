@@ -13,6 +13,21 @@ namespace core
         markers_.push_back({std::string(_marker), std::move(_evaluator)});
     }
 
+    size_t find_json_string_end(std::string_view _text, size_t _start, std::string_view _quote)
+    {
+        for (size_t end = _start;; end += _quote.size())
+        {
+            end = _text.find(_quote, end);
+            if (end == std::string_view::npos)
+                return _text.size();
+            size_t backslashes = 0;
+            while (end - backslashes > _start && _text[end - backslashes - 1] == '\\')
+                ++backslashes;
+            if (backslashes % 2 == 0)
+                return end;
+        }
+    }
+
     namespace
     {
         // A JSON string value after "name": up to its closing quote (an escaped quote does not end it).
@@ -25,22 +40,7 @@ namespace core
                 if (start == std::string_view::npos || _text.substr(start, quote.size()) != quote)
                     return {};
                 start += quote.size();
-                size_t end = start;
-                for (;;)
-                {
-                    end = _text.find(quote, end);
-                    if (end == std::string_view::npos)
-                    {
-                        end = _text.size();
-                        break;
-                    }
-                    size_t backslashes = 0;
-                    while (end - backslashes > start && _text[end - backslashes - 1] == '\\')
-                        ++backslashes;
-                    if (backslashes % 2 == 0)
-                        break;
-                    end += quote.size();
-                }
+                const size_t end = find_json_string_end(_text, start, quote);
                 if (_keep_to_last_slash)
                 {
                     const auto value = _text.substr(start, end - start);

@@ -49,6 +49,11 @@ namespace core
         std::vector<marker> markers_;
     };
 
+    // The position of the quote that closes a JSON string whose content starts at _start (a quote
+    // after an odd number of backslashes is escaped), or _text.size() when it is not closed.
+    // _quote is the quote as written: '"' or "%22".
+    size_t find_json_string_end(std::string_view _text, size_t _start, std::string_view _quote);
+
     // For "aimsid" values such as "001.2345678901.2345678901:12345": masks from just after the
     // first "." to the byte before the first ":" or "%" after the second "."; without them it
     // masks nothing after a "." (only the first byte when there is no "." at all).

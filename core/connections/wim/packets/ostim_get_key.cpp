@@ -3,7 +3,6 @@
 #include "core/configuration/url_config.h"
 #include "core/http_request.h"
 #include "core/log_replace_functor.h"
-#include "core/tools/binary_stream.h"
 #include "core/tools/strings.h"
 
 namespace core::wim
@@ -28,32 +27,22 @@ namespace core::wim
         return wpie_success;
     }
 
-    int32_t ostim_get_key::parse_response(const std::shared_ptr<tools::binary_stream>& _response)
+    bool ostim_get_key::is_status_ok() const
     {
-        if (!_response || _response->available() == 0)
-            return wpie_empty_response;
+        return get_status_code() == key_status_ok;
+    }
 
-        rapidjson::Document doc;
-        if (!parse_response_json(_response, doc))
-            return wpie_json_parse_error;
-        if (!doc.IsObject())
-            return wpie_invalid_response;
+    int32_t ostim_get_key::on_response_error_code()
+    {
+        return wpie_success;
+    }
 
-        const auto envelope = doc.FindMember("response");
-        if (envelope == doc.MemberEnd() || !envelope->value.IsObject())
+    int32_t ostim_get_key::read_response_data(const rapidjson::Value& _data)
+    {
+        if (!_data.IsObject())
             return wpie_invalid_response;
-        const auto code = envelope->value.FindMember("statusCode");
-        if (code == envelope->value.MemberEnd() || !code->value.IsInt())
-            return wpie_invalid_response;
-        set_status_code(code->value.GetInt());
-        if (code->value.GetInt() != key_status_ok)
-            return wpie_success;
-
-        const auto data = envelope->value.FindMember("data");
-        if (data == envelope->value.MemberEnd() || !data->value.IsObject())
-            return wpie_invalid_response;
-        const auto key = data->value.FindMember("ostimkey");
-        if (key == data->value.MemberEnd() || !key->value.IsString())
+        const auto key = _data.FindMember("ostimkey");
+        if (key == _data.MemberEnd() || !key->value.IsString())
             return wpie_invalid_response;
         key_.assign(key->value.GetString(), key->value.GetStringLength());
         return wpie_success;

@@ -15,7 +15,9 @@ namespace core::wim
 
         int32_t init_request(const std::shared_ptr<http_request_simple>& _request) override;
         // A status code other than 20000 is no failure: the result is 0 and the key stays empty.
-        int32_t parse_response(const std::shared_ptr<tools::binary_stream>& _response) override;
+        bool is_status_ok() const override;
+        int32_t on_response_error_code() override;
+        int32_t read_response_data(const rapidjson::Value& _data) override;
         std::string_view get_method() const override { return "ostimGetKey"; }
         int32_t get_min_api_version() const override { return 71; }
         int32_t get_priority() const override { return 45; }

@@ -70,22 +70,7 @@ namespace core::wim
                     if (next_quote == std::string_view::npos || (end_of_array != std::string_view::npos && end_of_array < next_quote))
                         break;
                     const auto start = next_quote + quote.size();
-                    auto end = start;
-                    for (;;)
-                    {
-                        end = _text.find(quote, end);
-                        if (end == std::string_view::npos)
-                        {
-                            end = _text.size();
-                            break;
-                        }
-                        size_t backslashes = 0;
-                        while (end - backslashes > start && _text[end - backslashes - 1] == '\\')
-                            ++backslashes;
-                        if (backslashes % 2 == 0)
-                            break;
-                        end += quote.size();
-                    }
+                    const auto end = find_json_string_end(_text, start, quote);
                     if (end > start)
                         ranges.emplace_back(start, end - 1);
                     pos = end + quote.size();
