@@ -515,6 +515,14 @@ namespace core::archive
         reactions_->get(_ids, _found, _missing);
     }
 
+    void contact_archive::search_in_archive(const std::vector<search_window>& _windows,
+                                            const std::vector<std::shared_ptr<int64_t>>& _cursors, const search_pattern& _pattern,
+                                            const tools::binary_stream& _data, int64_t _id_bound,
+                                            std::unordered_map<std::string, history_block>& _results)
+    {
+        search_in_data(_windows, _cursors, _pattern, _data, _id_bound, _results);
+    }
+
     draft_storage& contact_archive::drafts()
     {
         if (!drafts_loaded_)

@@ -10,12 +10,13 @@
 #include "archive_index.h"
 #include "dlg_state.h"
 #include "history_message.h"
+#include "messages_data.h"
 #include "reactions.h"
+#include "scheduled_storage.h"
 #include "storage.h"
 
 namespace core::archive
 {
-    class messages_data;
     class mentions_storage;
     class gallery_storage;
     class message_records_storage;
@@ -105,6 +106,14 @@ namespace core::archive
 
         draft get_draft();
         void set_draft(const draft& _draft);
+
+        scheduled_state get_scheduled_state() const { return load_scheduled_state(scheduled_path_); }
+        void set_scheduled_state(const scheduled_state& _state) { save_scheduled_state(scheduled_path_, _state); }
+
+        // Passes a local search of one chat's raw data to the message data search.
+        static void search_in_archive(const std::vector<search_window>& _windows, const std::vector<std::shared_ptr<int64_t>>& _cursors,
+                                      const search_pattern& _pattern, const tools::binary_stream& _data, int64_t _id_bound,
+                                      std::unordered_map<std::string, history_block>& _results);
 
         const std::filesystem::path& get_path() const { return path_; }
 
