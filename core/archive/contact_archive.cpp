@@ -138,7 +138,8 @@ namespace core::archive
           index_(std::make_unique<archive_index>(path_ / get_index_filename(), contact_)),
           data_(std::make_unique<messages_data>(path_ / get_db_filename())),
           state_(std::make_unique<archive_state>(path_ / get_state_filename(), contact_)),
-          mentions_(std::make_unique<mentions_storage>(path_ / get_mentions_filename())), gallery_(std::make_unique<gallery_storage>()),
+          mentions_(std::make_unique<mentions_storage>(path_ / get_mentions_filename())),
+          gallery_(std::make_unique<gallery_storage>(path_ / get_gallery_cache_filename(), path_ / get_gallery_state_filename())),
           reactions_(
               std::make_unique<message_records_storage>(path_ / get_reactions_index_filename(), path_ / get_reactions_db_filename())),
           drafts_(std::make_unique<draft_storage>(path_ / get_draft_filename())), scheduled_path_(path_ / get_scheduled_filename())
@@ -164,6 +165,7 @@ namespace core::archive
         mentions_load_ms_ = elapsed_ms(started);
 
         started = std::chrono::steady_clock::now();
+        gallery_->load();
         gallery_load_ms_ = elapsed_ms(started);
 
         const auto& state = state_->get_state();
@@ -455,7 +457,7 @@ namespace core::archive
     void contact_archive::free_dialog()
     {
         index_->clear();
-        gallery_ = std::make_unique<gallery_storage>();
+        gallery_->clear();
         loaded_ = false;
     }
 
@@ -466,7 +468,7 @@ namespace core::archive
 
     int64_t contact_archive::get_memory_usage() const
     {
-        return index_->memory_usage();
+        return index_->memory_usage() + int64_t(gallery_->get_memory_usage());
     }
 
     std::optional<std::string> contact_archive::get_locale()

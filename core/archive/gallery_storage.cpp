@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "../tools/record_helpers.h"
+#include "core/tools/binary_stream.h"
+#include "core/tools/tlv.h"
+#include "core/tools/tlvpack.h"
+#include "record_file_rewrite.h"
+#include "storage.h"
 
 namespace core::archive
 {
@@ -77,5 +82,308 @@ namespace core::archive
             state_.last_entry_id = {};
             on_list_changed();
         }
+    }
+} // namespace core::archive
+
+// The archive forms of the gallery: item packs in "_gc4" records, the state pack in "_gs4".
+namespace core::archive
+{
+    namespace gallery_files_details
+    {
+        constexpr size_t items_per_record = 1000;
+
+        enum item_tag : uint32_t
+        {
+            item_msg_id = 2,
+            item_seq = 3,
+            item_next_msg_id = 4,
+            item_next_seq = 5,
+            item_url = 6,
+            item_type = 7,
+            item_sender = 8,
+            item_outgoing = 9,
+            item_time = 10,
+            item_caption = 11,
+        };
+
+        enum state_tag : uint32_t
+        {
+            state_patch_version = 1,
+            state_last_msg_id = 2,
+            state_last_seq = 3,
+            state_first_msg_id = 4,
+            state_first_seq = 5,
+            state_images = 6,
+            state_videos = 7,
+            state_files = 8,
+            state_links = 9,
+            state_ptt = 10,
+            state_audio = 11,
+            state_outdated = 12,
+        };
+
+        void put_string(tools::tlvpack& _pack, uint32_t _tag, const std::string& _value)
+        {
+            if (!_value.empty())
+                _pack.push_child(tools::tlv(_tag, _value));
+        }
+
+        bool open_for_reading(storage& _file)
+        {
+            storage_options options;
+            options.must_exist = true;
+            return _file.open(options, encryption_mode::master_key_if_enabled, std::string(), true);
+        }
+
+        // Reads every pack of every record of a file; false when a pack cannot be read or the data does not end cleanly.
+        template <typename Apply> bool read_packs(const std::filesystem::path& _file_name, Apply _apply)
+        {
+            if (_file_name.empty())
+                return false;
+            storage file(_file_name);
+            if (!open_for_reading(file))
+                return false;
+            tools::binary_stream record;
+            bool good = true;
+            for (;;)
+            {
+                record.reset();
+                if (!file.read_data_block(-1, record))
+                    break;
+                while (good && record.available() > 0)
+                {
+                    tools::tlvpack pack;
+                    good = pack.unserialize(record) && _apply(pack);
+                }
+                if (!good)
+                    break;
+            }
+            const bool at_end = good && file.get_last_error() == 1;
+            file.close();
+            return at_end;
+        }
+    } // namespace gallery_files_details
+
+    void gallery_item::serialize(tools::binary_stream& _out) const
+    {
+        using namespace gallery_files_details;
+        tools::tlvpack pack;
+        pack.push_child(tools::tlv(item_msg_id, id.msg_id));
+        pack.push_child(tools::tlv(item_seq, id.seq));
+        pack.push_child(tools::tlv(item_next_msg_id, next_id.msg_id));
+        pack.push_child(tools::tlv(item_next_seq, next_id.seq));
+        put_string(pack, item_url, url);
+        put_string(pack, item_type, type);
+        put_string(pack, item_sender, sender);
+        pack.push_child(tools::tlv(item_outgoing, outgoing));
+        pack.push_child(tools::tlv(item_time, int32_t(time)));
+        put_string(pack, item_caption, caption);
+        pack.serialize(_out);
+    }
+
+    bool gallery_item::unserialize(tools::binary_stream& _in)
+    {
+        using namespace gallery_files_details;
+        tools::tlvpack pack;
+        if (!pack.unserialize(_in))
+            return false;
+        for (auto record = pack.get_first(); record; record = pack.get_next())
+        {
+            switch (record->get_type())
+            {
+            case item_msg_id:
+                id.msg_id = record->get_value<int64_t>();
+                break;
+            case item_seq:
+                id.seq = record->get_value<int64_t>();
+                break;
+            case item_next_msg_id:
+                next_id.msg_id = record->get_value<int64_t>();
+                break;
+            case item_next_seq:
+                next_id.seq = record->get_value<int64_t>();
+                break;
+            case item_url:
+                url = record->get_value_string();
+                break;
+            case item_type:
+                type = record->get_value_string();
+                break;
+            case item_sender:
+                sender = record->get_value_string();
+                break;
+            case item_outgoing:
+                outgoing = record->get_value<bool>();
+                break;
+            case item_time:
+                time = record->get_value<int32_t>();
+                break;
+            case item_caption:
+                caption = record->get_value_string();
+                break;
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+
+    gallery_storage::gallery_storage(std::filesystem::path _cache_file, std::filesystem::path _state_file)
+        : cache_file_(std::move(_cache_file)), state_file_(std::move(_state_file))
+    {
+    }
+
+    void gallery_storage::load()
+    {
+        if (loaded_)
+            return;
+        load_state();
+        load_cache();
+        top_hole_pending_ = true;
+        loaded_ = true;
+    }
+
+    bool gallery_storage::load_state()
+    {
+        using namespace gallery_files_details;
+        return read_packs(state_file_,
+                          [this](tools::tlvpack& _pack)
+                          {
+                              for (auto record = _pack.get_first(); record; record = _pack.get_next())
+                              {
+                                  switch (record->get_type())
+                                  {
+                                  case state_patch_version:
+                                      state_.patch_version = record->get_value_string();
+                                      break;
+                                  case state_last_msg_id:
+                                      state_.last_entry_id.msg_id = record->get_value<int64_t>();
+                                      break;
+                                  case state_last_seq:
+                                      state_.last_entry_id.seq = record->get_value<int64_t>();
+                                      break;
+                                  case state_first_msg_id:
+                                      state_.first_entry_id.msg_id = record->get_value<int64_t>();
+                                      break;
+                                  case state_first_seq:
+                                      state_.first_entry_id.seq = record->get_value<int64_t>();
+                                      break;
+                                  case state_images:
+                                      state_.images = record->get_value<int32_t>();
+                                      break;
+                                  case state_videos:
+                                      state_.videos = record->get_value<int32_t>();
+                                      break;
+                                  case state_files:
+                                      state_.files = record->get_value<int32_t>();
+                                      break;
+                                  case state_links:
+                                      state_.links = record->get_value<int32_t>();
+                                      break;
+                                  case state_ptt:
+                                      state_.ptt = record->get_value<int32_t>();
+                                      break;
+                                  case state_audio:
+                                      state_.audio = record->get_value<int32_t>();
+                                      break;
+                                  case state_outdated:
+                                      state_.outdated = record->get_value<bool>();
+                                      break;
+                                  default:
+                                      break;
+                                  }
+                              }
+                              return true;
+                          });
+    }
+
+    bool gallery_storage::load_cache()
+    {
+        return gallery_files_details::read_packs(cache_file_,
+                                                 [this](tools::tlvpack& _pack)
+                                                 {
+                                                     for (auto record = _pack.get_first(); record; record = _pack.get_next())
+                                                     {
+                                                         auto value = record->get_value_stream();
+                                                         gallery_item item;
+                                                         if (!item.unserialize(value))
+                                                             return false;
+                                                         items_.push_back(std::move(item));
+                                                     }
+                                                     return true;
+                                                 });
+    }
+
+    bool gallery_storage::save_state()
+    {
+        using namespace gallery_files_details;
+        if (state_file_.empty())
+            return false;
+        tools::tlvpack pack;
+        put_string(pack, state_patch_version, state_.patch_version);
+        pack.push_child(tools::tlv(state_last_msg_id, state_.last_entry_id.msg_id));
+        pack.push_child(tools::tlv(state_last_seq, state_.last_entry_id.seq));
+        pack.push_child(tools::tlv(state_first_msg_id, state_.first_entry_id.msg_id));
+        pack.push_child(tools::tlv(state_first_seq, state_.first_entry_id.seq));
+        pack.push_child(tools::tlv(state_images, state_.images));
+        pack.push_child(tools::tlv(state_videos, state_.videos));
+        pack.push_child(tools::tlv(state_files, state_.files));
+        pack.push_child(tools::tlv(state_links, state_.links));
+        pack.push_child(tools::tlv(state_ptt, state_.ptt));
+        pack.push_child(tools::tlv(state_audio, state_.audio));
+        pack.push_child(tools::tlv(state_outdated, state_.outdated));
+        return rewrite_record_file(state_file_,
+                                   [&pack](storage& _file)
+                                   {
+                                       tools::binary_stream record;
+                                       pack.serialize(record);
+                                       int64_t offset = 0;
+                                       return _file.write_data_block(record, offset).success;
+                                   });
+    }
+
+    bool gallery_storage::save_cache()
+    {
+        if (cache_file_.empty())
+            return false;
+        return rewrite_record_file(cache_file_,
+                                   [this](storage& _file)
+                                   {
+                                       size_t done = 0;
+                                       while (done < items_.size())
+                                       {
+                                           const auto count = std::min(gallery_files_details::items_per_record, items_.size() - done);
+                                           tools::tlvpack pack;
+                                           for (size_t i = done; i < done + count; ++i)
+                                           {
+                                               tools::binary_stream item;
+                                               items_[i].serialize(item);
+                                               pack.push_child(tools::tlv(1, item));
+                                           }
+                                           tools::binary_stream record;
+                                           pack.serialize(record);
+                                           int64_t offset = 0;
+                                           if (!_file.write_data_block(record, offset).success)
+                                               return false;
+                                           done += count;
+                                       }
+                                       return true;
+                                   });
+    }
+
+    void gallery_storage::clear()
+    {
+        state_ = gallery_state();
+        items_.clear();
+        loaded_ = false;
+        top_hole_pending_ = false;
+    }
+
+    uint64_t gallery_storage::get_memory_usage() const
+    {
+        uint64_t total = 0;
+        for (const auto& item : items_)
+            total += item.memory_usage();
+        return total;
     }
 } // namespace core::archive

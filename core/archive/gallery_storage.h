@@ -2,14 +2,23 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <rapidjson/document.h>
 
 #include "gallery_entry_id.h"
 
+namespace core::tools
+{
+    class binary_stream;
+}
+
 namespace core::archive
 {
+    class storage;
+
     // One medium of one message.
     struct gallery_item
     {
@@ -22,10 +31,29 @@ namespace core::archive
         std::string sender;
         bool outgoing = false;
         int64_t time = 0;
+        // Set only on changes handed to the GUI: "add" or the type of a patch.
+        std::string action;
+
+        // The archive pack; reading fails only when no pack can be read.
+        void serialize(tools::binary_stream& _out) const;
+        bool unserialize(tools::binary_stream& _in);
+        // What the item takes in memory, for the memory report.
+        uint64_t memory_usage() const { return 57 + url.size() + type.size() + sender.size() + action.size(); }
     };
 
     struct gallery_state
     {
+        // The service's version of the chat's gallery.
+        std::string patch_version;
+        int32_t images = 0;
+        int32_t videos = 0;
+        int32_t files = 0;
+        int32_t links = 0;
+        int32_t ptt = 0;
+        int32_t audio = 0;
+        // The cache is older than the service's patch version.
+        bool outdated = false;
+
         // The oldest cached entry; (-1, -1) until something has been merged.
         gallery_entry_id first_entry_id = {-1, -1};
         // The newest entry; zero for an empty gallery.
@@ -38,6 +66,20 @@ namespace core::archive
     public:
         gallery_storage() = default;
         explicit gallery_storage(std::string _my_aimid) : my_aimid_(std::move(_my_aimid)) {}
+        // The persistent cache of a chat on its "_gc4" and "_gs4" files; nothing is opened yet.
+        gallery_storage(std::filesystem::path _cache_file, std::filesystem::path _state_file);
+
+        // Reads both files once.
+        void load();
+        bool load_state();
+        bool load_cache();
+        // Each replaces its file whole; false without files or when a write fails.
+        bool save_state();
+        bool save_cache();
+        // Forgets everything in memory; the next load reads the files again.
+        void clear();
+        uint64_t get_memory_usage() const;
+        bool is_loaded() const { return loaded_; }
 
         // Appends the items of the answer's "entries" array.
         void read_entries(const rapidjson::Value& _answer);
@@ -58,6 +100,11 @@ namespace core::archive
         void on_list_changed() { changed_ = true; }
 
         std::string my_aimid_;
+        // Only the persistent cache has files.
+        std::filesystem::path cache_file_;
+        std::filesystem::path state_file_;
+        bool loaded_ = false;
+        bool top_hole_pending_ = false;
         gallery_state state_;
         std::deque<gallery_item> items_;
         bool changed_ = false;
