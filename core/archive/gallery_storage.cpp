@@ -1,6 +1,9 @@
 #include "gallery_storage.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "common.shared/log_categories.h"
 
 #include "../tools/record_helpers.h"
 #include "core/tools/binary_stream.h"
@@ -385,5 +388,324 @@ namespace core::archive
         for (const auto& item : items_)
             total += item.memory_usage();
         return total;
+    }
+} // namespace core::archive
+
+// Reading answers, merging them and finding the ranges still to fetch.
+namespace core::archive
+{
+    namespace gallery_merge_details
+    {
+        using namespace core::tools::records;
+
+        void read_entry_id(const rapidjson::Value& _object, const char* _name, gallery_entry_id& _out)
+        {
+            if (const auto id = find(_object, _name); id && id->IsObject())
+            {
+                read_int64(*id, "mid", _out.msg_id);
+                read_int64(*id, "seq", _out.seq);
+            }
+        }
+
+        // The position of the first item not older than _id.
+        template <typename Items> auto lower(Items& _items, const gallery_entry_id& _id)
+        {
+            return std::lower_bound(_items.begin(), _items.end(), _id,
+                                    [](const gallery_item& _item, const gallery_entry_id& _v) { return _item.id < _v; });
+        }
+    } // namespace gallery_merge_details
+
+    int64_t gallery_storage::now_ticks()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count() / 100;
+    }
+
+    int32_t gallery_storage::unserialize(const rapidjson::Value& _answer, bool _read_patches)
+    {
+        using namespace gallery_merge_details;
+        if (!_answer.IsObject())
+            return 1;
+        read_int64(_answer, "delUpto", del_up_to_);
+        const auto gallery_state_node = find(_answer, "galleryState");
+        if (!gallery_state_node || !gallery_state_node->IsObject())
+            return 1;
+        read_string(*gallery_state_node, "galleryPatchVersion", state_.patch_version);
+        read_entry_id(*gallery_state_node, "lastEntryId", state_.last_entry_id);
+        if (const auto counts = find(*gallery_state_node, "itemsCount"); counts && counts->IsObject())
+        {
+            read_int(*counts, "image", state_.images);
+            read_int(*counts, "video", state_.videos);
+            read_int(*counts, "file", state_.files);
+            read_int(*counts, "link", state_.links);
+            read_int(*counts, "ptt", state_.ptt);
+            read_int(*counts, "audio", state_.audio);
+        }
+        if (const auto subreqs = find(_answer, "subreqs"); subreqs && subreqs->IsArray() && !subreqs->Empty())
+        {
+            const auto& first = (*subreqs)[0];
+            if (first.IsObject())
+            {
+                if (const auto start = find(first, "includeStart"))
+                {
+                    if (const auto flag = as_flag(*start))
+                        include_start_ = *flag;
+                }
+                read_entries(first);
+            }
+        }
+        if (const auto tail = find(_answer, "tail"); tail && tail->IsObject())
+        {
+            read_entries(*tail);
+            read_entry_id(*tail, "olderEntryId", older_entry_id_);
+        }
+        if (_read_patches)
+        {
+            if (const auto patch = find(_answer, "patch"); patch && patch->IsArray())
+            {
+                patches_.reserve(patch->Size());
+                for (const auto& element : patch->GetArray())
+                {
+                    const auto action = element.IsObject() ? find(element, "action") : nullptr;
+                    if (!action || !action->IsObject())
+                        continue;
+                    gallery_patch p;
+                    read_string(*action, "type", p.type);
+                    read_int64(*action, "msgId", p.msg_id);
+                    patches_.push_back(std::move(p));
+                }
+            }
+        }
+        return 0;
+    }
+
+    bool gallery_storage::get_gallery_holes(gallery_entry_id& _from, gallery_entry_id& _till)
+    {
+        _from = {};
+        _till = {};
+        if (gallery_hole_requested_)
+            return false;
+        if (top_hole_pending_)
+        {
+            if (!state_.last_entry_id.empty())
+                _till = state_.last_entry_id;
+            gallery_hole_requested_ = true;
+            top_hole_pending_ = false;
+            return true;
+        }
+        if (items_.empty())
+        {
+            if (!state_.first_entry_id.valid())
+            {
+                gallery_hole_requested_ = true;
+                return true;
+            }
+            if (state_.last_entry_id.empty())
+                return false;
+            _from = state_.last_entry_id;
+            return true;
+        }
+        if (state_.first_entry_id.empty() || state_.first_entry_id != items_.front().id)
+        {
+            _from = items_.front().id;
+            gallery_hole_requested_ = true;
+            return true;
+        }
+        if (items_.back().id != state_.last_entry_id && items_.back().id < state_.last_entry_id)
+        {
+            _from = state_.last_entry_id;
+            _till = items_.back().id;
+            gallery_hole_requested_ = true;
+            return true;
+        }
+        for (size_t i = 1; i < items_.size(); ++i)
+        {
+            if (items_[i - 1].next_id != items_[i].id)
+            {
+                _from = items_[i].id;
+                _till = items_[i - 1].id;
+                gallery_hole_requested_ = true;
+                return true;
+            }
+        }
+        if (!loaded_ || check_consistency())
+            return false;
+
+        items_.clear();
+        state_ = gallery_state();
+        save_cache();
+        save_state();
+        gallery_hole_requested_ = true;
+        return true;
+    }
+
+    bool gallery_storage::check_consistency()
+    {
+        if (!loaded_)
+            return true;
+        const auto now = now_ticks();
+        if (now - last_consistency_check_ < day_ticks)
+            return true;
+        if (items_.size() == max_items)
+            return true;
+
+        const auto cached = int64_t(items_.size());
+        const int32_t counted = state_.images + state_.videos + state_.files + state_.links + state_.ptt + state_.audio;
+        double ratio = 0;
+        if (cached > counted)
+            ratio = double(counted) / double(cached);
+        else if (counted != 0)
+            ratio = double(cached) / double(counted);
+        last_consistency_check_ = now;
+        if (ratio == 1.0)
+            return true;
+
+        const bool keep = ratio >= 0.95;
+        qCInfo(lcHistory, "gallery inconsistency has been detected, items in cache: %lld; items in state: %d", (long long)cached, counted);
+        if (!keep)
+            qCInfo(lcHistory, " gallery is going to be requested again");
+        return keep;
+    }
+
+    void gallery_storage::erase_item(const gallery_entry_id& _id)
+    {
+        const auto it = std::find_if(items_.begin(), items_.end(), [&_id](const gallery_item& _item) { return _item.id == _id; });
+        if (it == items_.end())
+            return;
+        const bool was_oldest = it == items_.begin();
+        const auto after = items_.erase(it);
+        bool save = true;
+        if (items_.empty())
+        {
+            state_.last_entry_id = {};
+            state_.first_entry_id = {-1, -1};
+        }
+        else if (was_oldest)
+        {
+            state_.first_entry_id = items_.front().id;
+        }
+        else
+        {
+            std::prev(after)->next_id = after == items_.end() ? gallery_entry_id() : after->id;
+            if (_id == state_.last_entry_id)
+                state_.last_entry_id = {};
+            else
+                save = false;
+        }
+        if (save)
+            save_state();
+    }
+
+    bool gallery_storage::merge_gallery_from_server(const gallery_storage& _answer, const gallery_entry_id& _from,
+                                                    const gallery_entry_id& _till, std::vector<gallery_item>& _changes)
+    {
+        using namespace gallery_merge_details;
+        if (_answer.del_up_to_ != -1)
+        {
+            while (!items_.empty() && items_.front().id.msg_id <= _answer.del_up_to_)
+                items_.pop_front();
+            if (items_.empty())
+                state_.first_entry_id = {};
+            else if (state_.first_entry_id.valid() && !state_.first_entry_id.empty())
+                state_.first_entry_id = items_.front().id;
+            save_state();
+        }
+
+        const auto older = _answer.older_entry_id_.empty() ? _till : _answer.older_entry_id_;
+        const bool older_present = older.empty() || contains(older);
+
+        bool trimmed = false;
+        for (const auto& incoming : _answer.items_)
+        {
+            if (contains(incoming.id))
+                continue;
+            auto added = incoming;
+            added.action = "add";
+            _changes.push_back(added);
+
+            gallery_item item = incoming;
+            item.action.clear();
+            if (items_.empty())
+            {
+                items_.push_back(std::move(item));
+                continue;
+            }
+            if (item.id < items_.front().id)
+            {
+                item.next_id = items_.front().id;
+                items_.push_front(std::move(item));
+                continue;
+            }
+            auto next = lower(items_, item.id);
+            if (next != items_.begin() && older_present)
+                std::prev(next)->next_id = item.id;
+            item.next_id = next == items_.end() ? gallery_entry_id() : next->id;
+            items_.insert(next, std::move(item));
+            if (items_.size() > max_items)
+            {
+                while (items_.size() > max_items)
+                    items_.pop_front();
+                trimmed = true;
+            }
+        }
+
+        if (_answer.include_start_ || trimmed)
+        {
+            state_.first_entry_id = items_.empty() ? gallery_entry_id() : items_.front().id;
+            if (items_.empty())
+                state_.last_entry_id = {};
+            save_state();
+        }
+        else if (!state_.first_entry_id.valid())
+        {
+            state_.first_entry_id = {};
+            state_.patch_version = _answer.state_.patch_version;
+            save_state();
+        }
+
+        for (const auto& patch : _answer.patches_)
+        {
+            for (size_t i = 0; i < items_.size();)
+            {
+                if (items_[i].id.msg_id != patch.msg_id)
+                {
+                    ++i;
+                    continue;
+                }
+                items_.erase(items_.begin() + std::ptrdiff_t(i));
+                // A deletion leaves no gap to fetch; any other change does.
+                if (patch.type == "del" && !items_.empty() && i > 0)
+                    items_[i - 1].next_id = i < items_.size() ? items_[i].id : gallery_entry_id();
+            }
+            gallery_item change;
+            change.id = {patch.msg_id, 0};
+            change.action = patch.type;
+            _changes.push_back(std::move(change));
+        }
+
+        const auto answer_has = [&_answer](const gallery_entry_id& _id) { return _answer.contains(_id); };
+        if (!_from.empty() && !answer_has(_from))
+            erase_item(_from);
+        if (_answer.items_.size() < 1000)
+        {
+            if (!_till.empty() && !answer_has(_till))
+                erase_item(_till);
+            if (!_from.empty() && !_till.empty())
+            {
+                auto it = lower(items_, _till);
+                for (; it != items_.end(); ++it)
+                {
+                    if (it != items_.begin())
+                        std::prev(it)->next_id = it->id;
+                    if (_from < it->id)
+                        break;
+                }
+            }
+        }
+
+        save_cache();
+        if (_answer.state_.patch_version == state_.patch_version)
+            return true;
+        state_.outdated = true;
+        return save_state();
     }
 } // namespace core::archive

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -39,6 +40,13 @@ namespace core::archive
         bool unserialize(tools::binary_stream& _in);
         // What the item takes in memory, for the memory report.
         uint64_t memory_usage() const { return 57 + url.size() + type.size() + sender.size() + action.size(); }
+    };
+
+    // One change of the gallery the service announced; "del" closes the gap it leaves.
+    struct gallery_patch
+    {
+        int64_t msg_id = 0;
+        std::string type;
     };
 
     struct gallery_state
@@ -83,6 +91,24 @@ namespace core::archive
 
         // Appends the items of the answer's "entries" array.
         void read_entries(const rapidjson::Value& _answer);
+        // A gallery answer of the service: 0, or 1 without "galleryState".
+        int32_t unserialize(const rapidjson::Value& _answer, bool _read_patches);
+
+        // The next range to fetch (from the newer bound to the older, zero ids for open ends); false when none.
+        bool get_gallery_holes(gallery_entry_id& _from, gallery_entry_id& _till);
+        bool is_gallery_hole_requested() const { return gallery_hole_requested_; }
+        void clear_hole_request() { gallery_hole_requested_ = false; }
+        // Merges one answer fetched for (_from, _till), zero ids for an event; _changes gets the GUI's change list.
+        bool merge_gallery_from_server(const gallery_storage& _answer, const gallery_entry_id& _from, const gallery_entry_id& _till,
+                                       std::vector<gallery_item>& _changes);
+        // False when the cached items drifted too far from the service's counters.
+        bool check_consistency();
+        // Removes the item and keeps the links and the state right.
+        void erase_item(const gallery_entry_id& _id);
+        // Moves the clock of the daily consistency check, for tests.
+        void set_last_consistency_check(int64_t _ticks) { last_consistency_check_ = _ticks; }
+
+        static constexpr size_t max_items = 20000;
 
         bool contains(const gallery_entry_id& _id) const;
         // Removes the item and mends its neighbour's link; _marker is the caller's view of the newest entry.
@@ -105,6 +131,16 @@ namespace core::archive
         std::filesystem::path state_file_;
         bool loaded_ = false;
         bool top_hole_pending_ = false;
+        bool gallery_hole_requested_ = false;
+        std::vector<gallery_patch> patches_;
+        gallery_entry_id older_entry_id_;
+        bool include_start_ = false;
+        int64_t del_up_to_ = -1;
+        // 100-nanosecond ticks; a day back, so the first check can run at once.
+        int64_t last_consistency_check_ = now_ticks() - day_ticks;
+
+        static constexpr int64_t day_ticks = 864000000000;
+        static int64_t now_ticks();
         gallery_state state_;
         std::deque<gallery_item> items_;
         bool changed_ = false;
