@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "common.shared/log_categories.h"
+#include "core/coll_helper.h"
 
 #include "../tools/record_helpers.h"
 #include "core/tools/binary_stream.h"
@@ -707,5 +708,195 @@ namespace core::archive
             return true;
         state_.outdated = true;
         return save_state();
+    }
+} // namespace core::archive
+
+// The GUI's view of the gallery: pages, the items of one message, forced holes and the state.
+namespace core::archive
+{
+    namespace gallery_pages_details
+    {
+        bool has_type(const std::vector<std::string>& _types, const std::string& _type)
+        {
+            return std::find(_types.begin(), _types.end(), _type) != _types.end();
+        }
+    } // namespace gallery_pages_details
+
+    gallery_storage::gallery_storage(const gallery_storage& _other)
+        : top_hole_pending_(_other.top_hole_pending_), patches_(_other.patches_), older_entry_id_(_other.older_entry_id_),
+          include_start_(_other.include_start_), del_up_to_(_other.del_up_to_), last_consistency_check_(_other.last_consistency_check_),
+          state_(_other.state_), items_(_other.items_), changed_(_other.changed_)
+    {
+    }
+
+    void gallery_item::serialize(icollection* _coll) const
+    {
+        coll_helper coll(_coll, false);
+        coll.set_value_as_int64("msg_id", id.msg_id);
+        coll.set_value_as_int64("seq", id.seq);
+        if (!url.empty())
+            coll.set_value_as_string("url", url);
+        if (!caption.empty())
+            coll.set_value_as_string("caption", caption);
+        if (!type.empty())
+            coll.set_value_as_string("type", type);
+        if (!sender.empty())
+            coll.set_value_as_string("sender", sender);
+        coll.set_value_as_bool("outgoing", outgoing);
+        coll.set_value_as_int("time", int32_t(time));
+        // The GUI drops an edited entry and asks for it again.
+        if (!action.empty())
+            coll.set_value_as_string("action", action == "edit" ? std::string("del") : action);
+    }
+
+    void gallery_state::serialize(icollection* _coll, const std::string& _aimid) const
+    {
+        coll_helper coll(_coll, false);
+        if (!_aimid.empty())
+            coll.set_value_as_string("aimid", _aimid);
+        coll.set_value_as_int("images", images);
+        coll.set_value_as_int("videos", videos);
+        coll.set_value_as_int("files", files);
+        coll.set_value_as_int("links", links);
+        coll.set_value_as_int("ptt", ptt);
+        coll.set_value_as_int("audio", audio);
+    }
+
+    bool gallery_storage::set_gallery_state(const gallery_state& _state, bool _force)
+    {
+        const auto first = state_.first_entry_id;
+        const auto version = state_.patch_version;
+        state_ = _state;
+        state_.first_entry_id = first;
+        if (!_force && first.valid())
+        {
+            state_.patch_version = version;
+            state_.outdated = _state.patch_version != version;
+        }
+        else
+        {
+            state_.outdated = false;
+        }
+        return save_state();
+    }
+
+    std::vector<gallery_item> gallery_storage::get_gallery_entries(const gallery_entry_id& _from, const std::vector<std::string>& _types,
+                                                                   int _count, bool& _exhausted) const
+    {
+        using gallery_pages_details::has_type;
+        std::vector<gallery_item> result;
+        if (items_.empty())
+        {
+            _exhausted = true;
+            return result;
+        }
+        const size_t wanted = size_t(std::abs(int64_t(_count))) + 1;
+        const auto take = [&](const gallery_item& _item)
+        {
+            if (has_type(_types, _item.type))
+                result.push_back(_item);
+            return result.size() >= wanted;
+        };
+        const auto finish = [&]()
+        {
+            if (result.size() == wanted)
+                result.pop_back();
+            return result;
+        };
+
+        if (_from.empty())
+        {
+            if (int64_t(result.size()) == int64_t(_count) + 1)
+                return finish();
+            // From the newest end only the signed count stops the walk: a count below -1 walks the whole cache.
+            for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+            {
+                if (has_type(_types, it->type))
+                    result.push_back(*it);
+                if (int64_t(result.size()) == int64_t(_count) + 1)
+                    return finish();
+            }
+            _exhausted = !state_.first_entry_id.empty();
+            return finish();
+        }
+
+        const auto found = std::find_if(items_.begin(), items_.end(), [&_from](const gallery_item& _item) { return _item.id == _from; });
+        if (found == items_.end())
+        {
+            _exhausted = true;
+            return result;
+        }
+        if (_count > 0)
+        {
+            if (found == items_.begin())
+            {
+                _exhausted = !state_.first_entry_id.empty();
+                return result;
+            }
+            for (auto it = std::make_reverse_iterator(found); it != items_.rend(); ++it)
+            {
+                if (take(*it))
+                    break;
+            }
+            return finish();
+        }
+        for (auto it = std::next(found); it != items_.end(); ++it)
+        {
+            if (take(*it))
+                return finish();
+        }
+        _exhausted = !state_.first_entry_id.empty();
+        return finish();
+    }
+
+    std::vector<gallery_item> gallery_storage::get_gallery_entries_by_msg(int64_t _msg_id, const std::vector<std::string>& _types,
+                                                                          int& _index, int& _total) const
+    {
+        std::vector<gallery_item> result;
+        if (items_.empty())
+            return result;
+        _index = 0;
+        _total = 0;
+        for (const auto& item : items_)
+        {
+            if (!gallery_pages_details::has_type(_types, item.type))
+                continue;
+            ++_total;
+            if (item.id.msg_id == _msg_id)
+                result.push_back(item);
+            else if (item.id.msg_id < _msg_id)
+                ++_index;
+        }
+        return result;
+    }
+
+    bool gallery_storage::make_gallery_hole(int64_t _from, int64_t _till)
+    {
+        if (_from == -1)
+        {
+            items_.clear();
+        }
+        else
+        {
+            bool till_met = _till == -1;
+            for (auto it = items_.begin(); it != items_.end() && it->id.msg_id != _from;)
+            {
+                if (!till_met && it->id.msg_id == _till)
+                {
+                    till_met = true;
+                    it->next_id = {};
+                    ++it;
+                }
+                else if (!till_met)
+                {
+                    ++it;
+                }
+                else
+                {
+                    it = items_.erase(it);
+                }
+            }
+        }
+        return save_cache();
     }
 } // namespace core::archive

@@ -11,10 +11,14 @@
 
 #include "gallery_entry_id.h"
 
-namespace core::tools
+namespace core
 {
-    class binary_stream;
-}
+    class icollection;
+    namespace tools
+    {
+        class binary_stream;
+    }
+} // namespace core
 
 namespace core::archive
 {
@@ -38,6 +42,8 @@ namespace core::archive
         // The archive pack; reading fails only when no pack can be read.
         void serialize(tools::binary_stream& _out) const;
         bool unserialize(tools::binary_stream& _in);
+        // The GUI form.
+        void serialize(icollection* _coll) const;
         // What the item takes in memory, for the memory report.
         uint64_t memory_usage() const { return 57 + url.size() + type.size() + sender.size() + action.size(); }
     };
@@ -62,6 +68,9 @@ namespace core::archive
         // The cache is older than the service's patch version.
         bool outdated = false;
 
+        // The GUI form, with the chat id when there is one.
+        void serialize(icollection* _coll, const std::string& _aimid) const;
+
         // The oldest cached entry; (-1, -1) until something has been merged.
         gallery_entry_id first_entry_id = {-1, -1};
         // The newest entry; zero for an empty gallery.
@@ -77,6 +86,10 @@ namespace core::archive
         // The persistent cache of a chat on its "_gc4" and "_gs4" files; nothing is opened yet.
         gallery_storage(std::filesystem::path _cache_file, std::filesystem::path _state_file);
 
+        // The files stay with the original: a copy is a transient object.
+        gallery_storage(const gallery_storage& _other);
+        gallery_storage& operator=(const gallery_storage&) = delete;
+
         // Reads both files once.
         void load();
         bool load_state();
@@ -87,6 +100,18 @@ namespace core::archive
         // Forgets everything in memory; the next load reads the files again.
         void clear();
         uint64_t get_memory_usage() const;
+
+        gallery_state get_gallery_state() const { return state_; }
+        // Takes the service's state; without _force a cache that knows its start keeps its patch version.
+        bool set_gallery_state(const gallery_state& _state, bool _force);
+        // A page for the GUI of up to |_count| items of _types: older than _from for a positive count, else newer.
+        std::vector<gallery_item> get_gallery_entries(const gallery_entry_id& _from, const std::vector<std::string>& _types, int _count,
+                                                      bool& _exhausted) const;
+        // The items of one message, with the number of older qualifying items and the total.
+        std::vector<gallery_item> get_gallery_entries_by_msg(int64_t _msg_id, const std::vector<std::string>& _types, int& _index,
+                                                             int& _total) const;
+        // Forgets the items between the till message and the from message so that they are fetched again.
+        bool make_gallery_hole(int64_t _from, int64_t _till);
         bool is_loaded() const { return loaded_; }
 
         // Appends the items of the answer's "entries" array.

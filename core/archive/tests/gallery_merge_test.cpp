@@ -185,3 +185,84 @@ TEST_F(gallery_merge_test, a_full_page_does_not_close_the_requested_range)
     for (size_t i = 1; i < g.items().size(); ++i)
         EXPECT_EQ(g.items()[i - 1].next_id, g.items()[i].id) << i;
 }
+
+TEST_F(gallery_merge_test, pages_for_the_gui)
+{
+    auto g = persistent();
+    std::vector<gallery_item> changes;
+    // 1 image, 2 video, 3 image, 4 image (two parts), newest first.
+    std::string json =
+        R"({"galleryState":{},"tail":{"entries":[{"id":{"mid":4,"seq":2},"type":"image"},{"id":{"mid":4,"seq":1},"type":"image"},)"
+        R"({"id":{"mid":3,"seq":1},"type":"image"},{"id":{"mid":2,"seq":1},"type":"video"},{"id":{"mid":1,"seq":1},"type":"image"}]}})";
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    gallery_storage a;
+    ASSERT_EQ(a.unserialize(doc, false), 0);
+    g.merge_gallery_from_server(a, {}, {}, changes);
+    const std::vector<std::string> images = {"image"};
+
+    struct page_case
+    {
+        gallery_entry_id from;
+        int count;
+        std::vector<gallery_entry_id> ids;
+        int exhausted; // -1 not written
+    };
+    const page_case cases[] = {
+        {{}, 2, {{4, 2}, {4, 1}}, -1},     {{}, 0, {}, -1},    {{}, -1, {}, -1},           {{}, -9, {{4, 2}, {4, 1}, {3, 1}, {1, 1}}, 0},
+        {{4, 1}, 5, {{3, 1}, {1, 1}}, -1}, {{1, 1}, 5, {}, 0}, {{1, 1}, -1, {{3, 1}}, -1}, {{9, 9}, 1, {}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        bool exhausted = false;
+        auto page = g.get_gallery_entries(c.from, images, c.count, exhausted);
+        std::vector<gallery_entry_id> ids;
+        for (const auto& item : page)
+            ids.push_back(item.id);
+        EXPECT_EQ(ids, c.ids) << c.from.msg_id << " " << c.count;
+        if (c.exhausted >= 0)
+        {
+            EXPECT_EQ(exhausted, c.exhausted == 1) << c.from.msg_id << " " << c.count;
+        }
+    }
+
+    int index = -1;
+    int total = -1;
+    auto of_message = g.get_gallery_entries_by_msg(4, images, index, total);
+    EXPECT_EQ(of_message.size(), 2u);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(total, 4);
+    EXPECT_TRUE(g.get_gallery_entries_by_msg(4, {}, index, total).empty());
+    EXPECT_EQ(total, 0);
+
+    // A forced hole between messages 2 and 4 is fetched again.
+    ASSERT_TRUE(g.make_gallery_hole(4, 2));
+    EXPECT_EQ(ids_of(g), (std::vector<int64_t>{1, 2, 4, 4}));
+    EXPECT_TRUE(g.items()[1].next_id.empty());
+    ASSERT_TRUE(g.make_gallery_hole(99, -1));
+    EXPECT_TRUE(g.items().empty());
+}
+
+TEST_F(gallery_merge_test, service_state_keeps_the_cached_version_unless_forced)
+{
+    auto g = persistent();
+    std::vector<gallery_item> changes;
+    g.merge_gallery_from_server(answer({3}, R"(,"subreqs":[{"includeStart":true}])"), {}, {}, changes);
+    ASSERT_TRUE(g.get_gallery_state().first_entry_id.valid());
+    const auto cached_version = g.get_gallery_state().patch_version;
+    auto incoming = g.get_gallery_state();
+    incoming.patch_version = "v2";
+    incoming.first_entry_id = {};
+    ASSERT_TRUE(g.set_gallery_state(incoming, false));
+    EXPECT_EQ(g.get_gallery_state().patch_version, cached_version);
+    EXPECT_TRUE(g.get_gallery_state().outdated);
+    EXPECT_EQ(g.get_gallery_state().first_entry_id, gallery_entry_id(3, 1));
+    ASSERT_TRUE(g.set_gallery_state(incoming, true));
+    EXPECT_EQ(g.get_gallery_state().patch_version, "v2");
+    EXPECT_FALSE(g.get_gallery_state().outdated);
+
+    // A copy is transient: no files.
+    gallery_storage copy(g);
+    EXPECT_FALSE(copy.save_cache());
+    EXPECT_EQ(copy.items().size(), 1u);
+}
