@@ -9,7 +9,6 @@
 #include "core/features.h"
 #include "core/tools/path_escape.h"
 #include "draft.h"
-#include "gallery_storage.h"
 #include "mentions_storage.h"
 #include "message_records_storage.h"
 #include "messages_data.h"
@@ -523,6 +522,56 @@ namespace core::archive
                                             std::unordered_map<std::string, history_block>& _results)
     {
         search_in_data(_windows, _cursors, _pattern, _data, _id_bound, _results);
+    }
+
+    gallery_state contact_archive::get_gallery_state()
+    {
+        gallery_->load();
+        return gallery_->get_gallery_state();
+    }
+
+    bool contact_archive::set_gallery_state(const gallery_state& _state, bool _force)
+    {
+        gallery_->load();
+        return gallery_->set_gallery_state(_state, _force);
+    }
+
+    bool contact_archive::get_gallery_holes(gallery_entry_id& _from, gallery_entry_id& _till)
+    {
+        load();
+        return gallery_->get_gallery_holes(_from, _till);
+    }
+
+    void contact_archive::clear_hole_request()
+    {
+        gallery_->clear_hole_request();
+    }
+
+    bool contact_archive::merge_gallery_from_server(const gallery_storage& _answer, const gallery_entry_id& _from,
+                                                    const gallery_entry_id& _till, std::vector<gallery_item>& _changes)
+    {
+        load();
+        return gallery_->merge_gallery_from_server(_answer, _from, _till, _changes);
+    }
+
+    std::vector<gallery_item> contact_archive::get_gallery_entries(const gallery_entry_id& _from, const std::vector<std::string>& _types,
+                                                                   int _count, bool& _exhausted)
+    {
+        load();
+        return gallery_->get_gallery_entries(_from, _types, _count, _exhausted);
+    }
+
+    std::vector<gallery_item> contact_archive::get_gallery_entries_by_msg(int64_t _msg_id, const std::vector<std::string>& _types,
+                                                                          int& _index, int& _total)
+    {
+        load();
+        return gallery_->get_gallery_entries_by_msg(_msg_id, _types, _index, _total);
+    }
+
+    bool contact_archive::make_gallery_hole(int64_t _from, int64_t _till)
+    {
+        load();
+        return gallery_->make_gallery_hole(_from, _till);
     }
 
     draft_storage& contact_archive::drafts()

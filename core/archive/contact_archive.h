@@ -9,6 +9,7 @@
 
 #include "archive_index.h"
 #include "dlg_state.h"
+#include "gallery_storage.h"
 #include "history_message.h"
 #include "messages_data.h"
 #include "reactions.h"
@@ -18,7 +19,6 @@
 namespace core::archive
 {
     class mentions_storage;
-    class gallery_storage;
     class message_records_storage;
     class draft_storage;
     struct draft;
@@ -114,6 +114,19 @@ namespace core::archive
         static void search_in_archive(const std::vector<search_window>& _windows, const std::vector<std::shared_ptr<int64_t>>& _cursors,
                                       const search_pattern& _pattern, const tools::binary_stream& _data, int64_t _id_bound,
                                       std::unordered_map<std::string, history_block>& _results);
+
+        // The chat's gallery; the state operations load only the gallery, the others the whole chat first.
+        gallery_state get_gallery_state();
+        bool set_gallery_state(const gallery_state& _state, bool _force);
+        bool get_gallery_holes(gallery_entry_id& _from, gallery_entry_id& _till);
+        void clear_hole_request();
+        bool merge_gallery_from_server(const gallery_storage& _answer, const gallery_entry_id& _from, const gallery_entry_id& _till,
+                                       std::vector<gallery_item>& _changes);
+        std::vector<gallery_item> get_gallery_entries(const gallery_entry_id& _from, const std::vector<std::string>& _types, int _count,
+                                                      bool& _exhausted);
+        std::vector<gallery_item> get_gallery_entries_by_msg(int64_t _msg_id, const std::vector<std::string>& _types, int& _index,
+                                                             int& _total);
+        bool make_gallery_hole(int64_t _from, int64_t _till);
 
         const std::filesystem::path& get_path() const { return path_; }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <optional>
@@ -268,4 +269,27 @@ TEST_P(contact_archive_test, a_stored_deletion_mark_cuts_the_index_at_the_first_
     EXPECT_EQ(all.front().get_id(), 5);
     EXPECT_EQ(all.front().get_prev_id(), -1);
     EXPECT_NE(archive.get_load_metrics().find("mentions: "), std::string::npos);
+}
+
+TEST_P(contact_archive_test, the_gallery_lives_in_the_chat_folder)
+{
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        core::archive::gallery_storage answer;
+        rapidjson::Document doc;
+        doc.Parse(R"({"galleryState":{"itemsCount":{"image":1}},"tail":{"entries":[{"id":{"mid":8,"seq":1},"type":"image"}]}})");
+        ASSERT_EQ(answer.unserialize(doc, false), 0);
+        std::vector<core::archive::gallery_item> changes;
+        archive.merge_gallery_from_server(answer, {}, {}, changes);
+        EXPECT_EQ(changes.size(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "_gc4"));
+    contact_archive archive(folder_, "chat|1@x");
+    bool exhausted = false;
+    const auto page = archive.get_gallery_entries({}, {"image"}, 10, exhausted);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].id, core::archive::gallery_entry_id(8, 1));
+    EXPECT_GT(archive.get_memory_usage(), 0);
+    archive.free_dialog();
+    EXPECT_EQ(archive.get_gallery_entries({}, {"image"}, 10, exhausted).size(), 1u);
 }
