@@ -62,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     archive.get_next_hole(-1, hole, 100);
     archive.has_hole_in_range(archive.last_id(), 10, 10);
     archive.get_mentions();
+    gallery_entry_id from;
+    gallery_entry_id till;
+    archive.get_gallery_holes(from, till);
+    bool exhausted = false;
+    archive.get_gallery_entries({}, {"image", "video"}, -2, exhausted);
     archive.get_locale();
     const auto state = archive.get_dlg_state();
 
