@@ -15,7 +15,7 @@
 
 namespace core
 {
-    struct icollection;
+    class icollection;
     namespace tools
     {
         class binary_stream;
