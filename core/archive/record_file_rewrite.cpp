@@ -14,12 +14,13 @@ namespace core::archive
 {
     namespace record_rewrite_details
     {
-        // Same pattern as the storage's whole-file saves, so the clean-up of dead processes' leftovers finds it.
+        // The pattern of the storage's whole-file saves ("<file>.<pid>.<n>.tmp"), so the clean-up of dead
+        // processes' leftovers finds these too; a different file name keeps the two counters apart.
         std::filesystem::path temporary_beside(const std::filesystem::path& _file_name)
         {
             static std::atomic<uint64_t> counter{0};
             auto name = _file_name;
-            name += "." + std::to_string(QCoreApplication::applicationPid()) + ".r" + std::to_string(++counter) + ".tmp";
+            name += "." + std::to_string(QCoreApplication::applicationPid()) + "." + std::to_string(++counter) + ".tmp";
             return name;
         }
 
