@@ -1,19 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "draft.h"
 #include "history_message.h"
+#include "storage.h"
 #include "thread_parent_topic.h"
 
 namespace core
 {
-    struct icollection;
-}
+    class icollection;
+    namespace tools
+    {
+        class binary_stream;
+    }
+} // namespace core
 
 namespace core::archive
 {
@@ -87,13 +94,43 @@ namespace core::archive
         const std::vector<dlg_state_head>& get_heads() const { return heads_; }
         void set_heads(std::vector<dlg_state_head> _heads) { heads_ = std::move(_heads); }
 
-        // The version of the history patches the service last reported for the chat.
-        const std::string& get_history_patch_version() const { return history_patch_version_; }
-        void set_history_patch_version(std::string _version) { history_patch_version_ = std::move(_version); }
+        // The session treats the chat as hidden while this id is at or above the last message id.
+        int64_t get_hidden_msgid() const { return hidden_msgid_; }
+        void set_hidden_msgid(int64_t _id) { hidden_msgid_ = _id; }
+        bool get_skip_read_marks() const { return skip_read_marks_; }
+        void set_skip_read_marks(bool _value) { skip_read_marks_ = _value; }
+        bool has_unread_mention_count() const { return unread_mention_count_.has_value(); }
+        void reset_unreads() { unreads_.reset(); }
+        void reset_unread_mention_count() { unread_mention_count_.reset(); }
+        bool has_unreads() const { return unreads_.has_value(); }
 
-        // The topic a thread's chat belongs to; none for an ordinary chat.
+        // The patch version of the history the archive holds (text, offline version).
+        const std::string& get_history_patch_text() const { return history_patch_.first; }
+        int32_t get_history_patch_offline() const { return history_patch_.second; }
+        void set_history_patch(std::string _text, int32_t _offline_version = 0) { history_patch_ = {std::move(_text), _offline_version}; }
+        void reset_history_patch() { history_patch_ = {}; }
+        bool has_history_patch() const { return !history_patch_.first.empty(); }
+        // The stored patch, or _default (offline version 0) when there is none.
+        std::pair<std::string, int32_t> get_history_patch_or(const std::string& _default) const
+        {
+            return has_history_patch() ? history_patch_ : std::pair<std::string, int32_t>(_default, 0);
+        }
+        // What the service reported in its latest event; never stored.
+        const std::string& get_patch_version() const { return patch_version_; }
+        void set_patch_version(std::string _version) { patch_version_ = std::move(_version); }
+
+        // No last message id and no last message.
+        bool is_empty() const { return last_msg_id_ <= 0 && last_message_->get_msgid() <= 0; }
+
+        const std::optional<draft>& get_draft() const { return draft_; }
+        void set_draft(const draft& _draft) { draft_ = _draft; }
         const std::optional<thread_parent_topic>& get_parent_topic() const { return parent_topic_; }
-        void set_parent_topic(thread_parent_topic _topic) { parent_topic_ = std::move(_topic); }
+        void set_parent_topic(std::optional<thread_parent_topic> _topic) { parent_topic_ = std::move(_topic); }
+
+        // The archive form: one TLV pack appended to _out.
+        void serialize(tools::binary_stream& _out) const;
+        // False, with the record unchanged, when the pack is malformed or lacks a required record.
+        bool unserialize(tools::binary_stream& _in);
 
         // The GUI form. _time_offset: local time minus the service's, in seconds; _reference_time: the
         // last fetch, in the service's seconds since 1970; a chat is shown only while that fetch is recent.
@@ -116,10 +153,14 @@ namespace core::archive
         bool attention_ = false;
         bool stranger_ = false;
         bool no_recents_update_ = false;
+        bool skip_read_marks_ = false;
+        int64_t hidden_msgid_ = -1;
+        std::optional<draft> draft_;
+        std::optional<thread_parent_topic> parent_topic_;
+        std::pair<std::string, int32_t> history_patch_{std::string(), 0};
+        std::string patch_version_;
         std::string friendly_;
         std::vector<dlg_state_head> heads_;
-        std::string history_patch_version_;
-        std::optional<thread_parent_topic> parent_topic_;
         // never null
         std::unique_ptr<history_message> last_message_;
         std::unique_ptr<history_message> pinned_message_;
@@ -128,5 +169,38 @@ namespace core::archive
     // What storing a dialog state changed; filled by the comparison of stored and incoming states.
     struct dlg_state_changes
     {
+        bool del_up_to_changed = false;
+        bool history_patch_changed = false;
+        bool initial_fill = false;
+        bool last_message_changed = false;
+    };
+
+    // The dialog state file of one chat ("_ste6"): one record holding the state's archive form.
+    class archive_state
+    {
+    public:
+        archive_state(std::filesystem::path _file_name, std::string _contact);
+        ~archive_state();
+
+        // Loaded from the file on first use; a default state when the file cannot be used.
+        const dlg_state& get_state();
+        // Merges and, when the incoming state was taken, saves.
+        void merge(const dlg_state& _incoming, dlg_state_changes& _changes);
+        // False when the incoming state is older than the stored one and was ignored.
+        bool merge_state(const dlg_state& _incoming, dlg_state_changes& _changes);
+        bool save();
+
+        // Direct changes of the owner; the caller saves.
+        bool has_state() const { return state_ != nullptr; }
+        dlg_state& mutable_state()
+        {
+            get_state();
+            return *state_;
+        }
+
+    private:
+        std::unique_ptr<dlg_state> state_;
+        std::filesystem::path file_name_;
+        std::string contact_;
     };
 } // namespace core::archive

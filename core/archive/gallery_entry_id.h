@@ -16,5 +16,13 @@ namespace core::archive
         bool empty() const { return msg_id == 0 && seq == 0; }
         bool operator==(const gallery_entry_id& _other) const { return msg_id == _other.msg_id && seq == _other.seq; }
         bool operator!=(const gallery_entry_id& _other) const { return !(*this == _other); }
+        // Older first: by message, then by part.
+        bool operator<(const gallery_entry_id& _other) const
+        {
+            return msg_id < _other.msg_id || (msg_id == _other.msg_id && seq < _other.seq);
+        }
+        bool operator>(const gallery_entry_id& _other) const { return _other < *this; }
+        // A part of it is not known yet.
+        bool valid() const { return msg_id != -1 && seq != -1; }
     };
 } // namespace core::archive

@@ -304,6 +304,7 @@ namespace core::archive
         void set_restored_patch(bool _value) { set_flag(message_flags::restored_patch, _value); }
 
         int64_t get_time() const { return time_; }
+        void set_time(int64_t _time) { time_ = _time; }
         bool is_sent_from_scheduled() const { return is_sent_from_scheduled_; }
 
         const std::string& get_text() const { return text_; }

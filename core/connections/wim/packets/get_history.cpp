@@ -38,10 +38,10 @@ namespace core::wim
                 state.set_theirs_last_read(id);
         }
         if (std::string version; read_string(_results, "patchVersion", version) && !version.empty())
-            state.set_history_patch_version(std::move(version));
+            state.set_history_patch(std::move(version));
 
         qDebug("parsing incoming history from a server contact=<%s> history-patch=<%s>", std::string(_aimid).c_str(),
-               state.get_history_patch_version().c_str());
+               state.get_history_patch_text().c_str());
 
         if (const auto patch = find(_results, "patch"))
             patches = parse_history_patches(*patch);

@@ -128,7 +128,7 @@ TEST_F(history_requests_test, get_history_reads_the_window_with_its_dialog_state
     EXPECT_EQ(state.get_last_read_mention(), 10);
     EXPECT_EQ(state.get_theirs_last_delivered(), 30);
     EXPECT_EQ(state.get_theirs_last_read(), 20);
-    EXPECT_EQ(state.get_history_patch_version(), "pv9");
+    EXPECT_EQ(state.get_history_patch_text(), "pv9");
     EXPECT_EQ(state.get_friendly(), "The Chat");
     EXPECT_TRUE(state.get_official());
     EXPECT_EQ(state.get_heads(), (std::vector<core::archive::dlg_state_head>{{"amy@corp.org", "Amy"}, {"nobody@corp.org", ""}}));
