@@ -1,11 +1,16 @@
 #include "gui/launch.h"
 
 #include <atomic>
+#include <csignal>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSocketNotifier>
 
 #include "common.shared/config/config.h"
 #include "common.shared/crash_handler.h"
@@ -37,6 +42,36 @@ namespace launch_detail
     {
         return config::get().qstring_value(config::values::product_name_short);
     }
+
+    // SIGTERM and SIGINT end the event loop, so that the ordered shut-down runs.
+    int stopPipe[2] = {-1, -1};
+
+    void onStopSignal(int)
+    {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
+    }
+
+    std::unique_ptr<QSocketNotifier> watchStopSignals()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopPipe) != 0)
+            return nullptr;
+        auto notifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                         [](QSocketDescriptor)
+                         {
+                             char byte = 0;
+                             [[maybe_unused]] const auto got = ::read(stopPipe[0], &byte, 1);
+                             QCoreApplication::quit();
+                         });
+        struct sigaction action = {};
+        action.sa_handler = &onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGINT, &action, nullptr);
+        return notifier;
+    }
 } // namespace launch_detail
 
 namespace launch
@@ -61,6 +96,7 @@ namespace launch
 
         if (!app.init(_parser))
             return 1;
+        const auto stopWatch = watchStopSignals();
         const int result = app.exec();
 
         app.resetMainWindow();
