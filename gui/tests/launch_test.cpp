@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include "common.shared/config/config.h"
 #include "common.shared/registry/win32/registry_utils.h"
@@ -10,7 +12,9 @@
 #include "gui/launch.h"
 #include "gui/tests/log_capture.h"
 #include "gui/utils/CommandLineParser.h"
+#include "gui/utils/FeatureToggles.h"
 #include "gui/utils/log/log.h"
+#include "gui/utils/migration.h"
 #include "gui/utils/utils.h"
 #include "platform/registry_store.h"
 
@@ -146,7 +150,7 @@ TEST_F(StartUp, table)
         }
         if (QString(c.name) == "version first")
         {
-            EXPECT_TRUE(log.contains(QStringLiteral("Palvex 24.11.4.55440"))) << log.lines().join('\n').toStdString();
+            EXPECT_TRUE(log.contains(QStringLiteral("Palvex 24.11.4.55440")));
             EXPECT_EQ(QFile::exists(platform::registry::hive_file(platform::registry::hive::current_user)), storeExisted)
                 << "the registry store is not touched";
             EXPECT_FALSE(common::reg::keyExists(common::reg::Root::CurrentUser, key));
@@ -181,4 +185,55 @@ TEST_F(StartUp, heldInstallerGuardEndsTheStart)
     const auto text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Installer guard: is_valid=1, is_main_instance=0, error=0"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("== palvex 24.11.4.55440 started UTC+00:00 OS "))) << text.toStdString();
+}
+
+TEST(Migration, movesTheOldFolderOnce)
+{
+    const auto current = common::utils::getProductDataPath();
+    const QString old = current.left(current.size() - 6) + QStringLiteral("Тамрин");
+    QDir(current).removeRecursively();
+    QDir(old).removeRecursively();
+
+    LogCapture log;
+    EXPECT_TRUE(Utils::migrateFromTamrinToPalvex()) << "fresh: nothing to move";
+    EXPECT_FALSE(QFileInfo::exists(current));
+
+    ASSERT_TRUE(QDir().mkpath(old + QStringLiteral("/settings")));
+    {
+        QFile f(old + QStringLiteral("/settings/core.stg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    EXPECT_TRUE(Utils::migrateFromTamrinToPalvex());
+    EXPECT_FALSE(QFileInfo::exists(old));
+    QFile moved(current + QStringLiteral("/settings/core.stg"));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), "kept");
+
+    ASSERT_TRUE(QDir().mkpath(old));
+    EXPECT_FALSE(Utils::migrateFromTamrinToPalvex());
+    EXPECT_TRUE(QFileInfo::exists(old)) << "both present: the old folder stays";
+    EXPECT_TRUE(log.contains(QStringLiteral("[migration] product data folder exists %1").arg(current)));
+    QDir(old).removeRecursively();
+    QDir(current).removeRecursively();
+}
+
+TEST(FeatureTogglesFile, emptyCatalogueWritesAnEmptyArray)
+{
+    ASSERT_TRUE(Utils::saveFeatureToggles());
+    QFile f(common::utils::getProductDataPath() + QStringLiteral("/settings/features.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto doc = QJsonDocument::fromJson(f.readAll());
+    EXPECT_TRUE(doc.isArray());
+    EXPECT_TRUE(doc.array().isEmpty());
+
+    Utils::getFeatureToggles().push_back(Utils::FeatureToggle(QStringLiteral("unknown")));
+    Utils::setFeatureToggle(0, true);
+    Utils::setFeatureToggle(5, true);
+    EXPECT_FALSE(Utils::getFeatureToggles()[0].enabled) << "not available: keeps its state";
+    ASSERT_TRUE(Utils::saveFeatureToggles());
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QJsonDocument::fromJson(f.readAll()).array().isEmpty()) << "and is not written";
+    Utils::getFeatureToggles().clear();
 }
