@@ -173,13 +173,11 @@ TEST_F(AppTest, foldersFileLoadedOncePerSwitchOn)
         f.write(R"({"folders": [1, 2]})");
     }
     const int before = Logic::getFolderManager().loadCount();
+    ASSERT_TRUE(Utils::isFoldersEnabled());
     Q_EMIT Utils::InterConnector::instance().quorixUpdated();
     Q_EMIT Utils::InterConnector::instance().quorixUpdated();
-    if (Utils::isFoldersEnabled())
-    {
-        EXPECT_EQ(Logic::getFolderManager().loadCount(), before + 1);
-        EXPECT_TRUE(Logic::getFolderManager().folders().contains(QStringLiteral("folders")));
-    }
+    EXPECT_EQ(Logic::getFolderManager().loadCount(), before + 1);
+    EXPECT_TRUE(Logic::getFolderManager().folders().contains(QStringLiteral("folders")));
     config::reset_external_configuration();
     QFile::remove(Utils::Application::foldersFilePath());
 
