@@ -99,7 +99,7 @@ namespace Utils
             localWebProfile_ = new QWebEngineProfile(QStringLiteral("local"), mainWindow_.data());
             WebUtils::setProfilePaths(localWebProfile_);
         }
-        return localWebProfile_;
+        return localWebProfile_.data();
     }
 
     void InterConnector::addPage(Ui::PageBase* _page)

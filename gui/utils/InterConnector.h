@@ -243,7 +243,8 @@ namespace Utils
         bool loginCompleted_ = false;
         std::unique_ptr<Data::AuthParams> authParams_;
         std::unordered_map<QString, QPointer<Ui::PageBase>> pages_;
-        QWebEngineProfile* localWebProfile_ = nullptr;
+        // owned by the main window: gone with it
+        QPointer<QWebEngineProfile> localWebProfile_;
         QStringList botCommandsDisabledChats_;
     };
 } // namespace Utils
