@@ -111,7 +111,8 @@ namespace launch
         const Utils::CommandLineParser parser(_argc, _argv);
         if (parser.isVersion())
         {
-            const auto title = QCoreApplication::translate("title", config::get().translation(config::translations::app_title).data());
+            const std::string source(config::get().translation(config::translations::app_title));
+            const auto title = QCoreApplication::translate("title", source.c_str());
             qInfo().noquote() << QStringLiteral("%1 %2").arg(title, version());
             return 0;
         }

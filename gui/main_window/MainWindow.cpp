@@ -11,7 +11,8 @@ namespace Ui
     {
         setObjectName(QStringLiteral("MainWindow"));
         setAccessibleName(QStringLiteral("AS MainWindow"));
-        setWindowTitle(QString::fromUtf8(config::get().translation(config::translations::app_title).data()));
+        const auto title = config::get().translation(config::translations::app_title);
+        setWindowTitle(QString::fromUtf8(title.data(), int(title.size())));
         setMinimumSize(640, 480);
         Utils::InterConnector::instance().setMainWindow(this);
         connect(this, &MainWindow::needActivate, this, &MainWindow::activate);

@@ -26,6 +26,7 @@ version="$("$palvex" --version 2>&1)" || fail "--version exited with $?"
 pid=$!
 wait_for 'grep -q "message=core/logins" "$log" 2> /dev/null' || fail "no core/logins"
 head -1 "$log" | grep -Eq '^\[[0-9:.]+\] I .* == palvex 24\.11\.4\.55440 started UTC\+00:00 OS .+ ==$' || fail "first line: $(head -1 "$log")"
+grep -q "OpenGL mode = software$" "$log" || fail "no OpenGL mode line (Xvfb draws in software)"
 wait_for 'xwininfo -root -tree | grep -q "\"Palvex\""' || fail "no main window"
 wait_for 'xwininfo -name Palvex | grep -q "Map State: IsViewable"' || fail "main window not shown"
 sleep 1
