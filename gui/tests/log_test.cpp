@@ -110,6 +110,9 @@ TEST_F(LogTest, rollsAtTheHourAndKeepsTenDays)
     EXPECT_TRUE(current().contains(QStringLiteral("after the hour")));
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(recent));
+    // owner, group and others (the "user" bits of Qt repeat the owner's)
+    const auto mode = QFile::permissions(logs_ + QStringLiteral("/palvex")) & QFileDevice::Permissions(0x7077);
+    EXPECT_EQ(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner) << "the user's own";
 }
 
 TEST_F(LogTest, categoriesAndFilterRules)

@@ -47,7 +47,11 @@ namespace log_writer_detail
         {
             file.setFileName(logsDir + QLatin1Char('/') + fileName);
             periodStart = hourStart(_now);
-            return file.open(QIODevice::WriteOnly | QIODevice::Append);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+                return false;
+            // logs name the user's contacts and chats: for the user only
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return true;
         }
 
         void removeOld(const QDateTime& _now)
@@ -148,6 +152,7 @@ namespace Utils::Log
         auto& w = writer();
         QMutexLocker lock(&w.mutex);
         QDir().mkpath(_logsDir);
+        QFile::setPermissions(_logsDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         w.logsDir = _logsDir;
         w.fileName = _fileName;
         w.versionSuffix = _versionSuffix;
