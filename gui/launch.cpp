@@ -18,6 +18,7 @@
 #include "common.shared/utils/InstanceGuard.h"
 #include "common.shared/utils/paths.h"
 #include "common.shared/versioninfo.h"
+#include "core/updates_manager.h"
 #include "core/utils.h"
 #include "gui/core_dispatcher.h"
 #include "gui/statistics/GuiMetrics.h"
@@ -93,6 +94,12 @@ namespace launch
 
         if (!app.isMainInstance())
             return app.switchInstance(_parser);
+
+        // a downloaded update is installed before the core ever starts
+        const auto staged =
+            common::reg::valueString(common::reg::Root::CurrentUser, Utils::productRegistryPath(), QStringLiteral("update_version"));
+        if (!staged.isEmpty() && core::updates::binary::run_update())
+            return 0;
 
         if (!app.init(_parser))
             return 1;
