@@ -12,6 +12,7 @@
 
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
+#include "gui/types/user_info.h"
 
 class QTimer;
 
@@ -81,7 +82,13 @@ namespace Ui
         int64_t localpinDisable();
         int64_t sessionsGet();
         void initUpdatesManager();
+        // A usage-statistics event with its (name, value) pairs in order; -1 while statistics are off.
+        int64_t sendStatsEvent(int32_t _event, const std::vector<std::pair<std::string, std::string>>& _props);
         int64_t setInstallBetaUpdates(bool _enabled);
+
+        // Asks the core to reset calls ("voip_call" of type "voip_reset") before the session ends.
+        void voipReset();
+        bool isVoipResetComplete() const { return voipResetComplete_; }
 
         // Starts the typing expiry when it is not running (the typing handler's part).
         void startTypingTimer();
@@ -102,6 +109,7 @@ namespace Ui
         void loginComplete();
         void im_created();
         void sessionStarted(QString _aimId);
+        void myInfo();
         void sessionFinished();
         void authParamsChanged(Data::AuthParams _params);
         void receivedProvidersList(QVector<Data::ProviderInfo> providers);
@@ -120,6 +128,10 @@ namespace Ui
         void externalUrlConfigUpdated(int _error);
 
         void typingStatus(Logic::TypingFires _typing, bool _isTyping);
+
+        void userInfo(qint64 _seq, const QString& _aimid, const Data::UserInfo& _info);
+        void phoneInfoResult(qint64 _seq, const Data::PhoneInfo& _info);
+        void mentionsSuggestResults(const Logic::MentionsSuggests& _suggests);
 
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
@@ -164,6 +176,7 @@ namespace Ui
         int64_t lastSweep_ = 0;
         bool isImCreated_ = false;
         bool installBetaUpdates_ = false;
+        bool voipResetComplete_ = false;
         ConnectionState connectionState_ = ConnectionState::stateConnecting;
         QTimer* typingTimer_;
     };

@@ -87,6 +87,36 @@ namespace Ui
                 isImCreated_ = false;
                 Q_EMIT sessionFinished();
             });
+        add("voip_reset_complete", [this](int64_t, core::coll_helper&) { voipResetComplete_ = true; });
+        add("get_user_info/result",
+            [this](int64_t _seq, core::coll_helper& _c) { Q_EMIT userInfo(_seq, text(_c, "aimid"), Data::unserializeUserInfo(_c)); });
+        add("phoneinfo/result",
+            [this](int64_t _seq, core::coll_helper& _c)
+            {
+                Data::PhoneInfo info;
+                info.unserialize(_c);
+                Q_EMIT phoneInfoResult(_seq, info);
+            });
+        add("mentions/suggests/result",
+            [this](int64_t, core::coll_helper& _c)
+            {
+                Logic::MentionsSuggests suggests;
+                const auto array = _c.get_value_as_array("suggests");
+                for (int32_t i = 0; array && i < array->size(); ++i)
+                {
+                    const auto value = array->get_at(i);
+                    suggests.push_back(
+                        Logic::unserializeMentionSuggest(core::coll_helper(value ? value->get_as_collection() : nullptr, false)));
+                }
+                Q_EMIT mentionsSuggestResults(suggests);
+            });
+        add("my_info",
+            [this](int64_t, core::coll_helper& _c)
+            {
+                getMyInfo()->unserialize(_c);
+                getMyInfo()->checkAvatarUpdate();
+                Q_EMIT myInfo();
+            });
         add("auth_data",
             [this](int64_t, core::coll_helper& _c)
             {
@@ -160,7 +190,7 @@ namespace Ui
 
     void core_dispatcher::onLoginComplete(int64_t, core::coll_helper)
     {
-        Utils::InterConnector::instance().setLoginComplete(true);
+        Utils::InterConnector::instance().setLoginCompleted(true);
         Q_EMIT loginComplete();
         Q_EMIT Utils::InterConnector::instance().loginCompleted();
     }
@@ -236,5 +266,37 @@ namespace Ui
     int64_t core_dispatcher::sessionsGet()
     {
         return postMessageToCore("sessions/get", nullptr);
+    }
+
+    int64_t core_dispatcher::sendStatsEvent(int32_t _event, const std::vector<std::pair<std::string, std::string>>& _props)
+    {
+        if (!config::get().is_on(config::features::statistics))
+            return -1;
+        gui_coll_helper c(createCollection(), true);
+        c.set_value_as_int("event", _event);
+        core::iarray* array = c.get()->create_array();
+        array->reserve(int32_t(_props.size()));
+        for (const auto& [name, value] : _props)
+        {
+            gui_coll_helper entry(c.get()->create_collection(), true);
+            if (!name.empty())
+                entry.set_value_as_string("name", name);
+            if (!value.empty())
+                entry.set_value_as_string("value", value);
+            core::ivalue* item = c.get()->create_value();
+            item->set_as_collection(entry.get());
+            array->push_back(item);
+            item->release();
+        }
+        c.set_value_as_array("props", array);
+        array->release();
+        return postMessageToCore("stats", c.get());
+    }
+
+    void core_dispatcher::voipReset()
+    {
+        gui_coll_helper c(createCollection(), true);
+        c.set_value_as_string("type", "voip_reset");
+        postMessageToCore("voip_call", c.get());
     }
 } // namespace Ui

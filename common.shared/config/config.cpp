@@ -578,6 +578,21 @@ namespace config
         return current && find_first(current->value_overrides, _id);
     }
 
+    namespace config_develop_detail
+    {
+        std::atomic<bool> develop_switch{false};
+    }
+
+    bool configuration::is_develop() const noexcept
+    {
+        return config_develop_detail::develop_switch.load();
+    }
+
+    void set_develop(bool _develop) noexcept
+    {
+        config_develop_detail::develop_switch.store(_develop);
+    }
+
     bool configuration::is_develop_override() const
     {
         lock();

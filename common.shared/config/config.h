@@ -360,7 +360,8 @@ namespace config
 
         bool is_debug() const noexcept { return is_debug_; }
         bool is_debug_config() const noexcept { return is_debug_; }
-        bool is_develop() const noexcept { return false; }
+        // The "--develop" switch of the messenger: a data folder and single-instance key of its own.
+        bool is_develop() const noexcept;
         bool is_develop_override() const;
 
         void set_external_override(std::shared_ptr<external_configuration> _override, bool _is_develop);
@@ -416,6 +417,9 @@ namespace config
 
     void set_external_configuration(std::shared_ptr<external_configuration> _override, bool _is_develop);
     void reset_external_configuration();
+
+    // Process-wide; outlives reset_configuration.
+    void set_develop(bool _develop) noexcept;
 
     // Environment variables that replace the built-in keys of the text (device ids, client credentials).
     inline constexpr const char* dev_id_env = "PALVEX_DEV_ID";

@@ -12,6 +12,12 @@ namespace common::tools
         const char* const url_pattern_ascii =
             R"(((?:\b|$|^)(?>(?>(?>(?>[a-zA-Z0-9\-\_\.\+\!\*\,\;\?\%\&\=]|(?:\%[a-fA-F0-9]{2})){1,64}(?>\:(?>[a-zA-Z0-9\$\-\_\.\+\!\*\'\(\)\,\;\?\&\=]|(?:\%[a-fA-F0-9]{2})){1,25})?\@)?)(?>(?>(?>(?>[a-zA-Z0-9](?:[a-zA-Z0-9\-]{0,61}[a-zA-Z0-9\.]){0,1}|(?:\%[a-fA-F0-9]{2}))+(?>(?>xn\-\-[\w\-]{0,58}\w)|(?>[a-zA-Z\.]+)))|(?>(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[1-9])\.(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[1-9]|0)\.(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[1-9]|0)\.(25[0-5]|2[0-4][0-9]|[0-1][0-9]{2}|[1-9][0-9]|[0-9])))(?>\:\d{1,5})?))(?>[\/\#\?\:](?>(?>[a-zA-Z0-9\!\;\/\@\+\&\=\~\-\.\,\*\'\(\)\{\}\_])|(?:\%[a-fA-F0-9]{2}))*)?(?>[\/\#\?\:](?>(?>[a-zA-Z0-9\;\/\?\:\@\&\$\=\#\~\-\.\+\!\*\'\(\)\{\}\,\[\]\_\|])|(?:\%[a-fA-F0-9]{2}))*)?(?:|$|^|-|\+|~|_|\*|=)))";
 
+        const char* const email_pattern_ascii =
+            R"re((?>[a-z0-9/%=-]+(?>\.[a-z0-9!#$%&'*+/=?^_`\{|\}~-]+)*|"(?>[ \x01-\x08\x0b\x0c\x0e-\x1f\x21\x23-\x5b\x5d-\x7f]|\\[\x01-\x09\x0b\x0c\x0e-\x7f])*")@(?>(?>[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\.)+[a-z0-9](?>[a-z0-9-]*[a-z0-9])?|\[(?>(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[a-z0-9-]*[a-z0-9]:(?>[\x01-\x08\x0b\x0c\x0e-\x1f\x21-\x5a\x53-\x7f]|\\[\x01-\x09\x0b\x0c\x0e-\x7f])+)\]))re";
+
+        const char* const local_pattern_ascii =
+            R"re((?>(?>localhost(?:(?>\:\d{1,5}))?)(?>(?>(?>[a-zA-Z0-9\!\;\/\@\+\&\=\~\-\.\,\*\'\(\)\{\}\_])|(?:\%[a-fA-F0-9]{2}))*)?(?>(?>(?>[a-zA-Z0-9\;\/\?\:\@\&\$\=\#\~\-\.\+\!\*\'\(\)\{\}\,\[\]\_\|])|(?:\%[a-fA-F0-9]{2}))*)?))re";
+
         // The JIT stack grows on demand up to this size; the PCRE2 manual calls 512 KiB to 1 MiB
         // more than enough for any pattern.
         constexpr size_t jit_stack_start = 32 * 1024;
@@ -105,15 +111,9 @@ namespace common::tools
         };
     } // namespace
 
-    QString unicode_url_pattern(bool _dot_comma)
+    QString url_pattern(bool _dot_comma)
     {
         QString pattern = QString::fromLatin1(url_pattern_ascii);
-        pattern.replace(QLatin1String(R"([a-zA-Z\.]+)"),
-                        QLatin1String(R"([a-zA-Z\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{2028}\x{2029}\x{202F}\x{3000}\.]+)"));
-        pattern.replace(
-            QLatin1String("a-zA-Z0-9"),
-            QLatin1String(
-                R"(a-zA-Z0-9\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{F900}-\x{FDCF}\x{FDF0}-\x{FFEF}\x{2028}\x{2029}\x{202F}\x{3000})"));
         if (_dot_comma)
         {
             const QString last_group = QStringLiteral(R"re(|\*|=)))re");
@@ -121,6 +121,37 @@ namespace common::tools
             pattern.insert(pattern.size() - 2, QStringLiteral("|.|,"));
         }
         return pattern;
+    }
+
+    QString email_pattern()
+    {
+        return QString::fromLatin1(email_pattern_ascii);
+    }
+
+    QString local_url_pattern()
+    {
+        return QString::fromLatin1(local_pattern_ascii);
+    }
+
+    QString unicode_form(QString _pattern)
+    {
+        _pattern.replace(QLatin1String(R"([a-zA-Z\.])"),
+                         QLatin1String(R"([a-zA-Z\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{2028}\x{2029}\x{202F}\x{3000}\.])"));
+        _pattern.replace(
+            QLatin1String("[a-zA-Z0-9"),
+            QLatin1String(
+                R"([a-zA-Z0-9\x{00A0}-\x{00AA}\x{00AC}-\x{00BA}\x{00BC}-\x{D7FF}\x{F900}-\x{FDCF}\x{FDF0}-\x{FFEF}\x{2028}\x{2029}\x{202F}\x{3000})"));
+        return _pattern;
+    }
+
+    QString unicode_url_pattern(bool _dot_comma)
+    {
+        return unicode_form(url_pattern(_dot_comma));
+    }
+
+    QString unicode_local_url_pattern()
+    {
+        return unicode_form(local_url_pattern());
     }
 
     bool match_url_expression(const char16_t* _a, const char16_t* _b, bool _dot_comma, int32_t& _start, int32_t& _length)

@@ -90,3 +90,60 @@ TEST(UrlExpression, ReadsOnlyTheGivenRange)
         EXPECT_LE(in_place.start + in_place.length, size);
     }
 }
+
+TEST(UrlPatterns, LengthsOfEveryForm)
+{
+    EXPECT_EQ(email_pattern().size(), 414);
+    EXPECT_EQ(local_url_pattern().size(), 213);
+    EXPECT_EQ(url_pattern(true).size(), 767);
+    EXPECT_EQ(url_pattern(false).size(), 763);
+    EXPECT_EQ(unicode_url_pattern(true).size(), 1669);
+    EXPECT_EQ(unicode_url_pattern(false).size(), 1665);
+    EXPECT_EQ(unicode_local_url_pattern().size(), 447);
+    for (const auto& p : {email_pattern(), local_url_pattern(), url_pattern(true), url_pattern(false), unicode_url_pattern(true),
+                          unicode_local_url_pattern()})
+        EXPECT_TRUE(QRegularExpression(p).isValid()) << p.toStdString();
+}
+
+TEST(UrlPatterns, WideAndStrictWebForms)
+{
+    const QRegularExpression wide(QStringLiteral("^(?:%1)$").arg(url_pattern(true)));
+    const QRegularExpression strict(QStringLiteral("^(?:%1)$").arg(url_pattern(false)));
+    const auto whole = QStringLiteral("example.com,");
+    EXPECT_TRUE(wide.match(whole).hasMatch());
+    EXPECT_FALSE(strict.match(whole).hasMatch());
+
+    const auto text = QStringLiteral("see https://example.com/path then go");
+    const auto a = QRegularExpression(url_pattern(true)).match(text);
+    const auto b = QRegularExpression(url_pattern(false)).match(text);
+    ASSERT_TRUE(a.hasMatch());
+    EXPECT_EQ(a.captured(1), b.captured(1));
+    EXPECT_EQ(a.captured(1), "example.com/path");
+}
+
+TEST(UrlPatterns, EmailAddresses)
+{
+    const QRegularExpression email(email_pattern());
+    struct
+    {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"write to john.doe@example.org today", "john.doe@example.org"},
+        {"john@Example.org", ""},
+        {"john@localhost", ""},
+        {"ip: john@[192.168.1.20] ok", "john@[192.168.1.20]"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto m = email.match(QString::fromLatin1(c.text));
+        EXPECT_EQ(m.hasMatch() ? m.captured(0) : QString(), QString::fromLatin1(c.found)) << c.text;
+    }
+}
+
+TEST(UrlPatterns, LocalAddress)
+{
+    const auto m = QRegularExpression(local_url_pattern()).match(QStringLiteral("open localhost:8080/x?y=1 now"));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(0), "localhost:8080/x?y=1");
+}

@@ -147,7 +147,10 @@ namespace common::utils
 
     QString userKey()
     {
-        return QStringLiteral("%1_%2").arg(mutexName(), QString::fromUtf8(qgetenv("USERNAME")));
+        auto key = QStringLiteral("%1_%2").arg(mutexName(), QString::fromUtf8(qgetenv("USERNAME")));
+        if (config::get().is_develop())
+            key += QStringLiteral("_develop");
+        return key;
     }
 
     uint32_t userNameHash()

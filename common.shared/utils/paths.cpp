@@ -7,7 +7,10 @@ namespace common::utils
 {
     QString getProductDataPath()
     {
-        return QStringLiteral("%1/%2").arg(platform::app_data_root(), config::get().qstring_value(config::values::product_path));
+        auto folder = config::get().qstring_value(config::values::product_path);
+        if (config::get().is_develop())
+            folder += QStringLiteral(" develop");
+        return QStringLiteral("%1/%2").arg(platform::app_data_root(), folder);
     }
 
     QString getReportsPath()

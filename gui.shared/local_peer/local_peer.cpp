@@ -28,7 +28,10 @@ namespace
     // The product's name of the channel, the first part of the socket's name.
     QString crossProcessPipeName()
     {
-        return config::get().qstring_value(config::values::crossprocess_pipe);
+        auto name = config::get().qstring_value(config::values::crossprocess_pipe);
+        if (config::get().is_develop())
+            name += QStringLiteral("_develop");
+        return name;
     }
 
     QByteArray littleEndian32(uint32_t _value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 
 class QTimer;
@@ -22,6 +24,17 @@ namespace Ui
         bool locked() const { return locked_; }
         bool isTimerActive() const;
 
+        // An action that runs after unlocking; a later one replaces it.
+        void setDeferredAction(std::function<void()> _action) { deferred_ = std::move(_action); }
+        bool hasDeferredAction() const { return bool(deferred_); }
+        void runDeferredAction()
+        {
+            auto action = std::move(deferred_);
+            deferred_ = nullptr;
+            if (action)
+                action();
+        }
+
     Q_SIGNALS:
         void lockTimeout();
 
@@ -29,6 +42,7 @@ namespace Ui
         LocalPIN();
         bool enabled_ = false;
         bool locked_ = false;
+        std::function<void()> deferred_;
         QTimer* timer_;
     };
 } // namespace Ui

@@ -155,7 +155,7 @@ TEST_F(SessionTraffic, sessionLifeCycle)
     EXPECT_EQ(auth.at(0).at(0).value<Data::AuthParams>().getTasksAimsid(), QStringLiteral("s2"));
     deliver("login/complete", 0);
     EXPECT_EQ(complete.count(), 1);
-    EXPECT_TRUE(Utils::InterConnector::instance().isLoginComplete());
+    EXPECT_TRUE(Utils::InterConnector::instance().isLoginCompleted());
     deliver("session_finished", 0);
     EXPECT_FALSE(dispatcher()->isImCreated());
 }

@@ -1,10 +1,245 @@
 #include "gui/utils/InterConnector.h"
 
+#include <QWebEngineProfile>
+
+#include "core/coll_helper.h"
+#include "gui/core_dispatcher.h"
+#include "gui/main_window/MainWindow.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
+#include "gui/main_window/history_control/HistoryControlPage.h"
+#include "gui/types/session_info.h"
+#include "gui/utils/WebUtils.h"
+#include "gui/utils/features.h"
+
 namespace Utils
 {
     InterConnector& InterConnector::instance()
     {
         static InterConnector hub;
         return hub;
+    }
+
+    InterConnector::InterConnector()
+    {
+        connect(this, &InterConnector::quorixUpdated, this, &InterConnector::onConfigChanged);
+        connect(this, &InterConnector::loginCompleted, this, &InterConnector::onConfigChanged, Qt::QueuedConnection);
+        connect(
+            this, &InterConnector::logout, this, [this] { loginCompleted_ = false; }, Qt::QueuedConnection);
+        onConfigChanged();
+    }
+
+    InterConnector::~InterConnector() = default;
+
+    void InterConnector::setMainWindow(Ui::MainWindow* _window)
+    {
+        mainWindow_ = _window;
+    }
+
+    Ui::MainWindow* InterConnector::getMainWindow(bool _checkExiting) const
+    {
+        return _checkExiting && exiting_ ? nullptr : mainWindow_.data();
+    }
+
+    void InterConnector::connectToDispatcher(Ui::core_dispatcher* _dispatcher)
+    {
+        connect(_dispatcher, &Ui::core_dispatcher::authParamsChanged, this, &InterConnector::onAuthParamsChanged, Qt::UniqueConnection);
+        connect(_dispatcher, &Ui::core_dispatcher::externalUrlConfigUpdated, this, &InterConnector::onConfigChanged, Qt::UniqueConnection);
+    }
+
+    void InterConnector::onAuthParamsChanged(const Data::AuthParams& _params)
+    {
+        auto previous = std::move(authParams_);
+        authParams_ = std::make_unique<Data::AuthParams>(_params);
+        const bool changed = !previous || *previous != _params;
+        qInfo().noquote()
+            << QStringLiteral("[GUI]: %1").arg(changed ? QStringLiteral("auth params changed") : QStringLiteral("auth params not changed"));
+        Q_EMIT authParamsChanged(changed);
+    }
+
+    bool InterConnector::hasAuthParams() const
+    {
+        return authParams_ && !authParams_->getAimsid().isEmpty();
+    }
+
+    QString InterConnector::getAimsid() const
+    {
+        return authParams_ ? authParams_->getAimsid() : QString();
+    }
+
+    QString InterConnector::getTasksAimsid() const
+    {
+        return authParams_ ? authParams_->getTasksAimsid() : QString();
+    }
+
+    void InterConnector::clearAuthParams()
+    {
+        authParams_.reset();
+    }
+
+    void InterConnector::onConfigChanged()
+    {
+        auto chats = Utils::getDisabledBotCommands();
+        if (chats != botCommandsDisabledChats_)
+        {
+            botCommandsDisabledChats_ = std::move(chats);
+            Q_EMIT botCommandsDisabledChatsUpdated();
+        }
+        // the additional themes are re-applied by the themes container once it exists
+    }
+
+    bool InterConnector::isBotCommandsDisabled(const QString& _contact) const
+    {
+        return botCommandsDisabledChats_.contains(_contact);
+    }
+
+    QWebEngineProfile* InterConnector::getLocalWebProfile()
+    {
+        if (!localWebProfile_)
+        {
+            localWebProfile_ = new QWebEngineProfile(QStringLiteral("local"), mainWindow_.data());
+            WebUtils::setProfilePaths(localWebProfile_);
+        }
+        return localWebProfile_.data();
+    }
+
+    void InterConnector::addPage(Ui::PageBase* _page)
+    {
+        if (_page)
+            pages_[_page->aimId()] = _page;
+    }
+
+    void InterConnector::removePage(Ui::PageBase* _page)
+    {
+        if (!_page)
+            return;
+        // A newer page of the same contact may have taken the entry: only this page's entry goes.
+        const auto it = pages_.find(_page->aimId());
+        if (it != pages_.end() && (it->second == _page || it->second.isNull()))
+            pages_.erase(it);
+    }
+
+    void InterConnector::clearPages()
+    {
+        pages_.clear();
+    }
+
+    QWidget* InterConnector::getPage(const QString& _contact) const
+    {
+        if (_contact.isEmpty())
+            return nullptr;
+        const auto it = pages_.find(_contact);
+        return it == pages_.end() ? nullptr : it->second.data();
+    }
+
+    Ui::HistoryControlPage* InterConnector::getHistoryPage(const QString& _contact) const
+    {
+        return qobject_cast<Ui::HistoryControlPage*>(getPage(_contact));
+    }
+
+    QVector<QPointer<Ui::HistoryControlPage>> InterConnector::getActiveHistoryPages() const
+    {
+        QVector<QPointer<Ui::HistoryControlPage>> result;
+        for (const auto& [contact, page] : pages_)
+        {
+            auto history = qobject_cast<Ui::HistoryControlPage*>(page.data());
+            if (history && history->isPageOpen())
+                result.push_back(history);
+        }
+        return result;
+    }
+
+    bool InterConnector::isHistoryPageActive(const QString& _contact) const
+    {
+        if (_contact.isEmpty())
+            return false;
+        const auto pages = getActiveHistoryPages();
+        return std::any_of(pages.begin(), pages.end(), [&_contact](const auto& _page) { return _page && _page->aimId() == _contact; });
+    }
+
+    bool InterConnector::isRecordingPtt(const QString& _contact) const
+    {
+        const auto pages = getActiveHistoryPages();
+        return std::any_of(pages.begin(), pages.end(),
+                           [&_contact](const auto& _page) { return _page && _page->aimId() == _contact && _page->isRecordingPtt(); });
+    }
+
+    bool InterConnector::isRecordingPtt() const
+    {
+        const auto pages = getActiveHistoryPages();
+        return std::any_of(pages.begin(), pages.end(), [](const auto& _page) { return _page && _page->isRecordingPtt(); });
+    }
+
+    Ui::AppsPage* InterConnector::getAppsPage() const
+    {
+        return mainWindow_ ? mainWindow_->getAppsPage() : nullptr;
+    }
+
+    Ui::MainPage* InterConnector::getMessengerPage() const
+    {
+        return mainWindow_ ? mainWindow_->getMessengerPage() : nullptr;
+    }
+
+    void InterConnector::openDialog(const QString& _contact, qint64 _messageId, bool _select, PageCallback _onPage, int _flags)
+    {
+        if (mainWindow_ && !mainWindow_->isMessengerPageCurrent())
+            mainWindow_->showMessengerPage();
+
+        auto model = Logic::getContactListModel();
+        if (_contact.isEmpty())
+        {
+            model->setCurrent(QString(), -1, true);
+            return;
+        }
+
+        if (auto dispatcher = Ui::getDispatcher())
+        {
+            core::coll_helper c(dispatcher->createCollection(), true);
+            c.set_value_as_string("contact", _contact.toStdString());
+            c.set_value_as_int64("from", _messageId);
+            c.set_value_as_int64("count_early", 30);
+            c.set_value_as_int64("count_later", 30);
+            c.set_value_as_bool("need_prefetch", false);
+            c.set_value_as_bool("is_first_request", true);
+            c.set_value_as_bool("after_search", false);
+            dispatcher->postMessageToCore("archive/messages/get", c.get());
+        }
+
+        const auto pages = getActiveHistoryPages();
+        for (const auto& page : pages)
+        {
+            if (page && page->aimId() == _contact)
+            {
+                page->scrollTo(_messageId);
+                if (_onPage)
+                    _onPage(page.data());
+                Q_EMIT setFocusOnInput(_contact);
+                return;
+            }
+        }
+        if (model->isThread(_contact))
+            return;
+        model->setCurrent(_contact, _messageId, _select, std::move(_onPage), _flags);
+    }
+
+    void InterConnector::closeDialog()
+    {
+        openDialog(QString(), -1, true);
+    }
+
+    void InterConnector::showThread(const QString& _threadId, qint64 _messageId)
+    {
+        // the thread's parent chat is known once the contact list keeps threads
+        Q_EMIT openThread(_threadId, _messageId, QString());
+        Q_EMIT scrollThreadToMsg(_threadId, _messageId);
+    }
+
+    bool InterConnector::isSidebarVisible() const
+    {
+        return false;
+    }
+
+    void InterConnector::setSidebarVisible(bool _visible)
+    {
+        Q_EMIT sidebarVisibilityChanged(_visible);
     }
 } // namespace Utils

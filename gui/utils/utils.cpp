@@ -1,5 +1,7 @@
 #include "gui/utils/utils.h"
 
+#include "common.shared/registry/win32/registry_utils.h"
+
 #include <cmath>
 
 #include <QApplication>
@@ -47,6 +49,33 @@ namespace Utils
         scaleCoefficientSlot() = result;
     }
 
+    namespace utils_scale_detail
+    {
+        double& basic()
+        {
+            static double coefficient = 1.0;
+            return coefficient;
+        }
+    } // namespace utils_scale_detail
+
+    void setScaleCoefficient(double _coefficient)
+    {
+        initScaleCoefficient(_coefficient);
+    }
+
+    void setBasicScaleCoefficient(double _coefficient)
+    {
+        const double saved = getScaleCoefficient();
+        initScaleCoefficient(_coefficient);
+        utils_scale_detail::basic() = getScaleCoefficient();
+        initScaleCoefficient(saved);
+    }
+
+    double getBasicScaleCoefficient()
+    {
+        return utils_scale_detail::basic();
+    }
+
     double getScaleCoefficient()
     {
         return scaleCoefficientSlot();
@@ -65,6 +94,22 @@ namespace Utils
     QString productKeyName()
     {
         return config::get().qstring_value(config::values::product_name_short) + QStringLiteral(".desktop");
+    }
+
+    QString productRegistryPath()
+    {
+        return QStringLiteral("SOFTWARE\\") + productKeyName();
+    }
+
+    bool isStartOnStartup()
+    {
+        return common::reg::valueUInt(common::reg::Root::CurrentUser, productRegistryPath(), QStringLiteral("startup"), 0) != 0;
+    }
+
+    void setStartOnStartup(bool _start)
+    {
+        common::reg::createKeyIfNotExists(common::reg::Root::CurrentUser, productRegistryPath());
+        common::reg::setValueUInt(common::reg::Root::CurrentUser, productRegistryPath(), QStringLiteral("startup"), _start ? 1 : 0);
     }
 
     bool isDigitsOnly(const QString& _text)

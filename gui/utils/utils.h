@@ -17,11 +17,20 @@ namespace Utils
     // The interface scale: 1, 1.25, 1.5, 2, 2.5 or 3; anything else stores 1.
     void initScaleCoefficient(double _coefficient);
     double getScaleCoefficient();
+    void setScaleCoefficient(double _coefficient);
+    // The screen's own scale (logical DPI / 96, at most 3), by the same rule.
+    void setBasicScaleCoefficient(double _coefficient);
+    double getBasicScaleCoefficient();
     int scaleValue(int _value);
     QSize scaleValue(QSize _size);
 
     // The product short name followed by ".desktop".
     QString productKeyName();
+    // "SOFTWARE\<product key name>" under the current user.
+    QString productRegistryPath();
+    // The "startup" value of the product key: start at sign-in.
+    bool isStartOnStartup();
+    void setStartOnStartup(bool _start);
     bool isDigitsOnly(const QString& _text);
 
     // A toast over the main window; nothing while there is none.

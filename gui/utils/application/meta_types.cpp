@@ -10,6 +10,8 @@
 #include <QScroller>
 #include <QString>
 #include <QSystemTrayIcon>
+
+#include "gui/types/user_info.h"
 #include <QVector>
 
 #include "gui/core_dispatcher.h"
@@ -45,6 +47,9 @@ namespace Utils
         qRegisterMetaType<SpellChecking::CorrectionActions>("SpellChecking::CorrectionActions");
         // the dispatcher's own records
         qRegisterMetaType<Data::AuthParams>("Data::AuthParams");
+        qRegisterMetaType<Data::UserInfo>("Data::UserInfo");
+        qRegisterMetaType<Data::PhoneInfo>("Data::PhoneInfo");
+        qRegisterMetaType<Logic::MentionsSuggests>("Logic::MentionsSuggests");
         qRegisterMetaType<Data::ProviderInfo>("Data::ProviderInfo");
         qRegisterMetaType<QVector<Data::ProviderInfo>>("QVector<Data::ProviderInfo>");
         qRegisterMetaType<Ui::ConnectionState>("Ui::ConnectionState");

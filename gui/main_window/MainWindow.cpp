@@ -1,0 +1,47 @@
+#include "gui/main_window/MainWindow.h"
+
+#include <QApplication>
+
+#include "common.shared/config/config.h"
+#include "gui/utils/InterConnector.h"
+
+namespace Ui
+{
+    MainWindow::MainWindow(QApplication*, bool, bool, const QString&)
+    {
+        setObjectName(QStringLiteral("MainWindow"));
+        setAccessibleName(QStringLiteral("AS MainWindow"));
+        const auto title = config::get().translation(config::translations::app_title);
+        setWindowTitle(QString::fromUtf8(title.data(), int(title.size())));
+        setMinimumSize(640, 480);
+        Utils::InterConnector::instance().setMainWindow(this);
+        connect(this, &MainWindow::needActivate, this, &MainWindow::activate);
+    }
+
+    MainWindow::~MainWindow()
+    {
+        auto& hub = Utils::InterConnector::instance();
+        if (hub.getMainWindow() == this)
+            hub.setMainWindow(nullptr);
+    }
+
+    void MainWindow::initWindow(bool _show)
+    {
+        resize(1000, 700);
+        if (_show)
+            show();
+    }
+
+    void MainWindow::activate()
+    {
+        show();
+        raise();
+        activateWindow();
+    }
+
+    void MainWindow::prepareForExit()
+    {
+        Utils::InterConnector::instance().setExiting();
+        hide();
+    }
+} // namespace Ui

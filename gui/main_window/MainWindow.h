@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QApplication;
+
+namespace Ui
+{
+    class MainPage;
+    class AppsPage;
+
+    // The main window; empty so far.
+    class MainWindow : public QWidget
+    {
+        Q_OBJECT
+
+    Q_SIGNALS:
+        void needActivate();
+        void miniAppPageAdded(const QString& _pageId);
+
+    public:
+        MainWindow(QApplication* _app, bool _hasValidLogin, bool _locked, const QString& _validOrFirstLogin);
+        ~MainWindow() override;
+
+        // Shows the window normally unless _show is false.
+        void initWindow(bool _show);
+        void activate();
+        void prepareForExit();
+
+        void showMessengerPage() {}
+        bool isMessengerPageCurrent() const { return true; }
+        MainPage* getMessengerPage() const { return nullptr; }
+        AppsPage* getAppsPage() const { return nullptr; }
+    };
+} // namespace Ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+
+#include <QObject>
+#include <QString>
+
+namespace Ui
+{
+    class HistoryControlPage;
+}
+
+namespace Logic
+{
+    // The contact list as the shell needs it so far: what a contact is, and which chat is current.
+    class ContactListModel : public QObject
+    {
+        Q_OBJECT
+
+    public:
+        struct Kind
+        {
+            bool isChat = false;
+            bool isChannel = false;
+            bool isThread = false;
+        };
+
+        void setKind(const QString& _aimId, Kind _kind) { kinds_[_aimId] = _kind; }
+        bool isChat(const QString& _aimId) const { return kind(_aimId).isChat; }
+        bool isChannel(const QString& _aimId) const { return kind(_aimId).isChannel; }
+        bool isThread(const QString& _aimId) const { return kind(_aimId).isThread; }
+
+        // Makes the chat current (empty: none).
+        void setCurrent(const QString& _aimId, qint64 _id, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage = {},
+                        int _flags = 0);
+        const QString& selectedContact() const { return current_; }
+
+    Q_SIGNALS:
+        void selectedContactChanged(const QString& _aimId, qint64 _id);
+
+    private:
+        Kind kind(const QString& _aimId) const
+        {
+            const auto it = kinds_.find(_aimId);
+            return it == kinds_.end() ? Kind{} : it->second;
+        }
+
+        std::unordered_map<QString, Kind> kinds_;
+        QString current_;
+    };
+
+    ContactListModel* getContactListModel();
+} // namespace Logic
