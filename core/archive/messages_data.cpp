@@ -338,7 +338,7 @@ namespace core::archive
                 const std::string_view content(buffer + found + 8, n);
 
                 int64_t id = -1;
-                if (const auto value = find_value(content, id_tag); value && value->size() >= 8)
+                if (const auto value = find_value(content, raw_search_details::id_tag); value && value->size() >= 8)
                 {
                     uint64_t raw = 0;
                     for (int i = 0; i < 8; ++i)

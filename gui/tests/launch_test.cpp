@@ -46,7 +46,7 @@ namespace
         std::optional<QStringList> restartArguments;
     };
 
-    const char* const exe = "/opt/palvex/palvex";
+    const char* const launch_exe = "/opt/palvex/palvex";
 
     // One start through the seams, in fresh data and registry folders.
     int start(const StartCase& _case, StartRun& _run, LogCapture& _log)
@@ -100,13 +100,13 @@ namespace
 TEST_F(StartUp, table)
 {
     const StartCase cases[] = {
-        {"version first", {exe, "--version", "--develop"}, std::nullopt, 0, 0, false, false, false, std::nullopt},
-        {"version later", {exe, "--develop", "--version"}, std::nullopt, 0, 0, true, true, false, std::nullopt},
-        {"startup alone, start at sign-in off", {exe, "/startup"}, 0u, 0, 0, false, false, false, std::nullopt},
-        {"startup alone, value missing", {exe, "/startup"}, std::nullopt, 0, 0, true, false, true, std::nullopt},
-        {"startup then develop", {exe, "/startup", "--develop"}, 0u, 0, 0, true, true, true, std::nullopt},
+        {"version first", {launch_exe, "--version", "--develop"}, std::nullopt, 0, 0, false, false, false, std::nullopt},
+        {"version later", {launch_exe, "--develop", "--version"}, std::nullopt, 0, 0, true, true, false, std::nullopt},
+        {"startup alone, start at sign-in off", {launch_exe, "/startup"}, 0u, 0, 0, false, false, false, std::nullopt},
+        {"startup alone, value missing", {launch_exe, "/startup"}, std::nullopt, 0, 0, true, false, true, std::nullopt},
+        {"startup then develop", {launch_exe, "/startup", "--develop"}, 0u, 0, 0, true, true, true, std::nullopt},
         {"restart in develop mode",
-         {exe, "--develop", "-urlcommand", "palvex://x"},
+         {launch_exe, "--develop", "-urlcommand", "palvex://x"},
          std::nullopt,
          10,
          0,
@@ -114,8 +114,8 @@ TEST_F(StartUp, table)
          true,
          false,
          QStringList{"--develop"}},
-        {"plain restart", {exe, "/startup", "-urlcommand", "palvex://x"}, 1u, 10, 0, true, false, true, QStringList{}},
-        {"loop ended with 3", {exe}, std::nullopt, 3, 3, true, false, false, std::nullopt},
+        {"plain restart", {launch_exe, "/startup", "-urlcommand", "palvex://x"}, 1u, 10, 0, true, false, true, QStringList{}},
+        {"loop ended with 3", {launch_exe}, std::nullopt, 3, 3, true, false, false, std::nullopt},
     };
     for (const auto& c : cases)
     {
@@ -136,7 +136,7 @@ TEST_F(StartUp, table)
         {
             EXPECT_EQ(run.develop, c.develop);
             EXPECT_EQ(run.startup, c.startup);
-            QStringList expectedArgs{exe};
+            QStringList expectedArgs{launch_exe};
             if (c.startup)
                 expectedArgs.push_back(QStringLiteral("/startup"));
             EXPECT_EQ(run.appArguments, expectedArgs);
@@ -146,7 +146,7 @@ TEST_F(StartUp, table)
         if (c.restartArguments)
         {
             EXPECT_EQ(run.restartedWith, *c.restartArguments);
-            EXPECT_EQ(run.restartedProgram, exe) << "the path as it is, no quotes";
+            EXPECT_EQ(run.restartedProgram, launch_exe) << "the path as it is, no quotes";
         }
         if (QString(c.name) == "version first")
         {

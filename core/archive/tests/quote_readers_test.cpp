@@ -31,7 +31,7 @@ namespace
         return r;
     }
 
-    core::coll_helper new_collection()
+    core::coll_helper empty_collection()
     {
         return core::coll_helper(new core::collection(), true);
     }
@@ -170,7 +170,7 @@ TEST(QuoteFromCollection, ReadsWhatTheGuiFormHolds)
               0);
     ASSERT_EQ(m.get_quotes().size(), 2u);
 
-    auto coll = new_collection();
+    auto coll = empty_collection();
     m.serialize(coll.get(), 0);
     const auto items = core::tools::records::get_collection_array(coll, "quotes");
     ASSERT_EQ(items.size(), 2u);
@@ -213,7 +213,7 @@ TEST(QuoteFromCollection, ReadsWhatTheGuiFormHolds)
 TEST(QuoteFromCollection, OptionalKeys)
 {
     // a quote that is no sticker keeps its "none"; a missing plain key resets the field
-    auto coll = new_collection();
+    auto coll = empty_collection();
     coll.set_value_as_string("text", "t");
     quote q;
     q.url = "kept";
@@ -246,7 +246,7 @@ TEST(QuoteFromCollection, OptionalKeys)
     EXPECT_EQ(q.sticker_id, -1);
 
     // a key holding something other than a collection is skipped
-    auto odd = new_collection();
+    auto odd = empty_collection();
     odd.set_value_as_string("geo", "here");
     odd.set_value_as_int("task", 1);
     quote o;
@@ -257,13 +257,13 @@ TEST(QuoteFromCollection, OptionalKeys)
 TEST(QuoteFromCollection, SharedContact)
 {
     shared_contact contact{"old name", "old phone", "old sn"};
-    auto coll = new_collection();
+    auto coll = empty_collection();
     coll.set_value_as_string("name", "Ann");
     EXPECT_FALSE(core::archive::unserialize_shared_contact(coll, contact));
     EXPECT_EQ(contact.name, "old name");
     EXPECT_EQ(contact.phone, "old phone");
 
-    auto phone_only = new_collection();
+    auto phone_only = empty_collection();
     phone_only.set_value_as_string("phone", "+7");
     EXPECT_TRUE(core::archive::unserialize_shared_contact(phone_only, contact));
     EXPECT_EQ(contact.phone, "+7");
@@ -302,7 +302,7 @@ TEST(CallFromJson, BaseSlotsReadOnlyTheDuration)
 
     voip_data call;
     call.sid = "s1";
-    auto coll = new_collection();
+    auto coll = empty_collection();
     coll.set_value_as_int("type", 3);
     core::iserializable& record = call;
     EXPECT_TRUE(record.unserialize(coll));

@@ -22,7 +22,7 @@ using core::tools::binary_stream;
 
 namespace side_stores_testing
 {
-    core::archive::history_message_sptr message(int64_t _id, std::string _text)
+    core::archive::history_message_sptr text_message(int64_t _id, std::string _text)
     {
         auto m = std::make_shared<history_message>();
         m->set_msgid(_id);
@@ -53,11 +53,11 @@ TEST(mentions_storage, added_mentions_load_back_and_read_ones_are_erased)
     {
         core::archive::mentions_storage store(file);
         EXPECT_FALSE(store.load());
-        EXPECT_FALSE(store.add(message(0, "no id")).success);
-        EXPECT_TRUE(store.add(message(30, "c")).success);
-        EXPECT_TRUE(store.add(message(10, "a")).success);
-        EXPECT_TRUE(store.add(message(20, "b")).success);
-        EXPECT_FALSE(store.add(message(20, "again")).success);
+        EXPECT_FALSE(store.add(text_message(0, "no id")).success);
+        EXPECT_TRUE(store.add(text_message(30, "c")).success);
+        EXPECT_TRUE(store.add(text_message(10, "a")).success);
+        EXPECT_TRUE(store.add(text_message(20, "b")).success);
+        EXPECT_FALSE(store.add(text_message(20, "again")).success);
     }
     core::archive::mentions_storage store(file);
     ASSERT_TRUE(store.load());
@@ -103,7 +103,7 @@ TEST(scheduled_state, round_trip_and_damaged_packs)
 
     core::archive::scheduled_state full;
     full.history_version = "17";
-    full.messages = {message(1, "one"), message(2, "two")};
+    full.messages = {text_message(1, "one"), text_message(2, "two")};
     core::archive::save_scheduled_state(file, full);
     const auto read = core::archive::load_scheduled_state(file);
     EXPECT_EQ(read.history_version, "17");
@@ -118,7 +118,7 @@ TEST(scheduled_state, round_trip_and_damaged_packs)
     for (const uint32_t index : {2u, 0u})
     {
         binary_stream m;
-        message(index + 1, "m")->serialize(m);
+        text_message(index + 1, "m")->serialize(m);
         list.push_child(core::tools::tlv(index, m));
     }
     broken.push_child(core::tools::tlv(3, list));
@@ -166,10 +166,10 @@ TEST(message_data_search, the_matcher_walks_characters_in_either_form)
 TEST(message_data_search, windows_find_the_last_record_of_each_message)
 {
     testing_support::temp_data_dir dir;
-    auto sticker = message(4, "hello sticker");
+    auto sticker = text_message(4, "hello sticker");
     sticker->set_sticker("ext:1:sticker:2");
-    const auto bytes = data_file_bytes(dir, {message(1, "hello one"), message(2, "hello two"), message(3, "nothing"), sticker,
-                                             message(2, "edited away"), message(5, "hello five")});
+    const auto bytes = data_file_bytes(dir, {text_message(1, "hello one"), text_message(2, "hello two"), text_message(3, "nothing"), sticker,
+                                             text_message(2, "edited away"), text_message(5, "hello five")});
     binary_stream data;
     // Half a record of garbage before the chat's bytes: the window starts inside it.
     const std::string garbage("\x10\x00\x00\x00\x10\x00\x00\x00partial", 15);
@@ -191,7 +191,7 @@ TEST(message_data_search, encrypted_files_search_through_their_logical_bytes)
 {
     testing_support::temp_data_dir dir;
     storage_testing::dispatcher_scope encryption(true);
-    const auto raw = data_file_bytes(dir, {message(7, "secret hello")});
+    const auto raw = data_file_bytes(dir, {text_message(7, "secret hello")});
     EXPECT_EQ(raw.find("hello"), std::string::npos);
 
     core::archive::messages_data data(in(dir, "_db6"));
