@@ -12,8 +12,22 @@
 
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
+#include "gui/voip/VoipProxy.h"
 
 class QTimer;
+class RecentsManager;
+
+namespace Logic
+{
+    class InfoStorage;
+}
+
+namespace Memory_Stats
+{
+    struct RequestHandle;
+    struct MemoryStatsReport;
+    using ReportsList = std::vector<MemoryStatsReport>;
+} // namespace Memory_Stats
 
 namespace core
 {
@@ -25,6 +39,9 @@ namespace core
 
 namespace Ui
 {
+    class ArchiveManager;
+    class FolderManager;
+
     enum class ConnectionState
     {
         stateUnknown = 0,
@@ -71,6 +88,11 @@ namespace Ui
         bool isInstallBetaUpdatesEnabled() const;
         bool isLinked() const { return guiConnector_ != nullptr; }
 
+        voip_proxy::VoipController& getVoipController() { return voipController_; }
+        FolderManager* getFolderManager() const { return folderManager_; }
+        ArchiveManager* getArchiveManager() const { return archiveManager_; }
+        Logic::InfoStorage* getInfoStorage() const { return infoStorage_; }
+
         // requests
         int64_t glentaAuthCallback(const QString& _code, const QString& _state);
         int64_t glentaAuthProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type);
@@ -82,6 +104,7 @@ namespace Ui
         int64_t sessionsGet();
         void initUpdatesManager();
         int64_t setInstallBetaUpdates(bool _enabled);
+        void reportMemoryUsage(const Memory_Stats::RequestHandle& _req_handle, const Memory_Stats::ReportsList& _reports_list);
 
         // Starts the typing expiry when it is not running (the typing handler's part).
         void startTypingTimer();
@@ -157,6 +180,7 @@ namespace Ui
         std::unordered_map<std::string, Handler> handlers_;
         core::iconnector* coreConnector_ = nullptr;
         core::icore_interface* coreFace_ = nullptr;
+        voip_proxy::VoipController voipController_;
         core::iconnector* guiConnector_ = nullptr;
         std::unordered_map<int64_t, PendingEntry> pending_;
         CoreFactory factory_;
@@ -166,6 +190,10 @@ namespace Ui
         bool installBetaUpdates_ = false;
         ConnectionState connectionState_ = ConnectionState::stateConnecting;
         QTimer* typingTimer_;
+        FolderManager* folderManager_;
+        ArchiveManager* archiveManager_;
+        Logic::InfoStorage* infoStorage_;
+        RecentsManager* recentsManager_;
     };
 
     // Creates the process's dispatcher (replacing and deleting an earlier one).
