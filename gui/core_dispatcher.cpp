@@ -13,8 +13,14 @@
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "core/icore_interface.h"
+#include "gui/archive/ArchiveManager.h"
+#include "gui/folders/FolderManager.h"
 #include "gui/gui_settings.h"
+#include "gui/main_window/contact_list/InfoStorage.h"
+#include "gui/main_window/contact_list/recents/RecentsManager.h"
+#include "gui/memory_stats/gui_memory_monitor.h"
 #include "gui/utils/KeychainManager.h"
+#include "gui/utils/gui_coll_helper.h"
 #include "gui/utils/translator.h"
 #include "gui/utils/utils.h"
 
@@ -159,9 +165,10 @@ namespace Ui
     using namespace dispatcher_detail;
 
     core_dispatcher::core_dispatcher(Seams _seams)
-        : factory_(_seams.factory ? std::move(_seams.factory) : CoreFactory(&core::create_core_instance)),
+        : voipController_(*this), factory_(_seams.factory ? std::move(_seams.factory) : CoreFactory(&core::create_core_instance)),
           clock_(_seams.clock ? std::move(_seams.clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
-          typingTimer_(new QTimer(this))
+          typingTimer_(new QTimer(this)), folderManager_(new FolderManager(this)), archiveManager_(new ArchiveManager(this)),
+          infoStorage_(new Logic::InfoStorage(this)), recentsManager_(new RecentsManager(this))
     {
         lastSweep_ = clock_();
         init();
@@ -193,6 +200,7 @@ namespace Ui
         if (!linkCore())
             return false;
         registerHandlers();
+        connect(&GuiMemoryMonitor::instance(), &GuiMemoryMonitor::reportsReadyFor, this, &core_dispatcher::reportMemoryUsage);
         typingTimer_->setInterval(1000);
         connect(typingTimer_, &QTimer::timeout, this, &core_dispatcher::expireTyping);
         connect(this, &core_dispatcher::appConfig, this, &core_dispatcher::initUpdatesManager);
@@ -294,6 +302,14 @@ namespace Ui
         core::coll_helper helper(_collection, true);
         if (const auto handler = handlers_.find(_name.toStdString()); handler != handlers_.end())
             handler->second(_seq, helper);
+    }
+
+    void core_dispatcher::reportMemoryUsage(const Memory_Stats::RequestHandle& _req_handle, const Memory_Stats::ReportsList& _reports_list)
+    {
+        Ui::gui_coll_helper collection(createCollection(), true);
+        Memory_Stats::serializeReports(_reports_list, collection);
+        collection.set_value_as_int64("request_id", _req_handle.id_);
+        postMessageToCore("report_memory_usage", collection.get());
     }
 
     void core_dispatcher::registerHandlers()

@@ -13,8 +13,22 @@
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/types/user_info.h"
+#include "gui/voip/VoipProxy.h"
 
 class QTimer;
+class RecentsManager;
+
+namespace Logic
+{
+    class InfoStorage;
+}
+
+namespace Memory_Stats
+{
+    struct RequestHandle;
+    struct MemoryStatsReport;
+    using ReportsList = std::vector<MemoryStatsReport>;
+} // namespace Memory_Stats
 
 namespace core
 {
@@ -26,6 +40,9 @@ namespace core
 
 namespace Ui
 {
+    class ArchiveManager;
+    class FolderManager;
+
     enum class ConnectionState
     {
         stateUnknown = 0,
@@ -72,6 +89,11 @@ namespace Ui
         bool isInstallBetaUpdatesEnabled() const;
         bool isLinked() const { return guiConnector_ != nullptr; }
 
+        voip_proxy::VoipController& getVoipController() { return voipController_; }
+        FolderManager* getFolderManager() const { return folderManager_; }
+        ArchiveManager* getArchiveManager() const { return archiveManager_; }
+        Logic::InfoStorage* getInfoStorage() const { return infoStorage_; }
+
         // requests
         int64_t glentaAuthCallback(const QString& _code, const QString& _state);
         int64_t glentaAuthProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type);
@@ -85,6 +107,7 @@ namespace Ui
         // A usage-statistics event with its (name, value) pairs in order; -1 while statistics are off.
         int64_t sendStatsEvent(int32_t _event, const std::vector<std::pair<std::string, std::string>>& _props);
         int64_t setInstallBetaUpdates(bool _enabled);
+        void reportMemoryUsage(const Memory_Stats::RequestHandle& _req_handle, const Memory_Stats::ReportsList& _reports_list);
 
         // Asks the core to reset calls ("voip_call" of type "voip_reset") before the session ends.
         void voipReset();
@@ -169,6 +192,7 @@ namespace Ui
         std::unordered_map<std::string, Handler> handlers_;
         core::iconnector* coreConnector_ = nullptr;
         core::icore_interface* coreFace_ = nullptr;
+        voip_proxy::VoipController voipController_;
         core::iconnector* guiConnector_ = nullptr;
         std::unordered_map<int64_t, PendingEntry> pending_;
         CoreFactory factory_;
@@ -179,6 +203,10 @@ namespace Ui
         bool voipResetComplete_ = false;
         ConnectionState connectionState_ = ConnectionState::stateConnecting;
         QTimer* typingTimer_;
+        FolderManager* folderManager_;
+        ArchiveManager* archiveManager_;
+        Logic::InfoStorage* infoStorage_;
+        RecentsManager* recentsManager_;
     };
 
     // Creates the process's dispatcher (replacing and deleting an earlier one).

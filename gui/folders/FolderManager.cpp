@@ -1,0 +1,6 @@
+#include "gui/folders/FolderManager.h"
+
+namespace Ui
+{
+    FolderManager::FolderManager(QObject* _parent) : QObject(_parent) {}
+} // namespace Ui

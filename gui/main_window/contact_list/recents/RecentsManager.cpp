@@ -1,0 +1,3 @@
+#include "gui/main_window/contact_list/recents/RecentsManager.h"
+
+RecentsManager::RecentsManager(QObject* _parent) : QObject(_parent) {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+namespace Ui
+{
+    class core_dispatcher;
+}
+
+namespace voip_proxy
+{
+    // The GUI's call-control proxy; it lives inside the dispatcher and goes with it.
+    class VoipController : public QObject
+    {
+        Q_OBJECT
+
+    public:
+        explicit VoipController(Ui::core_dispatcher& _dispatcher);
+        ~VoipController() override;
+
+        VoipController(const VoipController&) = delete;
+        VoipController& operator=(const VoipController&) = delete;
+
+    private:
+        Ui::core_dispatcher& dispatcher_;
+    };
+} // namespace voip_proxy
