@@ -5,8 +5,11 @@ string(FIND "${text}" ")${delimiter}\"" clash)
 if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${IN} contains the raw-string delimiter )${delimiter}\"")
 endif()
+# The file's name only: a path would make every clone's header differ, and with it the compiler
+# cache's key of everything that includes it.
+get_filename_component(name "${IN}" NAME)
 file(WRITE "${OUT}.tmp"
-"// Generated from ${IN}; do not edit.
+"// Generated from ${name}; do not edit.
 #pragma once
 
 #include <string_view>
