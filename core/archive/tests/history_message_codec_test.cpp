@@ -232,7 +232,7 @@ TEST(HistoryMessageCodec, MentionWithoutNameReadsBack)
     const auto data = encode(msg);
     const auto mentions = nested(data, 48);
     ASSERT_EQ(mentions.size(), 2u);
-    EXPECT_EQ(tags_of(mentions[1]), (std::vector<uint32_t>{49}));
+    EXPECT_EQ(codec_tags_of(mentions[1]), (std::vector<uint32_t>{49}));
     EXPECT_EQ(decode(data).get_mentions(), (std::map<std::string, std::string>{{"a", "Ann"}, {"b", ""}}));
 
     // a mention without its contact id is no mention; the first entry of an id wins
@@ -253,7 +253,7 @@ TEST(HistoryMessageCodec, CallWithoutDisplayNameShowsItsChat)
     EXPECT_EQ(back.get_voip()->duration_sec, 75);
     core::coll_helper coll(new core::collection(), true);
     back.serialize(coll.get(), 0);
-    EXPECT_STREQ(child(coll, "voip").get_value_as_string("sender_friendly"), "chat@example.org");
+    EXPECT_STREQ(core::coll_helper(coll.get_value_as_collection("voip"), false).get_value_as_string("sender_friendly"), "chat@example.org");
 
     back = call({tlv(27, int32_t(3)), tlv(29, "chat@example.org"), tlv(28, "Team")});
     EXPECT_EQ(back.get_voip()->sender_friendly, "Team");
