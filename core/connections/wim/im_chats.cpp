@@ -27,6 +27,17 @@ namespace core::wim
                 coll.set_value_as_int("error", _error);
             return coll;
         }
+
+        // The answer to adding or removing members: the chat and the members refused, by reason.
+        template <class Packet>
+        coll_helper make_members_result(const Packet& _packet, int32_t _error)
+        {
+            auto coll = make_result(_error);
+            coll.set_value_as_string("chat", _packet.get_chat_id());
+            if (!_packet.get_failures().empty())
+                im::serialize_members_failures(_packet.get_failures(), coll);
+            return coll;
+        }
     } // namespace im_chats_detail
 
     void im::get_chat_info(int64_t _seq, const std::string& _aimid, const std::string& _stamp, int32_t _limit)
@@ -87,10 +98,7 @@ namespace core::wim
             const auto self = weak.lock();
             if (!self)
                 return;
-            auto coll = im_chats_detail::make_result(_result);
-            coll.set_value_as_string("chat", packet->get_chat_id());
-            if (!packet->get_failures().empty())
-                serialize_members_failures(packet->get_failures(), coll);
+            auto coll = im_chats_detail::make_members_result(*packet, _result);
             self->post_to_gui("add_members/result", 0, coll);
         };
     }
@@ -103,10 +111,7 @@ namespace core::wim
             const auto self = weak.lock();
             if (!self)
                 return;
-            auto coll = im_chats_detail::make_result(_result);
-            coll.set_value_as_string("chat", packet->get_chat_id());
-            if (!packet->get_failures().empty())
-                serialize_members_failures(packet->get_failures(), coll);
+            auto coll = im_chats_detail::make_members_result(*packet, _result);
             self->post_to_gui("remove_members/result", 0, coll);
         };
     }
