@@ -110,7 +110,7 @@ TEST_F(AppTest, windowAtTheFirstLoginsAndShownAsTheSettingsSay)
     LogCapture log;
     start({QStringLiteral("palvex"), QStringLiteral("/startup")}, 96, {QStringLiteral("palvex"), QStringLiteral("/startup")});
     EXPECT_TRUE(log.contains(QStringLiteral("Single instance guard: is_valid=1, is_main_instance=1, error=0")));
-    EXPECT_EQ(log.count(QStringLiteral("failed to add application font")), 11) << "the font resources come later; each is tried";
+    EXPECT_EQ(log.count(QStringLiteral("failed to add application font")), 0) << "every font resource loads";
     EXPECT_EQ(app_->mainWindow(), nullptr);
     logins();
     ASSERT_NE(app_->mainWindow(), nullptr);
