@@ -45,7 +45,7 @@ namespace Utils
             if (const auto at = _piece.indexOf(QLatin1String("_100")); at != -1)
                 return _piece.left(at) + QLatin1Char('_') + QString::number(capped * 100) + _piece.mid(at + 4);
             if (const auto at = _piece.indexOf(QLatin1String("/100/")); at != -1)
-                return _piece.left(at) + QLatin1Char('/') + QString::number(int(capped * 100)) + QLatin1Char('/') + _piece.mid(at + 5);
+                return _piece.left(at) + QLatin1Char('/') + QString::number(int(capped) * 100) + QLatin1Char('/') + _piece.mid(at + 5);
             return _piece;
         }
     } // namespace utils_scale_detail
