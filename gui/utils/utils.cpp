@@ -232,7 +232,7 @@ namespace Utils
         for (const auto& piece : pieces)
         {
             // every length of the piece, so 'margin: 4dip 8dip' and 'border: 1dip solid red' keep all they say
-            auto match = dip.match(piece);
+            auto match = piece.contains(QLatin1String("dip")) ? dip.match(piece) : QRegularExpressionMatch();
             if (!match.hasMatch())
             {
                 result += utils_scale_detail::scaledImageName(piece, _scale);
