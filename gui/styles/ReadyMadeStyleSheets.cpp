@@ -5,7 +5,7 @@
 
 namespace Styling
 {
-    namespace readymade_qss_detail
+    namespace ready_qss
     {
         const QLatin1String lineEditNormal(
             R"qss(QLineEdit {min-height: %HEIGHT%dip; max-height: %HEIGHT%dip;background-color: %BACKGROUND%;border-style: none;border-bottom-color: %BORDER_COLOR%;border-bottom-width: 1dip;border-bottom-style: solid; })qss");
@@ -56,66 +56,66 @@ namespace Styling
                 _text.replace(token, value);
             return _text;
         }
-    } // namespace readymade_qss_detail
-
-    using namespace readymade_qss_detail;
+    } // namespace ready_qss
 
     QString makeContextMenuQss(int _itemHeight, int _paddingLeft, int _paddingRight, int _iconPadding, const QString& _arrowPath)
     {
-        return fillTokens(contextMenu, {
-                                           {QLatin1String("%ITEM_HEIGHT%"), QString::number(_itemHeight)},
-                                           {QLatin1String("%PADDING_LEFT%"), QString::number(_paddingLeft)},
-                                           {QLatin1String("%PADDING_RIGHT%"), QString::number(_paddingRight)},
-                                           {QLatin1String("%ICON_PADDING%"), QString::number(_iconPadding)},
-                                           {QLatin1String("%ARROW_URL%"), _arrowPath},
-                                       });
+        return ready_qss::fillTokens(ready_qss::contextMenu, {
+                                                                 {QLatin1String("%ITEM_HEIGHT%"), QString::number(_itemHeight)},
+                                                                 {QLatin1String("%PADDING_LEFT%"), QString::number(_paddingLeft)},
+                                                                 {QLatin1String("%PADDING_RIGHT%"), QString::number(_paddingRight)},
+                                                                 {QLatin1String("%ICON_PADDING%"), QString::number(_iconPadding)},
+                                                                 {QLatin1String("%ARROW_URL%"), _arrowPath},
+                                                             });
     }
 
     QString ThemeParameters::getLineEditQss(bool _error, int _height, StyleVariable _border, double _alpha) const
     {
         const auto border = _error ? getColorHex(StyleVariable::SECONDARY_ATTENTION) : getColorHex(_border, _alpha);
         const auto focus = getColorHex(_error ? StyleVariable::SECONDARY_ATTENTION : StyleVariable::PRIMARY);
-        return fillTokens(QString(lineEditNormal) + lineEditFocus, {
-                                                                       {QLatin1String("%BORDER_COLOR%"), border},
-                                                                       {QLatin1String("%BORDER_COLOR_FOCUS%"), focus},
-                                                                       {QLatin1String("%BACKGROUND%"), transparent},
-                                                                       {QLatin1String("%BACKGROUND_FOCUS%"), transparent},
-                                                                       {QLatin1String("%HEIGHT%"), QString::number(_height)},
-                                                                   });
+        return ready_qss::fillTokens(QString(ready_qss::lineEditNormal) + ready_qss::lineEditFocus,
+                                     {
+                                         {QLatin1String("%BORDER_COLOR%"), border},
+                                         {QLatin1String("%BORDER_COLOR_FOCUS%"), focus},
+                                         {QLatin1String("%BACKGROUND%"), ready_qss::transparent},
+                                         {QLatin1String("%BACKGROUND_FOCUS%"), ready_qss::transparent},
+                                         {QLatin1String("%HEIGHT%"), QString::number(_height)},
+                                     });
     }
 
     QString ThemeParameters::getLineEditCustomQss(StyleVariable _focus, StyleVariable _border, int _height) const
     {
         const auto colorOrTransparent = [this](StyleVariable _role)
-        { return _role == StyleVariable::INVALID ? transparent : getColorHex(_role); };
-        return fillTokens(QString(lineEditNormal) + lineEditFocus, {
-                                                                       {QLatin1String("%BORDER_COLOR%"), colorOrTransparent(_border)},
-                                                                       {QLatin1String("%BORDER_COLOR_FOCUS%"), colorOrTransparent(_focus)},
-                                                                       {QLatin1String("%BACKGROUND%"), transparent},
-                                                                       {QLatin1String("%BACKGROUND_FOCUS%"), transparent},
-                                                                       {QLatin1String("%HEIGHT%"), QString::number(_height)},
-                                                                   });
+        { return _role == StyleVariable::INVALID ? ready_qss::transparent : getColorHex(_role); };
+        return ready_qss::fillTokens(QString(ready_qss::lineEditNormal) + ready_qss::lineEditFocus,
+                                     {
+                                         {QLatin1String("%BORDER_COLOR%"), colorOrTransparent(_border)},
+                                         {QLatin1String("%BORDER_COLOR_FOCUS%"), colorOrTransparent(_focus)},
+                                         {QLatin1String("%BACKGROUND%"), ready_qss::transparent},
+                                         {QLatin1String("%BACKGROUND_FOCUS%"), ready_qss::transparent},
+                                         {QLatin1String("%HEIGHT%"), QString::number(_height)},
+                                     });
     }
 
     QString ThemeParameters::getLineEditDisabledQss(int _height, StyleVariable _border, double _alpha) const
     {
-        return fillTokens(lineEditNormal, {
-                                              {QLatin1String("%BACKGROUND%"), transparent},
-                                              {QLatin1String("%BORDER_COLOR%"), getColorHex(_border, _alpha)},
-                                              {QLatin1String("%HEIGHT%"), QString::number(_height)},
-                                          });
+        return ready_qss::fillTokens(ready_qss::lineEditNormal, {
+                                                                    {QLatin1String("%BACKGROUND%"), ready_qss::transparent},
+                                                                    {QLatin1String("%BORDER_COLOR%"), getColorHex(_border, _alpha)},
+                                                                    {QLatin1String("%HEIGHT%"), QString::number(_height)},
+                                                                });
     }
 
     QString ThemeParameters::getTextInputWithHeightQss(bool _error, int _height) const
     {
-        QString text = QString(textInputWithHeightNormal) + textInputWithHeightFocus;
+        QString text = QString(ready_qss::textInputWithHeightNormal) + ready_qss::textInputWithHeightFocus;
         fillTextInputQss(text, _error);
         return text.replace(QLatin1String("%HEIGHT%"), QString::number(_height));
     }
 
     QString ThemeParameters::getTextInputQss(bool _error) const
     {
-        QString text = QString(textInputNormal) + textInputFocus;
+        QString text = QString(ready_qss::textInputNormal) + ready_qss::textInputFocus;
         fillTextInputQss(text, _error);
         return text;
     }
@@ -126,63 +126,65 @@ namespace Styling
                       getColorHex(_error ? StyleVariable::SECONDARY_ATTENTION : StyleVariable::BASE_BRIGHT));
         _text.replace(QLatin1String("%BORDER_COLOR_FOCUS%"),
                       getColorHex(_error ? StyleVariable::SECONDARY_ATTENTION : StyleVariable::PRIMARY));
-        _text.replace(QLatin1String("%BACKGROUND%"), transparent);
-        _text.replace(QLatin1String("%BACKGROUND_FOCUS%"), transparent);
+        _text.replace(QLatin1String("%BACKGROUND%"), ready_qss::transparent);
+        _text.replace(QLatin1String("%BACKGROUND_FOCUS%"), ready_qss::transparent);
     }
 
     QString ThemeParameters::getTextBrowserQss(bool _showBorder, StyleVariable _border) const
     {
         const auto border = getColorHex(_showBorder ? _border : StyleVariable::BASE_GLOBALWHITE);
         const auto focus = getColorHex(_showBorder ? StyleVariable::PRIMARY : StyleVariable::BASE_GLOBALWHITE);
-        return fillTokens(transparentTextBrowser,
-                          {{QLatin1String("%BORDER_COLOR%"), border}, {QLatin1String("%BORDER_FOCUS_COLOR%"), focus}});
+        return ready_qss::fillTokens(ready_qss::transparentTextBrowser,
+                                     {{QLatin1String("%BORDER_COLOR%"), border}, {QLatin1String("%BORDER_FOCUS_COLOR%"), focus}});
     }
 
     QString ThemeParameters::getTextBrowserErrorQss() const
     {
         const auto error = getColorHex(StyleVariable::SECONDARY_ATTENTION);
-        return fillTokens(transparentTextBrowser,
-                          {{QLatin1String("%BORDER_COLOR%"), error}, {QLatin1String("%BORDER_FOCUS_COLOR%"), error}});
+        return ready_qss::fillTokens(ready_qss::transparentTextBrowser,
+                                     {{QLatin1String("%BORDER_COLOR%"), error}, {QLatin1String("%BORDER_FOCUS_COLOR%"), error}});
     }
 
     QString ThemeParameters::getTextEditBoxQss() const
     {
-        return fillTokens(textEditBox, {
-                                           {QLatin1String("%BORDER_COLOR%"), getColorHex(StyleVariable::BASE_BRIGHT)},
-                                           {QLatin1String("%BORDER_FOCUS_COLOR%"), getColorHex(StyleVariable::PRIMARY)},
-                                       });
+        return ready_qss::fillTokens(ready_qss::textEditBox,
+                                     {
+                                         {QLatin1String("%BORDER_COLOR%"), getColorHex(StyleVariable::BASE_BRIGHT)},
+                                         {QLatin1String("%BORDER_FOCUS_COLOR%"), getColorHex(StyleVariable::PRIMARY)},
+                                     });
     }
 
     QString ThemeParameters::getSmilesMenuQss() const
     {
-        return QString(smilesMenu).arg(getColorHex(StyleVariable::BASE_GLOBALWHITE), getColorHex(StyleVariable::BASE_BRIGHT_INVERSE));
+        return QString(ready_qss::smilesMenu)
+            .arg(getColorHex(StyleVariable::BASE_GLOBALWHITE), getColorHex(StyleVariable::BASE_BRIGHT_INVERSE));
     }
 
     QString ThemeParameters::getStickerPackInfoQss() const
     {
-        return QString(stickerPackInfo)
+        return QString(ready_qss::stickerPackInfo)
             .arg(getColorHex(StyleVariable::BASE_GLOBALWHITE), getColorHex(StyleVariable::BASE_SECONDARY),
                  getColorHex(StyleVariable::BASE_GLOBALWHITE));
     }
 
     QString ThemeParameters::getContactUsQss() const
     {
-        return contactUs;
+        return ready_qss::contactUs;
     }
 
     QString ThemeParameters::getButtonWithMenuQss() const
     {
-        return buttonWithMenu;
+        return ready_qss::buttonWithMenu;
     }
 
     QString ThemeParameters::getTitleBarQss() const
     {
-        return titleBar;
+        return ready_qss::titleBar;
     }
 
     QString ThemeParameters::getThinScrollBarQss() const
     {
-        return thinScrollBar;
+        return ready_qss::thinScrollBar;
     }
 
     StyleSheetGeneratorPtr ThemeParameters::getContextMenuQss(int _itemHeight, int _paddingLeft, int _paddingRight, int _iconPadding) const
@@ -221,25 +223,25 @@ namespace Styling
 
     StyleSheetGeneratorPtr ThemeParameters::getFlatMenuQss(StyleVariable _border) const
     {
-        return std::make_unique<ArrayStyleSheetGenerator>(flatMenu, std::vector<ThemeColorKey>{StyleVariable::BASE_GLOBALWHITE, _border,
-                                                                                               StyleVariable::BASE_BRIGHT_INVERSE,
-                                                                                               StyleVariable::TEXT_SOLID});
+        return std::make_unique<ArrayStyleSheetGenerator>(
+            ready_qss::flatMenu, std::vector<ThemeColorKey>{StyleVariable::BASE_GLOBALWHITE, _border, StyleVariable::BASE_BRIGHT_INVERSE,
+                                                            StyleVariable::TEXT_SOLID});
     }
 
     StyleSheetGeneratorPtr ThemeParameters::getComboBoxQss() const
     {
-        return std::make_unique<ArrayStyleSheetGenerator>(comboBox, std::vector<ThemeColorKey>{
-                                                                        StyleVariable::BASE_GLOBALWHITE,
-                                                                        StyleVariable::BASE_BRIGHT,
-                                                                        StyleVariable::BASE_BRIGHT_INVERSE,
-                                                                        StyleVariable::TEXT_SOLID,
-                                                                        StyleVariable::BASE_PRIMARY,
-                                                                    });
+        return std::make_unique<ArrayStyleSheetGenerator>(ready_qss::comboBox, std::vector<ThemeColorKey>{
+                                                                                   StyleVariable::BASE_GLOBALWHITE,
+                                                                                   StyleVariable::BASE_BRIGHT,
+                                                                                   StyleVariable::BASE_BRIGHT_INVERSE,
+                                                                                   StyleVariable::TEXT_SOLID,
+                                                                                   StyleVariable::BASE_PRIMARY,
+                                                                               });
     }
 
     StyleSheetGeneratorPtr ThemeParameters::getScrollBarQss(int _width, int _margin, bool _dark) const
     {
-        auto text = QString(scrollBar).arg(QString::number(_margin), QString::number(_width));
+        auto text = QString(ready_qss::scrollBar).arg(QString::number(_margin), QString::number(_width));
         return std::make_unique<ArrayStyleSheetGenerator>(
             std::move(text), std::vector<ThemeColorKey>{
                                  StyleVariable::GHOST_LIGHT_INVERSE,
@@ -253,13 +255,13 @@ namespace Styling
         std::vector<StyleSheetGeneratorPtr> parts;
         parts.push_back(getScrollBarQss(8, 4, false));
         parts.push_back(std::make_unique<ArrayStyleSheetGenerator>(
-            treeView, std::vector<ThemeColorKey>{StyleVariable::BASE_GLOBALWHITE, StyleVariable::TEXT_SOLID}));
+            ready_qss::treeView, std::vector<ThemeColorKey>{StyleVariable::BASE_GLOBALWHITE, StyleVariable::TEXT_SOLID}));
         return std::make_unique<CombinedStyleSheetGenerator>(std::move(parts));
     }
 
     StyleSheetGeneratorPtr ThemeParameters::getLoginPageQss() const
     {
         return std::make_unique<ArrayStyleSheetGenerator>(
-            loginPage, std::vector<ThemeColorKey>{StyleVariable::BASE_GLOBALWHITE, StyleVariable::TEXT_SOLID});
+            ready_qss::loginPage, std::vector<ThemeColorKey>{StyleVariable::BASE_GLOBALWHITE, StyleVariable::TEXT_SOLID});
     }
 } // namespace Styling
