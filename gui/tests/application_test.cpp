@@ -86,7 +86,8 @@ namespace
 
 TEST_F(AppTest, scaleFromTheLogicalDpi)
 {
-    const std::pair<double, double> cases[] = {{96, 1}, {120, 1.25}, {144, 1.5}, {312, 3}, {108, 1}, {168, 1}};
+    const std::pair<double, double> cases[] = {{96, 1},  {120, 1.25}, {144, 1.5}, {192, 2},      {312, 3},
+                                               {336, 3}, {108, 1},    {168, 1},   {143.86, 1.5}, {95.9, 1}};
     for (const auto& [dpi, scale] : cases)
     {
         SCOPED_TRACE(dpi);

@@ -85,6 +85,11 @@ namespace Utils
         utils_scale_detail::basicCoefficient = utils_scale_detail::allowedOrOne(_coefficient);
     }
 
+    double basicScaleCoefficientForDpi(double _logicalDpi)
+    {
+        return std::min(std::round(_logicalDpi) / 96.0, 3.0);
+    }
+
     int scaleValue(int _value)
     {
         return int(_value * utils_scale_detail::coefficient);

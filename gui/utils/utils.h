@@ -24,6 +24,9 @@ namespace Utils
     // The screen's own scale (logical DPI / 96, at most 3), by the same rule.
     double getBasicScaleCoefficient();
     void setBasicScaleCoefficient(double _coefficient);
+    // The basic coefficient a screen suggests: its logical DPI in whole dots per inch (X servers
+    // report the DPI of the screen's size in whole millimetres, 143.86 for 144), over 96, at most 3.
+    double basicScaleCoefficientForDpi(double _logicalDpi);
 
     // Design pixels to screen pixels. Integers and points truncate toward zero; sizes,
     // rectangles and margins round (qRound); rectangles keep their corner and scale their size.

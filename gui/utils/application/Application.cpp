@@ -192,7 +192,7 @@ namespace Utils
         const double dpi = seams_.logicalDpi
                                ? seams_.logicalDpi()
                                : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0);
-        setBasicScaleCoefficient(std::min(dpi / 96.0, 3.0));
+        setBasicScaleCoefficient(basicScaleCoefficientForDpi(dpi));
         setScaleCoefficient(settings->getDoubleValue("scale_coefficient", getBasicScaleCoefficient()));
         settings->setShadowWidth(scaleValue(10));
 
