@@ -74,6 +74,7 @@ TEST(AppFonts, familyWeightAndHintingByTable)
         const auto font = Fonts::appFontScaledWithFamily(14, c.family, c.weight);
         EXPECT_EQ(font.family(), QString::fromLatin1(c.familyName));
         EXPECT_EQ(font.weight(), c.weightValue == noWeight ? defaultWeight : c.weightValue);
+        EXPECT_EQ(bool(font.resolve() & QFont::WeightResolved), c.weightValue != noWeight) << "whether a weight is set at all";
         EXPECT_EQ(font.hintingPreference(), c.hinting ? QFont::PreferVerticalHinting : QFont::PreferDefaultHinting);
         EXPECT_EQ(font.pixelSize(), 21) << "the size goes through the interface scale";
     }
