@@ -244,7 +244,8 @@ namespace Fonts
     FontSize getFontSizeSetting()
     {
         const int stored = Ui::getGuiSettings()->getIntValue(fonts_detail::textSizeKey, int(FontSize::Medium));
-        return FontSize(stored);
+        // a value of no size reads as the one it acts as
+        return stored == int(FontSize::Small) || stored == int(FontSize::Large) ? FontSize(stored) : FontSize::Medium;
     }
 
     void setFontSizeSetting(FontSize _size)

@@ -124,6 +124,7 @@ TEST_F(AppFontSettings, textSizeAndBoldTextAdjust)
         SCOPED_TRACE(setting);
         Ui::getGuiSettings()->setIntValue(QStringLiteral("appearance_text_size"), setting);
         EXPECT_EQ(Fonts::adjustFontSize(15), size);
+        EXPECT_EQ(int(Fonts::getFontSizeSetting()), setting == 0 || setting == 2 ? setting : 1);
     }
     Ui::getGuiSettings()->clear();
     EXPECT_EQ(Fonts::adjustFontSize(15), 15) << "unset is medium";
