@@ -205,7 +205,8 @@ namespace Utils
 
     QSize unscaleSize(const QSize& _size)
     {
-        return utils_scale_detail::roundedSize(_size, 1.0 / utils_scale_detail::coefficient);
+        const double k = utils_scale_detail::coefficient;
+        return QSize(qRound(_size.width() / k), qRound(_size.height() / k));
     }
 
     QRect unscaleRect(const QRect& _rect)
@@ -220,7 +221,7 @@ namespace Utils
 
     QSize unscaleBitmapSize(const QSize& _size)
     {
-        return utils_scale_detail::roundedSize(_size, 1.0 / scaleBitmapRatio());
+        return QSize(qRound(_size.width() / double(scaleBitmapRatio())), qRound(_size.height() / double(scaleBitmapRatio())));
     }
 
     QRect unscaleBitmapRect(const QRect& _rect)
