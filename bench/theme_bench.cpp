@@ -51,23 +51,17 @@ namespace
     void loadBuiltInDescription(benchmark::State& _state)
     {
         const QByteArray& meta = builtInMeta();
+        // the container reads the stream without using it up, so one message serves every run
+        core::coll_helper c(new core::collection(), true);
+        auto* stream = c.get()->create_stream();
+        stream->write(reinterpret_cast<const uint8_t*>(meta.constData()), uint64_t(meta.size()));
+        c.set_value_as_stream("meta", stream);
+        stream->release();
         for (auto _ : _state)
         {
-            _state.PauseTiming();
-            core::coll_helper c(new core::collection(), true);
-            auto* stream = c.get()->create_stream();
-            stream->write(reinterpret_cast<const uint8_t*>(meta.constData()), uint64_t(meta.size()));
-            c.set_value_as_stream("meta", stream);
-            stream->release();
-            auto container = std::make_unique<Styling::ThemesContainer>();
-            _state.ResumeTiming();
-
-            container->onThemeSettings(c);
-            benchmark::DoNotOptimize(container->getCurrentTheme());
-
-            _state.PauseTiming();
-            container.reset();
-            _state.ResumeTiming();
+            Styling::ThemesContainer container;
+            container.onThemeSettings(c);
+            benchmark::DoNotOptimize(container.getCurrentTheme());
         }
         _state.SetBytesProcessed(int64_t(_state.iterations()) * meta.size());
     }
