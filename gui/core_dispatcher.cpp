@@ -316,6 +316,7 @@ namespace Ui
     {
         registerSessionHandlers();
         registerSettingsHandlers();
+        registerThemeHandlers();
     }
 
     void core_dispatcher::startTypingTimer()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QVector>
 
@@ -156,6 +157,12 @@ namespace Ui
         void phoneInfoResult(qint64 _seq, const Data::PhoneInfo& _info);
         void mentionsSuggestResults(const Logic::MentionsSuggests& _suggests);
 
+        // after the themes container took the core's theme settings
+        void themeSettings();
+        // a wallpaper picture or preview; null when the core had none
+        void onWallpaper(const QString& _id, const QPixmap& _image);
+        void onWallpaperPreview(const QString& _id, const QPixmap& _image);
+
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
 
@@ -171,6 +178,7 @@ namespace Ui
         void registerHandlers();
         void registerSessionHandlers();
         void registerSettingsHandlers();
+        void registerThemeHandlers();
         void onOwnerDestroyed(const QObject* _owner);
         void sweepPending(int64_t _now);
         void expireTyping();
