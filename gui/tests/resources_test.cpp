@@ -109,6 +109,7 @@ namespace
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         process.setProcessEnvironment(environment);
         process.start(testing_support::program_path(QStringLiteral("palvex_make_icons")), {listPath, _outDir});
         EXPECT_TRUE(process.waitForFinished(60000));

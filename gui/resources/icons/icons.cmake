@@ -7,7 +7,8 @@ target_link_libraries(palvex_make_icons PRIVATE Qt5::Gui Qt5::Svg)
 set(PALVEX_ICONS_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons)
 add_custom_command(
     OUTPUT ${PALVEX_ICONS_DIR}/qrc_palvex_icons.cpp
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    # leaks of the platform plugin at exit are no concern of a generator in sanitizer builds
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:palvex_make_icons> ${CMAKE_CURRENT_LIST_DIR}/icons.txt ${PALVEX_ICONS_DIR}
     COMMAND Qt5::rcc --name palvex_icons ${PALVEX_ICONS_DIR}/icons.qrc -o ${PALVEX_ICONS_DIR}/qrc_palvex_icons.cpp
     DEPENDS palvex_make_icons ${CMAKE_CURRENT_LIST_DIR}/icons.txt
