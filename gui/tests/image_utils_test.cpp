@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -36,6 +37,28 @@ namespace
     {
         return QByteArrayLiteral("data:image/png;base64,") + pngBytes(_size).toBase64();
     }
+
+    // Debug lines of the default category are shown while it lives, whatever the rules say.
+    class DefaultDebugOn
+    {
+    public:
+        DefaultDebugOn() { previous() = QLoggingCategory::installFilter(&filter); }
+        ~DefaultDebugOn() { QLoggingCategory::installFilter(previous()); }
+
+    private:
+        static QLoggingCategory::CategoryFilter& previous()
+        {
+            static QLoggingCategory::CategoryFilter f = nullptr;
+            return f;
+        }
+        static void filter(QLoggingCategory* _category)
+        {
+            if (previous())
+                previous()(_category);
+            if (qstrcmp(_category->categoryName(), "default") == 0)
+                _category->setEnabled(QtDebugMsg, true);
+        }
+    };
 
     // A 2 x 1 pixmap: red on the left, blue on the right.
     QPixmap twoPixels()
@@ -81,6 +104,7 @@ TEST(ImageNames, scalesAbove200AreLoggedWithFullLog)
         return std::make_unique<Ui::AppConfig>(c);
     };
     ImageScaleGuard scale(3.0);
+    DefaultDebugOn debug;
     {
         Ui::setAppConfig(configWith(false));
         gui_testing::LogCapture log;
