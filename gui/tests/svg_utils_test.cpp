@@ -111,6 +111,18 @@ TEST(SvgRendering, layersTintTheirElementsOnly)
     const auto doubled = Utils::renderLayeredSvg(files.path(), {{QStringLiteral("right"), QColor(0, 0, 255)}}, QSize(40, 20)).toImage();
     EXPECT_EQ(doubled.pixelColor(30, 10), QColor(0, 0, 255));
     EXPECT_EQ(doubled.pixelColor(10, 10).alpha(), 0);
+
+    // elements keep their place at another interface scale, with and without a size
+    SvgScaleGuard scale(1.5);
+    for (const QSize size : {QSize(), QSize(40, 20)})
+    {
+        const auto scaled = Utils::renderLayeredSvg(files.path(), {{QStringLiteral("right"), QColor(0, 0, 255)}}, size).toImage();
+        const int w = scaled.width();
+        EXPECT_EQ(scaled.pixelColor(w * 3 / 4, scaled.height() / 2), QColor(0, 0, 255)) << w;
+        EXPECT_EQ(scaled.pixelColor(w / 4, scaled.height() / 2).alpha(), 0) << w;
+        EXPECT_EQ(scaled.pixelColor(w / 2 + 2, 1), QColor(0, 0, 255)) << w;
+        EXPECT_EQ(scaled.pixelColor(w / 2 - 2, 1).alpha(), 0) << w;
+    }
 }
 
 TEST_F(SvgPixmaps, themeKeysRetintAfterAThemeChangeFixedColoursNever)
