@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -232,6 +233,41 @@ TEST(DataImages, failuresLeaveTheOutputsAlone)
         EXPECT_FALSE(Utils::loadPixmapFromData(input, QSize(), pixmap, full)) << input.constData();
         EXPECT_TRUE(pixmap.isNull());
     }
+}
+
+// A BMP header that claims 16384 x 16384 pixels, with next to no pixels after it.
+QByteArray hugeBmpHeader()
+{
+    QByteArray bmp;
+    QDataStream out(&bmp, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(54 + 64) << quint32(0) << quint32(54);
+    out << quint32(40) << qint32(16384) << qint32(16384) << quint16(1) << quint16(24) << quint32(0) << quint32(0) << qint32(2835)
+        << qint32(2835) << quint32(0) << quint32(0);
+    bmp.append(64, '\0');
+    return bmp;
+}
+
+TEST(DataImages, picturesTooLargeForMemoryAreRefusedUndecoded)
+{
+    const auto bmp = hugeBmpHeader();
+    QImage image;
+    QSize full(7, 7);
+    EXPECT_FALSE(Utils::loadImageFromData(bmp, QSize(100, 100), image, full));
+    EXPECT_FALSE(Utils::loadImageFromData(QByteArrayLiteral("data:image/bmp;base64,") + bmp.toBase64(), QSize(), image, full));
+    EXPECT_TRUE(image.isNull());
+    EXPECT_EQ(full, QSize(7, 7));
+    QPixmap pixmap;
+    EXPECT_FALSE(Utils::loadPixmapFromImageData(bmp, pixmap, 1));
+
+    QTemporaryDir dir;
+    const auto path = dir.filePath(QStringLiteral("huge.bmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bmp);
+    file.close();
+    EXPECT_FALSE(Utils::loadImageFromFile(path, QSize(), image, full));
 }
 
 TEST(ImageFiles, loadWithLimitsAndPanoramicMode)

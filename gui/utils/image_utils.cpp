@@ -55,6 +55,34 @@ namespace Utils
             return (_c >= 'A' && _c <= 'Z') || (_c >= 'a' && _c <= 'z') || (_c >= '0' && _c <= '9') || _c == '+' || _c == '/';
         }
 
+        // Pictures come from other people: a few bytes of header can claim a size whose pixels
+        // would not fit in memory. Larger ones are refused before they are decoded.
+        constexpr qint64 maxPicturePixels = qint64(128) * 1024 * 1024;
+
+        bool isAcceptableSize(const QSize& _size)
+        {
+            // an unknown size is learnt only by decoding
+            return !_size.isValid() || qint64(_size.width()) * qint64(_size.height()) <= maxPicturePixels;
+        }
+
+        QImage readWithinLimits(QImageReader& _reader)
+        {
+            if (!isAcceptableSize(_reader.size()))
+                return QImage();
+            return _reader.read();
+        }
+
+        QImage decodeWithFormat(const QByteArray& _data, const char* _format)
+        {
+            QBuffer buffer;
+            buffer.setData(_data);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, _format);
+            if (!_format)
+                reader.setDecideFormatFromContent(true);
+            return readWithinLimits(reader);
+        }
+
         // The Base64 text that follows a header: the separating comma is not part of it.
         QByteArray payloadAfterHeader(const QByteArray& _data, int _headerLength)
         {
@@ -181,6 +209,9 @@ namespace Utils
         if (transformation == QImageIOHandler::TransformationRotate90 || transformation == QImageIOHandler::TransformationRotate270)
             fullSize.transpose();
 
+        if (!image_utils_detail::isAcceptableSize(size))
+            return false;
+
         const bool isSvg = reader.format() == "svg";
         if (image_utils_detail::exceedsLimit(_limit, size) || (isSvg && _limit.isValid()))
         {
@@ -220,6 +251,8 @@ namespace Utils
         if (!reader.canRead())
             return false;
         const QSize size = reader.size();
+        if (!image_utils_detail::isAcceptableSize(size))
+            return false;
         if (image_utils_detail::exceedsLimit(_limit, size))
             reader.setScaledSize(size.scaled(_limit, Qt::KeepAspectRatio));
         auto image = reader.read();
@@ -232,7 +265,7 @@ namespace Utils
 
     bool loadImageWithFormat(const QByteArray& _data, const QByteArray& _format, QSize _limit, QImage& _image, QSize& _fullSize)
     {
-        auto image = QImage::fromData(_data, _format.constData());
+        auto image = image_utils_detail::decodeWithFormat(_data, _format.constData());
         if (image.isNull())
             return false;
         _fullSize = image.size();
@@ -279,7 +312,7 @@ namespace Utils
         if (mimeDatabase.mimeTypeForData(_data).preferredSuffix() == QLatin1String("svg"))
         {
             QSvgRenderer renderer;
-            if (!renderer.load(_data) || renderer.defaultSize().isEmpty())
+            if (!renderer.load(_data) || renderer.defaultSize().isEmpty() || !image_utils_detail::isAcceptableSize(renderer.defaultSize()))
                 return false;
             QPixmap pixmap(renderer.defaultSize());
             pixmap.fill(Qt::white);
@@ -292,11 +325,12 @@ namespace Utils
             return true;
         }
 
-        QPixmap pixmap;
         for (const char* format : {static_cast<const char*>(nullptr), "png", "jpg", "webp"})
         {
-            if (pixmap.loadFromData(_data, format))
+            const auto image = image_utils_detail::decodeWithFormat(_data, format);
+            if (!image.isNull())
             {
+                auto pixmap = QPixmap::fromImage(image);
                 applyExifOrientation(_exifOrientation, pixmap);
                 _pixmap = std::move(pixmap);
                 return true;
