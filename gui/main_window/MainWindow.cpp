@@ -1,6 +1,8 @@
 #include "gui/main_window/MainWindow.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 
 #include "common.shared/config/config.h"
 #include "gui/utils/InterConnector.h"
@@ -43,5 +45,20 @@ namespace Ui
     {
         Utils::InterConnector::instance().setExiting();
         hide();
+    }
+
+    QRect MainWindow::screenAvailableGeometry() const
+    {
+        const auto s = screen();
+        return s ? s->availableGeometry() : QRect();
+    }
+
+    QRect MainWindow::getScreenGeometry() const
+    {
+        const auto native = windowHandle();
+        if (!native)
+            return QRect();
+        const auto s = QGuiApplication::screenAt(native->geometry().center());
+        return s ? s->geometry() : QRect();
     }
 } // namespace Ui

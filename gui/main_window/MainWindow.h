@@ -27,6 +27,11 @@ namespace Ui
         void activate();
         void prepareForExit();
 
+        // Available geometry of the window's screen; empty without a screen.
+        QRect screenAvailableGeometry() const;
+        // Geometry of the screen that holds the centre of the native window; empty without one.
+        QRect getScreenGeometry() const;
+
         void showMessengerPage() {}
         bool isMessengerPageCurrent() const { return true; }
         MainPage* getMessengerPage() const { return nullptr; }

@@ -24,12 +24,16 @@ namespace Logic
             bool isChat = false;
             bool isChannel = false;
             bool isThread = false;
+            // the user's role is "readonly", "notamember" or "pending"
+            bool isReadonly = false;
         };
 
         void setKind(const QString& _aimId, Kind _kind) { kinds_[_aimId] = _kind; }
         bool isChat(const QString& _aimId) const { return kind(_aimId).isChat; }
         bool isChannel(const QString& _aimId) const { return kind(_aimId).isChannel; }
         bool isThread(const QString& _aimId) const { return kind(_aimId).isThread; }
+        bool isReadonly(const QString& _aimId) const { return kind(_aimId).isReadonly; }
+        virtual bool contains(const QString& _aimId) const { return kinds_.find(_aimId) != kinds_.end(); }
 
         // Makes the chat current (empty: none).
         void setCurrent(const QString& _aimId, qint64 _id, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage = {},

@@ -1,0 +1,22 @@
+#include "gui/main_window/contact_list/IgnoreModel.h"
+
+namespace Logic
+{
+    void IgnoreModel::setIgnored(const QString& _aimId, bool _ignored)
+    {
+        const bool was = ignored_.contains(_aimId);
+        if (was == _ignored)
+            return;
+        if (_ignored)
+            ignored_.insert(_aimId);
+        else
+            ignored_.remove(_aimId);
+        Q_EMIT changed();
+    }
+
+    IgnoreModel* GetIgnoreModel()
+    {
+        static IgnoreModel model;
+        return &model;
+    }
+} // namespace Logic

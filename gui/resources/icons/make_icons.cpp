@@ -1,0 +1,354 @@
+// Build-time generator of the GUI's icons: reads the list of icons.txt and writes an SVG for each,
+// PNG renderings for raster names, and the resource collection file that names them all.
+// Usage: make_icons <list> <output folder>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStringList>
+#include <QSvgRenderer>
+#include <QTextStream>
+
+namespace
+{
+    struct Icon
+    {
+        QString name; // resource name without ":/"
+        QString shape;
+        double width = 0;
+        double height = 0;
+        double extent = 0;
+        double stroke = 1.5;
+        std::vector<std::pair<QString, QString>> layers; // id, colour
+        int line = 0;
+    };
+
+    const int scales[] = {100, 125, 150, 200};
+
+    QString num(double _value)
+    {
+        return QString::number(_value, 'g', 6);
+    }
+
+    [[noreturn]] void fail(const QString& _text)
+    {
+        std::fprintf(stderr, "make_icons: %s\n", qPrintable(_text));
+        std::exit(1);
+    }
+
+    QString colourOf(const Icon& _icon, const QString& _layer)
+    {
+        for (const auto& [id, colour] : _icon.layers)
+        {
+            if (id == _layer)
+                return colour;
+        }
+        return QString();
+    }
+
+    QString strokePath(const QString& _id, const QString& _colour, const QString& _d, double _stroke)
+    {
+        return QStringLiteral("  <path id=\"%1\" d=\"%2\" fill=\"none\" stroke=\"%3\" stroke-width=\"%4\" stroke-linecap=\"round\" "
+                              "stroke-linejoin=\"round\"/>\n")
+            .arg(_id, _d, _colour, num(_stroke));
+    }
+
+    QString polyline(const std::vector<QPointF>& _points)
+    {
+        QString d;
+        for (size_t i = 0; i < _points.size(); ++i)
+            d += (i == 0 ? QStringLiteral("M") : QStringLiteral(" L")) + num(_points[i].x()) + QLatin1Char(' ') + num(_points[i].y());
+        return d;
+    }
+
+    // A chevron of arm span 2a and depth a, centred; a fits the box less the stroke, or the extent.
+    QString chevron(const Icon& _icon, const QString& _colour)
+    {
+        const double w = _icon.width;
+        const double h = _icon.height;
+        const double m = _icon.stroke;
+        const bool vertical = _icon.shape == QLatin1String("chevron_down") || _icon.shape == QLatin1String("chevron_up");
+        double a = vertical ? std::min((w - 2 * m) / 2, h - 2 * m) : std::min(w - 2 * m, (h - 2 * m) / 2);
+        if (_icon.extent > 0)
+            a = std::min(a, _icon.extent / 2);
+        const double cx = w / 2;
+        const double cy = h / 2;
+        std::vector<QPointF> points;
+        if (_icon.shape == QLatin1String("chevron_down"))
+            points = {{cx - a, cy - a / 2}, {cx, cy + a / 2}, {cx + a, cy - a / 2}};
+        else if (_icon.shape == QLatin1String("chevron_up"))
+            points = {{cx - a, cy + a / 2}, {cx, cy - a / 2}, {cx + a, cy + a / 2}};
+        else if (_icon.shape == QLatin1String("chevron_right"))
+            points = {{cx - a / 2, cy - a}, {cx + a / 2, cy}, {cx - a / 2, cy + a}};
+        else
+            points = {{cx + a / 2, cy - a}, {cx - a / 2, cy}, {cx + a / 2, cy + a}};
+        return strokePath(QStringLiteral("bg"), _colour, polyline(points), _icon.stroke);
+    }
+
+    QString checkMark(const Icon& _icon, const QString& _id, const QString& _colour)
+    {
+        const double w = _icon.width;
+        const double h = _icon.height;
+        return strokePath(_id, _colour, polyline({{w * 0.28, h * 0.52}, {w * 0.44, h * 0.68}, {w * 0.73, h * 0.36}}), _icon.stroke);
+    }
+
+    QString cross(const Icon& _icon, const QString& _colour, bool _plus)
+    {
+        const double w = _icon.width;
+        const double h = _icon.height;
+        const double r = (_icon.extent > 0 ? _icon.extent : std::min(w, h) - 2 * _icon.stroke) / 2;
+        const double cx = w / 2;
+        const double cy = h / 2;
+        QString d;
+        if (_plus)
+            d = polyline({{cx - r, cy}, {cx + r, cy}}) + QLatin1Char(' ') + polyline({{cx, cy - r}, {cx, cy + r}});
+        else
+        {
+            const double k = r / std::sqrt(2.0);
+            d = polyline({{cx - k, cy - k}, {cx + k, cy + k}}) + QLatin1Char(' ') + polyline({{cx - k, cy + k}, {cx + k, cy - k}});
+        }
+        return strokePath(QStringLiteral("bg"), _colour, d, _icon.stroke);
+    }
+
+    // borderbg: the whole area; border: a ring of the stroke width; bg: what the ring encloses.
+    QString framed(const Icon& _icon, bool _round)
+    {
+        const double w = _icon.width;
+        const double h = _icon.height;
+        const double s = _icon.stroke;
+        auto area = [&](double _inset)
+        {
+            const double rw = w - 2 * _inset;
+            const double rh = h - 2 * _inset;
+            const double radius = _round ? std::min(rw, rh) / 2 : std::min(rw, rh) / 5;
+            // a rounded rectangle as a path, so that a ring is two of them with the even-odd rule
+            const double x = _inset;
+            const double y = _inset;
+            return QStringLiteral("M%1 %2 H%3 A%4 %4 0 0 1 %5 %6 V%7 A%4 %4 0 0 1 %3 %8 H%1 A%4 %4 0 0 1 %9 %7 V%6 A%4 %4 0 0 1 %1 %2 Z")
+                .arg(num(x + radius), num(y), num(x + rw - radius), num(radius), num(x + rw), num(y + radius), num(y + rh - radius),
+                     num(y + rh), num(x));
+        };
+        QString out;
+        auto fill = [&](const QString& _id, const QString& _d)
+        {
+            const auto colour = colourOf(_icon, _id);
+            if (!colour.isEmpty())
+                out += QStringLiteral("  <path id=\"%1\" d=\"%2\" fill=\"%3\" fill-rule=\"evenodd\"/>\n").arg(_id, _d, colour);
+        };
+        fill(QStringLiteral("borderbg"), area(0));
+        fill(QStringLiteral("border"), area(0) + QLatin1Char(' ') + area(s));
+        fill(QStringLiteral("bg"), area(s));
+        return out;
+    }
+
+    QStringList layersOfShape(const QString& _shape)
+    {
+        static const std::map<QString, QStringList> shapes = {
+            {QStringLiteral("chevron_down"), {QStringLiteral("bg")}},
+            {QStringLiteral("chevron_up"), {QStringLiteral("bg")}},
+            {QStringLiteral("chevron_left"), {QStringLiteral("bg")}},
+            {QStringLiteral("chevron_right"), {QStringLiteral("bg")}},
+            {QStringLiteral("check"), {QStringLiteral("bg")}},
+            {QStringLiteral("cross"), {QStringLiteral("bg")}},
+            {QStringLiteral("plus"), {QStringLiteral("bg")}},
+            {QStringLiteral("check_circle"), {QStringLiteral("bg"), QStringLiteral("check")}},
+            {QStringLiteral("circle"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
+            {QStringLiteral("rounded_square"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
+        };
+        const auto it = shapes.find(_shape);
+        return it == shapes.end() ? QStringList() : it->second;
+    }
+
+    QString svgOf(const Icon& _icon)
+    {
+        QString body;
+        const auto& shape = _icon.shape;
+        if (shape.startsWith(QLatin1String("chevron_")))
+            body = chevron(_icon, colourOf(_icon, QStringLiteral("bg")));
+        else if (shape == QLatin1String("check"))
+            body = checkMark(_icon, QStringLiteral("bg"), colourOf(_icon, QStringLiteral("bg")));
+        else if (shape == QLatin1String("cross") || shape == QLatin1String("plus"))
+            body = cross(_icon, colourOf(_icon, QStringLiteral("bg")), shape == QLatin1String("plus"));
+        else if (shape == QLatin1String("check_circle"))
+        {
+            const auto disc = colourOf(_icon, QStringLiteral("bg"));
+            if (!disc.isEmpty())
+                body += QStringLiteral("  <circle id=\"bg\" cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\"/>\n")
+                            .arg(num(_icon.width / 2), num(_icon.height / 2), num(std::min(_icon.width, _icon.height) / 2), disc);
+            const auto mark = colourOf(_icon, QStringLiteral("check"));
+            if (!mark.isEmpty())
+                body += checkMark(_icon, QStringLiteral("check"), mark);
+        }
+        else
+            body = framed(_icon, shape == QLatin1String("circle"));
+        return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")
+            .arg(num(_icon.width), num(_icon.height), body);
+    }
+
+    Icon parseLine(const QString& _line, int _number)
+    {
+        const auto fields = _line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString where = QStringLiteral("line %1: ").arg(_number);
+        if (fields.size() < 4)
+            fail(where + QStringLiteral("name, shape, size and at least one layer expected"));
+        Icon icon;
+        icon.line = _number;
+        if (!fields[0].startsWith(QLatin1String(":/")) || fields[0].contains(QLatin1String("..")))
+            fail(where + QStringLiteral("a resource name starts with \":/\""));
+        icon.name = fields[0].mid(2);
+        icon.shape = fields[1];
+        const auto allowed = layersOfShape(icon.shape);
+        if (allowed.isEmpty())
+            fail(where + QStringLiteral("unknown shape ") + icon.shape);
+        const auto size = fields[2].split(QLatin1Char('x'));
+        bool okW = false;
+        bool okH = false;
+        if (size.size() == 2)
+        {
+            icon.width = size[0].toDouble(&okW);
+            icon.height = size[1].toDouble(&okH);
+        }
+        if (!okW || !okH || icon.width <= 0 || icon.height <= 0)
+            fail(where + QStringLiteral("bad size ") + fields[2]);
+        for (int i = 3; i < fields.size(); ++i)
+        {
+            const int eq = fields[i].indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                fail(where + QStringLiteral("name=value expected: ") + fields[i]);
+            const auto key = fields[i].left(eq);
+            const auto value = fields[i].mid(eq + 1);
+            if (key == QLatin1String("extent") || key == QLatin1String("stroke"))
+            {
+                bool ok = false;
+                const double number = value.toDouble(&ok);
+                if (!ok || number <= 0)
+                    fail(where + QStringLiteral("bad number ") + fields[i]);
+                (key == QLatin1String("extent") ? icon.extent : icon.stroke) = number;
+            }
+            else if (allowed.contains(key))
+            {
+                if (!QColor::isValidColor(value))
+                    fail(where + QStringLiteral("bad colour ") + fields[i]);
+                icon.layers.emplace_back(key, value);
+            }
+            else
+                fail(where + QStringLiteral("shape %1 has no layer %2").arg(icon.shape, key));
+        }
+        if (icon.layers.empty())
+            fail(where + QStringLiteral("no layer"));
+        return icon;
+    }
+
+    void writeFile(const QString& _path, const QByteArray& _data)
+    {
+        QDir().mkpath(QFileInfo(_path).path());
+        QSaveFile file(_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(_data) != _data.size() || !file.commit())
+            fail(QStringLiteral("cannot write ") + _path);
+    }
+
+    // The name for a scale, by the rule the GUI applies to find it.
+    QString scaledName(const QString& _name, int _percent)
+    {
+        auto result = _name;
+        const auto number = QString::number(_percent);
+        result.replace(QLatin1String("_100"), QLatin1Char('_') + number);
+        result.replace(QLatin1String("/100/"), QLatin1Char('/') + number + QLatin1Char('/'));
+        return result;
+    }
+
+    QString escapeXml(QString _text)
+    {
+        return _text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+            .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+            .replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // painting needs the GUI application's font and raster set-up, even without text
+    QGuiApplication app(argc, argv);
+    if (argc != 3)
+        fail(QStringLiteral("usage: make_icons <list> <output folder>"));
+    QFile list(QString::fromLocal8Bit(argv[1]));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        fail(QStringLiteral("cannot read ") + list.fileName());
+    const QString out = QString::fromLocal8Bit(argv[2]);
+
+    std::vector<Icon> icons;
+    QTextStream stream(&list);
+    for (int number = 1; !stream.atEnd(); ++number)
+    {
+        const auto line = stream.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        icons.push_back(parseLine(line, number));
+    }
+
+    QString qrc = QStringLiteral("<RCC>\n<qresource prefix=\"/\">\n");
+    std::map<QString, int> aliases;
+    auto addAlias = [&](const QString& _alias, const QString& _file, int _line)
+    {
+        if (!aliases.emplace(_alias, _line).second)
+            fail(QStringLiteral("line %1: resource %2 already made by line %3").arg(_line).arg(_alias).arg(aliases[_alias]));
+        qrc += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(escapeXml(_alias), escapeXml(_file));
+    };
+
+    for (const auto& icon : icons)
+    {
+        const bool raster = icon.name.endsWith(QLatin1String(".png"));
+        const bool folderVariant = icon.name.contains(QLatin1String("/100/"));
+        const bool fileVariant = icon.name.contains(QLatin1String("_100"));
+        const auto svg = svgOf(icon).toUtf8();
+        const auto base = raster ? icon.name.chopped(4) : icon.name;
+        const QString svgFile = QStringLiteral("svg/") + base + QStringLiteral(".svg");
+        writeFile(out + QLatin1Char('/') + svgFile, svg);
+
+        if (raster || folderVariant)
+        {
+            QSvgRenderer renderer(svg);
+            if (!renderer.isValid())
+                fail(QStringLiteral("line %1: the SVG does not render").arg(icon.line));
+            for (const int percent : scales)
+            {
+                if (percent != 100 && !fileVariant && !folderVariant)
+                    break;
+                const auto name = scaledName(icon.name, percent);
+                const QSize size(int(std::lround(icon.width * percent / 100.0)), int(std::lround(icon.height * percent / 100.0)));
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                renderer.render(&painter, QRectF(QPointF(0, 0), size));
+                painter.end();
+                const QString pngFile = QStringLiteral("png/") + name + (raster ? QString() : QStringLiteral(".png"));
+                QDir().mkpath(QFileInfo(out + QLatin1Char('/') + pngFile).path());
+                QSaveFile file(out + QLatin1Char('/') + pngFile);
+                if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+                    fail(QStringLiteral("cannot write ") + pngFile);
+                addAlias(name, pngFile, icon.line);
+            }
+        }
+        else if (fileVariant)
+        {
+            for (const int percent : scales)
+                addAlias(scaledName(icon.name, percent), svgFile, icon.line);
+        }
+        else
+        {
+            addAlias(icon.name, svgFile, icon.line);
+        }
+    }
+    qrc += QStringLiteral("</qresource>\n</RCC>\n");
+    writeFile(out + QStringLiteral("/icons.qrc"), qrc.toUtf8());
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Utils
+{
+    // Multi-selection of messages: on in at most one chat at a time.
+    class SelectionManager : public QObject
+    {
+        Q_OBJECT
+
+    public:
+        bool isMultiselect(const QString& _aimId) const { return active_ && aimId_ == _aimId; }
+        void setMultiselect(bool _enable, const QString& _aimId);
+
+    Q_SIGNALS:
+        void multiselectChanged();
+
+    private:
+        bool active_ = false;
+        QString aimId_;
+    };
+
+    SelectionManager* getSelectionManager();
+} // namespace Utils
