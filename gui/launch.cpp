@@ -55,7 +55,8 @@ namespace launch_detail
 
     std::unique_ptr<QSocketNotifier> watchStopSignals()
     {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopPipe) != 0)
+        // one pair for the process: a later run watches the same one
+        if (stopPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopPipe) != 0)
             return nullptr;
         auto notifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated,
@@ -79,14 +80,14 @@ namespace launch
 {
     using namespace launch_detail;
 
-    int runApplication(const Utils::CommandLineParser& _parser, int& _argc, char** _argv)
+    int runApplication(const Utils::CommandLineParser& _parser, int& _argc, char** _argv, const Seams& _seams)
     {
         // Qt's own scaling stays off (the interface scale comes from the logical DPI); the web
         // engine needs shared contexts.
         QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
-        Utils::Application app(_argc, _argv);
+        Utils::Application app(_argc, _argv, _seams.application);
         qInfo().noquote() << QStringLiteral("OpenGL mode = %1").arg(Utils::getOpenGLMode());
         QObject::connect(
             &app, &Utils::Application::miniAppAdded, &app, [](const QString& _id) { Utils::Log::linkLogCategory(_id); },
@@ -98,7 +99,7 @@ namespace launch
         // a downloaded update is installed before the core ever starts
         const auto staged =
             common::reg::valueString(common::reg::Root::CurrentUser, Utils::productRegistryPath(), QStringLiteral("update_version"));
-        if (!staged.isEmpty() && core::updates::binary::run_update())
+        if (!staged.isEmpty() && (_seams.runStagedUpdate ? _seams.runStagedUpdate() : core::updates::binary::run_update()))
             return 0;
 
         if (!app.init(_parser))
@@ -170,7 +171,7 @@ namespace launch
         if (installer)
             return 0;
 
-        const int result = _seams.run ? _seams.run(parser, argc, argv.data()) : runApplication(parser, argc, argv.data());
+        const int result = _seams.run ? _seams.run(parser, argc, argv.data()) : runApplication(parser, argc, argv.data(), _seams);
         if (result != restartCode)
             return result;
 

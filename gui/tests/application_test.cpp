@@ -16,6 +16,7 @@
 #include "gui/remote_config.h"
 #include "gui/statistics/GuiMetrics.h"
 #include "gui/tests/log_capture.h"
+#include "gui/url_commands/UrlCommand.h"
 #include "gui/utils/CommandLineParser.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/application/Application.h"
@@ -143,6 +144,24 @@ TEST_F(AppTest, commandLineUrlRunsAtTheFirstLoginOnly)
     EXPECT_EQ(log.count(QStringLiteral("url command: palvex://a")), 1);
     deliver("login/complete");
     EXPECT_EQ(log.count(QStringLiteral("url command: palvex://a")), 1) << "a later sign-in does not run it again";
+}
+
+TEST(UrlCommandLog, valuesThatMayBeSecretAreMasked)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"palvex://a", "palvex://a"},
+        {"palvex://chat/ID-1", "palvex://chat/ID-1"},
+        {"brixel-messenger://authbrowser/done?code=S3CRET&state=x", "brixel-messenger://authbrowser/done?code=*****&state=*****"},
+        {"https://bob:S3CRET@example.org:8443/p?token#S3CRET", "https://*****@example.org:8443/p?token=*****#*****"},
+        {"http://[::1", "<invalid url of 11 characters>"},
+    };
+    for (const auto& [url, expected] : cases)
+        EXPECT_EQ(Utils::maskedUrlForLog(QString::fromLatin1(url)), QString::fromLatin1(expected)) << url;
+
+    LogCapture log;
+    Utils::makeUrlCommand(QStringLiteral("palvex://authbrowser/x?token=S3CRET"))->execute();
+    EXPECT_TRUE(log.contains(QStringLiteral("url command: palvex://authbrowser/x?token=*****")));
+    EXPECT_FALSE(log.contains(QStringLiteral("S3CRET")));
 }
 
 TEST_F(AppTest, passcodeLockKeepsOnlyTheLastUrl)
