@@ -47,6 +47,7 @@ namespace Utils
         qRegisterMetaType<SpellChecking::CorrectionActions>("SpellChecking::CorrectionActions");
         // the dispatcher's own records
         qRegisterMetaType<Data::AuthParams>("Data::AuthParams");
+        qRegisterMetaType<Data::LastSeen>("Data::LastSeen");
         qRegisterMetaType<Data::UserInfo>("Data::UserInfo");
         qRegisterMetaType<Data::PhoneInfo>("Data::PhoneInfo");
         qRegisterMetaType<Logic::MentionsSuggests>("Logic::MentionsSuggests");
