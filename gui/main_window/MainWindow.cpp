@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common.shared/config/config.h"
+#include "gui/main_window/AppsPage.h"
 #include "gui/utils/InterConnector.h"
 
 namespace Ui
@@ -14,6 +15,7 @@ namespace Ui
         const auto title = config::get().translation(config::translations::app_title);
         setWindowTitle(QString::fromUtf8(title.data(), int(title.size())));
         setMinimumSize(640, 480);
+        appsPage_ = new AppsPage(this);
         Utils::InterConnector::instance().setMainWindow(this);
         connect(this, &MainWindow::needActivate, this, &MainWindow::activate);
     }
@@ -37,6 +39,16 @@ namespace Ui
         show();
         raise();
         activateWindow();
+    }
+
+    void MainWindow::showMessengerPage()
+    {
+        appsPage_->showMessengerPage();
+    }
+
+    bool MainWindow::isMessengerPageCurrent() const
+    {
+        return appsPage_->isMessengerPageCurrent();
     }
 
     void MainWindow::prepareForExit()

@@ -27,9 +27,12 @@ namespace Ui
         void activate();
         void prepareForExit();
 
-        void showMessengerPage() {}
-        bool isMessengerPageCurrent() const { return true; }
+        void showMessengerPage();
+        bool isMessengerPageCurrent() const;
         MainPage* getMessengerPage() const { return nullptr; }
-        AppsPage* getAppsPage() const { return nullptr; }
+        AppsPage* getAppsPage() const { return appsPage_; }
+
+    private:
+        AppsPage* appsPage_ = nullptr;
     };
 } // namespace Ui

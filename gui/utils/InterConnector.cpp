@@ -4,9 +4,11 @@
 
 #include "core/coll_helper.h"
 #include "gui/core_dispatcher.h"
+#include "gui/main_window/AppsPage.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
+#include "gui/main_window/mini_apps/MiniAppWebViewPage.h"
 #include "gui/types/session_info.h"
 #include "gui/utils/WebUtils.h"
 #include "gui/utils/features.h"
@@ -226,11 +228,29 @@ namespace Utils
         openDialog(QString(), -1, true);
     }
 
-    void InterConnector::showThread(const QString& _threadId, qint64 _messageId)
+    QObject* InterConnector::getMiniAppWebViewPage() const
     {
-        // the thread's parent chat is known once the contact list keeps threads
-        Q_EMIT openThread(_threadId, _messageId, QString());
-        Q_EMIT scrollThreadToMsg(_threadId, _messageId);
+        const auto apps = getAppsPage();
+        return apps ? apps->getWebPage() : nullptr;
+    }
+
+    void InterConnector::showThread(const QString& _threadId, qint64 _messageId, const Ui::highlightsV& _highlights)
+    {
+        if (mainWindow_ && mainWindow_->isMessengerPageCurrent())
+        {
+            const auto parentChat = Logic::getContactListModel()->getThreadParentChat(_threadId).value_or(QString());
+            if (!parentChat.isEmpty())
+            {
+                if (auto page = getHistoryPage(parentChat))
+                    page->resetMessageHighlights();
+            }
+            Q_EMIT openThread(_threadId, _messageId, parentChat);
+        }
+        else if (const auto apps = getAppsPage(); apps && apps->isTasksPageCurrent())
+        {
+            apps->getWebPage()->openThread(_threadId);
+        }
+        Q_EMIT scrollThreadToMsg(_threadId, _messageId, _highlights);
     }
 
     bool InterConnector::isSidebarVisible() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include <QObject>
@@ -30,6 +31,13 @@ namespace Logic
         bool isChat(const QString& _aimId) const { return kind(_aimId).isChat; }
         bool isChannel(const QString& _aimId) const { return kind(_aimId).isChannel; }
         bool isThread(const QString& _aimId) const { return kind(_aimId).isThread; }
+        // The chat that holds a thread; no value when the thread is not known.
+        void setThreadParentChat(const QString& _threadId, const QString& _parentChat) { threadParents_[_threadId] = _parentChat; }
+        std::optional<QString> getThreadParentChat(const QString& _threadId) const
+        {
+            const auto it = threadParents_.find(_threadId);
+            return it == threadParents_.end() ? std::nullopt : std::optional<QString>(it->second);
+        }
 
         // Makes the chat current (empty: none).
         void setCurrent(const QString& _aimId, qint64 _id, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage = {},
@@ -47,6 +55,7 @@ namespace Logic
         }
 
         std::unordered_map<QString, Kind> kinds_;
+        std::unordered_map<QString, QString> threadParents_;
         QString current_;
     };
 
