@@ -8,6 +8,8 @@
 
 #include "common.shared/config/config.h"
 #include "gui.shared/local_peer/local_peer.h"
+#include "gui/cache/FriendlyContainer.h"
+#include "gui/cache/LastseenContainer.h"
 #include "gui/cache/folders/FolderManager.h"
 #include "gui/core_dispatcher.h"
 #include "gui/gui_settings.h"
@@ -144,6 +146,27 @@ TEST_F(AppTest, commandLineUrlRunsAtTheFirstLoginOnly)
     EXPECT_EQ(log.count(QStringLiteral("url command: palvex://a")), 1);
     deliver("login/complete");
     EXPECT_EQ(log.count(QStringLiteral("url command: palvex://a")), 1) << "a later sign-in does not run it again";
+}
+
+TEST_F(AppTest, serviceUrlsRunAndGlobalsGoWithTheApplication)
+{
+    start();
+    logins();
+    QPointer<Logic::FriendlyContainer> friendly = Logic::GetFriendlyContainer();
+    QPointer<Logic::LastseenContainer> lastseen = Logic::getLastSeenContainer();
+    ASSERT_TRUE(friendly && lastseen);
+
+    core_->clear_received();
+    Q_EMIT Utils::InterConnector::instance().gotServiceUrls({QStringLiteral("palvex://service/clear/avatars")});
+    core_->wait_posted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(core_->received("clear_avatars").size(), 1u);
+
+    app_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(friendly.isNull());
+    EXPECT_TRUE(lastseen.isNull());
+    EXPECT_NE(Logic::GetFriendlyContainer(), nullptr) << "a later use makes a new one";
 }
 
 TEST(UrlCommandLog, valuesThatMayBeSecretAreMasked)

@@ -86,7 +86,8 @@ namespace Utils
             botCommandsDisabledChats_ = std::move(chats);
             Q_EMIT botCommandsDisabledChatsUpdated();
         }
-        // the additional themes are re-applied by the themes container once it exists
+        // THEMES HOOK (to connect once Styling::ThemesContainer exists): re-apply the additional themes.
+        // if (loginCompleted_ && Styling::getThemesContainer().isMetaLoaded()) Styling::getThemesContainer().updateAdditionalThemes();
     }
 
     bool InterConnector::isBotCommandsDisabled(const QString& _contact) const

@@ -1,5 +1,6 @@
 #include "gui/utils/application/Application.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include "common.shared/utils/InstanceGuard.h"
 #include "common.shared/utils/paths.h"
 #include "gui.shared/local_peer/local_peer.h"
+#include "gui/accessibility/AccessibleFactory.h"
+#include "gui/cache/FriendlyContainer.h"
+#include "gui/cache/LastseenContainer.h"
 #include "gui/cache/folders/FolderManager.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/LocalPIN.h"
@@ -27,6 +31,7 @@
 #include "gui/url_commands/UrlCommand.h"
 #include "gui/utils/CommandLineParser.h"
 #include "gui/utils/InterConnector.h"
+#include "gui/utils/ServiceUrlsManager.h"
 #include "gui/utils/application/EventFilters.h"
 #include "gui/utils/application/meta_types.h"
 #include "gui/utils/features.h"
@@ -104,6 +109,10 @@ namespace Utils
         auto& hub = InterConnector::instance();
         connect(peer_.get(), &LocalPeer::schemeUrl, &hub, &InterConnector::schemeUrlClicked, Qt::QueuedConnection);
         connect(&hub, &InterConnector::schemeUrlClicked, this, &Application::receiveUrlCommand);
+
+        serviceUrls_ = std::make_unique<ServiceUrlsManager>();
+        connect(&hub, &InterConnector::gotServiceUrls, serviceUrls_.get(),
+                [manager = serviceUrls_.get()](const QVector<QString>& _urls) { manager->processServiceUrls(_urls); });
     }
 
     Application::~Application()
@@ -113,12 +122,16 @@ namespace Utils
             mainWindow_->prepareForExit();
             mainWindow_.reset();
         }
+        // the GUI's global objects, in this order
+        Logic::ResetFriendlyContainer();
+        Logic::ResetLastSeenContainer();
         Ui::resetMyInfo();
         if (nativeFilter_)
             qApp->removeNativeEventFilter(nativeFilter_.get());
         guard_.reset();
-        peer_.reset();
         nativeFilter_.reset();
+        serviceUrls_.reset();
+        peer_.reset();
         if (app_)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app_.reset();
@@ -153,6 +166,7 @@ namespace Utils
         connect(dispatcher, &Ui::core_dispatcher::externalUrlConfigUpdated, this, &Application::onConfigChanged);
 
         urlCommand_ = _parser.getUrlCommand();
+        QAccessible::installFactory(&Ui::Accessibility::customWidgetsFactory);
         registerCustomMetaTypes();
         application_detail::translationMarks();
         return true;
@@ -192,6 +206,9 @@ namespace Utils
             else
                 Ui::setDownloadPath(QDir::toNativeSeparators(downloads), false);
         }
+
+        Logic::GetFriendlyContainer();
+        Logic::getLastSeenContainer();
 
         const double dpi = seams_.logicalDpi
                                ? seams_.logicalDpi()
