@@ -21,6 +21,11 @@ namespace Ui
         }
     }
 
+    MiniAppWebViewPage* AppsPage::getWebPage() const
+    {
+        return webPage_.data();
+    }
+
     void AppsPage::showWebPage()
     {
         if (webPage_)

@@ -17,7 +17,7 @@ namespace Ui
 
         // The page kept under "WebPage"; the apps page becomes its parent.
         void setWebPage(MiniAppWebViewPage* _page);
-        MiniAppWebViewPage* getWebPage() const { return webPage_.data(); }
+        MiniAppWebViewPage* getWebPage() const;
 
         void showWebPage();
         void showMessengerPage();

@@ -112,6 +112,18 @@ TEST_F(EventHub, openDialogScrollsAnOpenPage)
     EXPECT_FALSE(hub().isHistoryPageActive(QString()));
 }
 
+TEST_F(EventHub, providerEditAnswerGoesToTheCore)
+{
+    hub().sendProviderEditCallback(QStringLiteral("c0de"), QStringLiteral("st"), QStringLiteral("linked"), QStringLiteral("google"));
+    flush();
+    const auto sent = core_->received("glenta/auth/provider_edit/callback");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].collection.value("code").toString(), "c0de");
+    EXPECT_EQ(sent[0].collection.value("state").toString(), "st");
+    EXPECT_EQ(sent[0].collection.value("action").toString(), "linked");
+    EXPECT_EQ(sent[0].collection.value("type").toString(), "google");
+}
+
 TEST(EventHubPages, removingAnOldPageKeepsTheNewerOne)
 {
     auto older = std::make_unique<Ui::HistoryControlPage>(QStringLiteral("c1"));

@@ -254,6 +254,12 @@ namespace Utils
         Q_EMIT scrollThreadToMsg(_threadId, _messageId, _highlights);
     }
 
+    void InterConnector::sendProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type)
+    {
+        if (auto dispatcher = Ui::getDispatcher())
+            dispatcher->glentaAuthProviderEditCallback(_code, _state, _action, _type);
+    }
+
     bool InterConnector::isSidebarVisible() const
     {
         return false;

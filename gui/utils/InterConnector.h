@@ -266,6 +266,8 @@ namespace Utils
         void openDialog(const QString& _contact, qint64 _messageId = -1, bool _select = true, PageCallback _onPage = {}, int _flags = 0);
         void closeDialog();
         void showThread(const QString& _threadId, qint64 _messageId, const Ui::highlightsV& _highlights = {});
+        // The provider-edit answer of the web browser, handed to the core unchanged.
+        void sendProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type);
         bool isSidebarVisible() const;
         void setSidebarVisible(bool _visible);
 
