@@ -25,6 +25,7 @@
 #include "gui/utils/application/EventFilters.h"
 #include "gui/utils/features.h"
 #include "gui/utils/utils.h"
+#include "gui/voip/rendering/Preferences.h"
 #include "tests/gui_support/fake_core.h"
 #include "tests/gui_support/gui_test_support.h"
 
@@ -249,4 +250,29 @@ TEST_F(AppTest, sleepAndSessionEnd)
     ASSERT_EQ(resets.size(), 2u);
     EXPECT_EQ(resets[0].collection.value("type").toString(), "voip_reset");
     EXPECT_EQ(statistic::getGuiMetrics().events(), (QStringList{"suspended", "resumed"})) << "nothing else reaches the metrics";
+}
+
+TEST(RendererPreferences, backEndsByNameAndCacheCapacity)
+{
+    using Ui::Voip::Rendering::Preferences;
+    const std::pair<const char*, int> byName[] = {{"Raster", 0}, {"OGL", 1}, {"OpenGL", 2}, {"Interop", 4}, {"opengl", 3}, {"", 3}};
+    for (const auto& [name, id] : byName)
+        EXPECT_EQ(Preferences::backendByName(QString::fromLatin1(name), 3), id) << name << ": names compare with their case";
+    EXPECT_EQ(Preferences::backendName(1), "OGL");
+
+    auto settings = Ui::getGuiSettings();
+    auto& preferences = Ui::getRendererPreferences();
+    const int backend = preferences.backend();
+    preferences.setBackend(QStringLiteral("Raster"));
+    EXPECT_EQ(settings->getStringValue(QStringLiteral("settings_voip_render_backend"), QString()), "Raster");
+    EXPECT_EQ(preferences.backend(), backend) << "a new choice waits for the next start";
+
+    const std::pair<int, int> slots[] = {{20, 30}, {7, 10}, {0, 0}, {-4, 0}};
+    for (const auto& [setting, capacity] : slots)
+    {
+        settings->setIntValue(QStringLiteral("settings_voip_max_slots"), setting);
+        EXPECT_EQ(preferences.maxSlots(), capacity) << setting;
+    }
+    settings->setIntValue(QStringLiteral("settings_voip_max_slots"), 20);
+    preferences.setBackend(preferences.currentBackendName());
 }

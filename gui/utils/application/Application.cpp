@@ -37,6 +37,7 @@
 #include "gui/utils/features.h"
 #include "gui/utils/translator.h"
 #include "gui/utils/utils.h"
+#include "gui/voip/rendering/Preferences.h"
 
 namespace application_detail
 {
@@ -231,6 +232,7 @@ namespace Utils
             mainWindow_ = std::make_unique<Ui::MainWindow>(qApp, _hasValidLogin, _locked, _validOrFirstLogin);
             connect(mainWindow_.get(), &Ui::MainWindow::miniAppPageAdded, this, &Application::miniAppAdded);
             mainWindow_->initWindow(show);
+            Ui::getRendererPreferences();
 
             auto engine = new Qml::Engine(mainWindow_.get());
             InterConnector::instance().setQmlEngine(engine);
