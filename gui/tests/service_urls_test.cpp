@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "common.shared/config/config.h"
 #include "gui/cache/FriendlyContainer.h"
@@ -210,4 +214,32 @@ TEST_F(ServiceUrls, logsGoOnlyToAllowedContacts)
     EXPECT_FALSE(asked) << "the built-in configuration allows no recipient";
     EXPECT_TRUE(core_->received().empty());
     EXPECT_EQ(manager.pendingCount(), 0u);
+}
+
+TEST_F(ServiceUrls, theQuestionIsAskedInADialog)
+{
+    for (const auto& [button, posted] : {std::pair{"Cancel", false}, std::pair{"Yes", true}})
+    {
+        SCOPED_TRACE(button);
+        core_->clear_received();
+        QString shown;
+        QTimer::singleShot(0,
+                           [&shown, button = QString::fromLatin1(button)]
+                           {
+                               auto dialog = QApplication::activeModalWidget();
+                               ASSERT_NE(dialog, nullptr);
+                               for (auto label : dialog->findChildren<QLabel*>())
+                                   shown += label->text() + QLatin1Char('|');
+                               for (auto b : dialog->findChildren<QPushButton*>())
+                               {
+                                   if (b->text() == button)
+                                       b->click();
+                               }
+                           });
+        Utils::ServiceUrlsManager manager;
+        manager.processServiceUrls({QStringLiteral("palvex://service/getlogs")});
+        flush();
+        EXPECT_EQ(shown, "Send logs|Are you sure you want to send the app logs?|");
+        EXPECT_EQ(core_->received("get_logs_path").size(), posted ? 1u : 0u);
+    }
 }
