@@ -53,27 +53,45 @@ namespace launch_detail
         [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
     }
 
-    std::unique_ptr<QSocketNotifier> watchStopSignals()
+    // While it lives, SIGTERM and SIGINT end the event loop; afterwards they act as before.
+    class StopSignalWatch
     {
-        // one pair for the process: a later run watches the same one
-        if (stopPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopPipe) != 0)
-            return nullptr;
-        auto notifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated,
-                         [](QSocketDescriptor)
-                         {
-                             char byte = 0;
-                             [[maybe_unused]] const auto got = ::read(stopPipe[0], &byte, 1);
-                             QCoreApplication::quit();
-                         });
-        struct sigaction action = {};
-        action.sa_handler = &onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, nullptr);
-        ::sigaction(SIGINT, &action, nullptr);
-        return notifier;
-    }
+    public:
+        StopSignalWatch()
+        {
+            // one pair for the process: a later run watches the same one
+            if (stopPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopPipe) != 0)
+                return;
+            notifier_ = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+            QObject::connect(notifier_.get(), &QSocketNotifier::activated,
+                             [](QSocketDescriptor)
+                             {
+                                 char byte = 0;
+                                 [[maybe_unused]] const auto got = ::read(stopPipe[0], &byte, 1);
+                                 QCoreApplication::quit();
+                             });
+            struct sigaction action = {};
+            action.sa_handler = &onStopSignal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            ::sigaction(SIGTERM, &action, &previousTerm_);
+            ::sigaction(SIGINT, &action, &previousInt_);
+        }
+        ~StopSignalWatch()
+        {
+            if (!notifier_)
+                return;
+            ::sigaction(SIGTERM, &previousTerm_, nullptr);
+            ::sigaction(SIGINT, &previousInt_, nullptr);
+        }
+        StopSignalWatch(const StopSignalWatch&) = delete;
+        StopSignalWatch& operator=(const StopSignalWatch&) = delete;
+
+    private:
+        std::unique_ptr<QSocketNotifier> notifier_;
+        struct sigaction previousTerm_ = {};
+        struct sigaction previousInt_ = {};
+    };
 } // namespace launch_detail
 
 namespace launch
@@ -104,7 +122,7 @@ namespace launch
 
         if (!app.init(_parser))
             return 1;
-        const auto stopWatch = watchStopSignals();
+        const StopSignalWatch stopWatch;
         const int result = app.exec();
 
         app.resetMainWindow();
