@@ -1,5 +1,6 @@
 #include "gui/main_window/AppsPage.h"
 
+#include "gui/main_window/MainPage.h"
 #include "gui/main_window/mini_apps/MiniAppWebViewPage.h"
 
 namespace Ui
@@ -19,6 +20,20 @@ namespace Ui
             _page->setParent(this);
             _page->hide();
         }
+    }
+
+    void AppsPage::setMessengerPage(MainPage* _page)
+    {
+        if (messengerPage_ && messengerPage_ != _page)
+            messengerPage_->deleteLater();
+        messengerPage_ = _page;
+        if (_page)
+            _page->setParent(this);
+    }
+
+    MainPage* AppsPage::getMessengerPage() const
+    {
+        return messengerPage_.data();
     }
 
     MiniAppWebViewPage* AppsPage::getWebPage() const

@@ -5,6 +5,7 @@
 
 namespace Ui
 {
+    class MainPage;
     class MiniAppWebViewPage;
 
     // The main window's area of pages: the messenger, or the web page of a mini app in its place.
@@ -14,6 +15,10 @@ namespace Ui
 
     public:
         explicit AppsPage(QWidget* _parent = nullptr);
+
+        // The messenger page, once the main window has made it; the apps page becomes its parent.
+        void setMessengerPage(MainPage* _page);
+        MainPage* getMessengerPage() const;
 
         // The page kept under "WebPage"; the apps page becomes its parent.
         void setWebPage(MiniAppWebViewPage* _page);
@@ -26,6 +31,7 @@ namespace Ui
         bool isTasksPageCurrent() const;
 
     private:
+        QPointer<MainPage> messengerPage_;
         QPointer<MiniAppWebViewPage> webPage_;
     };
 } // namespace Ui

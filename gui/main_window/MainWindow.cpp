@@ -46,6 +46,11 @@ namespace Ui
         appsPage_->showMessengerPage();
     }
 
+    MainPage* MainWindow::getMessengerPage() const
+    {
+        return appsPage_->getMessengerPage();
+    }
+
     bool MainWindow::isMessengerPageCurrent() const
     {
         return appsPage_->isMessengerPageCurrent();

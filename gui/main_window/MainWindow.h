@@ -29,7 +29,7 @@ namespace Ui
 
         void showMessengerPage();
         bool isMessengerPageCurrent() const;
-        MainPage* getMessengerPage() const { return nullptr; }
+        MainPage* getMessengerPage() const;
         AppsPage* getAppsPage() const { return appsPage_; }
 
     private:

@@ -5,10 +5,12 @@
 
 #include "common.shared/config/config.h"
 #include "gui/main_window/AppsPage.h"
+#include "gui/main_window/MainPage.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
 #include "gui/main_window/mini_apps/MiniAppWebViewPage.h"
+#include "gui/main_window/sidebar/SidebarManager.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/tests/log_capture.h"
 #include "gui/types/session_info.h"
@@ -313,4 +315,72 @@ TEST(GuiKeys, fileSharingIdsAndContactKeys)
     EXPECT_LT(ContactKey(QStringLiteral("a"), false), ContactKey(QStringLiteral("a"), true));
     EXPECT_NE(ContactKey(QStringLiteral("a"), false), ContactKey(QStringLiteral("a"), true));
     EXPECT_EQ(ContactKey(QStringLiteral("a")), ContactKey(QStringLiteral("a"), false));
+}
+
+TEST(EventHubNavigation, sidebarFollowsTheCurrentPage)
+{
+    auto& h = hub();
+    Ui::MainWindow window(nullptr, false, false, QString());
+    auto apps = window.getAppsPage();
+    QSignalSpy visibility(&h, &Utils::InterConnector::sidebarVisibilityChanged);
+    QSignalSpy focus(&h, &Utils::InterConnector::setFocusOnInput);
+
+    // no messenger page yet: nothing to show in
+    h.showSidebar(QStringLiteral("c0"));
+    EXPECT_FALSE(h.isSidebarVisible());
+    EXPECT_EQ(h.getContactDialog(), nullptr);
+    EXPECT_TRUE(h.getSidebarPageId().isEmpty());
+    EXPECT_EQ(visibility.count(), 0);
+
+    auto page = new Ui::MainPage();
+    apps->setMessengerPage(page);
+    EXPECT_EQ(h.getMessengerPage(), page);
+    EXPECT_NE(h.getContactDialog(), nullptr);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* pageId;
+    } cases[] = {
+        {"contact", [&h] { h.showSidebar(QStringLiteral("c1")); }, "c1"},
+        {"contact with parameters",
+         [&h] {
+             h.showSidebarWithParams(QStringLiteral("c2"), {true, 1, 42, QStringLiteral("o"), QString()});
+         },
+         "c2"},
+        {"thread", [&h] { h.openThreadInSidebar(QStringLiteral("t1")); }, "thread/t1"},
+        {"survey", [&h] { h.showSurvey(QStringLiteral("s1"), QUrlQuery(QStringLiteral("a=b"))); }, "survey/s1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        visibility.clear();
+        c.call();
+        EXPECT_EQ(h.getSidebarPageId(), c.pageId);
+        EXPECT_TRUE(h.isSidebarVisible());
+        ASSERT_EQ(visibility.count(), 1);
+        EXPECT_TRUE(visibility.at(0).at(0).toBool());
+    }
+    EXPECT_EQ(page->getSidebarManager()->currentParams().query_, "a=b");
+
+    visibility.clear();
+    focus.clear();
+    h.refreshSidebar(QStringLiteral("c3"));
+    EXPECT_EQ(h.getSidebarPageId(), "c3");
+    EXPECT_EQ(visibility.count(), 0);
+    ASSERT_EQ(focus.count(), 1);
+    EXPECT_TRUE(focus.at(0).at(0).toString().isEmpty());
+
+    // the tasks app is shown: it gets profiles and threads; the sidebar stays as it was
+    auto tasks = new Ui::MiniAppWebViewPage(QStringLiteral("tasks"));
+    apps->setWebPage(tasks);
+    apps->showWebPage();
+    h.showSidebar(QStringLiteral("c4"));
+    h.openThreadInSidebar(QStringLiteral("t2"));
+    h.refreshSidebar(QStringLiteral("c5"));
+    h.showSurvey(QStringLiteral("s2"), {});
+    EXPECT_EQ(tasks->requestedProfile(), "c4");
+    EXPECT_EQ(tasks->requestedThread(), "t2");
+    EXPECT_EQ(h.getSidebarPageId(), "c3");
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrlQuery>
 #include <QVector>
 
 #include "gui/main_window/mini_apps/MiniAppParameters.h"
@@ -42,6 +43,8 @@ namespace Ui
     class AppsPage;
     class PageBase;
     class HistoryControlPage;
+    class MiniAppWebViewPage;
+    struct SidebarParams;
     class core_dispatcher;
 } // namespace Ui
 
@@ -263,6 +266,7 @@ namespace Utils
         Ui::MainPage* getMessengerPage() const;
         // The apps page's "WebPage" (a Ui::MiniAppWebViewPage), or null.
         QObject* getMiniAppWebViewPage() const;
+        QWidget* getContactDialog() const;
         void openDialog(const QString& _contact, qint64 _messageId = -1, bool _select = true, PageCallback _onPage = {}, int _flags = 0);
         void closeDialog();
         void showThread(const QString& _threadId, qint64 _messageId, const Ui::highlightsV& _highlights = {});
@@ -270,9 +274,21 @@ namespace Utils
         void sendProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type);
         bool isSidebarVisible() const;
         void setSidebarVisible(bool _visible);
+        // Shown in the messenger's sidebar, or by the tasks app when that is shown instead.
+        void showSidebar(const QString& _aimId);
+        void showSidebarWithParams(const QString& _aimId, const Ui::SidebarParams& _params);
+        void refreshSidebar(const QString& _aimId);
+        void openThreadInSidebar(const QString& _threadId);
+        void showSurvey(const QString& _surveyId, const QUrlQuery& _query);
+        QString getSidebarPageId() const;
+        QString getSidebarSelectedText() const;
 
     private:
         InterConnector();
+        // The messenger page when the main window shows it; null otherwise.
+        Ui::MainPage* currentMessengerPage() const;
+        // The tasks app's page when the main window shows it; null otherwise.
+        Ui::MiniAppWebViewPage* currentTasksPage() const;
 
         QPointer<Ui::MainWindow> mainWindow_;
         Qml::Engine* qmlEngine_ = nullptr;

@@ -17,9 +17,13 @@ namespace Ui
         // Hands a thread to the app to open.
         void openThread(const QString& _threadId) { requestedThread_ = _threadId; }
         const QString& requestedThread() const { return requestedThread_; }
+        // Hands a contact to the app to show its profile.
+        void showProfile(const QString& _aimId) { requestedProfile_ = _aimId; }
+        const QString& requestedProfile() const { return requestedProfile_; }
 
     private:
         QString appId_;
         QString requestedThread_;
+        QString requestedProfile_;
     };
 } // namespace Ui
