@@ -53,40 +53,59 @@ namespace launch_detail
         [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
     }
 
-    std::unique_ptr<QSocketNotifier> watchStopSignals()
+    // While it lives, SIGTERM and SIGINT end the event loop; afterwards they act as before.
+    class StopSignalWatch
     {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopPipe) != 0)
-            return nullptr;
-        auto notifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated,
-                         [](QSocketDescriptor)
-                         {
-                             char byte = 0;
-                             [[maybe_unused]] const auto got = ::read(stopPipe[0], &byte, 1);
-                             QCoreApplication::quit();
-                         });
-        struct sigaction action = {};
-        action.sa_handler = &onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, nullptr);
-        ::sigaction(SIGINT, &action, nullptr);
-        return notifier;
-    }
+    public:
+        StopSignalWatch()
+        {
+            // one pair for the process: a later run watches the same one
+            if (stopPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, stopPipe) != 0)
+                return;
+            notifier_ = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+            QObject::connect(notifier_.get(), &QSocketNotifier::activated,
+                             [](QSocketDescriptor)
+                             {
+                                 char byte = 0;
+                                 [[maybe_unused]] const auto got = ::read(stopPipe[0], &byte, 1);
+                                 QCoreApplication::quit();
+                             });
+            struct sigaction action = {};
+            action.sa_handler = &onStopSignal;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            ::sigaction(SIGTERM, &action, &previousTerm_);
+            ::sigaction(SIGINT, &action, &previousInt_);
+        }
+        ~StopSignalWatch()
+        {
+            if (!notifier_)
+                return;
+            ::sigaction(SIGTERM, &previousTerm_, nullptr);
+            ::sigaction(SIGINT, &previousInt_, nullptr);
+        }
+        StopSignalWatch(const StopSignalWatch&) = delete;
+        StopSignalWatch& operator=(const StopSignalWatch&) = delete;
+
+    private:
+        std::unique_ptr<QSocketNotifier> notifier_;
+        struct sigaction previousTerm_ = {};
+        struct sigaction previousInt_ = {};
+    };
 } // namespace launch_detail
 
 namespace launch
 {
     using namespace launch_detail;
 
-    int runApplication(const Utils::CommandLineParser& _parser, int& _argc, char** _argv)
+    int runApplication(const Utils::CommandLineParser& _parser, int& _argc, char** _argv, const Seams& _seams)
     {
         // Qt's own scaling stays off (the interface scale comes from the logical DPI); the web
         // engine needs shared contexts.
         QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
-        Utils::Application app(_argc, _argv);
+        Utils::Application app(_argc, _argv, _seams.application);
         qInfo().noquote() << QStringLiteral("OpenGL mode = %1").arg(Utils::getOpenGLMode());
         QObject::connect(
             &app, &Utils::Application::miniAppAdded, &app, [](const QString& _id) { Utils::Log::linkLogCategory(_id); },
@@ -98,12 +117,12 @@ namespace launch
         // a downloaded update is installed before the core ever starts
         const auto staged =
             common::reg::valueString(common::reg::Root::CurrentUser, Utils::productRegistryPath(), QStringLiteral("update_version"));
-        if (!staged.isEmpty() && core::updates::binary::run_update())
+        if (!staged.isEmpty() && (_seams.runStagedUpdate ? _seams.runStagedUpdate() : core::updates::binary::run_update()))
             return 0;
 
         if (!app.init(_parser))
             return 1;
-        const auto stopWatch = watchStopSignals();
+        const StopSignalWatch stopWatch;
         const int result = app.exec();
 
         app.resetMainWindow();
@@ -170,7 +189,7 @@ namespace launch
         if (installer)
             return 0;
 
-        const int result = _seams.run ? _seams.run(parser, argc, argv.data()) : runApplication(parser, argc, argv.data());
+        const int result = _seams.run ? _seams.run(parser, argc, argv.data()) : runApplication(parser, argc, argv.data(), _seams);
         if (result != restartCode)
             return result;
 

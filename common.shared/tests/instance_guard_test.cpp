@@ -160,8 +160,8 @@ TEST(InstanceGuard, UnusableRuntimeFolderIsAnErrorNotAnInstaller)
 
 TEST(InstanceGuard, LockStaysInThePrivateRuntimeFolder)
 {
-    saved_env env({"USERNAME"});
-    qputenv("USERNAME", "../../etc/x");
+    saved_env env({"USER"});
+    qputenv("USER", "../../etc/x");
     InstanceGuard guard(false);
     ASSERT_TRUE(guard.isMainInstance());
     const QFileInfo lock(guard.lockPath());
@@ -193,10 +193,14 @@ TEST(InstanceGuard, UserNames)
         EXPECT_EQ(common::utils::userNameHash(), c.hash) << (c.user ? c.user : "-") << " " << (c.username ? c.username : "-");
     }
 
-    qputenv("USERNAME", "Jörg");
+    // the key names the user of "USER"; a Windows-only "USERNAME" changes nothing
+    qputenv("USER", "Jörg");
+    qputenv("USERNAME", "other");
     EXPECT_TRUE(common::utils::userKey().endsWith(QString::fromUtf8("_Jörg")));
-    qputenv("USERNAME", "bob");
+    qputenv("USER", "bob");
     const auto bob = common::utils::userKey();
     qputenv("USERNAME", "carol");
+    EXPECT_EQ(common::utils::userKey(), bob);
+    qputenv("USER", "carol");
     EXPECT_NE(common::utils::userKey(), bob);
 }

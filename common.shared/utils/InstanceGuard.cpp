@@ -147,7 +147,7 @@ namespace common::utils
 
     QString userKey()
     {
-        auto key = QStringLiteral("%1_%2").arg(mutexName(), QString::fromUtf8(qgetenv("USERNAME")));
+        auto key = QStringLiteral("%1_%2").arg(mutexName(), QString::fromUtf8(qgetenv("USER")));
         if (config::get().is_develop())
             key += QStringLiteral("_develop");
         return key;

@@ -65,7 +65,7 @@ namespace common::utils
         std::unique_ptr<platform::file_lock> lock_;
     };
 
-    // "%1_%2": the instance-guard name of the product and the "USERNAME" variable.
+    // "%1_%2": the instance-guard name of the product and the user name from "USER".
     QString userKey();
 
     // h = 31 * h + c over the UTF-16 code units of "USER" (or "USERNAME" when "USER" is empty).

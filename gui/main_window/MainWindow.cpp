@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "common.shared/config/config.h"
+#include "gui/main_window/AppsPage.h"
 #include "gui/utils/InterConnector.h"
 
 namespace Ui
@@ -16,6 +17,7 @@ namespace Ui
         const auto title = config::get().translation(config::translations::app_title);
         setWindowTitle(QString::fromUtf8(title.data(), int(title.size())));
         setMinimumSize(640, 480);
+        appsPage_ = new AppsPage(this);
         Utils::InterConnector::instance().setMainWindow(this);
         connect(this, &MainWindow::needActivate, this, &MainWindow::activate);
     }
@@ -39,6 +41,21 @@ namespace Ui
         show();
         raise();
         activateWindow();
+    }
+
+    void MainWindow::showMessengerPage()
+    {
+        appsPage_->showMessengerPage();
+    }
+
+    MainPage* MainWindow::getMessengerPage() const
+    {
+        return appsPage_->getMessengerPage();
+    }
+
+    bool MainWindow::isMessengerPageCurrent() const
+    {
+        return appsPage_->isMessengerPageCurrent();
     }
 
     void MainWindow::prepareForExit()

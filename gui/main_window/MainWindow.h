@@ -32,9 +32,12 @@ namespace Ui
         // Geometry of the screen that holds the centre of the native window; empty without one.
         QRect getScreenGeometry() const;
 
-        void showMessengerPage() {}
-        bool isMessengerPageCurrent() const { return true; }
-        MainPage* getMessengerPage() const { return nullptr; }
-        AppsPage* getAppsPage() const { return nullptr; }
+        void showMessengerPage();
+        bool isMessengerPageCurrent() const;
+        MainPage* getMessengerPage() const;
+        AppsPage* getAppsPage() const { return appsPage_; }
+
+    private:
+        AppsPage* appsPage_ = nullptr;
     };
 } // namespace Ui

@@ -8,6 +8,8 @@
 
 #include "common.shared/config/config.h"
 #include "gui.shared/local_peer/local_peer.h"
+#include "gui/cache/FriendlyContainer.h"
+#include "gui/cache/LastseenContainer.h"
 #include "gui/cache/folders/FolderManager.h"
 #include "gui/core_dispatcher.h"
 #include "gui/gui_settings.h"
@@ -16,12 +18,14 @@
 #include "gui/remote_config.h"
 #include "gui/statistics/GuiMetrics.h"
 #include "gui/tests/log_capture.h"
+#include "gui/url_commands/UrlCommand.h"
 #include "gui/utils/CommandLineParser.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/application/Application.h"
 #include "gui/utils/application/EventFilters.h"
 #include "gui/utils/features.h"
 #include "gui/utils/utils.h"
+#include "gui/voip/rendering/Preferences.h"
 #include "tests/gui_support/fake_core.h"
 #include "tests/gui_support/gui_test_support.h"
 
@@ -146,6 +150,45 @@ TEST_F(AppTest, commandLineUrlRunsAtTheFirstLoginOnly)
     EXPECT_EQ(log.count(QStringLiteral("url command: palvex://a")), 1) << "a later sign-in does not run it again";
 }
 
+TEST_F(AppTest, serviceUrlsRunAndGlobalsGoWithTheApplication)
+{
+    start();
+    logins();
+    QPointer<Logic::FriendlyContainer> friendly = Logic::GetFriendlyContainer();
+    QPointer<Logic::LastseenContainer> lastseen = Logic::getLastSeenContainer();
+    ASSERT_TRUE(friendly && lastseen);
+
+    core_->clear_received();
+    Q_EMIT Utils::InterConnector::instance().gotServiceUrls({QStringLiteral("palvex://service/clear/avatars")});
+    core_->wait_posted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(core_->received("clear_avatars").size(), 1u);
+
+    app_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(friendly.isNull());
+    EXPECT_TRUE(lastseen.isNull());
+    EXPECT_NE(Logic::GetFriendlyContainer(), nullptr) << "a later use makes a new one";
+}
+
+TEST(UrlCommandLog, valuesThatMayBeSecretAreMasked)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"palvex://a", "palvex://a"},
+        {"palvex://chat/ID-1", "palvex://chat/ID-1"},
+        {"brixel-messenger://authbrowser/done?code=S3CRET&state=x", "brixel-messenger://authbrowser/done?code=*****&state=*****"},
+        {"https://bob:S3CRET@example.org:8443/p?token#S3CRET", "https://*****@example.org:8443/p?token=*****#*****"},
+        {"http://[::1", "<invalid url of 11 characters>"},
+    };
+    for (const auto& [url, expected] : cases)
+        EXPECT_EQ(Utils::maskedUrlForLog(QString::fromLatin1(url)), QString::fromLatin1(expected)) << url;
+
+    LogCapture log;
+    Utils::makeUrlCommand(QStringLiteral("palvex://authbrowser/x?token=S3CRET"))->execute();
+    EXPECT_TRUE(log.contains(QStringLiteral("url command: palvex://authbrowser/x?token=*****")));
+    EXPECT_FALSE(log.contains(QStringLiteral("S3CRET")));
+}
+
 TEST_F(AppTest, passcodeLockKeepsOnlyTheLastUrl)
 {
     start();
@@ -208,4 +251,29 @@ TEST_F(AppTest, sleepAndSessionEnd)
     ASSERT_EQ(resets.size(), 2u);
     EXPECT_EQ(resets[0].collection.value("type").toString(), "voip_reset");
     EXPECT_EQ(statistic::getGuiMetrics().events(), (QStringList{"suspended", "resumed"})) << "nothing else reaches the metrics";
+}
+
+TEST(RendererPreferences, backEndsByNameAndCacheCapacity)
+{
+    using Ui::Voip::Rendering::Preferences;
+    const std::pair<const char*, int> byName[] = {{"Raster", 0}, {"OGL", 1}, {"OpenGL", 2}, {"Interop", 4}, {"opengl", 3}, {"", 3}};
+    for (const auto& [name, id] : byName)
+        EXPECT_EQ(Preferences::backendByName(QString::fromLatin1(name), 3), id) << name << ": names compare with their case";
+    EXPECT_EQ(Preferences::backendName(1), "OGL");
+
+    auto settings = Ui::getGuiSettings();
+    auto& preferences = Ui::getRendererPreferences();
+    const int backend = preferences.backend();
+    preferences.setBackend(QStringLiteral("Raster"));
+    EXPECT_EQ(settings->getStringValue(QStringLiteral("settings_voip_render_backend"), QString()), "Raster");
+    EXPECT_EQ(preferences.backend(), backend) << "a new choice waits for the next start";
+
+    const std::pair<int, int> slots[] = {{20, 30}, {7, 10}, {0, 0}, {-4, 0}};
+    for (const auto& [setting, capacity] : slots)
+    {
+        settings->setIntValue(QStringLiteral("settings_voip_max_slots"), setting);
+        EXPECT_EQ(preferences.maxSlots(), capacity) << setting;
+    }
+    settings->setIntValue(QStringLiteral("settings_voip_max_slots"), 20);
+    preferences.setBackend(preferences.currentBackendName());
 }

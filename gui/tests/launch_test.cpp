@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
+#include <QTimer>
 
 #include "common.shared/config/config.h"
 #include "common.shared/registry/win32/registry_utils.h"
 #include "common.shared/utils/InstanceGuard.h"
 #include "common.shared/utils/paths.h"
+#include "gui/core_dispatcher.h"
 #include "gui/launch.h"
 #include "gui/tests/log_capture.h"
 #include "gui/utils/CommandLineParser.h"
@@ -17,6 +20,7 @@
 #include "gui/utils/migration.h"
 #include "gui/utils/utils.h"
 #include "platform/registry_store.h"
+#include "tests/gui_support/fake_core.h"
 
 using gui_testing::LogCapture;
 
@@ -185,6 +189,71 @@ TEST_F(StartUp, heldInstallerGuardEndsTheStart)
     const auto text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Installer guard: is_valid=1, is_main_instance=0, error=0"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("== palvex 24.11.4.55440 started UTC+00:00 OS "))) << text.toStdString();
+}
+
+TEST_F(StartUp, stagedUpdateIsStartedBeforeTheCore)
+{
+    const struct
+    {
+        const char* name;
+        const char* storedVersion; // nullptr: no "update_version"
+        bool updateStarts;
+        int updateAttempts;
+        bool coreCreated;
+    } cases[] = {
+        {"nothing staged", nullptr, true, 0, true},
+        {"empty version", "", true, 0, true},
+        {"staged and started", "99.0.0.1", true, 1, false},
+        {"staged, cannot start", "99.0.0.1", false, 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const auto key = Utils::productRegistryPath();
+        common::reg::createKey(common::reg::Root::CurrentUser, key);
+        if (c.storedVersion)
+            common::reg::setValueString(common::reg::Root::CurrentUser, key, QStringLiteral("update_version"),
+                                        QString::fromLatin1(c.storedVersion));
+
+        auto core = new testing_support::fake_core();
+        int coresCreated = 0;
+        int attempts = 0;
+        launch::Seams seams;
+        seams.application.dispatcher.factory = [&coresCreated, core](core::icore_interface** _out)
+        {
+            ++coresCreated;
+            core->add_ref();
+            *_out = core;
+            return true;
+        };
+        seams.runStagedUpdate = [&attempts, &c]
+        {
+            ++attempts;
+            return c.updateStarts;
+        };
+        // ends the messenger's loop once it runs
+        QTimer quit;
+        QObject::connect(&quit, &QTimer::timeout,
+                         []
+                         {
+                             if (QThread::currentThread()->loopLevel() > 0)
+                                 QCoreApplication::exit(0);
+                         });
+        quit.start(10);
+
+        int argc = 1;
+        char a0[] = "palvex";
+        char* argv[] = {a0, nullptr};
+        const Utils::CommandLineParser parser(QStringList{QStringLiteral("palvex")});
+        EXPECT_EQ(launch::runApplication(parser, argc, argv, seams), 0);
+        quit.stop();
+        EXPECT_EQ(attempts, c.updateAttempts);
+        EXPECT_EQ(coresCreated > 0, c.coreCreated);
+        EXPECT_EQ(Ui::getDispatcher(), nullptr);
+        core->release();
+        TearDown();
+    }
 }
 
 TEST(Migration, movesTheOldFolderOnce)

@@ -12,6 +12,7 @@
 #include "gui/types/user_info.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/features.h"
+#include "gui/utils/translator.h"
 #include "tests/gui_support/collection_json.h"
 #include "tests/gui_support/gui_test_support.h"
 
@@ -57,8 +58,14 @@ TEST(UserRecords, userInfo)
                        EXPECT_TRUE(info.isEmpty);
                        EXPECT_TRUE(info.firstName.isEmpty());
                        EXPECT_TRUE(info.counterEnabled) << "a fresh record keeps its defaults";
+                       EXPECT_EQ(info.lastseen, Data::LastSeen());
                    });
-    withCollection({{"error", 0}, {"firstName", "Ann"}, {"phone", "+1555"}, {"bot", true}, {"commonChats", 4}},
+    withCollection({{"error", 0},
+                    {"firstName", "Ann"},
+                    {"phone", "+1555"},
+                    {"bot", true},
+                    {"commonChats", 4},
+                    {"lastseen", QJsonObject{{"time", QJsonObject{{"$i64", 0}}}}}},
                    [](const core::coll_helper& c)
                    {
                        const auto info = Data::unserializeUserInfo(c);
@@ -68,7 +75,58 @@ TEST(UserRecords, userInfo)
                        EXPECT_FALSE(info.counterEnabled) << "a missing \"counterEnabled\" reads false";
                        EXPECT_TRUE(info.isBot);
                        EXPECT_EQ(info.commonChats, 4);
+                       EXPECT_EQ(info.lastseen, Data::LastSeen::online()) << "read from the same collection";
                    });
+}
+
+TEST(UserRecords, lastSeenStatusLine)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    const qint64 t = now.toSecsSinceEpoch();
+    const struct
+    {
+        const char* name;
+        QJsonObject lastseen; // empty: no "lastseen" at all
+        bool noSeenPrefix;
+        bool isBot;
+        QString expected;
+    } cases[] = {
+        {"no lastseen", {}, false, false, ""},
+        {"no time, bot flag: nothing known", {{"state", "active"}}, false, true, ""},
+        {"online", {{"time", QJsonObject{{"$i64", 0}}}}, false, false, "Online"},
+        {"bot state with the bot flag", {{"time", QJsonObject{{"$i64", 0}}}, {"state", "bot"}}, false, true, "Bot"},
+        {"blocked without a time", {{"state", "blocked"}}, false, false, "Blocked"},
+        {"never here", {{"state", "absent"}}, false, false, "Have never been here"},
+        {"state compared with its case", {{"state", "ABSENT"}}, false, false, ""},
+        {"negative time", {{"time", QJsonObject{{"$i64", -5}}}}, false, false, ""},
+        {"59 seconds", {{"time", QJsonObject{{"$i64", t - 59}}}}, false, false, "Seen just now"},
+        {"59 seconds, no prefix", {{"time", QJsonObject{{"$i64", t - 59}}}}, true, false, "just now"},
+        {"one minute", {{"time", QJsonObject{{"$i64", t - 60}}}}, false, false, "Seen 1 minute ago"},
+        {"21 minutes", {{"time", QJsonObject{{"$i64", t - 21 * 60}}}}, false, false, "Seen 21 minutes ago"},
+        {"59 minutes", {{"time", QJsonObject{{"$i64", t - 3599}}}}, false, false, "Seen 59 minutes ago"},
+        {"in the future", {{"time", QJsonObject{{"$i64", t + 600}}}}, false, false, "Seen just now"},
+    };
+    for (const auto& c : cases)
+    {
+        QJsonObject json;
+        if (!c.lastseen.isEmpty())
+            json.insert("lastseen", c.lastseen);
+        withCollection(json, [&c, &now](const core::coll_helper& coll)
+                       { EXPECT_EQ(Data::LastSeen(coll).getStatusString(c.noSeenPrefix, c.isBot, now), c.expected) << c.name; });
+    }
+
+    // an hour back and more: the translator's day and time
+    withCollection({{"lastseen", QJsonObject{{"time", QJsonObject{{"$i64", t - 3600}}}}}},
+                   [&now](const core::coll_helper& coll)
+                   {
+                       const Data::LastSeen seen(coll);
+                       const auto expected = Utils::getTranslator()->formatRelativeDateTime(seen.getTime(), true, now);
+                       ASSERT_FALSE(expected.isEmpty());
+                       EXPECT_EQ(seen.getStatusString(false, false, now), "Seen " + expected);
+                   });
+    EXPECT_EQ(Data::LastSeen::bot().getStatusString(true, false, now),
+              Utils::getTranslator()->formatRelativeDateTime(QDateTime::fromSecsSinceEpoch(0), true, now))
+        << "a bot without the flag was last seen at the epoch";
 }
 
 TEST(UserRecords, phoneInfoAndMentions)

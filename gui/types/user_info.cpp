@@ -41,6 +41,7 @@ namespace Data
         info.about = text(_coll, "about");
         info.phone = text(_coll, "phone");
         info.phoneNormalized = info.phone.isEmpty() ? QString() : PhoneFormatter::formatted(info.phone);
+        info.lastseen = LastSeen(_coll);
         info.commonChats = _coll.is_value_exist("commonChats") ? _coll.get_value_as_int("commonChats") : 0;
         info.isMuted = _coll.is_value_exist("mute") && _coll.get_value_as_bool("mute");
         info.counterEnabled = _coll.is_value_exist("counterEnabled") && _coll.get_value_as_bool("counterEnabled");

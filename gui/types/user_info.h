@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include "gui/types/lastseen.h"
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ namespace Data
         QString about;
         QString phone;
         QString phoneNormalized;
+        LastSeen lastseen;
         int32_t commonChats = 0;
         bool isMuted = false;
         bool counterEnabled = true;

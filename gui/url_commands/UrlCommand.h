@@ -21,4 +21,8 @@ namespace Utils
     };
 
     std::unique_ptr<UrlCommand> makeUrlCommand(const QString& _url);
+
+    // The URL as a log line may show it: scheme, host and path, the query's names with masked
+    // values, a masked fragment and user part.
+    QString maskedUrlForLog(const QString& _url);
 } // namespace Utils

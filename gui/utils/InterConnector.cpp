@@ -4,10 +4,14 @@
 
 #include "core/coll_helper.h"
 #include "gui/core_dispatcher.h"
+#include "gui/main_window/AppsPage.h"
+#include "gui/main_window/MainPage.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
 #include "gui/styles/ThemesContainer.h"
+#include "gui/main_window/mini_apps/MiniAppWebViewPage.h"
+#include "gui/main_window/sidebar/SidebarManager.h"
 #include "gui/types/session_info.h"
 #include "gui/utils/WebUtils.h"
 #include "gui/utils/features.h"
@@ -228,16 +232,106 @@ namespace Utils
         openDialog(QString(), -1, true);
     }
 
-    void InterConnector::showThread(const QString& _threadId, qint64 _messageId)
+    QObject* InterConnector::getMiniAppWebViewPage() const
     {
-        // the thread's parent chat is known once the contact list keeps threads
-        Q_EMIT openThread(_threadId, _messageId, QString());
-        Q_EMIT scrollThreadToMsg(_threadId, _messageId);
+        const auto apps = getAppsPage();
+        return apps ? apps->getWebPage() : nullptr;
+    }
+
+    void InterConnector::showThread(const QString& _threadId, qint64 _messageId, const Ui::highlightsV& _highlights)
+    {
+        if (mainWindow_ && mainWindow_->isMessengerPageCurrent())
+        {
+            const auto parentChat = Logic::getContactListModel()->getThreadParentChat(_threadId).value_or(QString());
+            if (!parentChat.isEmpty())
+            {
+                if (auto page = getHistoryPage(parentChat))
+                    page->resetMessageHighlights();
+            }
+            Q_EMIT openThread(_threadId, _messageId, parentChat);
+        }
+        else if (auto tasks = currentTasksPage())
+        {
+            tasks->openThread(_threadId);
+        }
+        Q_EMIT scrollThreadToMsg(_threadId, _messageId, _highlights);
+    }
+
+    void InterConnector::sendProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type)
+    {
+        if (auto dispatcher = Ui::getDispatcher())
+            dispatcher->glentaAuthProviderEditCallback(_code, _state, _action, _type);
+    }
+
+    Ui::MainPage* InterConnector::currentMessengerPage() const
+    {
+        return mainWindow_ && mainWindow_->isMessengerPageCurrent() ? mainWindow_->getMessengerPage() : nullptr;
+    }
+
+    Ui::MiniAppWebViewPage* InterConnector::currentTasksPage() const
+    {
+        const auto apps = getAppsPage();
+        return apps && apps->isTasksPageCurrent() ? apps->getWebPage() : nullptr;
+    }
+
+    QWidget* InterConnector::getContactDialog() const
+    {
+        const auto page = getMessengerPage();
+        return page ? page->getContactDialog() : nullptr;
     }
 
     bool InterConnector::isSidebarVisible() const
     {
-        return false;
+        const auto page = getMessengerPage();
+        return page && page->isSidebarVisible();
+    }
+
+    void InterConnector::showSidebar(const QString& _aimId)
+    {
+        if (auto page = currentMessengerPage())
+            page->getSidebarManager()->showSidebar(_aimId);
+        else if (auto tasks = currentTasksPage())
+            tasks->showProfile(_aimId);
+    }
+
+    void InterConnector::showSidebarWithParams(const QString& _aimId, const Ui::SidebarParams& _params)
+    {
+        if (auto page = currentMessengerPage())
+            page->getSidebarManager()->showSidebarPage(_aimId, _params);
+        else if (auto tasks = currentTasksPage())
+            tasks->showProfile(_aimId);
+    }
+
+    void InterConnector::refreshSidebar(const QString& _aimId)
+    {
+        if (auto page = currentMessengerPage())
+            page->getSidebarManager()->refreshSidebar(_aimId);
+    }
+
+    void InterConnector::openThreadInSidebar(const QString& _threadId)
+    {
+        if (auto page = currentMessengerPage())
+            page->showThreadInSidebar(_threadId);
+        else if (auto tasks = currentTasksPage())
+            tasks->openThread(_threadId);
+    }
+
+    void InterConnector::showSurvey(const QString& _surveyId, const QUrlQuery& _query)
+    {
+        if (auto page = currentMessengerPage())
+            page->showSurvey(_surveyId, _query);
+    }
+
+    QString InterConnector::getSidebarPageId() const
+    {
+        const auto page = getMessengerPage();
+        return page ? page->getSidebarPageId() : QString();
+    }
+
+    QString InterConnector::getSidebarSelectedText() const
+    {
+        const auto page = getMessengerPage();
+        return page ? page->getSidebarSelectedText() : QString();
     }
 
     void InterConnector::setSidebarVisible(bool _visible)

@@ -2,14 +2,28 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrlQuery>
 #include <QVector>
 
+#include "gui/main_window/mini_apps/MiniAppParameters.h"
+#include "gui/types/contact_key.h"
+#include "gui/types/filesharing_id.h"
+#include "gui/types/gallery.h"
+#include "gui/types/message.h"
+
 class QWebEngineProfile;
+
+namespace HistoryControl
+{
+    class ChatEventInfo;
+    using ChatEventInfoSptr = std::shared_ptr<ChatEventInfo>;
+} // namespace HistoryControl
 
 namespace Data
 {
@@ -29,11 +43,21 @@ namespace Ui
     class AppsPage;
     class PageBase;
     class HistoryControlPage;
+    class MiniAppWebViewPage;
+    struct SidebarParams;
     class core_dispatcher;
 } // namespace Ui
 
 namespace Utils
 {
+    // What a request to close pop-ups carries: who asks and why; the receiving windows give the
+    // values their meaning.
+    struct CloseWindowInfo
+    {
+        int32_t initiator_ = 0;
+        int32_t reason_ = 0;
+    };
+
     // The GUI's event hub: distant GUI parts talk through its signals, and it holds the few objects
     // and flags the whole GUI needs. GUI thread only.
     class InterConnector : public QObject
@@ -99,16 +123,24 @@ namespace Utils
         void searchTaskHashtag(const QString& _hashtag);
         void dialogClosed(const QString& _aimid, bool _isCurrent);
         void historyControlPageFocusIn(const QString&);
+        void historyControlReady(const QString&, qlonglong _message_id, const Data::DlgState&, qlonglong _last_read_msg,
+                                 bool _isFirstRequest);
         void logHistory(const QString&);
+        void chatEvents(const QString&, const QVector<HistoryControl::ChatEventInfoSptr>&);
         void addPageToDialogHistory(const QString& _aimid);
         void clearDialogHistory();
         void pageAddedToDialogHistory();
         void noPagesInDialogHistory();
+        void openDialogOrProfileById(const QString& _id, bool _forceDialogOpen = false, std::optional<QString> _botParams = std::nullopt);
         void clearInputText();
         void sendBotCommand(const QString& _command);
         void startBot();
+        void historyInsertedMessages(const Utils::ContactKey& contactKey);
+        void historyCleared(const Utils::ContactKey& contactKey);
+        void historyReady(const Utils::ContactKey& contactKey);
         void updateActiveChatMembersModel(const QString& _aimId);
         void addReactionPlateActivityChanged(const QString& _contact, bool _active);
+        void pttProgressChanged(qlonglong, const Utils::FileSharingId&, int);
         void startPttRecord();
         void stopPttRecord();
         void setFocusOnInput(const QString& _contact = QString());
@@ -118,9 +150,10 @@ namespace Utils
         void reloadDraft(const QString& _contact);
         void filesWidgetOpened(const QString& _contact);
         void openThread(const QString& _aimid, qint64 _msgId, const QString& _fromPage = QString());
+        void openDialogGallery(const QString& _aimid, Ui::MediaContentType _contentType);
         void openDialogScheduled(const QString& aimid);
         void scrollThreadFeedToMsg(const QString& _threadId, qint64 _msgId);
-        void scrollThreadToMsg(const QString& _threadId, qint64 _msgId);
+        void scrollThreadToMsg(const QString& _threadId, qint64 _msgId, const Ui::highlightsV& _highlights = {});
         void botCommandsDisabledChatsUpdated();
         void stopTooltipTimer();
         void refreshGroupInfo();
@@ -130,6 +163,8 @@ namespace Utils
         void showStickersPicker();
 
         // windows, pop-ups and application state
+        void closeAnyPopupWindow(const Utils::CloseWindowInfo& _info = {});
+        void closeAnySemitransparentWindow(const Utils::CloseWindowInfo& _info = {});
         void rejectVideoWindowConfirmHangup();
         void closeSidebar();
         void closeWebViewOverlaySidebar();
@@ -174,6 +209,9 @@ namespace Utils
         void schemeUrlClicked(const QString&);
 
         // mini apps
+        void composeEmail(const Utils::MiniApps::MailtoParameters& _param);
+        void processCalendarEvent(const Utils::MiniApps::CalendarEventParameters& _parameters);
+        void requestApp(const QString& _appId, const Utils::MiniApps::OpenParameters& _parameters);
         void updateMiniAppCounter(const QString& _miniAppId, int _counter);
         void openDialogFromMiniApp(const QString& _aimId, qlonglong _id = -1);
         void createGroupChat();
@@ -226,14 +264,31 @@ namespace Utils
 
         Ui::AppsPage* getAppsPage() const;
         Ui::MainPage* getMessengerPage() const;
+        // The apps page's "WebPage" (a Ui::MiniAppWebViewPage), or null.
+        QObject* getMiniAppWebViewPage() const;
+        QWidget* getContactDialog() const;
         void openDialog(const QString& _contact, qint64 _messageId = -1, bool _select = true, PageCallback _onPage = {}, int _flags = 0);
         void closeDialog();
-        void showThread(const QString& _threadId, qint64 _messageId);
+        void showThread(const QString& _threadId, qint64 _messageId, const Ui::highlightsV& _highlights = {});
+        // The provider-edit answer of the web browser, handed to the core unchanged.
+        void sendProviderEditCallback(const QString& _code, const QString& _state, const QString& _action, const QString& _type);
         bool isSidebarVisible() const;
         void setSidebarVisible(bool _visible);
+        // Shown in the messenger's sidebar, or by the tasks app when that is shown instead.
+        void showSidebar(const QString& _aimId);
+        void showSidebarWithParams(const QString& _aimId, const Ui::SidebarParams& _params);
+        void refreshSidebar(const QString& _aimId);
+        void openThreadInSidebar(const QString& _threadId);
+        void showSurvey(const QString& _surveyId, const QUrlQuery& _query);
+        QString getSidebarPageId() const;
+        QString getSidebarSelectedText() const;
 
     private:
         InterConnector();
+        // The messenger page when the main window shows it; null otherwise.
+        Ui::MainPage* currentMessengerPage() const;
+        // The tasks app's page when the main window shows it; null otherwise.
+        Ui::MiniAppWebViewPage* currentTasksPage() const;
 
         QPointer<Ui::MainWindow> mainWindow_;
         Qml::Engine* qmlEngine_ = nullptr;
@@ -248,3 +303,5 @@ namespace Utils
         QStringList botCommandsDisabledChats_;
     };
 } // namespace Utils
+
+Q_DECLARE_METATYPE(Utils::CloseWindowInfo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include <QObject>
@@ -34,6 +35,13 @@ namespace Logic
         bool isThread(const QString& _aimId) const { return kind(_aimId).isThread; }
         bool isReadonly(const QString& _aimId) const { return kind(_aimId).isReadonly; }
         virtual bool contains(const QString& _aimId) const { return kinds_.find(_aimId) != kinds_.end(); }
+        // The chat that holds a thread; no value when the thread is not known.
+        void setThreadParentChat(const QString& _threadId, const QString& _parentChat) { threadParents_[_threadId] = _parentChat; }
+        std::optional<QString> getThreadParentChat(const QString& _threadId) const
+        {
+            const auto it = threadParents_.find(_threadId);
+            return it == threadParents_.end() ? std::nullopt : std::optional<QString>(it->second);
+        }
 
         // Makes the chat current (empty: none).
         void setCurrent(const QString& _aimId, qint64 _id, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage = {},
@@ -51,6 +59,7 @@ namespace Logic
         }
 
         std::unordered_map<QString, Kind> kinds_;
+        std::unordered_map<QString, QString> threadParents_;
         QString current_;
     };
 

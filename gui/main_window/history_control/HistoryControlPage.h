@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "gui/types/gallery.h"
+
 namespace Ui
 {
     // A page that shows one contact's content; it registers itself with the event hub while it lives.
@@ -30,11 +32,15 @@ namespace Ui
         void setPageOpen(bool _open) { open_ = _open; }
         void scrollTo(qint64 _id) { scrolledTo_ = _id; }
         qint64 scrolledTo() const { return scrolledTo_; }
-        void dropHighlights() {}
+        // The terms highlighted in the page's messages.
+        void setMessageHighlights(const highlightsV& _highlights) { highlights_ = _highlights; }
+        void resetMessageHighlights() { highlights_.clear(); }
+        const highlightsV& messageHighlights() const { return highlights_; }
         bool isRecordingPtt() const { return false; }
 
     private:
         bool open_ = false;
         qint64 scrolledTo_ = -1;
+        highlightsV highlights_;
     };
 } // namespace Ui

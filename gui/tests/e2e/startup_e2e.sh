@@ -32,11 +32,13 @@ wait_for 'xwininfo -name Palvex | grep -q "Map State: IsViewable"' || fail "main
 sleep 1
 import -window root "$shots/startup_main_window.png" || fail "screenshot"
 
-url="palvex://im/chat?id=e2e"
+url="palvex://im/chat?id=e2e-secret"
+masked="palvex://im/chat?id=*****"
 "$palvex" -urlcommand "$url" > "$work/second.out" 2>&1 || fail "second start exited with $?"
-wait_for '[[ $(grep -c "url command: $url" "$log") -ge 1 ]]' || fail "the URL did not arrive"
+wait_for '[[ $(grep -cF "url command: $masked" "$log") -ge 1 ]]' || fail "the URL did not arrive"
 sleep 1
-[[ $(grep -c "url command: $url" "$log") -eq 1 ]] || fail "the URL ran more than once"
+[[ $(grep -cF "url command: $masked" "$log") -eq 1 ]] || fail "the URL ran more than once"
+! grep -qF "e2e-secret" "$log" || fail "the URL's query reached the log"
 kill -0 "$pid" || fail "the first instance ended"
 
 kill -TERM "$pid"

@@ -1,5 +1,6 @@
 #include "gui/utils/application/Application.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include "common.shared/utils/InstanceGuard.h"
 #include "common.shared/utils/paths.h"
 #include "gui.shared/local_peer/local_peer.h"
+#include "gui/accessibility/AccessibleFactory.h"
+#include "gui/cache/FriendlyContainer.h"
+#include "gui/cache/LastseenContainer.h"
 #include "gui/cache/folders/FolderManager.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
@@ -28,11 +32,13 @@
 #include "gui/url_commands/UrlCommand.h"
 #include "gui/utils/CommandLineParser.h"
 #include "gui/utils/InterConnector.h"
+#include "gui/utils/ServiceUrlsManager.h"
 #include "gui/utils/application/EventFilters.h"
 #include "gui/utils/application/meta_types.h"
 #include "gui/utils/features.h"
 #include "gui/utils/translator.h"
 #include "gui/utils/utils.h"
+#include "gui/voip/rendering/Preferences.h"
 
 namespace application_detail
 {
@@ -99,6 +105,10 @@ namespace Utils
         auto& hub = InterConnector::instance();
         connect(peer_.get(), &LocalPeer::schemeUrl, &hub, &InterConnector::schemeUrlClicked, Qt::QueuedConnection);
         connect(&hub, &InterConnector::schemeUrlClicked, this, &Application::receiveUrlCommand);
+
+        serviceUrls_ = std::make_unique<ServiceUrlsManager>();
+        connect(&hub, &InterConnector::gotServiceUrls, serviceUrls_.get(),
+                [manager = serviceUrls_.get()](const QVector<QString>& _urls) { manager->processServiceUrls(_urls); });
     }
 
     Application::~Application()
@@ -108,12 +118,16 @@ namespace Utils
             mainWindow_->prepareForExit();
             mainWindow_.reset();
         }
+        // the GUI's global objects, in this order
+        Logic::ResetFriendlyContainer();
+        Logic::ResetLastSeenContainer();
         Ui::resetMyInfo();
         if (nativeFilter_)
             qApp->removeNativeEventFilter(nativeFilter_.get());
         guard_.reset();
-        peer_.reset();
         nativeFilter_.reset();
+        serviceUrls_.reset();
+        peer_.reset();
         if (app_)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app_.reset();
@@ -149,6 +163,7 @@ namespace Utils
         connect(dispatcher, &Ui::core_dispatcher::externalUrlConfigUpdated, this, &Application::onConfigChanged);
 
         urlCommand_ = _parser.getUrlCommand();
+        QAccessible::installFactory(&Ui::Accessibility::customWidgetsFactory);
         registerCustomMetaTypes();
         application_detail::translationMarks();
         return true;
@@ -189,6 +204,9 @@ namespace Utils
                 Ui::setDownloadPath(QDir::toNativeSeparators(downloads), false);
         }
 
+        Logic::GetFriendlyContainer();
+        Logic::getLastSeenContainer();
+
         const double dpi = seams_.logicalDpi
                                ? seams_.logicalDpi()
                                : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0);
@@ -210,6 +228,7 @@ namespace Utils
             mainWindow_ = std::make_unique<Ui::MainWindow>(qApp, _hasValidLogin, _locked, _validOrFirstLogin);
             connect(mainWindow_.get(), &Ui::MainWindow::miniAppPageAdded, this, &Application::miniAppAdded);
             mainWindow_->initWindow(show);
+            Ui::getRendererPreferences();
 
             auto engine = new Qml::Engine(mainWindow_.get());
             InterConnector::instance().setQmlEngine(engine);

@@ -25,6 +25,7 @@ namespace Utils
     class CommandLineParser;
     class LocalPeer;
     class NativeEventFilter;
+    class ServiceUrlsManager;
 
     // The Qt application; it passes every event on unchanged.
     class IMApp : public QApplication
@@ -70,6 +71,7 @@ namespace Utils
         static QString foldersFilePath();
 
         LocalPeer* localPeer() const { return peer_.get(); }
+        ServiceUrlsManager* serviceUrlsManager() const { return serviceUrls_.get(); }
 
     public Q_SLOTS:
         void receiveUrlCommand(const QString& _urlCommand);
@@ -88,6 +90,7 @@ namespace Utils
         std::unique_ptr<Ui::MainWindow> mainWindow_;
         std::unique_ptr<LocalPeer> peer_;
         std::unique_ptr<QApplication> app_;
+        std::unique_ptr<ServiceUrlsManager> serviceUrls_;
         std::unique_ptr<NativeEventFilter> nativeFilter_;
         QString urlCommand_;
         bool foldersEnabled_ = false;

@@ -18,6 +18,7 @@
 #include "gui/spellchecking/CorrectionActions.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
+#include "gui/utils/InterConnector.h"
 
 Q_DECLARE_METATYPE(std::chrono::seconds)
 Q_DECLARE_METATYPE(std::chrono::milliseconds)
@@ -47,11 +48,23 @@ namespace Utils
         qRegisterMetaType<SpellChecking::CorrectionActions>("SpellChecking::CorrectionActions");
         // the dispatcher's own records
         qRegisterMetaType<Data::AuthParams>("Data::AuthParams");
+        qRegisterMetaType<Data::LastSeen>("Data::LastSeen");
         qRegisterMetaType<Data::UserInfo>("Data::UserInfo");
         qRegisterMetaType<Data::PhoneInfo>("Data::PhoneInfo");
         qRegisterMetaType<Logic::MentionsSuggests>("Logic::MentionsSuggests");
         qRegisterMetaType<Data::ProviderInfo>("Data::ProviderInfo");
         qRegisterMetaType<QVector<Data::ProviderInfo>>("QVector<Data::ProviderInfo>");
         qRegisterMetaType<Ui::ConnectionState>("Ui::ConnectionState");
+        // the records the event hub's signals carry
+        qRegisterMetaType<Utils::FileSharingId>("Utils::FileSharingId");
+        qRegisterMetaType<Utils::ContactKey>("Utils::ContactKey");
+        qRegisterMetaType<Data::DlgState>("Data::DlgState");
+        qRegisterMetaType<Ui::MediaContentType>("Ui::MediaContentType");
+        qRegisterMetaType<Ui::highlightsV>("Ui::highlightsV");
+        qRegisterMetaType<Utils::CloseWindowInfo>("Utils::CloseWindowInfo");
+        qRegisterMetaType<Utils::MiniApps::OpenParameters>("Utils::MiniApps::OpenParameters");
+        qRegisterMetaType<Utils::MiniApps::MailtoParameters>("Utils::MiniApps::MailtoParameters");
+        qRegisterMetaType<Utils::MiniApps::CalendarEventParameters>("Utils::MiniApps::CalendarEventParameters");
+        qRegisterMetaType<QVector<HistoryControl::ChatEventInfoSptr>>("QVector<HistoryControl::ChatEventInfoSptr>");
     }
 } // namespace Utils

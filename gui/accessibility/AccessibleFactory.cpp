@@ -1,0 +1,9 @@
+#include "gui/accessibility/AccessibleFactory.h"
+
+namespace Ui::Accessibility
+{
+    QAccessibleInterface* customWidgetsFactory(const QString&, QObject*)
+    {
+        return nullptr;
+    }
+} // namespace Ui::Accessibility

@@ -1,0 +1,12 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+namespace Ui::Accessibility
+{
+    // The accessible interfaces of the program's own widgets, installed with
+    // QAccessible::installFactory. None of them has its own yet: Qt's standard ones serve.
+    QAccessibleInterface* customWidgetsFactory(const QString& _className, QObject* _object);
+} // namespace Ui::Accessibility
