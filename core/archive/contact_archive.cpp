@@ -139,8 +139,8 @@ namespace core::archive
           state_(std::make_unique<archive_state>(path_ / get_state_filename(), contact_)),
           mentions_(std::make_unique<mentions_storage>(path_ / get_mentions_filename())),
           gallery_(std::make_unique<gallery_storage>(path_ / get_gallery_cache_filename(), path_ / get_gallery_state_filename())),
-          reactions_(
-              std::make_unique<message_records_storage>(path_ / get_reactions_index_filename(), path_ / get_reactions_db_filename())),
+          reactions_(std::make_unique<reactions_storage>(path_ / get_reactions_index_filename(), path_ / get_reactions_db_filename())),
+          threads_(std::make_unique<thread_updates_storage>(path_ / get_threads_index_filename(), path_ / get_threads_db_filename())),
           drafts_(std::make_unique<draft_storage>(path_ / get_draft_filename())), scheduled_path_(path_ / get_scheduled_filename())
     {
     }
@@ -514,6 +514,17 @@ namespace core::archive
     void contact_archive::get_reactions(const std::vector<int64_t>& _ids, reactions_vector& _found, std::vector<int64_t>& _missing)
     {
         reactions_->get(_ids, _found, _missing);
+    }
+
+    void contact_archive::insert_thread_updates(const std::vector<thread_update>& _updates)
+    {
+        threads_->insert(_updates);
+    }
+
+    void contact_archive::get_thread_updates(const std::vector<int64_t>& _ids, std::vector<thread_update>& _found,
+                                             std::vector<int64_t>& _missing)
+    {
+        threads_->get(_ids, _found, _missing);
     }
 
     void contact_archive::search_in_archive(const std::vector<search_window>& _windows,

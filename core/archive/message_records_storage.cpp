@@ -26,14 +26,6 @@ namespace core::archive
             ~close_on_exit() { file.close(); }
         };
 
-        // After the db file was lost and written anew, an old offset can point at another message's
-        // record, which must be neither read for _id nor overwritten.
-        bool holds_other(tools::binary_stream _slot, int64_t _id)
-        {
-            reactions_data stored;
-            return stored.unserialize(_slot) && stored.msg_id != _id;
-        }
-
         void pad_to(tools::binary_stream& _pack, uint64_t _size)
         {
             const auto length = _pack.available();
@@ -42,14 +34,15 @@ namespace core::archive
         }
     } // namespace
 
-    message_records_storage::message_records_storage(std::filesystem::path _index_path, std::filesystem::path _db_path)
-        : index_file_(std::make_unique<storage>(std::move(_index_path))), data_file_(std::make_unique<storage>(std::move(_db_path)))
+    message_records_files::message_records_files(std::filesystem::path _index_path, std::filesystem::path _db_path, id_reader _read_id)
+        : index_file_(std::make_unique<storage>(std::move(_index_path))), data_file_(std::make_unique<storage>(std::move(_db_path))),
+          read_id_(std::move(_read_id))
     {
     }
 
-    message_records_storage::~message_records_storage() = default;
+    message_records_files::~message_records_files() = default;
 
-    void message_records_storage::load_index()
+    void message_records_files::load_index()
     {
         if (!open(*index_file_, true))
             return;
@@ -72,7 +65,7 @@ namespace core::archive
         loaded_ = true;
     }
 
-    message_records_storage::entry message_records_storage::write_new(int64_t _id, tools::binary_stream& _pack)
+    message_records_files::entry message_records_files::write_new(int64_t _id, tools::binary_stream& _pack)
     {
         // room for the record to grow in place
         const auto length = _pack.available();
@@ -83,12 +76,15 @@ namespace core::archive
         return {offset, _id};
     }
 
-    std::optional<message_records_storage::entry> message_records_storage::update(int64_t _id, tools::binary_stream& _pack, int64_t _offset)
+    std::optional<message_records_files::entry> message_records_files::update(int64_t _id, tools::binary_stream& _pack, int64_t _offset)
     {
         tools::binary_stream old;
         const bool read = data_file_->read_data_block(_offset, old);
         const auto slot = old.available();
-        if (!read || slot < _pack.available() || holds_other(old, _id))
+        // After the db file was lost and written anew, an old offset can point at another message's
+        // record, which must not be overwritten.
+        const auto holder = read ? read_id_(old) : std::nullopt;
+        if (!read || slot < _pack.available() || (holder && *holder != _id))
         {
             // the old slot stays unused
             data_file_->seek_to_end();
@@ -99,7 +95,7 @@ namespace core::archive
         return std::nullopt;
     }
 
-    void message_records_storage::write_index(const std::vector<entry>& _entries)
+    void message_records_files::write_index(const std::vector<entry>& _entries)
     {
         if (_entries.empty() || !open(*index_file_, false))
             return;
@@ -126,7 +122,7 @@ namespace core::archive
         }
     }
 
-    void message_records_storage::insert_packs(std::vector<std::pair<int64_t, tools::binary_stream>>& _packs)
+    void message_records_files::insert_packs(std::vector<std::pair<int64_t, tools::binary_stream>>& _packs)
     {
         if (!loaded_)
             load_index();
@@ -145,20 +141,9 @@ namespace core::archive
         write_index(moved);
     }
 
-    void message_records_storage::insert(const reactions_vector& _records)
-    {
-        std::vector<std::pair<int64_t, tools::binary_stream>> packs;
-        packs.reserve(_records.size());
-        for (const auto& record : _records)
-        {
-            tools::binary_stream pack;
-            record.serialize(pack);
-            packs.emplace_back(record.msg_id, std::move(pack));
-        }
-        insert_packs(packs);
-    }
-
-    void message_records_storage::get(const std::vector<int64_t>& _ids, reactions_vector& _found, std::vector<int64_t>& _missing)
+    void message_records_files::get_packs(const std::vector<int64_t>& _ids,
+                                          const std::function<bool(int64_t, tools::binary_stream&)>& _accept,
+                                          std::vector<int64_t>& _missing)
     {
         if (!loaded_)
             load_index();
@@ -173,11 +158,7 @@ namespace core::archive
         {
             const auto it = data_offsets_.find(id);
             tools::binary_stream data;
-            reactions_data record;
-            if (it != data_offsets_.end() && data_file_->read_data_block(it->second, data) && record.unserialize(data) &&
-                record.msg_id == id)
-                _found.push_back(std::move(record));
-            else
+            if (it == data_offsets_.end() || !data_file_->read_data_block(it->second, data) || !_accept(id, data))
                 _missing.push_back(id);
         }
     }

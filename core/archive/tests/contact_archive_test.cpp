@@ -10,6 +10,7 @@
 
 #include "core/archive/contact_archive.h"
 #include "core/archive/tests/storage_test_support.h"
+#include "core/archive/thread_update.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -292,4 +293,107 @@ TEST_P(contact_archive_test, the_gallery_lives_in_the_chat_folder)
     EXPECT_GT(archive.get_memory_usage(), 0);
     archive.free_dialog();
     EXPECT_EQ(archive.get_gallery_entries({}, {"image"}, 10, exhausted).size(), 1u);
+}
+
+TEST_P(contact_archive_test, reactions_and_threads_keep_files_of_their_own)
+{
+    core::archive::thread_update thread;
+    thread.set_thread_id("thread-10");
+    thread.set_parent_topic(core::archive::thread_parent_topic(core::archive::thread_parent_topic::type::message, "chat|1@x", 10));
+    core::archive::reactions_data reactions;
+    reactions.msg_id = 10;
+    reactions.my_reaction = "+1";
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        archive.insert_reactions({reactions});
+        archive.insert_thread_updates({thread});
+    }
+    for (const char* name : {"_reactions_idx1", "_reactions_db1", "_thrd_idx1", "_thrd_db1"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << name;
+
+    contact_archive archive(folder_, "chat|1@x");
+    std::vector<core::archive::thread_update> threads;
+    std::vector<int64_t> missing;
+    archive.get_thread_updates({10, 11}, threads, missing);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0].get_thread_id(), "thread-10");
+    EXPECT_EQ(threads[0].get_parent_topic(), thread.get_parent_topic());
+    EXPECT_EQ(missing, std::vector<int64_t>{11});
+
+    core::archive::reactions_vector found;
+    missing.clear();
+    archive.get_reactions({10}, found, missing);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].my_reaction, "+1");
+}
+
+namespace contact_archive_testing
+{
+    struct draft_case
+    {
+        const char* name;
+        bool feature_on;
+        int32_t state;
+        bool with_message;
+        bool merged;
+    };
+
+    class contact_archive_draft : public ::testing::TestWithParam<draft_case>
+    {
+    protected:
+        void TearDown() override { quorixlib::testing::clear_values(); }
+        testing_support::temp_data_dir dir_;
+    };
+
+    const draft_case draft_cases[] = {
+        {"synced", true, core::archive::draft::synced, true, true},
+        {"syncing", true, core::archive::draft::syncing, true, true},
+        {"local_only", true, core::archive::draft::local, true, false},
+        {"without_message", true, core::archive::draft::synced, false, false},
+        {"switched_off", false, core::archive::draft::synced, true, false},
+    };
+} // namespace contact_archive_testing
+
+INSTANTIATE_TEST_SUITE_P(cases, contact_archive_draft, ::testing::ValuesIn(draft_cases),
+                         [](const auto& _info) { return std::string(_info.param.name); });
+
+TEST_P(contact_archive_draft, the_dialog_state_carries_the_draft)
+{
+    const auto& c = GetParam();
+    quorixlib::testing::set_values(c.feature_on ? R"({"draft_enabled":true})" : R"({"draft_enabled":false})");
+    const auto folder = std::filesystem::path(dir_.path().toStdString()) / "chat";
+    {
+        contact_archive archive(folder, "chat@x");
+        dlg_state stored;
+        stored.set_last_msgid(10);
+        stored.set_unreads(4);
+        dlg_state_changes changes;
+        archive.set_dlg_state(stored, changes);
+
+        core::archive::draft d;
+        d.state = c.state;
+        d.server_timestamp = 1700000100;
+        if (c.with_message)
+            d.message = message(1, -1, "half written");
+        archive.set_draft(d);
+    }
+
+    // a fresh archive reads the draft from its file
+    contact_archive archive(folder, "chat@x");
+    testing_support::log_capture log;
+    QLoggingCategory::setFilterRules(QStringLiteral("draft.debug=true"));
+    const auto state = archive.get_dlg_state();
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(state.get_unreads(), 4u) << "the stored state stays";
+    ASSERT_EQ(state.get_draft().has_value(), c.merged);
+    if (c.merged)
+    {
+        EXPECT_EQ(state.get_draft()->message->get_text(), "half written");
+        EXPECT_EQ(state.get_draft()->server_timestamp, 1700000100);
+    }
+    if (c.feature_on && c.with_message)
+    {
+        EXPECT_TRUE(log.contains(QStringLiteral("contact chat@x, state %1, time 1700000100").arg(c.state)))
+            << log.lines().join('\n').toStdString();
+    }
 }
