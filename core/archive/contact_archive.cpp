@@ -203,17 +203,17 @@ namespace core::archive
         state_->merge(_state, _changes);
     }
 
+    // The state is read lazily: a change made before anything read it must still reach the file,
+    // or the saved state would not change at all.
     bool contact_archive::clear_dlg_state()
     {
-        if (state_->has_state())
-            state_->mutable_state() = dlg_state();
+        state_->mutable_state() = dlg_state();
         return state_->save();
     }
 
     void contact_archive::update_attention_attribute(bool _value)
     {
-        if (state_->has_state())
-            state_->mutable_state().set_attention(_value);
+        state_->mutable_state().set_attention(_value);
         state_->save();
     }
 

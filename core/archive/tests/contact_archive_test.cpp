@@ -327,6 +327,118 @@ TEST_P(contact_archive_test, reactions_and_threads_keep_files_of_their_own)
     EXPECT_EQ(found[0].my_reaction, "+1");
 }
 
+TEST_P(contact_archive_test, bodies_come_back_when_lost_and_edits_replace_them)
+{
+    contact_archive archive(folder_, "chat|1@x");
+    ASSERT_TRUE(insert(archive, chain(1, 3)).result.success);
+    archive.invalidate_message_data(std::vector<int64_t>{2});
+    EXPECT_TRUE(archive.get_messages_for_update().empty()) << "this form does not ask for a fetch";
+
+    // received again unchanged: only the message without a body is written
+    auto r = insert(archive, chain(1, 3));
+    EXPECT_TRUE(r.result.success);
+    ASSERT_EQ(r.headers.size(), 1u);
+    EXPECT_EQ(r.headers.front().get_id(), 2);
+
+    auto edited = *message(3, 2, "message 3, edited");
+    archive.update_message_data(edited);
+    const auto size = std::filesystem::file_size(folder_ / "_db6");
+    archive.update_message_data(*message(99, 3, "not stored"));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "_db6"), size) << "an unknown id changes nothing";
+
+    contact_archive reopened(folder_, "chat|1@x");
+    history_block out;
+    ASSERT_TRUE(reopened.get_messages_buddies({1, 2, 3, 99}, out));
+    ASSERT_EQ(ids_of(out), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(out[1]->get_text(), "message 2");
+    EXPECT_EQ(out[2]->get_text(), "message 3, edited");
+    EXPECT_EQ(out[2]->get_prev_msgid(), 2);
+}
+
+TEST_P(contact_archive_test, the_index_file_is_written_when_needed_and_repaired_when_damaged)
+{
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        archive.load();
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "_idx6")) << "loading writes nothing";
+        ASSERT_TRUE(insert(archive, chain(1, 5)).result.success);
+    }
+    // a record the index cannot read after the good ones
+    {
+        core::archive::storage file(folder_ / "_idx6");
+        core::archive::storage_options options;
+        ASSERT_TRUE(file.open(options, core::archive::encryption_mode::master_key_if_enabled, std::string(), true));
+        core::tools::binary_stream garbage;
+        garbage.write(std::string(40, '\x7f'));
+        int64_t offset = 0;
+        ASSERT_TRUE(file.write_data_block(garbage, offset).success);
+        file.close();
+    }
+    contact_archive archive(folder_, "chat|1@x");
+    archive.load();
+    EXPECT_EQ(archive.last_id(), 5);
+
+    core::archive::archive_index rewritten(folder_ / "_idx6", "chat|1@x");
+    EXPECT_TRUE(rewritten.load_from_local()) << "the first load wrote the file anew";
+    EXPECT_EQ(rewritten.size(), 5u);
+}
+
+TEST_P(contact_archive_test, counters_attention_and_clearing_reach_the_state_file)
+{
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        dlg_state state;
+        state.set_last_msgid(10);
+        state.set_unreads(5);
+        state.set_unread_mention_count(2);
+        dlg_state_changes changes;
+        archive.set_dlg_state(state, changes);
+        const auto unreads = archive.get_unreads();
+        EXPECT_FALSE(unreads.attention);
+        EXPECT_EQ(unreads.unreads, 5u);
+        EXPECT_EQ(unreads.unread_mentions, 2u);
+    }
+    // a fresh archive that has not read its state yet
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        archive.update_attention_attribute(true);
+    }
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        const auto unreads = archive.get_unreads();
+        EXPECT_TRUE(unreads.attention);
+        EXPECT_EQ(unreads.unreads, 5u) << "the rest of the state stays";
+    }
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        EXPECT_TRUE(archive.clear_dlg_state());
+    }
+    contact_archive archive(folder_, "chat|1@x");
+    EXPECT_EQ(archive.get_dlg_state().get_last_msgid(), -1);
+    EXPECT_EQ(archive.get_unreads().unreads, 0u);
+}
+
+TEST_P(contact_archive_test, dropped_history_leaves_empty_files_and_a_loaded_archive)
+{
+    contact_archive archive(folder_, "chat|1@x");
+    ASSERT_TRUE(insert(archive, chain(1, 5)).result.success);
+    archive.drop_history();
+    EXPECT_EQ(archive.last_id(), -1);
+    EXPECT_FALSE(archive.load()) << "still loaded";
+    history_block out;
+    EXPECT_FALSE(archive.get_messages_buddies({1, 5}, out));
+
+    ASSERT_TRUE(insert(archive, chain(7, 8)).result.success);
+    contact_archive reopened(folder_, "chat|1@x");
+    reopened.load();
+    headers_list all;
+    ASSERT_TRUE(reopened.serialize_from(-1, 10, 0, all));
+    std::vector<int64_t> ids;
+    for (const auto& h : all)
+        ids.push_back(h.get_id());
+    EXPECT_EQ(ids, (std::vector<int64_t>{7, 8}));
+}
+
 namespace contact_archive_testing
 {
     struct draft_case
