@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include <QString>
 
@@ -506,9 +507,23 @@ namespace core::archive
         return mentions_->get_all();
     }
 
+    namespace contact_archive_details
+    {
+        // Records are found by their message: one without could only overwrite another such record.
+        template <typename Records, typename Id> Records with_message(const Records& _records, Id _id_of)
+        {
+            Records out;
+            out.reserve(_records.size());
+            std::copy_if(_records.begin(), _records.end(), std::back_inserter(out), [&](const auto& _r) { return _id_of(_r) > 0; });
+            return out;
+        }
+    } // namespace contact_archive_details
+
     void contact_archive::insert_reactions(const reactions_vector& _reactions)
     {
-        reactions_->insert(_reactions);
+        const auto records = contact_archive_details::with_message(_reactions, [](const reactions_data& _r) { return _r.msg_id; });
+        if (!records.empty())
+            reactions_->insert(records);
     }
 
     void contact_archive::get_reactions(const std::vector<int64_t>& _ids, reactions_vector& _found, std::vector<int64_t>& _missing)
@@ -518,7 +533,10 @@ namespace core::archive
 
     void contact_archive::insert_thread_updates(const std::vector<thread_update>& _updates)
     {
-        threads_->insert(_updates);
+        const auto records =
+            contact_archive_details::with_message(_updates, [](const thread_update& _t) { return _t.get_parent_topic().get_message_id(); });
+        if (!records.empty())
+            threads_->insert(records);
     }
 
     void contact_archive::get_thread_updates(const std::vector<int64_t>& _ids, std::vector<thread_update>& _found,

@@ -303,10 +303,14 @@ TEST_P(contact_archive_test, reactions_and_threads_keep_files_of_their_own)
     core::archive::reactions_data reactions;
     reactions.msg_id = 10;
     reactions.my_reaction = "+1";
+    // a thread of a task hangs off no message: it cannot be found by one and must not take a slot
+    core::archive::thread_update task_thread;
+    task_thread.set_thread_id("thread-of-task");
+    task_thread.set_parent_topic(core::archive::thread_parent_topic(core::archive::thread_parent_topic::type::task, {}, 0, "task-1"));
     {
         contact_archive archive(folder_, "chat|1@x");
         archive.insert_reactions({reactions});
-        archive.insert_thread_updates({thread});
+        archive.insert_thread_updates({thread, task_thread});
     }
     for (const char* name : {"_reactions_idx1", "_reactions_db1", "_thrd_idx1", "_thrd_db1"})
         EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << name;
@@ -314,11 +318,11 @@ TEST_P(contact_archive_test, reactions_and_threads_keep_files_of_their_own)
     contact_archive archive(folder_, "chat|1@x");
     std::vector<core::archive::thread_update> threads;
     std::vector<int64_t> missing;
-    archive.get_thread_updates({10, 11}, threads, missing);
+    archive.get_thread_updates({10, 11, 0}, threads, missing);
     ASSERT_EQ(threads.size(), 1u);
     EXPECT_EQ(threads[0].get_thread_id(), "thread-10");
     EXPECT_EQ(threads[0].get_parent_topic(), thread.get_parent_topic());
-    EXPECT_EQ(missing, std::vector<int64_t>{11});
+    EXPECT_EQ(missing, (std::vector<int64_t>{11, 0}));
 
     core::archive::reactions_vector found;
     missing.clear();
