@@ -7,12 +7,12 @@
 
 namespace core::archive
 {
-    namespace
+    namespace message_records_details
     {
         constexpr uint32_t offset_tag = 1;
         constexpr uint32_t id_tag = 2;
 
-        bool open(storage& _file, bool _must_exist)
+        bool open_records_file(storage& _file, bool _must_exist)
         {
             storage_options options;
             options.must_exist = _must_exist;
@@ -32,7 +32,7 @@ namespace core::archive
             if (_size > length)
                 _pack.write(std::string(size_t(_size - length), '\0'));
         }
-    } // namespace
+    } // namespace message_records_details
 
     message_records_files::message_records_files(std::filesystem::path _index_path, std::filesystem::path _db_path, id_reader _read_id)
         : index_file_(std::make_unique<storage>(std::move(_index_path))), data_file_(std::make_unique<storage>(std::move(_db_path))),
@@ -44,9 +44,9 @@ namespace core::archive
 
     void message_records_files::load_index()
     {
-        if (!open(*index_file_, true))
+        if (!message_records_details::open_records_file(*index_file_, true))
             return;
-        close_on_exit closer{*index_file_};
+        message_records_details::close_on_exit closer{*index_file_};
 
         int64_t position = 0;
         tools::binary_stream record;
@@ -55,9 +55,9 @@ namespace core::archive
             tools::tlvpack pack;
             pack.unserialize(record);
             record.reset();
-            const auto id_record = pack.get_item(id_tag);
+            const auto id_record = pack.get_item(message_records_details::id_tag);
             const int64_t id = id_record ? id_record->get_value<int64_t>(0) : 0;
-            if (const auto offset = pack.get_item(offset_tag))
+            if (const auto offset = pack.get_item(message_records_details::offset_tag))
                 data_offsets_[id] = offset->get_value<int64_t>(0);
             index_positions_[id] = position;
             position = index_file_->get_offset();
@@ -69,7 +69,7 @@ namespace core::archive
     {
         // room for the record to grow in place
         const auto length = _pack.available();
-        pad_to(_pack, length + length / 5);
+        message_records_details::pad_to(_pack, length + length / 5);
         int64_t offset = 0;
         data_file_->write_data_block(_pack, offset);
         data_offsets_[_id] = offset;
@@ -90,23 +90,23 @@ namespace core::archive
             data_file_->seek_to_end();
             return write_new(_id, _pack);
         }
-        pad_to(_pack, slot);
+        message_records_details::pad_to(_pack, slot);
         data_file_->rewrite_data_block(_pack, _offset);
         return std::nullopt;
     }
 
     void message_records_files::write_index(const std::vector<entry>& _entries)
     {
-        if (_entries.empty() || !open(*index_file_, false))
+        if (_entries.empty() || !message_records_details::open_records_file(*index_file_, false))
             return;
-        close_on_exit closer{*index_file_};
+        message_records_details::close_on_exit closer{*index_file_};
 
         tools::binary_stream record;
         for (const auto& [offset, id] : _entries)
         {
             tools::tlvpack pack;
-            pack.push_child(tools::tlv(offset_tag, offset));
-            pack.push_child(tools::tlv(id_tag, id));
+            pack.push_child(tools::tlv(message_records_details::offset_tag, offset));
+            pack.push_child(tools::tlv(message_records_details::id_tag, id));
             record.reset();
             pack.serialize(record);
             if (const auto it = index_positions_.find(id); it != index_positions_.end())
@@ -126,9 +126,9 @@ namespace core::archive
     {
         if (!loaded_)
             load_index();
-        if (!open(*data_file_, false))
+        if (!message_records_details::open_records_file(*data_file_, false))
             return;
-        close_on_exit closer{*data_file_};
+        message_records_details::close_on_exit closer{*data_file_};
 
         std::vector<entry> moved;
         for (auto& [id, pack] : _packs)
@@ -147,12 +147,12 @@ namespace core::archive
     {
         if (!loaded_)
             load_index();
-        if (!open(*data_file_, true))
+        if (!message_records_details::open_records_file(*data_file_, true))
         {
             _missing.insert(_missing.end(), _ids.begin(), _ids.end());
             return;
         }
-        close_on_exit closer{*data_file_};
+        message_records_details::close_on_exit closer{*data_file_};
 
         for (const auto id : _ids)
         {
