@@ -154,6 +154,11 @@ namespace core::archive
             return false;
         loaded_ = true;
 
+        // A rewrite cut by a crash leaves its fresh file beside the old one; nothing reads it again.
+        for (const auto* name : {&get_index_filename(), &get_state_filename(), &get_mentions_filename(), &get_gallery_cache_filename(),
+                                 &get_gallery_state_filename()})
+            storage::remove_stale_temporaries(path_ / *name);
+
         auto started = std::chrono::steady_clock::now();
         if (!index_->load_from_local() && index_->last_error() != 2)
             index_->save_all();

@@ -39,7 +39,7 @@ namespace chat_crash_testing
     constexpr const char* crash_key = "chat crash test master key";
     constexpr int64_t block_size = 5;
     // Kills per mode; each lands after a random number of blocks and a random moment more.
-    constexpr int rounds = 12;
+    constexpr int rounds = 20;
 
     std::string text_of(int64_t _id)
     {
@@ -285,6 +285,12 @@ TEST_P(contact_archive_crash, KilledWriterKeepsEveryReturnedBlockAndAWholeState)
         if (state.get_last_msgid() > 0)
         {
             EXPECT_EQ(state.get_unreads(), uint32_t(state.get_last_msgid() % 1000)) << "the state is one merge, not a mix";
+        }
+        // what a cut rewrite or a cut write left beside the files is gone after the first load
+        for (const auto& name : storage_testing::folder_entries(folder))
+        {
+            const bool known = name == "_idx6" || name == "_db6" || name == "_ste6" || name == "_mentions1";
+            EXPECT_TRUE(known) << name << " is left in the folder";
         }
         // the next round starts from the state found
         p.last_state = std::max(p.last_state, state.get_last_msgid());
