@@ -1,18 +1,21 @@
 // Arbitrary bytes as the files of one chat's archive folder ("_idx6", "_db6", "_ste6",
-// "_mentions1", "_gc4"). Opening the chat, reading windows, holes, mentions and the dialog
-// state must stay inside the data; a block stored afterwards must read back.
+// "_mentions1", "_gc4", then the reaction and thread record files). Opening the chat, reading
+// windows, holes, mentions, records and the dialog state must stay inside the data; a block and
+// records stored afterwards must read back.
 //
-// The input is cut into the five files in that order, each a little-endian uint16 length
-// followed by that many bytes (a short input leaves the later files empty).
+// The input is cut into the files in that order, each a little-endian uint16 length followed by
+// that many bytes (a short input leaves the later files empty).
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "core/archive/contact_archive.h"
+#include "core/archive/thread_update.h"
 
 namespace
 {
@@ -49,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     using namespace core::archive;
     std::filesystem::remove_all(folder());
     std::filesystem::create_directories(folder());
-    for (const auto* name : {"_idx6", "_db6", "_ste6", "_mentions1", "_gc4"})
+    for (const auto* name :
+         {"_idx6", "_db6", "_ste6", "_mentions1", "_gc4", "_reactions_idx1", "_reactions_db1", "_thrd_idx1", "_thrd_db1"})
         write_file(name, _data, _size);
 
     contact_archive archive(folder(), "fuzz@chat");
@@ -99,5 +103,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
         if (read[i]->get_text() != block[i]->get_text())
             std::abort();
     }
+
+    // Records of stored messages: whatever the files held, the new version reads back.
+    std::vector<int64_t> missing;
+    reactions_vector reactions;
+    archive.get_reactions({1, 2, base + 1}, reactions, missing);
+    reactions_data reaction;
+    reaction.msg_id = base + 1;
+    reaction.my_reaction = "fuzz";
+    archive.insert_reactions({reaction});
+    reactions.clear();
+    missing.clear();
+    archive.get_reactions({base + 1}, reactions, missing);
+    if (reactions.size() != 1 || reactions[0].my_reaction != "fuzz")
+        std::abort();
+
+    std::vector<thread_update> threads;
+    missing.clear();
+    archive.get_thread_updates({1, 2, base + 2}, threads, missing);
+    thread_update thread;
+    thread.set_thread_id("fuzz-thread");
+    thread.set_parent_topic(thread_parent_topic(thread_parent_topic::type::message, "fuzz@chat", base + 2));
+    archive.insert_thread_updates({thread});
+    threads.clear();
+    missing.clear();
+    archive.get_thread_updates({base + 2}, threads, missing);
+    if (threads.size() != 1 || threads[0].get_thread_id() != "fuzz-thread")
+        std::abort();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 #include <QString>
@@ -594,8 +596,37 @@ namespace core::archive
         return int64_t(headers_.size()) * int64_t(sizeof(map_type::value_type));
     }
 
+    namespace archive_index_details
+    {
+        std::mutex& outgoing_receiver_mutex()
+        {
+            static std::mutex mutex;
+            return mutex;
+        }
+
+        std::shared_ptr<const outgoing_count_receiver>& outgoing_receiver()
+        {
+            static std::shared_ptr<const outgoing_count_receiver> receiver;
+            return receiver;
+        }
+    } // namespace archive_index_details
+
+    void set_outgoing_count_receiver(outgoing_count_receiver _receiver)
+    {
+        auto receiver = _receiver ? std::make_shared<const outgoing_count_receiver>(std::move(_receiver)) : nullptr;
+        std::lock_guard<std::mutex> lock(archive_index_details::outgoing_receiver_mutex());
+        archive_index_details::outgoing_receiver().swap(receiver);
+    }
+
     void archive_index::notify_outgoing_count() const
     {
-        // The core has no receiver of the count yet; the session asks for it through get_outgoing_count.
+        std::shared_ptr<const outgoing_count_receiver> receiver;
+        {
+            std::lock_guard<std::mutex> lock(archive_index_details::outgoing_receiver_mutex());
+            receiver = archive_index_details::outgoing_receiver();
+        }
+        // called outside the lock: a receiver may be replaced while one report runs
+        if (receiver)
+            (*receiver)(contact_, get_outgoing_count());
     }
 } // namespace core::archive

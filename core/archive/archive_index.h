@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -39,6 +40,12 @@ namespace core::archive
     };
 
     using headers_list = std::list<message_header>;
+
+    // Where the chats' outgoing counts go: (chat id, count, -1 when unknown). The core connects it and
+    // passes the counts on to the protocol session on its own thread; the receiver is called on the
+    // archive thread and must only queue its work. Without a receiver the counts are dropped.
+    using outgoing_count_receiver = std::function<void(const std::string& _contact, int32_t _count)>;
+    void set_outgoing_count_receiver(outgoing_count_receiver _receiver);
 
     // The message index of one chat, ordered by message id, kept in the chat's "_idx6" file.
     class archive_index

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include <QString>
 
@@ -139,8 +140,8 @@ namespace core::archive
           state_(std::make_unique<archive_state>(path_ / get_state_filename(), contact_)),
           mentions_(std::make_unique<mentions_storage>(path_ / get_mentions_filename())),
           gallery_(std::make_unique<gallery_storage>(path_ / get_gallery_cache_filename(), path_ / get_gallery_state_filename())),
-          reactions_(
-              std::make_unique<message_records_storage>(path_ / get_reactions_index_filename(), path_ / get_reactions_db_filename())),
+          reactions_(std::make_unique<reactions_storage>(path_ / get_reactions_index_filename(), path_ / get_reactions_db_filename())),
+          threads_(std::make_unique<thread_updates_storage>(path_ / get_threads_index_filename(), path_ / get_threads_db_filename())),
           drafts_(std::make_unique<draft_storage>(path_ / get_draft_filename())), scheduled_path_(path_ / get_scheduled_filename())
     {
     }
@@ -152,6 +153,11 @@ namespace core::archive
         if (loaded_)
             return false;
         loaded_ = true;
+
+        // A rewrite cut by a crash leaves its fresh file beside the old one; nothing reads it again.
+        for (const auto* name : {&get_index_filename(), &get_state_filename(), &get_mentions_filename(), &get_gallery_cache_filename(),
+                                 &get_gallery_state_filename()})
+            storage::remove_stale_temporaries(path_ / *name);
 
         auto started = std::chrono::steady_clock::now();
         if (!index_->load_from_local() && index_->last_error() != 2)
@@ -203,17 +209,17 @@ namespace core::archive
         state_->merge(_state, _changes);
     }
 
+    // The state is read lazily: a change made before anything read it must still reach the file,
+    // or the saved state would not change at all.
     bool contact_archive::clear_dlg_state()
     {
-        if (state_->has_state())
-            state_->mutable_state() = dlg_state();
+        state_->mutable_state() = dlg_state();
         return state_->save();
     }
 
     void contact_archive::update_attention_attribute(bool _value)
     {
-        if (state_->has_state())
-            state_->mutable_state().set_attention(_value);
+        state_->mutable_state().set_attention(_value);
         state_->save();
     }
 
@@ -506,14 +512,42 @@ namespace core::archive
         return mentions_->get_all();
     }
 
+    namespace contact_archive_details
+    {
+        // Records are found by their message: one without could only overwrite another such record.
+        template <typename Records, typename Id> Records with_message(const Records& _records, Id _id_of)
+        {
+            Records out;
+            out.reserve(_records.size());
+            std::copy_if(_records.begin(), _records.end(), std::back_inserter(out), [&](const auto& _r) { return _id_of(_r) > 0; });
+            return out;
+        }
+    } // namespace contact_archive_details
+
     void contact_archive::insert_reactions(const reactions_vector& _reactions)
     {
-        reactions_->insert(_reactions);
+        const auto records = contact_archive_details::with_message(_reactions, [](const reactions_data& _r) { return _r.msg_id; });
+        if (!records.empty())
+            reactions_->insert(records);
     }
 
     void contact_archive::get_reactions(const std::vector<int64_t>& _ids, reactions_vector& _found, std::vector<int64_t>& _missing)
     {
         reactions_->get(_ids, _found, _missing);
+    }
+
+    void contact_archive::insert_thread_updates(const std::vector<thread_update>& _updates)
+    {
+        const auto records =
+            contact_archive_details::with_message(_updates, [](const thread_update& _t) { return _t.get_parent_topic().get_message_id(); });
+        if (!records.empty())
+            threads_->insert(records);
+    }
+
+    void contact_archive::get_thread_updates(const std::vector<int64_t>& _ids, std::vector<thread_update>& _found,
+                                             std::vector<int64_t>& _missing)
+    {
+        threads_->get(_ids, _found, _missing);
     }
 
     void contact_archive::search_in_archive(const std::vector<search_window>& _windows,

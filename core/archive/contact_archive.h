@@ -19,7 +19,8 @@
 namespace core::archive
 {
     class mentions_storage;
-    class message_records_storage;
+    template <typename Record> class message_records_storage;
+    class thread_update;
     class draft_storage;
     struct draft;
 
@@ -104,6 +105,10 @@ namespace core::archive
         void insert_reactions(const reactions_vector& _reactions);
         void get_reactions(const std::vector<int64_t>& _ids, reactions_vector& _found, std::vector<int64_t>& _missing);
 
+        // Thread records, kept under the message each thread hangs off.
+        void insert_thread_updates(const std::vector<thread_update>& _updates);
+        void get_thread_updates(const std::vector<int64_t>& _ids, std::vector<thread_update>& _found, std::vector<int64_t>& _missing);
+
         draft get_draft();
         void set_draft(const draft& _draft);
 
@@ -142,7 +147,8 @@ namespace core::archive
         std::unique_ptr<archive_state> state_;
         std::unique_ptr<mentions_storage> mentions_;
         std::unique_ptr<gallery_storage> gallery_;
-        std::unique_ptr<message_records_storage> reactions_;
+        std::unique_ptr<message_records_storage<reactions_data>> reactions_;
+        std::unique_ptr<message_records_storage<thread_update>> threads_;
         std::unique_ptr<draft_storage> drafts_;
         bool drafts_loaded_ = false;
         std::filesystem::path scheduled_path_;

@@ -73,13 +73,13 @@ namespace core::archive
         return archive_path_ / tools::escape_path_component(folder);
     }
 
-    message_records_storage& local_history::get_reactions_storage(const std::string& _contact)
+    reactions_storage& local_history::get_reactions_storage(const std::string& _contact)
     {
         auto& storage = reactions_[_contact];
         if (!storage)
         {
             const auto folder = chat_folder(_contact);
-            storage = std::make_unique<message_records_storage>(folder / "_reactions_idx1", folder / "_reactions_db1");
+            storage = std::make_unique<reactions_storage>(folder / "_reactions_idx1", folder / "_reactions_db1");
         }
         return *storage;
     }

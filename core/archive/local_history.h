@@ -66,8 +66,8 @@ namespace core::archive
         std::map<std::string, std::vector<not_sent_message_sptr>> not_sent_;
         // The chat's folder in the archive.
         std::filesystem::path chat_folder(const std::string& _contact) const;
-        message_records_storage& get_reactions_storage(const std::string& _contact);
-        std::map<std::string, std::unique_ptr<message_records_storage>> reactions_;
+        reactions_storage& get_reactions_storage(const std::string& _contact);
+        std::map<std::string, std::unique_ptr<reactions_storage>> reactions_;
 
         draft_storage& get_draft_storage(const std::string& _contact);
         std::map<std::string, std::unique_ptr<draft_storage>> drafts_;

@@ -7,12 +7,12 @@
 
 namespace core::archive
 {
-    namespace
+    namespace message_records_details
     {
         constexpr uint32_t offset_tag = 1;
         constexpr uint32_t id_tag = 2;
 
-        bool open(storage& _file, bool _must_exist)
+        bool open_records_file(storage& _file, bool _must_exist)
         {
             storage_options options;
             options.must_exist = _must_exist;
@@ -26,34 +26,27 @@ namespace core::archive
             ~close_on_exit() { file.close(); }
         };
 
-        // After the db file was lost and written anew, an old offset can point at another message's
-        // record, which must be neither read for _id nor overwritten.
-        bool holds_other(tools::binary_stream _slot, int64_t _id)
-        {
-            reactions_data stored;
-            return stored.unserialize(_slot) && stored.msg_id != _id;
-        }
-
         void pad_to(tools::binary_stream& _pack, uint64_t _size)
         {
             const auto length = _pack.available();
             if (_size > length)
                 _pack.write(std::string(size_t(_size - length), '\0'));
         }
-    } // namespace
+    } // namespace message_records_details
 
-    message_records_storage::message_records_storage(std::filesystem::path _index_path, std::filesystem::path _db_path)
-        : index_file_(std::make_unique<storage>(std::move(_index_path))), data_file_(std::make_unique<storage>(std::move(_db_path)))
+    message_records_files::message_records_files(std::filesystem::path _index_path, std::filesystem::path _db_path, id_reader _read_id)
+        : index_file_(std::make_unique<storage>(std::move(_index_path))), data_file_(std::make_unique<storage>(std::move(_db_path))),
+          read_id_(std::move(_read_id))
     {
     }
 
-    message_records_storage::~message_records_storage() = default;
+    message_records_files::~message_records_files() = default;
 
-    void message_records_storage::load_index()
+    void message_records_files::load_index()
     {
-        if (!open(*index_file_, true))
+        if (!message_records_details::open_records_file(*index_file_, true))
             return;
-        close_on_exit closer{*index_file_};
+        message_records_details::close_on_exit closer{*index_file_};
 
         int64_t position = 0;
         tools::binary_stream record;
@@ -62,9 +55,9 @@ namespace core::archive
             tools::tlvpack pack;
             pack.unserialize(record);
             record.reset();
-            const auto id_record = pack.get_item(id_tag);
+            const auto id_record = pack.get_item(message_records_details::id_tag);
             const int64_t id = id_record ? id_record->get_value<int64_t>(0) : 0;
-            if (const auto offset = pack.get_item(offset_tag))
+            if (const auto offset = pack.get_item(message_records_details::offset_tag))
                 data_offsets_[id] = offset->get_value<int64_t>(0);
             index_positions_[id] = position;
             position = index_file_->get_offset();
@@ -72,45 +65,48 @@ namespace core::archive
         loaded_ = true;
     }
 
-    message_records_storage::entry message_records_storage::write_new(int64_t _id, tools::binary_stream& _pack)
+    message_records_files::entry message_records_files::write_new(int64_t _id, tools::binary_stream& _pack)
     {
         // room for the record to grow in place
         const auto length = _pack.available();
-        pad_to(_pack, length + length / 5);
+        message_records_details::pad_to(_pack, length + length / 5);
         int64_t offset = 0;
         data_file_->write_data_block(_pack, offset);
         data_offsets_[_id] = offset;
         return {offset, _id};
     }
 
-    std::optional<message_records_storage::entry> message_records_storage::update(int64_t _id, tools::binary_stream& _pack, int64_t _offset)
+    std::optional<message_records_files::entry> message_records_files::update(int64_t _id, tools::binary_stream& _pack, int64_t _offset)
     {
         tools::binary_stream old;
         const bool read = data_file_->read_data_block(_offset, old);
         const auto slot = old.available();
-        if (!read || slot < _pack.available() || holds_other(old, _id))
+        // After the db file was lost and written anew, an old offset can point at another message's
+        // record, which must not be overwritten.
+        const auto holder = read ? read_id_(old) : std::nullopt;
+        if (!read || slot < _pack.available() || (holder && *holder != _id))
         {
             // the old slot stays unused
             data_file_->seek_to_end();
             return write_new(_id, _pack);
         }
-        pad_to(_pack, slot);
+        message_records_details::pad_to(_pack, slot);
         data_file_->rewrite_data_block(_pack, _offset);
         return std::nullopt;
     }
 
-    void message_records_storage::write_index(const std::vector<entry>& _entries)
+    void message_records_files::write_index(const std::vector<entry>& _entries)
     {
-        if (_entries.empty() || !open(*index_file_, false))
+        if (_entries.empty() || !message_records_details::open_records_file(*index_file_, false))
             return;
-        close_on_exit closer{*index_file_};
+        message_records_details::close_on_exit closer{*index_file_};
 
         tools::binary_stream record;
         for (const auto& [offset, id] : _entries)
         {
             tools::tlvpack pack;
-            pack.push_child(tools::tlv(offset_tag, offset));
-            pack.push_child(tools::tlv(id_tag, id));
+            pack.push_child(tools::tlv(message_records_details::offset_tag, offset));
+            pack.push_child(tools::tlv(message_records_details::id_tag, id));
             record.reset();
             pack.serialize(record);
             if (const auto it = index_positions_.find(id); it != index_positions_.end())
@@ -126,13 +122,13 @@ namespace core::archive
         }
     }
 
-    void message_records_storage::insert_packs(std::vector<std::pair<int64_t, tools::binary_stream>>& _packs)
+    void message_records_files::insert_packs(std::vector<std::pair<int64_t, tools::binary_stream>>& _packs)
     {
         if (!loaded_)
             load_index();
-        if (!open(*data_file_, false))
+        if (!message_records_details::open_records_file(*data_file_, false))
             return;
-        close_on_exit closer{*data_file_};
+        message_records_details::close_on_exit closer{*data_file_};
 
         std::vector<entry> moved;
         for (auto& [id, pack] : _packs)
@@ -145,39 +141,24 @@ namespace core::archive
         write_index(moved);
     }
 
-    void message_records_storage::insert(const reactions_vector& _records)
-    {
-        std::vector<std::pair<int64_t, tools::binary_stream>> packs;
-        packs.reserve(_records.size());
-        for (const auto& record : _records)
-        {
-            tools::binary_stream pack;
-            record.serialize(pack);
-            packs.emplace_back(record.msg_id, std::move(pack));
-        }
-        insert_packs(packs);
-    }
-
-    void message_records_storage::get(const std::vector<int64_t>& _ids, reactions_vector& _found, std::vector<int64_t>& _missing)
+    void message_records_files::get_packs(const std::vector<int64_t>& _ids,
+                                          const std::function<bool(int64_t, tools::binary_stream&)>& _accept,
+                                          std::vector<int64_t>& _missing)
     {
         if (!loaded_)
             load_index();
-        if (!open(*data_file_, true))
+        if (!message_records_details::open_records_file(*data_file_, true))
         {
             _missing.insert(_missing.end(), _ids.begin(), _ids.end());
             return;
         }
-        close_on_exit closer{*data_file_};
+        message_records_details::close_on_exit closer{*data_file_};
 
         for (const auto id : _ids)
         {
             const auto it = data_offsets_.find(id);
             tools::binary_stream data;
-            reactions_data record;
-            if (it != data_offsets_.end() && data_file_->read_data_block(it->second, data) && record.unserialize(data) &&
-                record.msg_id == id)
-                _found.push_back(std::move(record));
-            else
+            if (it == data_offsets_.end() || !data_file_->read_data_block(it->second, data) || !_accept(id, data))
                 _missing.push_back(id);
         }
     }

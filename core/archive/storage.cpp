@@ -1486,9 +1486,14 @@ namespace core::archive
         const std::string suffix = ".tmp";
         std::error_code ec;
         std::vector<std::filesystem::path> stale;
+        const std::string journal_suffix = ".undo";
         for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         {
-            const std::string name = it->path().filename().native();
+            std::string name = it->path().filename().native();
+            // a write into the temporary file that was cut leaves its undo journal as well
+            if (name.size() > journal_suffix.size() &&
+                name.compare(name.size() - journal_suffix.size(), journal_suffix.size(), journal_suffix) == 0)
+                name.resize(name.size() - journal_suffix.size());
             if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
                 continue;

@@ -121,8 +121,8 @@ namespace core::archive
         // empty file. False, and the file untouched, when anything fails.
         static bool save_records_to_file(const std::filesystem::path& _file_name, std::vector<tools::binary_stream>& _records,
                                          encryption_mode _mode, const std::string& _key);
-        // Removes the temporary files ("NAME.PID.N.tmp") that saves of processes no longer
-        // running left beside _file_name. load_from_file does it by itself.
+        // Removes the temporary files ("NAME.PID.N.tmp") and their undo journals that saves of
+        // processes no longer running left beside _file_name. load_from_file does it by itself.
         static void remove_stale_temporaries(const std::filesystem::path& _file_name);
 
     private:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
+#include <utility>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -339,4 +341,71 @@ TEST_F(archive_index_test, invalidation_marks_bodies_for_fetching_again)
     index.invalidate_message_data(5, true);
     index.invalidate_message_data(2, true);
     EXPECT_EQ(index.get_messages_for_update(), std::vector<int64_t>{5});
+}
+
+namespace archive_index_testing
+{
+    // Collects the outgoing counts the index reports while it lives.
+    class outgoing_reports
+    {
+    public:
+        outgoing_reports()
+        {
+            core::archive::set_outgoing_count_receiver([this](const std::string& _contact, int32_t _count)
+                                                       { reports_.emplace_back(_contact, _count); });
+        }
+        ~outgoing_reports() { core::archive::set_outgoing_count_receiver({}); }
+
+        // The reports since the last take.
+        std::vector<std::pair<std::string, int32_t>> take() { return std::exchange(reports_, {}); }
+
+    private:
+        std::vector<std::pair<std::string, int32_t>> reports_;
+    };
+
+    message_header sent_now(int64_t _id, int64_t _prev, int64_t _age_s = 60)
+    {
+        auto h = entry(_id, _prev, outgoing);
+        h.set_time(int64_t(std::time(nullptr)) - _age_s);
+        return h;
+    }
+} // namespace archive_index_testing
+
+TEST_F(archive_index_test, outgoing_counts_are_reported_when_they_change)
+{
+    using reports = std::vector<std::pair<std::string, int32_t>>;
+    {
+        archive_index writer(file(), "chat@x");
+        fill(writer, {sent_now(1, -1), entry(2, 1)});
+        ASSERT_TRUE(writer.save_all());
+    }
+
+    outgoing_reports received;
+    archive_index index(file(), "chat@x");
+    ASSERT_TRUE(index.load_from_local());
+    EXPECT_EQ(received.take(), (reports{{"chat@x", 1}})) << "a load reports what it counted";
+
+    fill(index, {entry(3, 2), sent_now(4, 3, archive_index::outgoing_span_s + 60)});
+    EXPECT_TRUE(received.take().empty()) << "incoming and old outgoing messages change nothing";
+
+    fill(index, {sent_now(5, 4), sent_now(6, 5, archive_index::outgoing_span_s - 60)});
+    EXPECT_EQ(received.take(), (reports{{"chat@x", 3}})) << "one report per merged list";
+
+    fill(index, {sent_now(5, 4)});
+    EXPECT_TRUE(received.take().empty()) << "a message merged again is counted once";
+
+    // before the file was read the count is unknown
+    archive_index unloaded(file(), "chat@x");
+    fill(unloaded, {sent_now(9, -1)});
+    EXPECT_EQ(received.take(), (reports{{"chat@x", -1}}));
+}
+
+TEST_F(archive_index_test, without_a_receiver_counts_are_dropped)
+{
+    {
+        outgoing_reports received;
+    }
+    archive_index index(file(), "chat@x");
+    fill(index, {sent_now(1, -1)});
+    EXPECT_EQ(index.get_outgoing_count(), -1);
 }

@@ -1,15 +1,19 @@
 // A process that stores message blocks and dialog states of one chat is killed (SIGKILL) in the
 // middle of its work, plain and encrypted; every block whose insert returned must read back,
-// and the dialog state must be the last one merged or the one being merged.
+// and the dialog state must be the last one merged or the one being merged. These run as the
+// storage crash entry of ctest, not with the other archive tests.
 //
 // The writer is this test program itself, started again with a filter that runs only the
 // writer below.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -21,7 +25,6 @@
 
 #include "core/archive/contact_archive.h"
 #include "storage_test_support.h"
-#include "tests/support/log_capture.h"
 
 extern char** environ;
 
@@ -35,6 +38,8 @@ namespace chat_crash_testing
     constexpr int report_fd = 3;
     constexpr const char* crash_key = "chat crash test master key";
     constexpr int64_t block_size = 5;
+    // Kills per mode; each lands after a random number of blocks and a random moment more.
+    constexpr int rounds = 20;
 
     std::string text_of(int64_t _id)
     {
@@ -222,18 +227,25 @@ INSTANTIATE_TEST_SUITE_P(plain_and_encrypted, contact_archive_crash, ::testing::
 
 TEST_P(contact_archive_crash, KilledWriterKeepsEveryReturnedBlockAndAWholeState)
 {
+    const auto seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+
     const fs::path folder = fs::path(dir_.path().toStdString()) / "archive" / "chat";
     progress p;
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         SCOPED_TRACE("round " + std::to_string(round));
         p.blocks_this_run = 0;
+        const int blocks = std::uniform_int_distribution<int>(1, 30)(random);
+        const auto more = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
         int fd = -1;
         const pid_t pid = start_writer(folder, GetParam(), fd);
         ASSERT_GT(pid, 0);
         std::string pending;
         const bool busy = read_reports(
-            fd, pending, p, [&] { return p.blocks_this_run >= 60; }, std::chrono::seconds(120));
+            fd, pending, p, [&] { return p.blocks_this_run >= blocks; }, std::chrono::seconds(120));
+        std::this_thread::sleep_for(more);
         ::kill(pid, SIGKILL);
         read_reports(
             fd, pending, p, [] { return false; }, std::chrono::seconds(60));
@@ -241,42 +253,83 @@ TEST_P(contact_archive_crash, KilledWriterKeepsEveryReturnedBlockAndAWholeState)
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(busy) << "the writer stopped early";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
 
-        testing_support::log_capture log;
         contact_archive archive(folder, "chat");
         archive.load();
-        // Until the storage keeps the last encrypted block, a cut block may take its records along.
-        const bool block_dropped = log.contains(QStringLiteral("last block of the file is incomplete"));
 
+        // A write the kill cut is undone at the next open: every returned block reads back whole.
         std::vector<int64_t> ids;
         for (int64_t id = 1; id <= p.last_block; ++id)
             ids.push_back(id);
         core::archive::history_block read;
         archive.get_messages_buddies(ids, read);
-        if (!block_dropped)
-        {
-            ASSERT_EQ(read.size(), ids.size());
-        }
+        ASSERT_EQ(read.size(), ids.size());
         for (size_t i = 0; i < read.size(); ++i)
         {
-            const auto& m = read[i];
-            if (m->get_text() == core::archive::messages_data::invalid_text)
-            {
-                EXPECT_TRUE(block_dropped) << "message " << m->get_msgid();
-                continue;
-            }
-            EXPECT_EQ(m->get_text(), text_of(m->get_msgid()));
+            ASSERT_EQ(read[i]->get_msgid(), ids[i]);
+            ASSERT_EQ(read[i]->get_text(), text_of(ids[i])) << "message " << ids[i];
         }
-        // Whatever was lost is a hole that a fetch fills, never a wrong message.
+        EXPECT_TRUE(archive.get_messages_for_update().empty());
         core::archive::archive_hole hole;
-        const auto hole_result = archive.get_next_hole(-1, hole, -1);
-        if (!block_dropped)
-        {
-            EXPECT_EQ(hole_result, core::archive::archive_hole_error::no_hole);
-        }
+        EXPECT_EQ(archive.get_next_hole(-1, hole, -1), core::archive::archive_hole_error::no_hole)
+            << "hole from " << hole.from << " to " << hole.to;
 
+        // A merge follows the report of its block: the state is the last one reported, or that of
+        // the last reported block when the kill cut its merge or its report. Before the first merge
+        // the state may not exist yet.
         const auto state = archive.get_dlg_state();
-        EXPECT_TRUE(state.get_last_msgid() == p.last_state || state.get_last_msgid() == p.last_state + block_size)
-            << state.get_last_msgid() << " against " << p.last_state;
+        const int64_t old_state = p.last_state == 0 ? -1 : p.last_state;
+        EXPECT_TRUE(state.get_last_msgid() == old_state || state.get_last_msgid() == p.last_block)
+            << state.get_last_msgid() << " against " << p.last_state << ", last block " << p.last_block;
+        if (state.get_last_msgid() > 0)
+        {
+            EXPECT_EQ(state.get_unreads(), uint32_t(state.get_last_msgid() % 1000)) << "the state is one merge, not a mix";
+        }
+        // what a cut rewrite or a cut write left beside the files is gone after the first load
+        for (const auto& name : storage_testing::folder_entries(folder))
+        {
+            const bool known = name == "_idx6" || name == "_db6" || name == "_ste6" || name == "_mentions1";
+            EXPECT_TRUE(known) << name << " is left in the folder";
+        }
+        // the next round starts from the state found
+        p.last_state = std::max(p.last_state, state.get_last_msgid());
+        if (HasFatalFailure())
+            return;
     }
+}
+
+TEST_P(contact_archive_crash, DamagedTailTurnsIntoPlaceholdersFetchedAgain)
+{
+    const fs::path folder = fs::path(dir_.path().toStdString()) / "archive" / "chat";
+    {
+        contact_archive archive(folder, "chat");
+        archive.load();
+        for (int64_t last = 0; last < 4 * block_size; last += block_size)
+        {
+            core::archive::headers_list headers;
+            core::archive::dlg_state stored;
+            core::archive::dlg_state_changes changes;
+            core::archive::storage::result_type result;
+            archive.insert_history_block(block_after(last), headers, stored, changes, result, -1, false);
+            ASSERT_TRUE(result.success);
+        }
+    }
+    // what a disk, not a kill, does: the end of the data file is gone
+    const auto data_file = folder / contact_archive::get_db_filename();
+    fs::resize_file(data_file, fs::file_size(data_file) - 600);
+
+    contact_archive archive(folder, "chat");
+    archive.load();
+    const std::vector<int64_t> ids = {1, 2, 3, 18, 19, 20};
+    core::archive::history_block read;
+    archive.get_messages_buddies(ids, read);
+    ASSERT_EQ(read.size(), ids.size());
+    EXPECT_EQ(read.front()->get_text(), text_of(1)) << "the head of the file is untouched";
+    EXPECT_EQ(read.back()->get_text(), core::archive::messages_data::invalid_text);
+    const auto to_fetch = archive.get_messages_for_update();
+    ASSERT_FALSE(to_fetch.empty());
+    EXPECT_EQ(to_fetch.back(), 20);
+    for (const auto id : to_fetch)
+        EXPECT_GT(id, 3);
 }

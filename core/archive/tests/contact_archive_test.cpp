@@ -10,6 +10,7 @@
 
 #include "core/archive/contact_archive.h"
 #include "core/archive/tests/storage_test_support.h"
+#include "core/archive/thread_update.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -292,4 +293,223 @@ TEST_P(contact_archive_test, the_gallery_lives_in_the_chat_folder)
     EXPECT_GT(archive.get_memory_usage(), 0);
     archive.free_dialog();
     EXPECT_EQ(archive.get_gallery_entries({}, {"image"}, 10, exhausted).size(), 1u);
+}
+
+TEST_P(contact_archive_test, reactions_and_threads_keep_files_of_their_own)
+{
+    core::archive::thread_update thread;
+    thread.set_thread_id("thread-10");
+    thread.set_parent_topic(core::archive::thread_parent_topic(core::archive::thread_parent_topic::type::message, "chat|1@x", 10));
+    core::archive::reactions_data reactions;
+    reactions.msg_id = 10;
+    reactions.my_reaction = "+1";
+    // a thread of a task hangs off no message: it cannot be found by one and must not take a slot
+    core::archive::thread_update task_thread;
+    task_thread.set_thread_id("thread-of-task");
+    task_thread.set_parent_topic(core::archive::thread_parent_topic(core::archive::thread_parent_topic::type::task, {}, 0, "task-1"));
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        archive.insert_reactions({reactions});
+        archive.insert_thread_updates({thread, task_thread});
+    }
+    for (const char* name : {"_reactions_idx1", "_reactions_db1", "_thrd_idx1", "_thrd_db1"})
+        EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << name;
+
+    contact_archive archive(folder_, "chat|1@x");
+    std::vector<core::archive::thread_update> threads;
+    std::vector<int64_t> missing;
+    archive.get_thread_updates({10, 11, 0}, threads, missing);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0].get_thread_id(), "thread-10");
+    EXPECT_EQ(threads[0].get_parent_topic(), thread.get_parent_topic());
+    EXPECT_EQ(missing, (std::vector<int64_t>{11, 0}));
+
+    core::archive::reactions_vector found;
+    missing.clear();
+    archive.get_reactions({10}, found, missing);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].my_reaction, "+1");
+}
+
+TEST_P(contact_archive_test, bodies_come_back_when_lost_and_edits_replace_them)
+{
+    contact_archive archive(folder_, "chat|1@x");
+    ASSERT_TRUE(insert(archive, chain(1, 3)).result.success);
+    archive.invalidate_message_data(std::vector<int64_t>{2});
+    EXPECT_TRUE(archive.get_messages_for_update().empty()) << "this form does not ask for a fetch";
+
+    // received again unchanged: only the message without a body is written
+    auto r = insert(archive, chain(1, 3));
+    EXPECT_TRUE(r.result.success);
+    ASSERT_EQ(r.headers.size(), 1u);
+    EXPECT_EQ(r.headers.front().get_id(), 2);
+
+    auto edited = *message(3, 2, "message 3, edited");
+    archive.update_message_data(edited);
+    const auto size = std::filesystem::file_size(folder_ / "_db6");
+    archive.update_message_data(*message(99, 3, "not stored"));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "_db6"), size) << "an unknown id changes nothing";
+
+    contact_archive reopened(folder_, "chat|1@x");
+    history_block out;
+    ASSERT_TRUE(reopened.get_messages_buddies({1, 2, 3, 99}, out));
+    ASSERT_EQ(ids_of(out), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(out[1]->get_text(), "message 2");
+    EXPECT_EQ(out[2]->get_text(), "message 3, edited");
+    EXPECT_EQ(out[2]->get_prev_msgid(), 2);
+}
+
+TEST_P(contact_archive_test, the_index_file_is_written_when_needed_and_repaired_when_damaged)
+{
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        archive.load();
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "_idx6")) << "loading writes nothing";
+        ASSERT_TRUE(insert(archive, chain(1, 5)).result.success);
+    }
+    // a record the index cannot read after the good ones
+    {
+        core::archive::storage file(folder_ / "_idx6");
+        core::archive::storage_options options;
+        ASSERT_TRUE(file.open(options, core::archive::encryption_mode::master_key_if_enabled, std::string(), true));
+        core::tools::binary_stream garbage;
+        garbage.write(std::string(40, '\x7f'));
+        int64_t offset = 0;
+        ASSERT_TRUE(file.write_data_block(garbage, offset).success);
+        file.close();
+    }
+    contact_archive archive(folder_, "chat|1@x");
+    archive.load();
+    EXPECT_EQ(archive.last_id(), 5);
+
+    core::archive::archive_index rewritten(folder_ / "_idx6", "chat|1@x");
+    EXPECT_TRUE(rewritten.load_from_local()) << "the first load wrote the file anew";
+    EXPECT_EQ(rewritten.size(), 5u);
+}
+
+TEST_P(contact_archive_test, counters_attention_and_clearing_reach_the_state_file)
+{
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        dlg_state state;
+        state.set_last_msgid(10);
+        state.set_unreads(5);
+        state.set_unread_mention_count(2);
+        dlg_state_changes changes;
+        archive.set_dlg_state(state, changes);
+        const auto unreads = archive.get_unreads();
+        EXPECT_FALSE(unreads.attention);
+        EXPECT_EQ(unreads.unreads, 5u);
+        EXPECT_EQ(unreads.unread_mentions, 2u);
+    }
+    // a fresh archive that has not read its state yet
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        archive.update_attention_attribute(true);
+    }
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        const auto unreads = archive.get_unreads();
+        EXPECT_TRUE(unreads.attention);
+        EXPECT_EQ(unreads.unreads, 5u) << "the rest of the state stays";
+    }
+    {
+        contact_archive archive(folder_, "chat|1@x");
+        EXPECT_TRUE(archive.clear_dlg_state());
+    }
+    contact_archive archive(folder_, "chat|1@x");
+    EXPECT_EQ(archive.get_dlg_state().get_last_msgid(), -1);
+    EXPECT_EQ(archive.get_unreads().unreads, 0u);
+}
+
+TEST_P(contact_archive_test, dropped_history_leaves_empty_files_and_a_loaded_archive)
+{
+    contact_archive archive(folder_, "chat|1@x");
+    ASSERT_TRUE(insert(archive, chain(1, 5)).result.success);
+    archive.drop_history();
+    EXPECT_EQ(archive.last_id(), -1);
+    EXPECT_FALSE(archive.load()) << "still loaded";
+    history_block out;
+    EXPECT_FALSE(archive.get_messages_buddies({1, 5}, out));
+
+    ASSERT_TRUE(insert(archive, chain(7, 8)).result.success);
+    contact_archive reopened(folder_, "chat|1@x");
+    reopened.load();
+    headers_list all;
+    ASSERT_TRUE(reopened.serialize_from(-1, 10, 0, all));
+    std::vector<int64_t> ids;
+    for (const auto& h : all)
+        ids.push_back(h.get_id());
+    EXPECT_EQ(ids, (std::vector<int64_t>{7, 8}));
+}
+
+namespace contact_archive_testing
+{
+    struct draft_case
+    {
+        const char* name;
+        bool feature_on;
+        int32_t state;
+        bool with_message;
+        bool merged;
+    };
+
+    class contact_archive_draft : public ::testing::TestWithParam<draft_case>
+    {
+    protected:
+        void TearDown() override { quorixlib::testing::clear_values(); }
+        testing_support::temp_data_dir dir_;
+    };
+
+    const draft_case draft_cases[] = {
+        {"synced", true, core::archive::draft::synced, true, true},
+        {"syncing", true, core::archive::draft::syncing, true, true},
+        {"local_only", true, core::archive::draft::local, true, false},
+        {"without_message", true, core::archive::draft::synced, false, false},
+        {"switched_off", false, core::archive::draft::synced, true, false},
+    };
+} // namespace contact_archive_testing
+
+INSTANTIATE_TEST_SUITE_P(cases, contact_archive_draft, ::testing::ValuesIn(draft_cases),
+                         [](const auto& _info) { return std::string(_info.param.name); });
+
+TEST_P(contact_archive_draft, the_dialog_state_carries_the_draft)
+{
+    const auto& c = GetParam();
+    quorixlib::testing::set_values(c.feature_on ? R"({"draft_enabled":true})" : R"({"draft_enabled":false})");
+    const auto folder = std::filesystem::path(dir_.path().toStdString()) / "chat";
+    {
+        contact_archive archive(folder, "chat@x");
+        dlg_state stored;
+        stored.set_last_msgid(10);
+        stored.set_unreads(4);
+        dlg_state_changes changes;
+        archive.set_dlg_state(stored, changes);
+
+        core::archive::draft d;
+        d.state = c.state;
+        d.server_timestamp = 1700000100;
+        if (c.with_message)
+            d.message = message(1, -1, "half written");
+        archive.set_draft(d);
+    }
+
+    // a fresh archive reads the draft from its file
+    contact_archive archive(folder, "chat@x");
+    testing_support::log_capture log;
+    QLoggingCategory::setFilterRules(QStringLiteral("draft.debug=true"));
+    const auto state = archive.get_dlg_state();
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(state.get_unreads(), 4u) << "the stored state stays";
+    ASSERT_EQ(state.get_draft().has_value(), c.merged);
+    if (c.merged)
+    {
+        EXPECT_EQ(state.get_draft()->message->get_text(), "half written");
+        EXPECT_EQ(state.get_draft()->server_timestamp, 1700000100);
+    }
+    if (c.feature_on && c.with_message)
+    {
+        EXPECT_TRUE(log.contains(QStringLiteral("contact chat@x, state %1, time 1700000100").arg(c.state)))
+            << log.lines().join('\n').toStdString();
+    }
 }

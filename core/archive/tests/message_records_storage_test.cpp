@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "core/archive/message_records_storage.h"
 #include "core/archive/storage.h"
@@ -14,8 +15,10 @@
 namespace
 {
     namespace fs = std::filesystem;
-    using core::archive::message_records_storage;
     using core::archive::reactions_data;
+    using core::archive::reactions_storage;
+    using core::archive::thread_update;
+    using core::archive::thread_updates_storage;
 
     // A record whose archive pack is exactly _length bytes (at least 24).
     reactions_data record_of_length(int64_t _id, size_t _length)
@@ -40,7 +43,7 @@ namespace
         fs::path db() const { return folder() / "_reactions_db1"; }
         fs::path folder() const { return fs::path(dir_.path().toStdString()); }
 
-        message_records_storage make() const { return message_records_storage(index(), db()); }
+        reactions_storage make() const { return reactions_storage(index(), db()); }
 
         // Every record of a file in order: where it starts and how many content bytes it holds.
         static std::vector<raw_record> records_of(const fs::path& _file)
@@ -199,4 +202,93 @@ TEST_F(message_records_storage_test, unreadable_records_and_a_lost_db_file_read_
     missing.clear();
     make().get({2, 1}, found, missing);
     EXPECT_EQ(ids_of(found), (std::vector<int64_t>{2, 1}));
+}
+
+namespace
+{
+    // A thread hanging off message _msg_id of a chat, as the service sends it.
+    thread_update thread_of(int64_t _msg_id, const std::string& _thread_id, int _replies)
+    {
+        rapidjson::Document doc;
+        const auto json = R"({"threadId":")" + _thread_id + R"(","repliesCount":)" + std::to_string(_replies) +
+                          R"(,"parentTopic":{"type":"message","chatId":"chat@x","messageId":)" + std::to_string(_msg_id) + "}}";
+        doc.Parse(json.c_str());
+        thread_update t;
+        EXPECT_EQ(t.unserialize(doc), 0);
+        return t;
+    }
+
+    class thread_updates_storage_test : public message_records_storage_test
+    {
+    protected:
+        fs::path index() const { return folder() / "_thrd_idx1"; }
+        fs::path db() const { return folder() / "_thrd_db1"; }
+        thread_updates_storage make() const { return thread_updates_storage(index(), db()); }
+
+        std::vector<thread_update> read(const std::vector<int64_t>& _ids, std::vector<int64_t>& _missing) const
+        {
+            std::vector<thread_update> found;
+            make().get(_ids, found, _missing);
+            return found;
+        }
+    };
+} // namespace
+
+TEST_F(thread_updates_storage_test, threads_are_kept_under_their_parent_message)
+{
+    auto store = make();
+    store.insert({thread_of(10, "t10", 1), thread_of(20, "t20", 5)});
+    EXPECT_TRUE(fs::exists(index()));
+    EXPECT_FALSE(fs::exists(folder() / "_reactions_idx1"));
+    EXPECT_FALSE(fs::exists(folder() / "_reactions_db1"));
+
+    // a grown counter fits in place; a much longer thread id moves the record
+    store.insert({thread_of(10, "t10", 2)});
+    EXPECT_EQ(records_of(db()).size(), 2u);
+    store.insert({thread_of(20, "t20-" + std::string(40, 'x'), 6)});
+    const auto records = records_of(db());
+    ASSERT_EQ(records.size(), 3u);
+
+    std::vector<int64_t> missing;
+    const auto found = read({20, 10, 30}, missing);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].get_thread_id(), "t20-" + std::string(40, 'x'));
+    EXPECT_EQ(found[0].get_replies_count(), 6);
+    EXPECT_EQ(found[1].get_thread_id(), "t10");
+    EXPECT_EQ(found[1].get_replies_count(), 2);
+    EXPECT_EQ(missing, std::vector<int64_t>{30});
+}
+
+TEST_F(thread_updates_storage_test, records_that_are_no_thread_of_the_message_read_as_missing)
+{
+    make().insert({thread_of(10, "t10", 1), thread_of(20, "t20", 1)});
+    // a valid reactions record where the thread of 10 was, and garbage where the thread of 20 was
+    {
+        core::archive::storage file(db());
+        core::archive::storage_options options;
+        options.must_exist = true;
+        ASSERT_TRUE(file.open(options, core::archive::encryption_mode::master_key_if_enabled, std::string(), true));
+        const auto records = records_of(db());
+        ASSERT_EQ(records.size(), 2u);
+        core::tools::binary_stream foreign;
+        record_of_length(10, 24).serialize(foreign);
+        foreign.write(std::string(size_t(records[0].size - foreign.available()), '\0'));
+        ASSERT_TRUE(file.rewrite_data_block(foreign, records[0].offset).success);
+        core::tools::binary_stream garbage;
+        garbage.write(std::string(size_t(records[1].size), '\x7f'));
+        ASSERT_TRUE(file.rewrite_data_block(garbage, records[1].offset).success);
+        file.close();
+    }
+    std::vector<int64_t> missing;
+    EXPECT_TRUE(read({10, 20}, missing).empty());
+    EXPECT_EQ(missing, (std::vector<int64_t>{10, 20}));
+
+    // fetched again, both are stored and read back
+    make().insert({thread_of(10, "t10", 3), thread_of(20, "t20", 4)});
+    missing.clear();
+    const auto found = read({10, 20}, missing);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].get_replies_count(), 3);
+    EXPECT_EQ(found[1].get_replies_count(), 4);
+    EXPECT_TRUE(missing.empty());
 }

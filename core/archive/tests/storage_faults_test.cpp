@@ -266,10 +266,19 @@ TEST_F(archive_storage_faults, TemporaryFilesOfDeadProcessesAreRemoved)
         std::string name;
         bool removed;
     } cases[] = {
-        {"settings.stg." + dead_pid + ".1.tmp", true},      {"settings.stg." + dead_pid + ".27.tmp", true},
-        {"settings.stg." + own_pid + ".1.tmp", false},      {"settings.stg.1.1.tmp", false}, // a process that runs
-        {"settings.stg.x" + dead_pid + ".1.tmp", false},    {"settings.stg." + dead_pid + ".tmp", false},
-        {"settings.stg." + dead_pid + ".1.tmp.old", false}, {"other.stg." + dead_pid + ".1.tmp", false},
+        {"settings.stg." + dead_pid + ".1.tmp", true},
+        {"settings.stg." + dead_pid + ".27.tmp", true},
+        {"settings.stg." + own_pid + ".1.tmp", false},
+        {"settings.stg.1.1.tmp", false}, // a process that runs
+        {"settings.stg.x" + dead_pid + ".1.tmp", false},
+        {"settings.stg." + dead_pid + ".tmp", false},
+        {"settings.stg." + dead_pid + ".1.tmp.old", false},
+        {"other.stg." + dead_pid + ".1.tmp", false},
+        // the undo journal of a cut write into a temporary, with or without the temporary left
+        {"settings.stg." + dead_pid + ".1.tmp.undo", true},
+        {"settings.stg." + dead_pid + ".5.tmp.undo", true},
+        {"settings.stg." + own_pid + ".1.tmp.undo", false},
+        {"other.stg." + dead_pid + ".1.tmp.undo", false},
     };
     for (const auto& c : cases)
         write_file(folder() / c.name, "half a save");
