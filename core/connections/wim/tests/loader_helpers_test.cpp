@@ -27,10 +27,10 @@ TEST(FileKey, UrlExtension)
         const char* extension;
     } cases[] = {
         {"https://h/p/img.jpeg?x=1", ".jpeg"}, {"https://h/p/file.tar.gz", ".gz"},
-        {"https://h/p/archive.backup", ""},    {"img.png", ""}, // no "/"
-        {"https://h.org/dir/file", ""},                         // the last "." is before the last "/"
-        {"https://h/p/a.png#frag.x", ".png"},                   // fragment cut first
-        {"https://h/p/a?q=b.jpg", ""},                          // the dot sits in the query
+        {"https://h/p/archive.backup", ""},    {"img.png", ""},               // no "/"
+        {"https://h.org/dir/file", ""},                                       // the last "." is before the last "/"
+        {"https://h/p/a.png#frag.x", ""},                                     // the last "." sits in the fragment
+        {"https://h/p/a.png#frag", ".png"},    {"https://h/p/a?q=b.jpg", ""}, // the dot sits in the query
         {"https://h/p/a.jpg?q=1#f", ".jpg"},
     };
     for (const auto& c : cases)
