@@ -9,6 +9,7 @@
 #include "core/connections/wim/events/fetch_event_appsdata.h"
 #include "core/connections/wim/events/fetch_event_archived_chats.h"
 #include "core/connections/wim/events/fetch_event_async_response.h"
+#include "core/connections/wim/events/fetch_event_buddy_list.h"
 #include "core/connections/wim/events/fetch_event_chat_heads.h"
 #include "core/connections/wim/events/fetch_event_cloud_file_status.h"
 #include "core/connections/wim/events/fetch_event_diff.h"
@@ -27,6 +28,7 @@
 #include "core/connections/wim/events/fetch_event_scheduled_update.h"
 #include "core/connections/wim/events/fetch_event_status.h"
 #include "core/connections/wim/events/fetch_event_suggest_to_notify_user.h"
+#include "core/connections/wim/events/fetch_event_task.h"
 #include "core/connections/wim/events/fetch_event_tasks_count.h"
 #include "core/connections/wim/events/fetch_event_trust_status.h"
 #include "core/connections/wim/events/fetch_event_typing.h"
@@ -416,4 +418,28 @@ TEST(FileHash, SplitsAtTheFirstHash)
     EXPECT_EQ(split_file_hash("abc#7#8"), (std::pair<std::string, std::optional<std::string>>("abc", "7#8")));
     EXPECT_EQ(split_file_hash("abc").second, std::nullopt);
     EXPECT_EQ(split_file_hash(""), (std::pair<std::string, std::optional<std::string>>("", std::nullopt)));
+}
+
+TEST(ContactListEvents, EachParseOfABuddyListMakesANewList)
+{
+    core::wim::fetch_event_buddy_list e;
+    EXPECT_EQ(e.get_contactlist(), nullptr);
+    e.parse(parse_json(R"({"groups":[{"name":"G","id":1,"buddies":[{"aimId":"a"}]}]})"));
+    const auto first = e.get_contactlist();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->exist("a"));
+    // data the reader cannot use still leaves a list to hand over
+    e.parse(parse_json(R"({"groups":"x"})"));
+    ASSERT_NE(e.get_contactlist(), nullptr);
+    EXPECT_NE(e.get_contactlist(), first);
+    EXPECT_FALSE(e.get_contactlist()->exist("a"));
+}
+
+TEST(CounterEvents, TaskNeedsItsId)
+{
+    const auto [ok, task] = read_event<fetch_event_task>(R"({"taskId":"t1","title":"Do","lastUsed":5})");
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(task->get_task().id, "t1");
+    EXPECT_EQ(read_event<fetch_event_task>(R"({"title":"Do"})").first, 15);
+    EXPECT_EQ(read_event<fetch_event_task>("[]").first, 15);
 }
