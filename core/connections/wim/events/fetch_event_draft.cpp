@@ -27,7 +27,7 @@ namespace core::wim
                 parent_topic_ = std::move(topic);
         }
 
-        return draft_.unserialize(_node_event_data, persons);
+        return draft_.unserialize(_node_event_data, persons, contact_);
     }
 
     void fetch_event_draft::on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete)
