@@ -173,8 +173,8 @@ TEST(ChatEvents, DraftFriendlyNameComesFromItsPersons)
     EXPECT_EQ(r1, 0);
     EXPECT_EQ(known->get_contact(), "c");
     EXPECT_EQ(known->get_friendly(), "Cee");
-    auto [r2, unknown] =
-        read_event<fetch_event_draft>(R"({"sn":"c","persons":[{"sn":"d","friendly":"Dee"}],"parentTopic":{"type":"message","chatId":"p","messageId":3}})");
+    auto [r2, unknown] = read_event<fetch_event_draft>(
+        R"({"sn":"c","persons":[{"sn":"d","friendly":"Dee"}],"parentTopic":{"type":"message","chatId":"p","messageId":3}})");
     EXPECT_EQ(unknown->get_friendly(), "");
     EXPECT_EQ(unknown->get_persons().size(), 1u);
     ASSERT_TRUE(unknown->get_parent_topic().has_value());
