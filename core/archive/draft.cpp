@@ -73,7 +73,7 @@ namespace core::archive
         return message && server_timestamp > 0;
     }
 
-    int32_t draft::unserialize(const rapidjson::Value& _draft, const persons_map& _persons)
+    int32_t draft::unserialize(const rapidjson::Value& _draft, const persons_map& _persons, std::string_view _owner_aimid)
     {
         message = std::make_shared<history_message>();
         if (const auto time = tools::records::find(_draft, "time"); time && time->IsInt())
@@ -81,7 +81,7 @@ namespace core::archive
         if (server_timestamp <= 0)
             return 0;
 
-        const auto result = message->unserialize(_draft, std::string_view());
+        const auto result = message->unserialize(_draft, _owner_aimid);
         if (_persons)
             message->apply_persons(_persons);
         return result;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <rapidjson/document.h>
 
@@ -48,8 +49,9 @@ namespace core::archive
         // An unreadable pack changes nothing.
         bool unserialize(tools::binary_stream& _in);
 
-        // A draft the service pushes; 0 on success. State, local time and friendly name are kept.
-        int32_t unserialize(const rapidjson::Value& _draft, const persons_map& _persons);
+        // A draft the service pushes for the chat _owner_aimid; 0 on success. State, local time and
+        // friendly name are kept.
+        int32_t unserialize(const rapidjson::Value& _draft, const persons_map& _persons, std::string_view _owner_aimid = {});
 
         // The GUI form; _time_offset is the local clock minus the service's, in seconds.
         void serialize(coll_helper& _coll, int64_t _time_offset) const;

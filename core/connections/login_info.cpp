@@ -1,5 +1,7 @@
 #include "login_info.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QtGlobal>
 
@@ -87,6 +89,31 @@ namespace core
             return;
         if (!archive::storage::save_to_file(file_name_, data, archive::encryption_mode::master_key_if_enabled, {}))
             qWarning("failed to save %s", printable(file_name_));
+    }
+
+    bool im_login_list::add_login(im_login_id& _entry)
+    {
+        const auto found =
+            std::find_if(logins_.begin(), logins_.end(), [&_entry](const im_login_id& _saved) { return _saved.login == _entry.login; });
+        bool known = false;
+        if (found != logins_.end())
+        {
+            _entry = *found;
+            if (found == logins_.begin())
+                return true;
+            logins_.erase(found);
+            known = true;
+        }
+        else
+        {
+            int32_t highest = -1;
+            for (const auto& saved : logins_)
+                highest = std::max(highest, saved.id);
+            _entry.id = logins_.empty() ? 1 : highest + 1;
+        }
+        logins_.insert(logins_.begin(), _entry);
+        save();
+        return known;
     }
 
     bool im_login_list::get_first_login(im_login_id& _entry) const

@@ -60,6 +60,11 @@ namespace core
         // Writes the whole list; an empty list leaves the file as it was.
         void save() const;
 
+        // Puts the login first and saves the list, unless it is first already. A known login gets its
+        // old id copied into _entry; a new one gets one more than the highest id (1 for an empty list).
+        // True when the login was known.
+        bool add_login(im_login_id& _entry);
+
         // False for an empty list.
         bool get_first_login(im_login_id& _entry) const;
 

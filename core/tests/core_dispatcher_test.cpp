@@ -21,7 +21,7 @@ namespace
     // Long enough for several scheduler checks (every 100 ms).
     constexpr auto a_few_ticks = 350ms;
 
-    template <typename F> bool eventually(F _done)
+    template <typename F> bool dispatcher_eventually(F _done)
     {
         const auto until = std::chrono::steady_clock::now() + 20s;
         while (!_done())
@@ -77,7 +77,7 @@ TEST_F(core_bridge_test, ZeroSingleShotRunsOnceOnTheCoreThread)
         },
         0);
     EXPECT_GT(id, 0);
-    ASSERT_TRUE(eventually([&] { return runs > 0; }));
+    ASSERT_TRUE(dispatcher_eventually([&] { return runs > 0; }));
     std::this_thread::sleep_for(a_few_ticks);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(on_core_thread);
@@ -99,7 +99,7 @@ TEST_F(core_bridge_test, PeriodicTimerStoppingItselfRunsOnce)
                 },
                 0);
         }));
-    ASSERT_TRUE(eventually([&] { return runs > 0; }));
+    ASSERT_TRUE(dispatcher_eventually([&] { return runs > 0; }));
     std::this_thread::sleep_for(a_few_ticks);
     EXPECT_EQ(runs, 1);
 }
@@ -128,7 +128,7 @@ TEST_F(core_bridge_test, AsyncResultComesBackOnTheCoreThread)
                 result = _r;
             };
         }));
-    ASSERT_TRUE(eventually([&] { return result != 0; }));
+    ASSERT_TRUE(dispatcher_eventually([&] { return result != 0; }));
     EXPECT_EQ(result, 42);
     EXPECT_EQ(result_thread, core_thread);
     EXPECT_NE(worker, core_thread);

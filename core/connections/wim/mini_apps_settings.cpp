@@ -20,7 +20,7 @@ namespace core::wim
             return wrong_format;
 
         const auto inc_id = _node.FindMember("inc_id");
-        if (inc_id == _node.MemberEnd() || !inc_id->value.IsInt())
+        if (inc_id == _node.MemberEnd() || !inc_id->value.IsInt64())
             return wrong_format;
 
         const auto policy_id = _node.FindMember("policy_id");
@@ -35,7 +35,7 @@ namespace core::wim
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         miniapps->value.Accept(writer);
 
-        inc_id_ = inc_id->value.GetInt();
+        inc_id_ = inc_id->value.GetInt64();
         policy_id_.assign(policy_id->value.GetString(), policy_id->value.GetStringLength());
         miniapps_.assign(buffer.GetString(), buffer.GetSize());
 
@@ -69,9 +69,9 @@ namespace core::wim
             _coll.set_value_as_string("miniAppsSettings", miniapps_);
     }
 
-    bool mini_apps_settings::is_newer(std::string_view _policy_id, uint64_t _inc_id) const
+    bool mini_apps_settings::is_newer(std::string_view _policy_id, int64_t _inc_id) const
     {
-        return _policy_id != policy_id_ && _inc_id > static_cast<uint64_t>(inc_id_);
+        return _policy_id != policy_id_ && _inc_id > inc_id_;
     }
 
     void mini_apps_settings::clear()

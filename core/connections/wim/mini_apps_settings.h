@@ -18,7 +18,7 @@ namespace core::wim
     class mini_apps_settings
     {
     public:
-        // 0 on success; 15 when the value is not an object with "inc_id" (32-bit integer), "policy_id"
+        // 0 on success; 15 when the value is not an object with "inc_id" (64-bit integer), "policy_id"
         // (string) and "miniapps"; the record is left untouched then.
         int32_t unserialize(const rapidjson::Value& _node);
         // The same from JSON text.
@@ -30,7 +30,7 @@ namespace core::wim
         void serialize(coll_helper& _coll) const;
 
         // True when a policy with another id and a higher increment arrives.
-        bool is_newer(std::string_view _policy_id, uint64_t _inc_id) const;
+        bool is_newer(std::string_view _policy_id, int64_t _inc_id) const;
 
         void clear();
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/connections/wim/chat_heads.h"
 #include "fetch_event.h"
 #include "core/connections/wim/persons_packet.h"
 
@@ -14,10 +15,15 @@ namespace core::wim
         fetch_event_chat_heads();
         ~fetch_event_chat_heads() override;
 
+        // 15 without a string "sn".
+        int32_t parse(const rapidjson::Value& _node_event_data) override;
         void on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete) override;
-        const archive::persons_map& get_persons() const override { return persons_; }
+        const archive::persons_map& get_persons() const override { return heads_->persons; }
+
+        const std::shared_ptr<chat_heads>& get_heads() const { return heads_; }
 
     private:
-        archive::persons_map persons_;
+        // never null
+        std::shared_ptr<chat_heads> heads_;
     };
 } // namespace core::wim

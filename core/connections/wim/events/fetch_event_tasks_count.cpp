@@ -1,5 +1,6 @@
 #include "fetch_event_tasks_count.h"
 
+#include "core/tools/record_helpers.h"
 #include "fetch_event_handlers.h"
 
 namespace core::wim
@@ -7,6 +8,12 @@ namespace core::wim
     fetch_event_tasks_count::fetch_event_tasks_count() = default;
 
     fetch_event_tasks_count::~fetch_event_tasks_count() = default;
+
+    int32_t fetch_event_tasks_count::parse(const rapidjson::Value& _node_event_data)
+    {
+        tools::records::read_int(_node_event_data, "counter", counter_);
+        return 0;
+    }
 
     void fetch_event_tasks_count::on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete)
     {

@@ -8,6 +8,11 @@ namespace core::wim
 
     fetch_event_thread_update::~fetch_event_thread_update() = default;
 
+    int32_t fetch_event_thread_update::parse(const rapidjson::Value& _node_event_data)
+    {
+        return update_.unserialize(_node_event_data);
+    }
+
     void fetch_event_thread_update::on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete)
     {
         _im->on_event_thread_update(this, std::move(_on_complete));

@@ -1,5 +1,6 @@
 #include "fetch_event_unread_threads_count.h"
 
+#include "core/tools/record_helpers.h"
 #include "fetch_event_handlers.h"
 
 namespace core::wim
@@ -7,6 +8,13 @@ namespace core::wim
     fetch_event_unread_threads_count::fetch_event_unread_threads_count() = default;
 
     fetch_event_unread_threads_count::~fetch_event_unread_threads_count() = default;
+
+    int32_t fetch_event_unread_threads_count::parse(const rapidjson::Value& _node_event_data)
+    {
+        tools::records::read_int(_node_event_data, "unreadThreadsCount", unread_threads_);
+        tools::records::read_int(_node_event_data, "unreadMentionsMeThreadsCount", unread_mention_me_threads_);
+        return 0;
+    }
 
     void fetch_event_unread_threads_count::on_im(std::shared_ptr<fetch_event_handlers> _im, std::shared_ptr<auto_callback> _on_complete)
     {

@@ -40,7 +40,7 @@ namespace
         const char* wrong[] = {
             R"({"inc_id": "7", "policy_id": "q", "miniapps": []})",
             R"({"inc_id": 7.0, "policy_id": "q", "miniapps": []})",
-            R"({"inc_id": 4294967295, "policy_id": "q", "miniapps": []})",
+            R"({"inc_id": 9223372036854775808, "policy_id": "q", "miniapps": []})",
             R"({"inc_id": true, "policy_id": "q", "miniapps": []})",
             R"({"policy_id": "q", "miniapps": []})",
             R"({"inc_id": 9, "policy_id": 1, "miniapps": []})",
@@ -66,6 +66,13 @@ namespace
         EXPECT_TRUE(s.is_newer("q", 4));
         EXPECT_FALSE(s.is_newer("p", 100)) << "same policy id never counts as newer";
         EXPECT_FALSE(s.is_newer("q", 3));
+
+        // increments past 32 bits are ordinary numbers
+        mini_apps_settings big;
+        ASSERT_EQ(big.unserialize_from_text(R"({"inc_id": 4294967296, "policy_id": "b", "miniapps": []})"), 0);
+        EXPECT_EQ(big.inc_id(), 4294967296);
+        EXPECT_TRUE(big.is_newer("c", 4294967297));
+        EXPECT_FALSE(big.is_newer("c", 5));
 
         rapidjson::Document doc(rapidjson::kObjectType);
         s.serialize(doc, doc.GetAllocator());
