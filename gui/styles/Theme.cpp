@@ -126,9 +126,9 @@ namespace Styling
     {
         if (!_theme)
             return;
-        ThemeWallpaper wallpaper(*_theme);
-        wallpaper.unserialize(_object);
-        wallpaper.setParentThemeId(_theme->getId());
-        _theme->addWallpaper(std::make_shared<ThemeWallpaper>(wallpaper));
+        auto wallpaper = std::make_shared<ThemeWallpaper>(*_theme);
+        wallpaper->unserialize(_object);
+        wallpaper->setParentThemeId(_theme->getId());
+        _theme->addWallpaper(wallpaper);
     }
 } // namespace Styling

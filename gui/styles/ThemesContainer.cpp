@@ -121,6 +121,12 @@ namespace Styling
                     [this](const QString& _id, const QPixmap& _image) { onWallpaper(WallpaperId(_id), _image); });
             connect(d, &Ui::core_dispatcher::onWallpaperPreview, this,
                     [this](const QString& _id, const QPixmap& _image) { onWallpaperPreview(WallpaperId(_id), _image); });
+            connect(d, &Ui::core_dispatcher::externalUrlConfigUpdated, this,
+                    [this]
+                    {
+                        if (Utils::InterConnector::instance().isLoginCompleted() && isMetaLoaded())
+                            updateAdditionalThemes();
+                    });
         }
         if (QCoreApplication::instance())
         {

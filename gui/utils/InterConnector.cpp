@@ -7,6 +7,7 @@
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
+#include "gui/styles/ThemesContainer.h"
 #include "gui/types/session_info.h"
 #include "gui/utils/WebUtils.h"
 #include "gui/utils/features.h"
@@ -84,7 +85,8 @@ namespace Utils
             botCommandsDisabledChats_ = std::move(chats);
             Q_EMIT botCommandsDisabledChatsUpdated();
         }
-        // the additional themes are re-applied by the themes container once it exists
+        if (loginCompleted_ && Styling::ThemesContainer::isMetaLoaded())
+            Styling::getThemesContainer().updateAdditionalThemes();
     }
 
     bool InterConnector::isBotCommandsDisabled(const QString& _contact) const

@@ -171,11 +171,18 @@ TEST_F(ThemesTest, additionalThemeIsOfferedAndChosenOnce)
     Logic::updateRemoteConfigText("{}");
 }
 
+// Reached through the event hub once signed in, as the remote configuration arrives.
 TEST_F(ThemesTest, additionalThemeFollowsTheDarkScheme)
 {
     applySettings(QByteArray(), {storedValue("scheme", "1")});
+    auto& hub = Utils::InterConnector::instance();
     Logic::updateRemoteConfigText(R"({"additional_theme": "tav"})");
-    themes().updateAdditionalThemes();
+    Q_EMIT hub.quorixUpdated();
+    EXPECT_EQ(themes().getCurrentThemeId(), QStringLiteral("dark_default"));
+
+    hub.setLoginCompleted(true);
+    Q_EMIT hub.quorixUpdated();
+    hub.setLoginCompleted(false);
     EXPECT_EQ(themes().getCurrentThemeId(), QStringLiteral("dark_tavel"));
     // the marker is the light id whichever variant was chosen
     EXPECT_EQ(Ui::getGuiSettings()->getStringValue("startup_set_additional_theme", QString()), QStringLiteral("tavel"));

@@ -51,12 +51,10 @@ def lightness(colour):
 def accents(primary, dark):
     """Every role that follows the primary colour, for one variant."""
     surface = "#1C1C1D" if dark else "#FFFFFF"
-    lift = "#FFFFFF" if dark else "#000000"
-    calm = "#FFFFFF" if not dark else "#000000"
     return collections.OrderedDict([
         ("primary", hex6(rgb(primary))),
-        ("primary_hover", mix(primary, calm, 0.12)),
-        ("primary_active", mix(primary, lift, 0.12)),
+        ("primary_hover", mix(primary, "#FFFFFF", 0.12)),
+        ("primary_active", mix(primary, "#000000", 0.12)),
         ("primary_pastel", mix(primary, surface, 0.75 if dark else 0.8)),
         ("primary_selected", mix(primary, surface, 0.8 if dark else 0.86)),
         ("primary_inverse", "#FFFFFF"),
