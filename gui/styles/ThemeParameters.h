@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include "gui/styles/StyleSheetGenerator.h"
 #include "gui/styles/Theme.h"
 #include "gui/styles/ThemeColorKey.h"
 
@@ -42,6 +43,32 @@ namespace Styling
 
         const ThemePtr& theme() const { return theme_; }
         const WallpaperPtr& wallpaper() const { return wallpaper_; }
+
+        // Ready-made style sheets. The texts take their colours from these parameters now;
+        // the generators resolve theirs against the global parameters whenever they generate.
+        QString getLineEditQss(bool _error, int _height, StyleVariable _border, double _alpha) const;
+        // An INVALID role gives a transparent border.
+        QString getLineEditCustomQss(StyleVariable _focus, StyleVariable _border, int _height) const;
+        QString getLineEditDisabledQss(int _height, StyleVariable _border, double _alpha) const;
+        QString getTextInputWithHeightQss(bool _error, int _height) const;
+        QString getTextInputQss(bool _error) const;
+        void fillTextInputQss(QString& _text, bool _error) const;
+        QString getTextBrowserQss(bool _showBorder, StyleVariable _border) const;
+        QString getTextBrowserErrorQss() const;
+        QString getTextEditBoxQss() const;
+        QString getSmilesMenuQss() const;
+        QString getStickerPackInfoQss() const;
+        QString getContactUsQss() const;
+        QString getButtonWithMenuQss() const;
+        QString getTitleBarQss() const;
+        QString getThinScrollBarQss() const;
+        StyleSheetGeneratorPtr getContextMenuQss(int _itemHeight, int _paddingLeft, int _paddingRight, int _iconPadding) const;
+        StyleSheetGeneratorPtr getContextMenuDarkQss(int _itemHeight, int _paddingLeft, int _paddingRight, int _iconPadding) const;
+        StyleSheetGeneratorPtr getFlatMenuQss(StyleVariable _border) const;
+        StyleSheetGeneratorPtr getComboBoxQss() const;
+        StyleSheetGeneratorPtr getScrollBarQss(int _width, int _margin, bool _dark) const;
+        StyleSheetGeneratorPtr getTreeViewQss() const;
+        StyleSheetGeneratorPtr getLoginPageQss() const;
 
     private:
         const ColorMap& source() const;

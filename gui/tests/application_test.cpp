@@ -86,7 +86,8 @@ namespace
 
 TEST_F(AppTest, scaleFromTheLogicalDpi)
 {
-    const std::pair<double, double> cases[] = {{96, 1}, {120, 1.25}, {144, 1.5}, {312, 3}, {108, 1}, {168, 1}};
+    const std::pair<double, double> cases[] = {{96, 1},  {120, 1.25}, {144, 1.5}, {192, 2},      {312, 3},
+                                               {336, 3}, {108, 1},    {168, 1},   {143.86, 1.5}, {95.9, 1}};
     for (const auto& [dpi, scale] : cases)
     {
         SCOPED_TRACE(dpi);
@@ -110,7 +111,7 @@ TEST_F(AppTest, windowAtTheFirstLoginsAndShownAsTheSettingsSay)
     LogCapture log;
     start({QStringLiteral("palvex"), QStringLiteral("/startup")}, 96, {QStringLiteral("palvex"), QStringLiteral("/startup")});
     EXPECT_TRUE(log.contains(QStringLiteral("Single instance guard: is_valid=1, is_main_instance=1, error=0")));
-    EXPECT_EQ(log.count(QStringLiteral("failed to add application font")), 11) << "the font resources come later; each is tried";
+    EXPECT_EQ(log.count(QStringLiteral("failed to add application font")), 0) << "every font resource loads";
     EXPECT_EQ(app_->mainWindow(), nullptr);
     logins();
     ASSERT_NE(app_->mainWindow(), nullptr);

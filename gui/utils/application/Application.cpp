@@ -18,6 +18,7 @@
 #include "common.shared/utils/paths.h"
 #include "gui.shared/local_peer/local_peer.h"
 #include "gui/cache/folders/FolderManager.h"
+#include "gui/fonts.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/LocalPIN.h"
 #include "gui/main_window/MainWindow.h"
@@ -35,12 +36,6 @@
 
 namespace application_detail
 {
-    const char* const fontResources[] = {
-        ":/fonts/SourceSansPro_Light", ":/fonts/SourceSansPro_Regular",   ":/fonts/SourceSansPro_SemiBold", ":/fonts/SourceSansPro_Bold",
-        ":/fonts/RoundedMplus_Bold",   ":/fonts/RobotoMono_Regular",      ":/fonts/RobotoMono_Medium",      ":/fonts/RobotoMono_Bold",
-        ":/fonts/RobotoMono_Italic",   ":/fonts/RobotoMono_MediumItalic", ":/fonts/RobotoMono_BoldItalic",
-    };
-
     // Kept in the catalogue so that Qt's and the web engine's own menus are translated.
     void translationMarks()
     {
@@ -126,13 +121,14 @@ namespace Utils
 
     void Application::addFonts()
     {
-        for (const char* resource : application_detail::fontResources)
+        Fonts::initFontResources();
+        Fonts::insertFamilySubstitutions();
+        for (const auto& resource : Fonts::fontResources())
         {
-            if (QFontDatabase::addApplicationFont(QString::fromLatin1(resource)) < 0)
+            if (QFontDatabase::addApplicationFont(resource) < 0)
                 qWarning("failed to add application font");
         }
-        // the font helpers that name the family come with the styling
-        QFont font(QStringLiteral("Source Sans Pro"));
+        QFont font(Fonts::appFontFamilyName(Fonts::defaultAppFontFamily(), Fonts::FontWeight::Normal));
         font.setItalic(false);
         qApp->setFont(font);
     }
@@ -196,7 +192,7 @@ namespace Utils
         const double dpi = seams_.logicalDpi
                                ? seams_.logicalDpi()
                                : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0);
-        setBasicScaleCoefficient(std::min(dpi / 96.0, 3.0));
+        setBasicScaleCoefficient(basicScaleCoefficientForDpi(dpi));
         setScaleCoefficient(settings->getDoubleValue("scale_coefficient", getBasicScaleCoefficient()));
         settings->setShadowWidth(scaleValue(10));
 
