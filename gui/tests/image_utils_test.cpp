@@ -268,6 +268,18 @@ TEST(DataImages, picturesTooLargeForMemoryAreRefusedUndecoded)
     file.write(bmp);
     file.close();
     EXPECT_FALSE(Utils::loadImageFromFile(path, QSize(), image, full));
+
+    // a reader that scales while decoding never holds the whole picture: a huge SVG with a limit loads
+    const auto svgPath = dir.filePath(QStringLiteral("huge.svg"));
+    QFile svg(svgPath);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"50000\"><rect width=\"100000\" height=\"50000\" "
+              "fill=\"#ff0000\"/></svg>");
+    svg.close();
+    ASSERT_TRUE(Utils::loadImageFromFile(svgPath, QSize(100, 100), image, full));
+    EXPECT_EQ(image.size(), QSize(100, 50));
+    EXPECT_EQ(full, QSize(100000, 50000));
+    EXPECT_FALSE(Utils::loadImageFromFile(svgPath, QSize(), image, full));
 }
 
 TEST(ImageFiles, loadWithLimitsAndPanoramicMode)

@@ -46,6 +46,29 @@ TEST(MiscUtils, windowRects)
     EXPECT_EQ(Utils::GetMainRect(), window.geometry());
 }
 
+TEST(MiscUtils, loadStyleFillsFontsAndScales)
+{
+    QTemporaryDir dir;
+    auto write = [&dir](const QString& _name, const QByteArray& _text)
+    {
+        QFile file(dir.filePath(_name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(_text);
+        return file.fileName();
+    };
+    const auto qss = write(QStringLiteral("page.qss"), "QLabel{font-family: %FONT_FAMILY_MEDIUM%;margin: 4dip;}");
+    Utils::setScaleCoefficient(2.0);
+    const auto style = Utils::LoadStyle(qss);
+    Utils::setScaleCoefficient(1.0);
+    EXPECT_TRUE(style.contains(QLatin1String("Source Sans Pro"))) << qPrintable(style);
+    EXPECT_TRUE(style.contains(QLatin1String("margin: 8px;"))) << qPrintable(style);
+    EXPECT_FALSE(style.contains(QLatin1Char('%')));
+
+    EXPECT_TRUE(Utils::LoadStyle(write(QStringLiteral("empty.qss"), QByteArray())).isEmpty());
+    EXPECT_TRUE(Utils::LoadStyle(dir.filePath(QStringLiteral("missing.qss"))).isEmpty());
+    EXPECT_TRUE(Utils::LoadStyle(QStringLiteral(":/qss/no_such_sheet")).isEmpty());
+}
+
 TEST(MiscUtils, widgetStyleAndShadowBelongToTheWidget)
 {
     QPointer<QStyle> style = new QCommonStyle;

@@ -65,9 +65,18 @@ namespace Utils
             return !_size.isValid() || qint64(_size.width()) * qint64(_size.height()) <= maxPicturePixels;
         }
 
+        // What the reader will hold in memory: readers that cannot scale while decoding decode
+        // the whole picture first.
+        bool isAcceptableRead(const QImageReader& _reader)
+        {
+            const auto scaled = _reader.scaledSize();
+            const bool scalesWhileDecoding = scaled.isValid() && _reader.supportsOption(QImageIOHandler::ScaledSize);
+            return isAcceptableSize(scalesWhileDecoding ? scaled : _reader.size());
+        }
+
         QImage readWithinLimits(QImageReader& _reader)
         {
-            if (!isAcceptableSize(_reader.size()))
+            if (!isAcceptableRead(_reader))
                 return QImage();
             return _reader.read();
         }
@@ -209,9 +218,6 @@ namespace Utils
         if (transformation == QImageIOHandler::TransformationRotate90 || transformation == QImageIOHandler::TransformationRotate270)
             fullSize.transpose();
 
-        if (!image_utils_detail::isAcceptableSize(size))
-            return false;
-
         const bool isSvg = reader.format() == "svg";
         if (image_utils_detail::exceedsLimit(_limit, size) || (isSvg && _limit.isValid()))
         {
@@ -219,7 +225,7 @@ namespace Utils
             reader.setScaledSize(size.scaled(_limit, cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio));
         }
 
-        auto image = reader.read();
+        auto image = image_utils_detail::readWithinLimits(reader);
         // a reader that gave nothing decoded nothing, whatever its header promised
         if (image.isNull())
             return false;
@@ -251,11 +257,9 @@ namespace Utils
         if (!reader.canRead())
             return false;
         const QSize size = reader.size();
-        if (!image_utils_detail::isAcceptableSize(size))
-            return false;
         if (image_utils_detail::exceedsLimit(_limit, size))
             reader.setScaledSize(size.scaled(_limit, Qt::KeepAspectRatio));
-        auto image = reader.read();
+        auto image = image_utils_detail::readWithinLimits(reader);
         if (image.isNull())
             return false;
         _image = std::move(image);

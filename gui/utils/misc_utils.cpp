@@ -3,12 +3,14 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QStyle>
 #include <QWidget>
 
 #include "common.shared/utils/chat_id.h"
 #include "gui/controls/Toast.h"
+#include "gui/fonts.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/IgnoreModel.h"
@@ -43,6 +45,17 @@ namespace Utils
         if (const auto active = QApplication::activeWindow())
             return active->geometry();
         return QRect();
+    }
+
+    QString LoadStyle(const QString& _qssFile)
+    {
+        QFile file(_qssFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const auto qss = QString::fromUtf8(file.readAll());
+        if (qss.isEmpty())
+            return QString();
+        return scaleStyle(Fonts::fillQssFontTokens(qss), getScaleCoefficient());
     }
 
     void setWidgetStyle(QWidget* _widget, QStyle* _style)

@@ -20,6 +20,10 @@ namespace Utils
     // The widget's geometry; for null the active window's, else an empty rectangle.
     QRect GetWindowRect(QWidget* _widget);
 
+    // A style sheet of the resources with its font tokens filled and its dip sizes scaled; empty
+    // when the file cannot be read or is empty.
+    QString LoadStyle(const QString& _qssFile);
+
     // The widget owns the style and uses it; nothing for a null widget.
     void setWidgetStyle(QWidget* _widget, QStyle* _style);
     // A soft black shadow below the widget, which owns it.

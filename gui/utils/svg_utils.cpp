@@ -13,13 +13,6 @@ namespace Utils
 {
     namespace svg_utils_detail
     {
-        // Design pixels to pixels, rounding as sizes are rounded everywhere in the GUI.
-        QSize scaledSize(const QSize& _size)
-        {
-            const double k = getScaleCoefficient();
-            return QSize(int(std::floor(_size.width() * k + 0.5)), int(std::floor(_size.height() * k + 0.5)));
-        }
-
         void tint(QPixmap& _pixmap, const QRectF& _rect, const QColor& _color)
         {
             QPainter painter(&_pixmap);
@@ -41,13 +34,12 @@ namespace Utils
         QRectF target;
         if (_size.isEmpty())
         {
-            pixmapSize = svg_utils_detail::scaledSize(defaultSize);
+            pixmapSize = scaleSize(defaultSize);
             target = QRectF(QPointF(0, 0), pixmapSize);
         }
         else
         {
-            // pixmaps are drawn at a device-pixel ratio of 1
-            pixmapSize = _size;
+            pixmapSize = _size * scaleBitmapRatio();
             target = QRectF(QPointF(0, 0), pixmapSize);
             const double byWidth = double(defaultSize.width()) / _size.width();
             const double byHeight = double(defaultSize.height()) / _size.height();
@@ -73,7 +65,7 @@ namespace Utils
 
     QPixmap renderSvgScaled(const QString& _path, const QSize& _size, const QColor& _color, Qt::AspectRatioMode _aspectMode)
     {
-        return renderSvg(_path, svg_utils_detail::scaledSize(_size), _color, _aspectMode);
+        return renderSvg(_path, scaleSize(_size), _color, _aspectMode);
     }
 
     QPixmap renderLayeredSvg(const QString& _path, const SvgLayers& _layers, const QSize& _size)
@@ -82,7 +74,7 @@ namespace Utils
             return QPixmap();
         QSvgRenderer renderer(_path);
         const double k = getScaleCoefficient();
-        const QSize defaultSize = svg_utils_detail::scaledSize(renderer.defaultSize());
+        const QSize defaultSize = scaleSize(renderer.defaultSize());
         if (_size.isEmpty() && defaultSize.isEmpty())
             return QPixmap();
 
@@ -146,7 +138,7 @@ namespace Utils
     StyledPixmap StyledPixmap::scaled(const QString& _path, const QSize& _size, const Styling::ColorParameter& _color,
                                       Qt::AspectRatioMode _aspectMode)
     {
-        return StyledPixmap(_path, svg_utils_detail::scaledSize(_size), _color, _aspectMode);
+        return StyledPixmap(_path, scaleSize(_size), _color, _aspectMode);
     }
 
     bool StyledPixmap::operator==(const StyledPixmap& _other) const

@@ -19,6 +19,7 @@
 #include "gui/styles/StyleSheetContainer.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/tests/themes_fixture.h"
+#include "gui/utils/svg_utils.h"
 #include "gui/utils/utils.h"
 #include "tests/gui_support/gui_test_support.h"
 
@@ -153,8 +154,59 @@ namespace
         return box;
     }
 
+    // The GUI's icons tinted with theme roles, the layered one with a role per layer; they are
+    // rendered again when the theme changes.
+    struct TintedIcons
+    {
+        std::vector<Utils::StyledPixmap> styled;
+        std::vector<Utils::LayeredPixmap> layered;
+    };
+
+    TintedIcons makeTintedIcons()
+    {
+        {
+            TintedIcons made;
+            const std::pair<const char*, StyleVariable> tinted[] = {
+                {":/controls/arrow_a_100", StyleVariable::PRIMARY},
+                {":/controls/arrow_a_100", StyleVariable::BASE_SECONDARY},
+                {":/context_menu/cascade_arrow_100", StyleVariable::TEXT_SOLID},
+                {":/context_menu/cascade_arrow_100", StyleVariable::SECONDARY_ATTENTION},
+                {":/placeholders/good_100", StyleVariable::PRIMARY},
+                {":/placeholders/good_100", StyleVariable::SECONDARY_RAINBOW_MINT},
+            };
+            for (const auto& [path, role] : tinted)
+                made.styled.push_back(Utils::StyledPixmap::scaled(QString::fromLatin1(path), QSize(24, 24), Styling::ThemeColorKey(role)));
+            made.layered.emplace_back(
+                QStringLiteral(":/placeholders/good_100"),
+                Utils::StyledSvgLayers{{QStringLiteral("bg"), Styling::ThemeColorKey(StyleVariable::PRIMARY)},
+                                       {QStringLiteral("check"), Styling::ThemeColorKey(StyleVariable::BASE_GLOBALWHITE)}},
+                Utils::scaleSize(QSize(24, 24)));
+            return made;
+        }
+    }
+
+    QWidget* iconRow(TintedIcons& _icons, QWidget* _parent)
+    {
+        auto box = new QWidget(_parent);
+        auto row = new QHBoxLayout(box);
+        row->setContentsMargins(Utils::scaleMargins(QMargins(16, 8, 16, 8)));
+        row->setSpacing(Utils::scaleValue(16));
+        auto addIcon = [box, row](const QPixmap& _pixmap)
+        {
+            auto icon = new QLabel(box);
+            icon->setPixmap(_pixmap);
+            row->addWidget(icon);
+        };
+        for (auto& icon : _icons.styled)
+            addIcon(icon.actualPixmap());
+        for (auto& icon : _icons.layered)
+            addIcon(icon.actualPixmap());
+        row->addStretch();
+        return box;
+    }
+
     // The page for the current theme, drawn and saved; returns the picture.
-    QImage shootPage(const QString& _name)
+    QImage shootPage(const QString& _name, TintedIcons& _icons)
     {
         QWidget page;
         page.setObjectName(QStringLiteral("stylePage"));
@@ -166,6 +218,7 @@ namespace
         column->addWidget(swatches(&page));
         column->addWidget(fontTable(&page));
         column->addWidget(controls(&page));
+        column->addWidget(iconRow(_icons, &page));
         page.adjustSize();
         page.move(0, 0);
         page.show();
@@ -191,12 +244,28 @@ TEST_F(StylePage, lightAndDarkAtTheDisplaysScale)
         EXPECT_EQ(Utils::getBasicScaleCoefficient(), 1.0);
 
     ASSERT_EQ(themes().getCurrentThemeId(), QStringLiteral("default"));
+    auto icons = makeTintedIcons();
+    // a pixel inside the disc of the tinted placeholder, the fifth styled icon, and of the layered one
+    auto discColors = [&icons]()
+    {
+        const auto styled = icons.styled[4].actualPixmap().toImage();
+        const auto layered = icons.layered[0].actualPixmap().toImage();
+        return std::make_pair(styled.pixelColor(styled.width() / 2, styled.height() / 5).rgb(),
+                              layered.pixelColor(layered.width() / 2, layered.height() / 5).rgb());
+    };
+    EXPECT_EQ(icons.styled[0].actualPixmap().size(), Utils::scaleSize(QSize(24, 24)));
     const auto lightBackground = Styling::getColor(StyleVariable::BASE_GLOBALWHITE);
-    const auto light = shootPage(QStringLiteral("default"));
+    const auto lightPrimary = Styling::getColor(StyleVariable::PRIMARY).rgb();
+    const auto light = shootPage(QStringLiteral("default"), icons);
+    EXPECT_EQ(discColors(), std::make_pair(lightPrimary, lightPrimary));
     themes().switchColorScheme();
     ASSERT_EQ(themes().getCurrentThemeId(), QStringLiteral("dark_default"));
     const auto darkBackground = Styling::getColor(StyleVariable::BASE_GLOBALWHITE);
-    const auto dark = shootPage(QStringLiteral("dark_default"));
+    const auto darkPrimary = Styling::getColor(StyleVariable::PRIMARY).rgb();
+    const auto dark = shootPage(QStringLiteral("dark_default"), icons);
+    // the icons followed the theme
+    EXPECT_NE(darkPrimary, lightPrimary);
+    EXPECT_EQ(discColors(), std::make_pair(darkPrimary, darkPrimary));
 
     // the page's background is the theme's
     EXPECT_EQ(light.pixelColor(1, 1).rgb(), lightBackground.rgb());
