@@ -28,28 +28,36 @@ namespace core_testing
         std::string text;
     };
 
-    template <typename T> struct is_vector : std::false_type
+    template <typename T>
+    struct is_vector : std::false_type
     {
     };
-    template <typename T, typename A> struct is_vector<std::vector<T, A>> : std::true_type
+    template <typename T, typename A>
+    struct is_vector<std::vector<T, A>> : std::true_type
     {
     };
-    template <typename T> struct is_pair : std::false_type
+    template <typename T>
+    struct is_pair : std::false_type
     {
     };
-    template <typename A, typename B> struct is_pair<std::pair<A, B>> : std::true_type
+    template <typename A, typename B>
+    struct is_pair<std::pair<A, B>> : std::true_type
     {
     };
-    template <typename T> struct is_optional : std::false_type
+    template <typename T>
+    struct is_optional : std::false_type
     {
     };
-    template <typename T> struct is_optional<std::optional<T>> : std::true_type
+    template <typename T>
+    struct is_optional<std::optional<T>> : std::true_type
     {
     };
-    template <typename T> struct is_shared_ptr : std::false_type
+    template <typename T>
+    struct is_shared_ptr : std::false_type
     {
     };
-    template <typename T> struct is_shared_ptr<std::shared_ptr<T>> : std::true_type
+    template <typename T>
+    struct is_shared_ptr<std::shared_ptr<T>> : std::true_type
     {
     };
 
@@ -57,13 +65,14 @@ namespace core_testing
     std::string render_bytes(std::string_view _bytes);
 
     // Whether render() writes the value out rather than "{...}".
-    template <typename V> constexpr bool renderable()
+    template <typename V>
+    constexpr bool renderable()
     {
         if constexpr (std::is_same_v<V, rendered> || std::is_arithmetic_v<V> || std::is_same_v<V, const char*> ||
-                      std::is_same_v<V, char*> || std::is_convertible_v<const V&, std::string_view> || std::is_same_v<V, std::nullopt_t> ||
-                      std::is_same_v<V, core::tools::filesharing_id> || std::is_same_v<V, core::tools::binary_stream> ||
-                      std::is_same_v<V, core::archive::delete_message> || std::is_same_v<V, core::archive::gallery_entry_id> ||
-                      std::is_same_v<V, core::search::search_patterns> || std::is_same_v<V, core::voip_peer_slot>)
+                      std::is_same_v<V, char*> || std::is_convertible_v<const V&, std::string_view> ||
+                      std::is_same_v<V, std::nullopt_t> || std::is_same_v<V, core::tools::filesharing_id> ||
+                      std::is_same_v<V, core::tools::binary_stream> || std::is_same_v<V, core::archive::delete_message> ||
+                      std::is_same_v<V, core::archive::gallery_entry_id> || std::is_same_v<V, core::search::search_patterns> || std::is_same_v<V, core::voip_peer_slot>)
             return true;
         else if constexpr (is_optional<V>::value)
             return renderable<std::decay_t<typename V::value_type>>();
@@ -79,7 +88,8 @@ namespace core_testing
 
     // One comparable text per argument: texts are quoted, numbers plain, containers bracketed.
     // Records and objects with no text form come out as "{...}"; tests look at them through where().
-    template <typename T> std::string render(const T& _v)
+    template <typename T>
+    std::string render(const T& _v)
     {
         using V = std::decay_t<T>;
         if constexpr (std::is_same_v<V, rendered>)
@@ -128,7 +138,8 @@ namespace core_testing
 
     // Expected arguments: list(...) matches any vector with these elements, bytes_of(...) a stream
     // with these bytes, pair_of(...) a pair.
-    template <typename... E> rendered list(const E&... _e)
+    template <typename... E>
+    rendered list(const E&... _e)
     {
         static_assert((renderable<std::decay_t<E>>() && ...), "elements without a text form would all match: use where()");
         std::string out = "[";
@@ -139,7 +150,8 @@ namespace core_testing
     {
         return {render_bytes(_bytes)};
     }
-    template <typename A, typename B> rendered pair_of(const A& _a, const B& _b)
+    template <typename A, typename B>
+    rendered pair_of(const A& _a, const B& _b)
     {
         return {"(" + render(_a) + ", " + render(_b) + ")"};
     }
@@ -154,7 +166,11 @@ namespace core_testing
         std::string text() const;
 
         // The argument as the session got it; the test fails when it has another type.
-        template <typename T> const T* arg(size_t _i) const { return _i < values.size() ? std::any_cast<T>(&values[_i]) : nullptr; }
+        template <typename T>
+        const T* arg(size_t _i) const
+        {
+            return _i < values.size() ? std::any_cast<T>(&values[_i]) : nullptr;
+        }
     };
 
     void fail_argument_type(const recorded_call& _call, size_t _i);
@@ -173,7 +189,8 @@ namespace core_testing
         bool any = false;
         std::function<void(const recorded_call&, size_t)> check;
 
-        template <typename T> arg_check(const T& _v)
+        template <typename T>
+        arg_check(const T& _v)
         {
             if constexpr (std::is_same_v<T, anything>)
             {
@@ -202,7 +219,8 @@ namespace core_testing
     };
 
     // An argument of type T checked by _check (which uses EXPECT_*).
-    template <typename T, typename F> arg_check where(F _check)
+    template <typename T, typename F>
+    arg_check where(F _check)
     {
         return arg_check("<checked>",
                          [_check](const recorded_call& _call, size_t _i)
@@ -239,7 +257,8 @@ namespace core_testing
         const std::vector<recorded_call>& calls() const { return calls_; }
 
         // The next call verify() wants, in order.
-        template <typename... A> void expect(std::string _name, const A&... _args)
+        template <typename... A>
+        void expect(std::string _name, const A&... _args)
         {
             expected_.push_back({std::move(_name), {arg_check(_args)...}});
         }
@@ -275,15 +294,12 @@ namespace core_testing
         void reset_session(std::string_view _a0) override;
         void get_providers_list(int64_t _a0) override;
         void provider_auth_callback(int64_t _a0, const std::string& _a1, const std::string& _a2) override;
-        void provider_edit_auth_callback(int64_t _a0, const std::string& _a1, const std::string& _a2, const std::string& _a3,
-                                         const std::string& _a4) override;
+        void provider_edit_auth_callback(int64_t _a0, const std::string& _a1, const std::string& _a2, const std::string& _a3, const std::string& _a4) override;
         void send_message(int64_t _a0, core::coll_helper& _a1) override;
         void update_message(int64_t _a0, core::coll_helper& _a1) override;
         void send_message_typing(int64_t _a0, const std::string& _a1, const int32_t& _a2, const std::string& _a3) override;
-        void get_archive_messages_buddies(int64_t _a0, const std::string& _a1, std::shared_ptr<std::vector<int64_t>> _a2,
-                                          bool _a3) override;
-        void get_archive_messages(int64_t _a0, const std::string& _a1, int64_t _a2, int64_t _a3, int64_t _a4, bool _a5, bool _a6,
-                                  bool _a7) override;
+        void get_archive_messages_buddies(int64_t _a0, const std::string& _a1, std::shared_ptr<std::vector<int64_t>> _a2, bool _a3) override;
+        void get_archive_messages(int64_t _a0, const std::string& _a1, int64_t _a2, int64_t _a3, int64_t _a4, bool _a5, bool _a6, bool _a7) override;
         void get_mentions(int64_t _a0, std::string_view _a1) override;
         void get_message_context(int64_t _a0, const std::string& _a1, int64_t _a2) override;
         void delete_archive_messages(int64_t _a0, const std::string& _a1, const std::vector<core::archive::delete_message>& _a2) override;
@@ -301,8 +317,7 @@ namespace core_testing
         void set_last_read_partial(const std::string& _a0, int64_t _a1) override;
         void close_stranger(const std::string& _a0) override;
         void hide_dlg_state(const std::string& _a0) override;
-        void get_dialog_gallery(int64_t _a0, const std::string& _a1, const std::vector<std::string>& _a2,
-                                core::archive::gallery_entry_id _a3, int32_t _a4, bool _a5) override;
+        void get_dialog_gallery(int64_t _a0, const std::string& _a1, const std::vector<std::string>& _a2, core::archive::gallery_entry_id _a3, int32_t _a4, bool _a5) override;
         void get_dialog_gallery_by_msg(int64_t _a0, const std::string& _a1, const std::vector<std::string>& _a2, int64_t _a3) override;
         void request_gallery_state(const std::string& _a0) override;
         void get_gallery_index(const std::string& _a0, const std::vector<std::string>& _a1, int64_t _a2, int64_t _a3) override;
@@ -346,8 +361,7 @@ namespace core_testing
         void get_chat_contacts(int64_t _a0, const std::string& _a1, const std::string& _a2, uint32_t _a3) override;
         void get_thread_subscribers(int64_t _a0, std::string_view _a1, std::string_view _a2, uint32_t _a3) override;
         void get_thread_subscribers_next_page(int64_t _a0, std::string_view _a1, std::string_view _a2, uint32_t _a3) override;
-        void search_thread_subscribers(int64_t _a0, std::string_view _a1, std::string_view _a2, std::string_view _a3,
-                                       uint32_t _a4) override;
+        void search_thread_subscribers(int64_t _a0, std::string_view _a1, std::string_view _a2, std::string_view _a3, uint32_t _a4) override;
         void search_thread_subscribers_next_page(int64_t _a0, std::string_view _a1, std::string_view _a2, uint32_t _a3) override;
         void set_thread_autosubscribe(int64_t _a0, const std::string& _a1, bool _a2) override;
         void check_themes_meta_updates(int64_t _a0) override;
@@ -355,8 +369,7 @@ namespace core_testing
         void get_theme_wallpaper_preview(std::string_view _a0) override;
         void set_user_wallpaper(std::string_view _a0, core::tools::binary_stream _a1) override;
         void resolve_pending(int64_t _a0, const std::string& _a1, const std::vector<std::string>& _a2, bool _a3) override;
-        void create_chat(int64_t _a0, const std::string& _a1, const std::string& _a2, std::vector<std::string> _a3,
-                         core::wim::chat_params _a4) override;
+        void create_chat(int64_t _a0, const std::string& _a1, const std::string& _a2, std::vector<std::string> _a3, core::wim::chat_params _a4) override;
         void mod_chat_params(int64_t _a0, const std::string& _a1, core::wim::chat_params _a2) override;
         void mod_chat_name(int64_t _a0, const std::string& _a1, const std::string& _a2) override;
         void mod_chat_about(int64_t _a0, const std::string& _a1, const std::string& _a2) override;
@@ -370,8 +383,7 @@ namespace core_testing
         void search_thread_feed_local(const std::string& _a0, const std::string& _a1) override;
         void search_threads_local(const std::string& _a0, const std::string& _a1) override;
         void search_contacts_local(int64_t _a0, const core::search::search_patterns& _a1) override;
-        void get_mentions_suggests_local(int64_t _a0, const std::string& _a1, const std::string& _a2,
-                                         const core::search::search_patterns& _a3) override;
+        void get_mentions_suggests_local(int64_t _a0, const std::string& _a1, const std::string& _a2, const core::search::search_patterns& _a3) override;
         void setup_search_params(int64_t _a0, int32_t _a1) override;
         void clear_search_params(int32_t _a0) override;
         void add_search_pattern(std::string_view _a0, std::string_view _a1) override;
@@ -407,18 +419,14 @@ namespace core_testing
         void voip_sounds_mute(bool _a0) override;
         void voip_virtual_background(bool _a0, bool _a1, const std::string& _a2, const std::string& _a3, const std::string& _a4) override;
         void voip_change_slots(const std::vector<core::voip_peer_slot>& _a0) override;
-        void send_voip_calls_quality_report(int32_t _a0, const std::string& _a1, const std::vector<std::string>& _a2,
-                                            const std::string& _a3) override;
+        void send_voip_calls_quality_report(int32_t _a0, const std::string& _a1, const std::vector<std::string>& _a2, const std::string& _a3) override;
         void upload_file_sharing(int64_t _a0, core::coll_helper& _a1) override;
         void get_file_sharing_preview_size(int64_t _a0, const std::string& _a1, int32_t _a2) override;
         void download_file_sharing_metainfo(int64_t _a0, const core::tools::filesharing_id& _a1) override;
         void download_mini_app_icon(int64_t _a0, core::coll_helper& _a1) override;
-        void download_file_sharing(int64_t _a0, const std::string& _a1, const std::string& _a2, bool _a3, const std::string& _a4,
-                                   const std::string& _a5, bool _a6) override;
-        void download_image(int64_t _a0, const std::string& _a1, const std::string& _a2, bool _a3, int32_t _a4, int32_t _a5, bool _a6,
-                            bool _a7) override;
-        void download_link_metainfo(int64_t _a0, const std::string& _a1, int32_t _a2, int32_t _a3, bool _a4,
-                                    const std::string& _a5) override;
+        void download_file_sharing(int64_t _a0, const std::string& _a1, const std::string& _a2, bool _a3, const std::string& _a4, const std::string& _a5, bool _a6) override;
+        void download_image(int64_t _a0, const std::string& _a1, const std::string& _a2, bool _a3, int32_t _a4, int32_t _a5, bool _a6, bool _a7) override;
+        void download_link_metainfo(int64_t _a0, const std::string& _a1, int32_t _a2, int32_t _a3, bool _a4, const std::string& _a5) override;
         void cancel_loader_task(const std::string& _a0, std::optional<int64_t> _a1) override;
         void abort_file_sharing_download(const std::string& _a0, std::optional<int64_t> _a1) override;
         void abort_file_sharing_upload(int64_t _a0, const std::string& _a1, const std::string& _a2) override;
@@ -444,8 +452,7 @@ namespace core_testing
         void report_contact(int64_t _a0, const std::string& _a1, const std::string& _a2, bool _a3) override;
         void report_stickerpack(int32_t _a0, const std::string& _a1) override;
         void report_sticker(const std::string& _a0, const std::string& _a1, const std::string& _a2, const std::string& _a3) override;
-        void report_message(int64_t _a0, const std::string& _a1, const std::string& _a2, const std::string& _a3,
-                            const std::string& _a4) override;
+        void report_message(int64_t _a0, const std::string& _a1, const std::string& _a2, const std::string& _a3, const std::string& _a4) override;
         void accept_gdpr_agreement(int64_t _a0) override;
         void request_memory_usage(int64_t _a0) override;
         void report_memory_usage(int64_t _a0, int64_t _a1, const core::memory_stats::partial_response& _a2) override;
@@ -466,8 +473,7 @@ namespace core_testing
         void delete_folder(int64_t _a0, int32_t _a1) override;
         void rename_folder(int64_t _a0, int32_t _a1, const std::string& _a2) override;
         void reorder_folders(int64_t _a0, const std::vector<int32_t>& _a1) override;
-        void modify_folder_chats(int64_t _a0, const std::vector<std::string>& _a1, const std::vector<std::string>& _a2,
-                                 int32_t _a3) override;
+        void modify_folder_chats(int64_t _a0, const std::vector<std::string>& _a1, const std::vector<std::string>& _a2, int32_t _a3) override;
         void get_folder_content(int64_t _a0, int32_t _a1) override;
         void request_folders(int64_t _a0) override;
         void load_local_pins() override;
@@ -484,11 +490,9 @@ namespace core_testing
         void cancel_join_request(std::string _a0) override;
         void cancel_chat_invitation(std::string _a0, std::string _a1) override;
         void get_reactions(int64_t _a0, const std::string& _a1, std::shared_ptr<std::vector<int64_t>> _a2, bool _a3) override;
-        void add_reaction(int64_t _a0, int64_t _a1, const std::string& _a2, const std::string& _a3,
-                          const std::vector<std::string>& _a4) override;
+        void add_reaction(int64_t _a0, int64_t _a1, const std::string& _a2, const std::string& _a3, const std::vector<std::string>& _a4) override;
         void remove_reaction(int64_t _a0, int64_t _a1, const std::string& _a2) override;
-        void list_reactions(int64_t _a0, int64_t _a1, const std::string& _a2, const std::string& _a3, const std::string& _a4,
-                            const std::string& _a5, int64_t _a6) override;
+        void list_reactions(int64_t _a0, int64_t _a1, const std::string& _a2, const std::string& _a3, const std::string& _a4, const std::string& _a5, int64_t _a6) override;
         void set_status(std::string_view _a0, int64_t _a1, std::string_view _a2) override;
         void subscribe_status(std::vector<std::string> _a0) override;
         void unsubscribe_status(std::vector<std::string> _a0) override;
@@ -524,8 +528,7 @@ namespace core_testing
         void remove_chat_thread(std::string_view _a0, int64_t _a1) override;
         void remove_chat_thread(std::string_view _a0, std::string_view _a1) override;
         void get_tasks_miniapp_aimsid(std::string_view _a0, bool _a1) override;
-        void get_miniapp(int64_t _a0, const std::string& _a1, const std::string& _a2, const std::string& _a3,
-                         const std::string& _a4) override;
+        void get_miniapp(int64_t _a0, const std::string& _a1, const std::string& _a2, const std::string& _a3, const std::string& _a4) override;
         void save_file_to_cloud(int64_t _a0, const core::tools::filesharing_id& _a1, const std::string& _a2) override;
         void cancel_save_to_cloud(int64_t _a0, const core::tools::filesharing_id& _a1) override;
         void open_cloud_file(int64_t _a0, const core::tools::filesharing_id& _a1) override;
@@ -542,7 +545,8 @@ namespace core_testing
         void add_thread(int64_t _a0, core::archive::thread_parent_topic _a1) override;
 
     private:
-        template <typename... A> void record(const char* _name, const A&... _args) const
+        template <typename... A>
+        void record(const char* _name, const A&... _args) const
         {
             recorded_call c{_name, {render(_args)...}, {std::any(std::decay_t<A>(_args))...}};
             calls_.push_back(c);
