@@ -1,7 +1,7 @@
 // The pending store: queue and confirm 1,000 messages, each change rewriting "pending.db"
 // whole through a temporary file, as the archive does; and, in the same run, the same number
 // of bytes written to one file in one go. Compare items_per_second (operations) and
-// bytes_per_second of the two.
+// bytes_per_second of the two (wall time: the syncs to disk are most of it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,7 +75,7 @@ namespace
         _state.SetItemsProcessed(_state.iterations() * 2 * message_count);
         _state.SetBytesProcessed(_state.iterations() * bytes);
     }
-    BENCHMARK(BM_pending_insert_and_confirm)->Unit(benchmark::kMillisecond)->Iterations(1);
+    BENCHMARK(BM_pending_insert_and_confirm)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
     void BM_pending_same_bytes_in_one_write(benchmark::State& _state)
     {
@@ -101,5 +101,5 @@ namespace
         }
         _state.SetBytesProcessed(_state.iterations() * total);
     }
-    BENCHMARK(BM_pending_same_bytes_in_one_write)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_pending_same_bytes_in_one_write)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
