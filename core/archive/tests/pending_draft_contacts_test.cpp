@@ -105,6 +105,17 @@ TEST_F(pending_draft_contacts_test, added_entries_wait_for_the_next_start)
         // a sent draft older than the latest edit leaves it pending
         store.remove("x", 9);
     }
+    // one block per entry: 1 the chat, 2 the time (8 bytes little-endian)
+    const auto block = [](const std::string& _contact, char _time)
+    {
+        const std::string content = std::string("\x01\0\0\0", 4) + char(_contact.size()) + std::string(3, '\0') + _contact +
+                                    std::string("\x02\0\0\0\x08\0\0\0", 8) + _time + std::string(7, '\0');
+        const std::string n = char(content.size()) + std::string(3, '\0');
+        return n + n + content + n + n;
+    };
+    const auto bytes = read_bytes(file());
+    EXPECT_TRUE(bytes == block("x", 10) + block("y", 20) || bytes == block("y", 20) + block("x", 10));
+
     pending_draft_contacts restarted(file());
     EXPECT_EQ(restarted.get_next(), "x");
     restarted.remove("x", 10);
