@@ -347,3 +347,35 @@ TEST_F(pending_operations_test, an_unreadable_store_is_moved_aside_and_never_ove
     auto reloaded = open();
     EXPECT_TRUE(reloaded->get_message_by_iid("new"));
 }
+
+TEST_F(pending_operations_test, messages_are_built_from_a_send_request_or_a_file_to_upload)
+{
+    const auto sticker =
+        std::make_shared<not_sent_message>(std::nullopt, "team@chat.hollis", "ext:1:sticker:2", core::data::format(), 5, 1000, "");
+    ASSERT_TRUE(sticker->get_message()->get_sticker());
+    EXPECT_EQ(sticker->get_message()->get_sticker()->id, "ext:1:sticker:2");
+    EXPECT_EQ(sticker->get_message()->get_text(), "");
+    EXPECT_TRUE(sticker->get_message()->get_chat_data()) << "a group chat message gets a chat part";
+    EXPECT_TRUE(sticker->get_message()->is_outgoing());
+    const auto other = text("bob@x", "");
+    EXPECT_FALSE(other->get_message()->get_chat_data());
+    EXPECT_FALSE(sticker->get_internal_id().empty());
+    EXPECT_NE(sticker->get_internal_id(), other->get_internal_id());
+
+    EXPECT_FALSE(not_sent_message::make_outgoing_file_sharing(std::nullopt, "bob@x", 1000, path("missing.ogg").u8string(), 7, "d",
+                                                              core::data::format(), {}, {}));
+    const auto file = path("voice.ogg");
+    storage_testing::write_file(file, "ogg");
+    core::archive::quote q;
+    q.text = "quoted";
+    const auto voice = not_sent_message::make_outgoing_file_sharing(std::nullopt, "bob@x", 1000, file.u8string(), 7, "said",
+                                                                    core::data::format(), {q}, {{"amy@x", "Amy"}});
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->get_file_local_path(), file.u8string());
+    EXPECT_EQ(voice->get_file_duration(), 7);
+    EXPECT_EQ(voice->get_file_base_content_type(), 5);
+    EXPECT_EQ(voice->get_description(), "said");
+    EXPECT_EQ(voice->get_message()->get_quotes().size(), 1u);
+    EXPECT_EQ(voice->get_message()->get_mentions().size(), 1u);
+    EXPECT_FALSE(voice->is_ready_to_send());
+}
