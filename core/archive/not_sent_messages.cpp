@@ -1,14 +1,12 @@
 #include "not_sent_messages.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include <QString>
 #include <QtGlobal>
 
 #include "common.shared/utils/chat_id.h"
 #include "core/tools/binary_stream.h"
-#include "core/tools/ticks.h"
 #include "core/tools/tlv.h"
 #include "core/tools/tlvpack.h"
 #include "core/utils.h"
@@ -35,13 +33,6 @@ namespace core::archive
         constexpr uint32_t delete_operation_record_tag = 4;
 
         constexpr int32_t sticker_kind = 5;
-
-        std::string make_internal_id()
-        {
-            // the counter starts at the time of its first use, so ids of two runs do not meet
-            static std::atomic<int64_t> counter{tools::ticks_since_epoch().count()};
-            return utils::generate_uuid() + '-' + std::to_string(counter++);
-        }
 
         bool is_group_chat(const std::string& _contact)
         {
@@ -97,7 +88,7 @@ namespace core::archive
             message_->set_scheduled_edited(_scheduled->is_edited);
             message_->set_scheduled_failed(_scheduled->is_failed);
         }
-        message_->set_internal_id(_internal_id.empty() ? make_internal_id() : _internal_id);
+        message_->set_internal_id(_internal_id.empty() ? utils::generate_internal_id() : _internal_id);
         message_->set_outgoing(true);
         message_->set_time(_time);
         if (_kind == sticker_kind)
@@ -117,7 +108,7 @@ namespace core::archive
         : not_sent_message()
     {
         aimid_ = std::move(_contact);
-        message_->set_internal_id(_internal_id.empty() ? make_internal_id() : std::move(_internal_id));
+        message_->set_internal_id(_internal_id.empty() ? utils::generate_internal_id() : std::move(_internal_id));
         message_->set_outgoing(true);
         if (!_file_local_path.empty())
             message_->set_file_sharing_data(file_sharing_data(_file_local_path.u8string(), std::string(), std::nullopt, std::nullopt));
@@ -422,7 +413,7 @@ namespace core::archive
                     // an edit waiting to be sent goes next under a fresh request id
                     entry->set_id(confirmed->get_msgid());
                     entry->set_updated(false);
-                    entry->set_internal_id_override(make_internal_id());
+                    entry->set_internal_id_override(utils::generate_internal_id());
                     ++it;
                 }
             }

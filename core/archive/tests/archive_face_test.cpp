@@ -203,6 +203,8 @@ TEST_F(archive_face_test, completions_come_in_posting_order_and_survive_the_faca
             };
             keep = archive;
         });
+    // read on the calling thread; a chat never stored has none
+    EXPECT_EQ(keep->get_last_message_id("nobody@x"), -1);
     ASSERT_EQ(synced.get_future().wait_for(core_testing::patience), std::future_status::ready);
     EXPECT_EQ(order, (std::vector<std::string>{"memory 0 0", "insert 0", "contacts 1", "sync"}));
     on_core_thread([&] { keep.reset(); });
