@@ -79,7 +79,7 @@ namespace core::archive
 
     namespace local_history_pending_detail
     {
-        int64_t elapsed_ms(std::chrono::steady_clock::time_point _from, std::chrono::steady_clock::time_point _to)
+        int64_t stat_elapsed_ms(std::chrono::steady_clock::time_point _from, std::chrono::steady_clock::time_point _to)
         {
             return std::chrono::duration_cast<std::chrono::milliseconds>(_to - _from).count();
         }
@@ -90,7 +90,7 @@ namespace core::archive
         }
 
         // The core thread gets its own object, never the store's.
-        not_sent_message_sptr copy_of(const not_sent_message_sptr& _message)
+        not_sent_message_sptr pending_copy_of(const not_sent_message_sptr& _message)
         {
             return _message ? std::make_shared<not_sent_message>(*_message) : nullptr;
         }
@@ -100,12 +100,12 @@ namespace core::archive
 
     bool local_history::insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message)
     {
-        return pending_operations_->insert_message(_contact, copy_of(_message));
+        return pending_operations_->insert_message(_contact, pending_copy_of(_message));
     }
 
     bool local_history::update_if_exist_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message)
     {
-        return pending_operations_->update_if_exist(_contact, copy_of(_message));
+        return pending_operations_->update_if_exist(_contact, pending_copy_of(_message));
     }
 
     void local_history::remove_messages_from_not_sent(const std::string& _contact, bool _force, const history_block& _messages,
@@ -117,13 +117,13 @@ namespace core::archive
         {
             if (!record.track_stat_time)
                 continue;
-            message_statistics::send(message_statistics::created_to_sent_event, elapsed_ms(record.create_time, _now));
+            message_statistics::send(message_statistics::created_to_sent_event, stat_elapsed_ms(record.create_time, _now));
             if (delivered == -1)
                 continue;
             if (record.message_id > delivered)
                 add_to_delivery_wait_list(record);
             else
-                message_statistics::send(message_statistics::created_to_delivered_event, elapsed_ms(record.create_time, _now));
+                message_statistics::send(message_statistics::created_to_delivered_event, stat_elapsed_ms(record.create_time, _now));
         }
     }
 
@@ -136,11 +136,11 @@ namespace core::archive
         if (message->is_track_stat_time())
         {
             const message_stat_time record{message->get_create_time(), true, message->get_aimid(), _message_id};
-            message_statistics::send(message_statistics::created_to_sent_event, elapsed_ms(record.create_time, _now));
+            message_statistics::send(message_statistics::created_to_sent_event, stat_elapsed_ms(record.create_time, _now));
             if (!is_group_chat_id(record.contact))
                 add_to_delivery_wait_list(record);
         }
-        return copy_of(message);
+        return pending_copy_of(message);
     }
 
     void local_history::failed_pending_message(const std::string& _iid)
@@ -155,12 +155,12 @@ namespace core::archive
 
     not_sent_message_sptr local_history::get_not_sent_message_by_iid(const std::string& _iid) const
     {
-        return copy_of(pending_operations_->get_message_by_iid(_iid));
+        return pending_copy_of(pending_operations_->get_message_by_iid(_iid));
     }
 
     not_sent_message_sptr local_history::get_pending_message_by_aimid(const std::string& _contact) const
     {
-        return copy_of(pending_operations_->get_first_ready_to_send_by_aimid(_contact));
+        return pending_copy_of(pending_operations_->get_first_ready_to_send_by_aimid(_contact));
     }
 
     void local_history::get_not_sent_messages(const std::string& _contact, bool _is_scheduled, history_block& _out) const
@@ -178,7 +178,7 @@ namespace core::archive
         std::list<not_sent_message_sptr> stored;
         pending_operations_->get_pending_file_sharing(stored);
         for (const auto& message : stored)
-            _out.push_back(copy_of(message));
+            _out.push_back(pending_copy_of(message));
     }
 
     std::vector<std::string> local_history::get_pending_contacts() const
@@ -208,7 +208,7 @@ namespace core::archive
     std::shared_ptr<async_task_handlers> face::insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message)
     {
         // a copy taken now: the caller may go on changing its own object
-        return run([_contact, message = copy_of(_message)](local_history& _history)
+        return run([_contact, message = pending_copy_of(_message)](local_history& _history)
                    { return _history.insert_not_sent_message(_contact, message) ? 0 : -1; },
                    "face::insert_not_sent_message");
     }
@@ -216,7 +216,7 @@ namespace core::archive
     std::shared_ptr<async_task_handlers> face::update_if_exist_not_sent_message(const std::string& _contact,
                                                                                 const not_sent_message_sptr& _message)
     {
-        return run([_contact, message = copy_of(_message)](local_history& _history)
+        return run([_contact, message = pending_copy_of(_message)](local_history& _history)
                    { return _history.update_if_exist_not_sent_message(_contact, message) ? 1 : 0; },
                    "face::update_if_exist_not_sent_message");
     }
@@ -310,8 +310,8 @@ namespace core::archive
     namespace local_history_pending_detail
     {
         // The message a task finds, or an empty pointer when the task found none.
-        std::shared_ptr<not_sent_messages_handler> deliver_message(std::shared_ptr<async_task_handlers> _task,
-                                                                   std::shared_ptr<not_sent_message_sptr> _message)
+        std::shared_ptr<not_sent_messages_handler> deliver_pending_message(std::shared_ptr<async_task_handlers> _task,
+                                                                           std::shared_ptr<not_sent_message_sptr> _message)
         {
             auto handler = std::make_shared<not_sent_messages_handler>();
             _task->on_result = [handler, _message](int32_t _result)
@@ -326,27 +326,27 @@ namespace core::archive
     std::shared_ptr<not_sent_messages_handler> face::get_not_sent_message_by_iid(const std::string& _iid)
     {
         auto message = std::make_shared<not_sent_message_sptr>();
-        return deliver_message(post(
-                                   [_iid, message](local_history& _history)
-                                   {
-                                       *message = _history.get_not_sent_message_by_iid(_iid);
-                                       return *message ? 0 : -1;
-                                   },
-                                   "face::get_not_sent_message_by_iid"),
-                               message);
+        return deliver_pending_message(post(
+                                           [_iid, message](local_history& _history)
+                                           {
+                                               *message = _history.get_not_sent_message_by_iid(_iid);
+                                               return *message ? 0 : -1;
+                                           },
+                                           "face::get_not_sent_message_by_iid"),
+                                       message);
     }
 
     std::shared_ptr<not_sent_messages_handler> face::get_pending_message_by_aimid(const std::string& _contact)
     {
         auto message = std::make_shared<not_sent_message_sptr>();
-        return deliver_message(post(
-                                   [_contact, message](local_history& _history)
-                                   {
-                                       *message = _history.get_pending_message_by_aimid(_contact);
-                                       return *message ? 0 : -1;
-                                   },
-                                   "face::get_pending_message_by_aimid"),
-                               message);
+        return deliver_pending_message(post(
+                                           [_contact, message](local_history& _history)
+                                           {
+                                               *message = _history.get_pending_message_by_aimid(_contact);
+                                               return *message ? 0 : -1;
+                                           },
+                                           "face::get_pending_message_by_aimid"),
+                                       message);
     }
 
     std::shared_ptr<request_buddies_handler> face::get_not_sent_messages(const std::string& _contact, bool _is_scheduled, bool _debug)

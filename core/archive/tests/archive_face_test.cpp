@@ -26,14 +26,14 @@ namespace
 
     using event_list = std::vector<std::pair<int32_t, std::string>>;
 
-    std::shared_ptr<not_sent_message> tracked(const std::string& _contact, const std::string& _iid)
+    std::shared_ptr<not_sent_message> tracked_message(const std::string& _contact, const std::string& _iid)
     {
         auto m = std::make_shared<not_sent_message>(std::nullopt, _contact, "hi", core::data::format(), 2, 1000, _iid);
         m->set_track_stat_time(true);
         return m;
     }
 
-    core::archive::history_block confirmed(const std::string& _iid, int64_t _id)
+    core::archive::history_block confirmed_block(const std::string& _iid, int64_t _id)
     {
         auto m = history_message::make_updated(_id, _iid);
         m->set_updated(false);
@@ -122,16 +122,16 @@ TEST(message_statistics_test, confirmations_send_the_created_to_sent_and_deliver
     {
         SCOPED_TRACE(std::string(r.contact) + " " + std::to_string(r.id));
         const auto iid = "m" + std::to_string(++n);
-        auto m = tracked(r.contact, iid);
+        auto m = tracked_message(r.contact, iid);
         m->set_track_stat_time(r.track);
         ASSERT_TRUE(history.insert_not_sent_message(r.contact, m));
-        history.remove_messages_from_not_sent(r.contact, false, confirmed(iid, r.id), m->get_create_time() + 51ms);
+        history.remove_messages_from_not_sent(r.contact, false, confirmed_block(iid, r.id), m->get_create_time() + 51ms);
         EXPECT_EQ(capture.take(), r.events);
         EXPECT_EQ(history.get_delivery_wait_list().size(), r.waiting);
     }
 
     // a message-state confirmation of a message already waiting adds no second record
-    auto again = tracked("bob@x", "again");
+    auto again = tracked_message("bob@x", "again");
     history.insert_not_sent_message("bob@x", again);
     EXPECT_TRUE(history.update_pending_messages_by_imstate("again", 120, again->get_create_time() + 1001ms));
     EXPECT_EQ(capture.take(), (event_list{{40000, "1000+"}}));
@@ -167,7 +167,7 @@ TEST_F(archive_face_test, free_dialog_drops_only_the_history_of_a_data_file_over
             [&]
             {
                 archive = std::make_shared<face>(root());
-                archive->insert_not_sent_message(contact, tracked(contact, "kept"));
+                archive->insert_not_sent_message(contact, tracked_message(contact, "kept"));
                 archive->free_dialog(contact)->on_result = [&freed](int32_t _r) { freed.set_value(_r); };
                 archive->has_not_sent_messages(contact, false)->on_result = [&pending](bool _has) { pending.set_value(_has); };
             });
@@ -192,7 +192,7 @@ TEST_F(archive_face_test, completions_come_in_posting_order_and_survive_the_faca
             auto archive = std::make_shared<face>(root());
             archive->get_memory_usage()->on_result = [&order](int64_t _index, int64_t _gallery)
             { order.push_back("memory " + std::to_string(_index) + " " + std::to_string(_gallery)); };
-            archive->insert_not_sent_message("bob@x", tracked("bob@x", "r1"))->on_result = [&order](int32_t _r)
+            archive->insert_not_sent_message("bob@x", tracked_message("bob@x", "r1"))->on_result = [&order](int32_t _r)
             { order.push_back("insert " + std::to_string(_r)); };
             archive->get_pending_contacts()->on_result = [&order](const std::vector<std::string>& _c)
             { order.push_back("contacts " + std::to_string(_c.size())); };
@@ -216,7 +216,8 @@ TEST_F(archive_face_test, completions_come_in_posting_order_and_survive_the_faca
         {
             auto archive = std::make_shared<face>(root());
             archive->drop_history("amy@x")->on_result = [&order](int32_t) { order.push_back("drop"); };
-            archive->insert_not_sent_message("amy@x", tracked("amy@x", "r2"))->on_result = [&order](int32_t) { order.push_back("insert"); };
+            archive->insert_not_sent_message("amy@x", tracked_message("amy@x", "r2"))->on_result = [&order](int32_t)
+            { order.push_back("insert"); };
             archive->get_not_sent_message_by_iid("r2")->on_result = [&order](core::archive::not_sent_message_sptr _m)
             { order.push_back(_m ? "found" : "missing"); };
             archive->sync_with_history()->on_result = [&order](int32_t) { order.push_back("sync"); };
@@ -227,7 +228,7 @@ TEST_F(archive_face_test, completions_come_in_posting_order_and_survive_the_faca
 
 TEST_F(archive_face_test, pending_work_survives_a_restart_and_is_handed_out_as_copies)
 {
-    auto original = tracked("bob@x", "r1");
+    auto original = tracked_message("bob@x", "r1");
     on_core_thread(
         [&]
         {

@@ -22,7 +22,7 @@ namespace
     using core::archive::not_sent_message;
     using core::archive::pending_operations;
 
-    std::string le32(uint32_t _value)
+    std::string pending_le32(uint32_t _value)
     {
         std::string out(4, '\0');
         for (int i = 0; i < 4; ++i)
@@ -30,7 +30,7 @@ namespace
         return out;
     }
 
-    std::string le64(int64_t _value)
+    std::string pending_le64(int64_t _value)
     {
         std::string out(8, '\0');
         for (int i = 0; i < 8; ++i)
@@ -39,25 +39,25 @@ namespace
     }
 
     // One TLV record: type, length, value.
-    std::string rec(uint32_t _type, const std::string& _value)
+    std::string pending_record(uint32_t _type, const std::string& _value)
     {
-        return le32(_type) + le32(uint32_t(_value.size())) + _value;
+        return pending_le32(_type) + pending_le32(uint32_t(_value.size())) + _value;
     }
 
-    std::shared_ptr<not_sent_message> text(const std::string& _contact, const std::string& _iid, const std::string& _text = "hi")
+    std::shared_ptr<not_sent_message> pending_text(const std::string& _contact, const std::string& _iid, const std::string& _text = "hi")
     {
         auto m = std::make_shared<not_sent_message>(std::nullopt, _contact, _text, core::data::format(), 2, 1000, _iid);
         return m;
     }
 
-    std::shared_ptr<history_message> confirmed(const std::string& _iid, int64_t _id)
+    std::shared_ptr<history_message> pending_confirmation(const std::string& _iid, int64_t _id)
     {
         auto m = history_message::make_updated(_id, _iid);
         m->set_updated(false);
         return m;
     }
 
-    std::vector<std::string> iids(const history_block& _messages)
+    std::vector<std::string> pending_iids(const history_block& _messages)
     {
         std::vector<std::string> out;
         for (const auto& m : _messages)
@@ -76,15 +76,15 @@ namespace
         {
             history_block out;
             _store.get_messages(_contact, _scheduled, out);
-            return iids(out);
+            return pending_iids(out);
         }
     };
 } // namespace
 
 TEST_F(pending_operations_test, the_messages_file_holds_one_block_with_the_records_in_their_order)
 {
-    auto plain = text("bob@x", "r1");
-    auto full = text("bob@x", "r2");
+    auto plain = pending_text("bob@x", "r1");
+    auto full = pending_text("bob@x", "r2");
     full->set_internal_id_override("o2");
     full->set_deleted(true);
     full->set_delete_operation(delete_message::operation_for_me);
@@ -102,12 +102,14 @@ TEST_F(pending_operations_test, the_messages_file_holds_one_block_with_the_recor
         _m.get_message()->serialize(out);
         return std::string(out.read_available());
     };
-    const std::string first = rec(1, "bob@x") + rec(3, std::string(1, '\0')) + rec(4, std::string(1, '\0')) + rec(6, std::string(1, '\0')) +
-                              rec(7, le32(4)) + rec(2, message_bytes(*plain));
-    const std::string second = rec(1, "bob@x") + rec(3, std::string(1, '\1')) + rec(4, std::string(1, '\0')) + rec(5, "o2") +
-                               rec(6, std::string(1, '\1')) + rec(7, le32(3)) + rec(8, le64(0x0102030405060708)) +
-                               rec(2, message_bytes(*full));
-    EXPECT_EQ(storage_testing::read_file(messages()), storage_testing::framed(rec(0, first) + rec(0, second)));
+    const std::string first = pending_record(1, "bob@x") + pending_record(3, std::string(1, '\0')) +
+                              pending_record(4, std::string(1, '\0')) + pending_record(6, std::string(1, '\0')) +
+                              pending_record(7, pending_le32(4)) + pending_record(2, message_bytes(*plain));
+    const std::string second = pending_record(1, "bob@x") + pending_record(3, std::string(1, '\1')) +
+                               pending_record(4, std::string(1, '\0')) + pending_record(5, "o2") + pending_record(6, std::string(1, '\1')) +
+                               pending_record(7, pending_le32(3)) + pending_record(8, pending_le64(0x0102030405060708)) +
+                               pending_record(2, message_bytes(*full));
+    EXPECT_EQ(storage_testing::read_file(messages()), storage_testing::framed(pending_record(0, first) + pending_record(0, second)));
 
     // and it reads back as it was
     auto reloaded = open();
@@ -129,14 +131,17 @@ TEST_F(pending_operations_test, the_deletes_file_holds_its_records_and_drops_unk
         store->insert_pending_delete_message("bob@x", delete_message("bob@x", 7, "i7", 4));
         store->insert_pending_delete_message("bob@x", delete_message("bob@x", 9, "", 2));
     }
-    const std::string expected = rec(0, rec(1, "bob@x") + rec(2, le64(7)) + rec(3, "i7") + rec(4, le32(4))) +
-                                 rec(0, rec(1, "bob@x") + rec(2, le64(9)) + rec(4, le32(2)));
+    const std::string expected =
+        pending_record(0, pending_record(1, "bob@x") + pending_record(2, pending_le64(7)) + pending_record(3, "i7") +
+                              pending_record(4, pending_le32(4))) +
+        pending_record(0, pending_record(1, "bob@x") + pending_record(2, pending_le64(9)) + pending_record(4, pending_le32(2)));
     EXPECT_EQ(storage_testing::read_file(deletes()), storage_testing::framed(expected));
 
     // a record without an internal id loads with an empty one; operations outside 1..4 are dropped
     std::string records;
     for (const int32_t op : {0, 1, 4, 5})
-        records += rec(0, rec(1, "amy@x") + rec(2, le64(100 + op)) + rec(4, le32(uint32_t(op))));
+        records += pending_record(0, pending_record(1, "amy@x") + pending_record(2, pending_le64(100 + op)) +
+                                         pending_record(4, pending_le32(uint32_t(op))));
     storage_testing::write_file(deletes(), storage_testing::framed(records));
     auto store = open();
     std::string contact;
@@ -164,7 +169,7 @@ TEST_F(pending_operations_test, a_file_still_uploading_waits_while_later_message
     auto store = open();
     store->insert_message("bob@x", upload);
     EXPECT_FALSE(store->get_first_ready_to_send_by_aimid("bob@x"));
-    store->insert_message("bob@x", text("bob@x", "t1"));
+    store->insert_message("bob@x", pending_text("bob@x", "t1"));
     EXPECT_EQ(store->get_first_ready_to_send_by_aimid("bob@x")->get_internal_id(), "t1");
 
     std::list<core::archive::not_sent_message_sptr> uploads;
@@ -182,7 +187,7 @@ TEST_F(pending_operations_test, a_file_still_uploading_waits_while_later_message
     EXPECT_TRUE(uploads.empty());
 
     // a message held back as a duplicate is not handed out until the failure clears it
-    auto held = text("amy@x", "d1");
+    auto held = pending_text("amy@x", "d1");
     held->set_duplicated(true);
     store->insert_message("amy@x", held);
     EXPECT_FALSE(store->get_first_ready_to_send_by_aimid("amy@x"));
@@ -196,10 +201,10 @@ TEST_F(pending_operations_test, an_edit_keeps_the_upload_state_of_the_message_it
     storage_testing::write_file(file, "doc");
     auto store = open();
     store->insert_message("bob@x", std::make_shared<not_sent_message>("bob@x", "f1", file));
-    EXPECT_FALSE(store->update_if_exist("amy@x", text("amy@x", "f1")));
-    EXPECT_FALSE(store->update_if_exist("bob@x", text("bob@x", "nope")));
+    EXPECT_FALSE(store->update_if_exist("amy@x", pending_text("amy@x", "f1")));
+    EXPECT_FALSE(store->update_if_exist("bob@x", pending_text("bob@x", "nope")));
 
-    auto edit = text("bob@x", "f1", "caption");
+    auto edit = pending_text("bob@x", "f1", "caption");
     ASSERT_TRUE(store->update_if_exist("bob@x", edit));
     const auto stored = store->get_message_by_iid("f1");
     EXPECT_EQ(stored->get_message()->get_text(), "caption");
@@ -220,7 +225,7 @@ TEST_F(pending_operations_test, a_message_deleted_before_its_confirmation_become
         fs::remove(deletes());
         {
             auto store = open();
-            store->insert_message("bob@x", text("bob@x", "r1"));
+            store->insert_message("bob@x", pending_text("bob@x", "r1"));
             // no service id yet: only the pending message is marked
             store->insert_pending_delete_message("bob@x", delete_message("bob@x", -1, "r1", 4));
             std::string contact;
@@ -233,7 +238,7 @@ TEST_F(pending_operations_test, a_message_deleted_before_its_confirmation_become
             if (r.by_imstate)
                 EXPECT_TRUE(store->update_message_by_imstate("r1", 55));
             else
-                EXPECT_EQ(store->remove("bob@x", false, {confirmed("r1", 55)}).size(), 1u);
+                EXPECT_EQ(store->remove("bob@x", false, {pending_confirmation("r1", 55)}).size(), 1u);
         }
         auto store = open();
         EXPECT_FALSE(store->get_message_by_iid("r1"));
@@ -251,13 +256,13 @@ TEST_F(pending_operations_test, a_message_deleted_before_its_confirmation_become
 TEST_F(pending_operations_test, confirmations_remove_messages_and_keep_unsent_edits)
 {
     auto store = open();
-    auto edit = text("bob@x", "e1");
+    auto edit = pending_text("bob@x", "e1");
     edit->set_updated(true);
     edit->set_track_stat_time(true);
     store->insert_message("bob@x", edit);
-    store->insert_message("bob@x", text("bob@x", "m1"));
+    store->insert_message("bob@x", pending_text("bob@x", "m1"));
 
-    const auto stats = store->remove("bob@x", false, {confirmed("e1", 70), confirmed("m1", 71)});
+    const auto stats = store->remove("bob@x", false, {pending_confirmation("e1", 70), pending_confirmation("m1", 71)});
     ASSERT_EQ(stats.size(), 2u);
     EXPECT_TRUE(stats[0].track_stat_time);
     EXPECT_EQ(stats[0].message_id, 70);
@@ -272,15 +277,15 @@ TEST_F(pending_operations_test, confirmations_remove_messages_and_keep_unsent_ed
     EXPECT_EQ(contact_iids(*store, "bob@x"), std::vector<std::string>{"e1"});
 
     // a forced confirmation, found by the new request id, removes it; the chat goes with it
-    EXPECT_EQ(store->remove("bob@x", true, {confirmed(kept->get_internal_id(), 70)}).size(), 1u);
+    EXPECT_EQ(store->remove("bob@x", true, {pending_confirmation(kept->get_internal_id(), 70)}).size(), 1u);
     EXPECT_TRUE(store->get_pending_contacts().empty());
-    EXPECT_TRUE(store->remove("bob@x", true, {confirmed("e1", 70)}).empty());
+    EXPECT_TRUE(store->remove("bob@x", true, {pending_confirmation("e1", 70)}).empty());
 }
 
 TEST_F(pending_operations_test, message_state_updates_need_a_service_id_and_skip_scheduled_messages)
 {
     auto store = open();
-    store->insert_message("bob@x", text("bob@x", "m1"));
+    store->insert_message("bob@x", pending_text("bob@x", "m1"));
     auto scheduled = std::make_shared<not_sent_message>(core::archive::scheduled_meta{5000, -1, false, false}, "bob@x", "later",
                                                         core::data::format(), 2, 1000, "s1");
     store->insert_message("bob@x", scheduled);
@@ -306,8 +311,8 @@ TEST_F(pending_operations_test, a_large_store_is_split_into_blocks_and_one_overs
     {
         auto store = open();
         for (const char* iid : {"a", "b", "c", "d"})
-            ASSERT_TRUE(store->insert_message("bob@x", text("bob@x", iid, big)));
-        EXPECT_FALSE(store->insert_message("bob@x", text("bob@x", "huge", std::string(1100 * 1024, 'y'))));
+            ASSERT_TRUE(store->insert_message("bob@x", pending_text("bob@x", iid, big)));
+        EXPECT_FALSE(store->insert_message("bob@x", pending_text("bob@x", "huge", std::string(1100 * 1024, 'y'))));
         EXPECT_FALSE(store->get_message_by_iid("huge"));
     }
     core::archive::storage file(messages());
@@ -324,7 +329,7 @@ TEST_F(pending_operations_test, a_large_store_is_split_into_blocks_and_one_overs
 
 TEST_F(pending_operations_test, an_unreadable_store_is_moved_aside_and_never_overwritten)
 {
-    const std::string damaged = storage_testing::framed(rec(0, "x")).substr(0, 10);
+    const std::string damaged = storage_testing::framed(pending_record(0, "x")).substr(0, 10);
     storage_testing::write_file(messages(), damaged);
     {
         storage_testing::dispatcher_scope encrypted(true);
@@ -339,7 +344,7 @@ TEST_F(pending_operations_test, an_unreadable_store_is_moved_aside_and_never_ove
     std::string contact;
     std::vector<delete_message> queued;
     EXPECT_FALSE(store->get_pending_delete_messages(contact, queued));
-    store->insert_message("bob@x", text("bob@x", "new"));
+    store->insert_message("bob@x", pending_text("bob@x", "new"));
     store->insert_pending_delete_message("bob@x", delete_message("bob@x", 6, "i6", 3));
 
     EXPECT_EQ(storage_testing::read_file(path("pending.db.bad")), damaged);
@@ -357,7 +362,7 @@ TEST_F(pending_operations_test, messages_are_built_from_a_send_request_or_a_file
     EXPECT_EQ(sticker->get_message()->get_text(), "");
     EXPECT_TRUE(sticker->get_message()->get_chat_data()) << "a group chat message gets a chat part";
     EXPECT_TRUE(sticker->get_message()->is_outgoing());
-    const auto other = text("bob@x", "");
+    const auto other = pending_text("bob@x", "");
     EXPECT_FALSE(other->get_message()->get_chat_data());
     EXPECT_FALSE(sticker->get_internal_id().empty());
     EXPECT_NE(sticker->get_internal_id(), other->get_internal_id());
