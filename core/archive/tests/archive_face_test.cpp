@@ -263,7 +263,9 @@ TEST_F(archive_face_test, pending_work_survives_a_restart_and_is_handed_out_as_c
     ASSERT_TRUE(handed);
     EXPECT_NE(handed, original);
     EXPECT_EQ(handed->get_internal_id(), "r1");
-    const auto [contact, records] = deletions.get_future().get();
+    const auto queued = deletions.get_future().get();
+    const auto& contact = queued.first;
+    const auto& records = queued.second;
     EXPECT_EQ(contact, "bob@x");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].contact, "bob@x") << "a record is filed under the chat it was queued for";
