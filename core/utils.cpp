@@ -26,6 +26,7 @@
 #include "core/coll_helper.h"
 #include "core/features.h"
 #include "core/tools/system.h"
+#include "core/tools/ticks.h"
 #include "platform/thread_name.h"
 
 namespace fs = std::filesystem;
@@ -155,6 +156,12 @@ namespace core::utils
     std::string generate_uuid()
     {
         return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    }
+
+    std::string generate_internal_id()
+    {
+        static std::atomic<int64_t> counter{tools::ticks_since_epoch().count()};
+        return generate_uuid() + '-' + std::to_string(counter++);
     }
 
     QString get_app_ini_path()

@@ -26,6 +26,9 @@ namespace core::utils
 
     // A new random UUID in its text form, without braces.
     std::string generate_uuid();
+    // The internal id of an outgoing message: a new UUID, "-" and a process-wide counter that
+    // starts at the time of its first use, so that ids of two runs do not meet.
+    std::string generate_internal_id();
 
     // Files and folders inside the product data folder.
     QString get_app_ini_path();

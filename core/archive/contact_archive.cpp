@@ -476,6 +476,16 @@ namespace core::archive
         return index_->memory_usage() + int64_t(gallery_->get_memory_usage());
     }
 
+    int64_t contact_archive::get_index_memory_usage() const
+    {
+        return index_->memory_usage();
+    }
+
+    int64_t contact_archive::get_gallery_memory_usage() const
+    {
+        return int64_t(gallery_->get_memory_usage());
+    }
+
     std::optional<std::string> contact_archive::get_locale()
     {
         headers_list newest;

@@ -95,6 +95,9 @@ namespace core::archive
         void free_dialog();
         bool is_data_file_too_big() const;
         int64_t get_memory_usage() const;
+        // The two halves of the estimate: the loaded message index and the gallery cache.
+        int64_t get_index_memory_usage() const;
+        int64_t get_gallery_memory_usage() const;
         std::optional<std::string> get_locale();
         std::string get_load_metrics() const;
         int64_t last_id() const;

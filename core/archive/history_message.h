@@ -324,6 +324,7 @@ namespace core::archive
         }
 
         const std::string& get_internal_id() const { return internal_id_; }
+        void set_internal_id(std::string _id) { internal_id_ = std::move(_id); }
         const std::string& get_sender_friendly() const { return sender_friendly_; }
         void set_sender_friendly(std::string _name) { sender_friendly_ = std::move(_name); }
 
@@ -353,6 +354,7 @@ namespace core::archive
         void set_description_format(const core::data::format& _format) { description_format_ = _format; }
 
         const std::vector<quote>& get_quotes() const { return quotes_; }
+        void set_quotes(std::vector<quote> _quotes) { quotes_ = std::move(_quotes); }
         const std::map<std::string, std::string>& get_mentions() const { return mentions_; }
         void set_mentions(std::map<std::string, std::string> _mentions) { mentions_ = std::move(_mentions); }
 
@@ -360,8 +362,10 @@ namespace core::archive
         void set_snippets(std::vector<url_snippet> _snippets) { snippets_ = std::move(_snippets); }
 
         const std::string& get_description() const { return description_; }
+        void set_description(std::string _text) { description_ = std::move(_text); }
         const std::optional<core::data::format>& get_description_format() const { return description_format_; }
         const std::string& get_url() const { return url_; }
+        void set_url(std::string _url) { url_ = std::move(_url); }
         const std::optional<shared_contact>& get_shared_contact() const { return shared_contact_; }
         const std::optional<geo>& get_geo() const { return geo_; }
         void set_shared_contact(shared_contact _contact) { shared_contact_ = std::move(_contact); }

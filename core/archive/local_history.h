@@ -1,13 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "delete_message.h"
 #include "dlg_state.h"
 #include "draft.h"
 #include "history_message.h"
@@ -24,25 +30,65 @@ namespace core
 
 namespace core::archive
 {
-    // The archive service of one account: the chats' dialog states and the pending store. Only
-    // the facade's thread touches it.
+    class contact_archive;
+
+    // 1 when an operation loaded the chat's files from disk, 0 when they were in memory.
+    using first_load = int32_t;
+
+    // The archive service of one account: the registry of chat archives, the pending stores and
+    // the sent messages waiting for their delivery. The facade's thread runs every operation.
     class local_history : public std::enable_shared_from_this<local_history>
     {
     public:
+        // Reads the three pending stores at once, on the calling thread.
         explicit local_history(std::filesystem::path _archive_path);
         virtual ~local_history();
 
         const std::filesystem::path& get_archive_path() const { return archive_path_; }
 
+        // The chat's archive, registered on first use under the id as given; never empty.
+        std::shared_ptr<contact_archive> get_contact_archive(const std::string& _contact);
+        // The newest stored id of the chat, -1 when none; any thread.
+        int64_t get_last_message_id(const std::string& _contact);
+        // Held by every facade task while it runs, and by readers on other threads.
+        std::mutex& get_mutex() { return mutex_; }
+
+        // 1 when the chat's data file was too large and its history was cleared, else 0 after
+        // releasing its memory. Pending messages and deletions always stay.
+        int32_t free_dialog(const std::string& _contact);
+        // Index and gallery estimates over every registered chat.
+        std::pair<int64_t, int64_t> get_memory_usage() const;
+        // Clears the chat's history, its pending messages and deletions.
+        void drop_history(const std::string& _contact);
+
         // A default state for a chat never stored.
         dlg_state get_dlg_state(const std::string& _contact) const;
         void set_dlg_state(const std::string& _contact, const dlg_state& _state, dlg_state& _stored, dlg_state_changes& _changes);
 
-        void insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message);
-        // Drops the contact's pending messages that carry the request ids of _messages.
-        void remove_messages_from_not_sent(const std::string& _contact, bool _force, const history_block& _messages);
+        // Pending messages and deletions; what comes back to the caller are copies.
+        bool insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message);
+        bool update_if_exist_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message);
+        // Confirmed messages leave the store; the created-to-sent statistic is taken for them, and
+        // the ones not yet delivered wait for the created-to-delivered one.
+        void remove_messages_from_not_sent(const std::string& _contact, bool _force, const history_block& _messages,
+                                           std::chrono::steady_clock::time_point _now);
+        not_sent_message_sptr update_pending_messages_by_imstate(const std::string& _iid, int64_t _message_id,
+                                                                 std::chrono::steady_clock::time_point _now);
+        void failed_pending_message(const std::string& _iid);
+        void update_message_post_time(const std::string& _iid, int64_t _time);
+        not_sent_message_sptr get_not_sent_message_by_iid(const std::string& _iid) const;
+        not_sent_message_sptr get_pending_message_by_aimid(const std::string& _contact) const;
+        void get_not_sent_messages(const std::string& _contact, bool _is_scheduled, history_block& _out) const;
+        bool has_not_sent_messages(const std::string& _contact, bool _is_scheduled) const;
         // Every pending message, all chats in id order, whose file is still to be uploaded.
         void get_pending_file_sharing(std::list<not_sent_message_sptr>& _out) const;
+        std::vector<std::string> get_pending_contacts() const;
+        int32_t insert_pending_delete_message(const std::string& _contact, const delete_message& _message);
+        int32_t remove_pending_delete_message(const std::string& _contact, const delete_message& _message);
+        bool get_pending_delete_messages(std::string& _contact, std::vector<delete_message>& _out) const;
+
+        // Sent messages whose delivery the chat's state does not show yet.
+        const std::vector<message_stat_time>& get_delivery_wait_list() const { return delivery_wait_list_; }
 
         // A record replaces the stored one of the same message.
         void insert_reactions(const std::string& _contact, const reactions_vector& _reactions);
@@ -61,20 +107,43 @@ namespace core::archive
         void remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
 
     private:
-        std::filesystem::path archive_path_;
-        std::map<std::string, dlg_state> dlg_states_;
-        std::map<std::string, std::vector<not_sent_message_sptr>> not_sent_;
+        void add_to_delivery_wait_list(const message_stat_time& _record);
+        // Drops the records no longer tracked and those older than an hour.
+        void prune_delivery_wait_list();
+
         // The chat's folder in the archive.
         std::filesystem::path chat_folder(const std::string& _contact) const;
         reactions_storage& get_reactions_storage(const std::string& _contact);
         std::map<std::string, std::unique_ptr<reactions_storage>> reactions_;
 
         draft_storage& get_draft_storage(const std::string& _contact);
-        std::map<std::string, std::unique_ptr<draft_storage>> drafts_;
-        pending_draft_contacts& get_pending_drafts();
-        // Read on first use, on the facade's thread.
+
+        std::mutex mutex_;
+        std::unordered_map<std::string, std::shared_ptr<contact_archive>> archives_;
+        std::filesystem::path archive_path_;
+        std::unique_ptr<pending_operations> pending_operations_;
         std::unique_ptr<pending_draft_contacts> pending_drafts_;
+        std::vector<message_stat_time> delivery_wait_list_;
+
+        std::map<std::string, dlg_state> dlg_states_;
+        std::map<std::string, std::unique_ptr<draft_storage>> drafts_;
     };
+
+    // The delivery-time statistics of sent messages.
+    namespace message_statistics
+    {
+        inline constexpr int32_t created_to_sent_event = 40000;
+        inline constexpr int32_t created_to_delivered_event = 40001;
+
+        // The "time" value: milliseconds rounded up to a multiple of 50, "1000+" above a second.
+        std::string time_value(int64_t _ms);
+        // Records the core event (and the metric) for one message; nothing for a negative duration.
+        void send(int32_t _event, int64_t _ms);
+
+        using sink_function = std::function<void(int32_t _event, std::vector<std::pair<std::string, std::string>> _props)>;
+        // Tests: where the events go instead of the core; empty restores the core.
+        void set_sink_for_testing(sink_function _sink);
+    } // namespace message_statistics
 
     struct request_dlg_state_handler
     {
@@ -91,24 +160,56 @@ namespace core::archive
         std::function<void(const std::list<not_sent_message_sptr>&)> on_result = [](const std::list<not_sent_message_sptr>&) {};
     };
 
+    struct not_sent_messages_handler
+    {
+        std::function<void(not_sent_message_sptr)> on_result = [](not_sent_message_sptr) {};
+    };
+
+    struct has_not_sent_handler
+    {
+        std::function<void(bool)> on_result = [](bool) {};
+    };
+
+    struct insert_pending_delete_message_handler
+    {
+        std::function<void(int64_t, std::string_view)> on_result;
+    };
+
+    struct pending_contacts_handler
+    {
+        std::function<void(const std::vector<std::string>&)> on_result;
+    };
+
+    struct request_buddies_handler
+    {
+        std::function<void(std::shared_ptr<history_block>, first_load, std::shared_ptr<std::vector<std::pair<int64_t, int32_t>>>)>
+            on_result = [](std::shared_ptr<history_block>, first_load, std::shared_ptr<std::vector<std::pair<int64_t, int32_t>>>) {};
+    };
+
+    struct memory_usage
+    {
+        std::function<void(int64_t, int64_t)> on_result = [](int64_t, int64_t) {};
+    };
+
     struct reactions_handler
     {
         std::function<void(const reactions_vector& _found, const std::vector<int64_t>& _missing)> on_result =
             [](const reactions_vector&, const std::vector<int64_t>&) {};
     };
 
-    struct request_draft_handler
+    struct get_draft_handler
     {
-        std::function<void(const draft&)> on_result = [](const draft&) {};
+        std::function<void(draft)> on_result;
     };
 
-    struct request_pending_draft_contact_handler
+    struct get_pending_draft_contact_handler
     {
-        std::function<void(const std::string&)> on_result = [](const std::string&) {};
+        std::function<void(const std::string&)> on_result;
     };
 
-    // The session's door to the archive: every operation runs on the facade's own thread and
-    // answers on the core thread through the handler it returns. Call it on the core thread only.
+    // The session's door to the archive: every operation runs as a "face::" task on the facade's
+    // own thread and answers on the core thread, in posting order, through the handler it
+    // returns. Call it on the core thread only.
     class face : public std::enable_shared_from_this<face>
     {
     public:
@@ -118,20 +219,50 @@ namespace core::archive
         std::shared_ptr<request_dlg_state_handler> get_dlg_state(const std::string& _contact, bool _debug = false);
         std::shared_ptr<set_dlg_state_handler> set_dlg_state(const std::string& _contact, const dlg_state& _state);
 
+        // The executer's own handlers: 1 when the history was dropped as too large, 0 when freed.
+        std::shared_ptr<async_task_handlers> free_dialog(const std::string& _contact);
+        std::shared_ptr<memory_usage> get_memory_usage();
+        // Not delivered once the facade is gone.
+        std::shared_ptr<async_task_handlers> drop_history(const std::string& _contact);
+        // Answers at once, on the calling thread.
+        int64_t get_last_message_id(const std::string& _contact);
+
         std::shared_ptr<async_task_handlers> insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message);
+        std::shared_ptr<async_task_handlers> update_if_exist_not_sent_message(const std::string& _contact,
+                                                                              const not_sent_message_sptr& _message);
         std::shared_ptr<async_task_handlers> remove_messages_from_not_sent(const std::string& _contact, bool _force,
                                                                            const history_block& _messages);
         std::shared_ptr<async_task_handlers> remove_messages_from_not_sent(const std::string& _contact, bool _force,
                                                                            const history_message_sptr& _message);
+        std::shared_ptr<async_task_handlers> remove_messages_from_not_sent2(const std::string& _contact, bool _force,
+                                                                            const history_block& _messages,
+                                                                            const history_block& _more_messages);
+        std::shared_ptr<not_sent_messages_handler> update_pending_messages_by_imstate(const std::string& _iid, int64_t _message_id,
+                                                                                      int64_t _second_id);
+        // The request failed: the message may be sent again.
+        std::shared_ptr<async_task_handlers> failed_pending_message(const std::string& _iid);
+        std::shared_ptr<async_task_handlers> update_message_post_time(const std::string& _iid, int64_t _time);
+        std::shared_ptr<not_sent_messages_handler> get_not_sent_message_by_iid(const std::string& _iid);
+        // The first message of the chat that is ready to be sent.
+        std::shared_ptr<not_sent_messages_handler> get_pending_message_by_aimid(const std::string& _contact);
+        std::shared_ptr<request_buddies_handler> get_not_sent_messages(const std::string& _contact, bool _is_scheduled,
+                                                                       bool _debug = false);
+        std::shared_ptr<has_not_sent_handler> has_not_sent_messages(const std::string& _contact, bool _is_scheduled);
         std::shared_ptr<pending_messages_handler> get_pending_file_sharing();
+        std::shared_ptr<pending_contacts_handler> get_pending_contacts();
+        std::shared_ptr<insert_pending_delete_message_handler> insert_pending_delete_message(const std::string& _contact,
+                                                                                             const delete_message& _message);
+        void remove_pending_delete_message(const std::string& _contact, const delete_message& _message);
+        // _on_result(nothing pending, contact, records) on the core thread.
+        void get_pending_delete_message(std::function<void(bool, const std::string&, const std::vector<delete_message>&)> _on_result);
 
         std::shared_ptr<async_task_handlers> insert_reactions(const std::string& _contact, reactions_vector _reactions);
         std::shared_ptr<reactions_handler> get_reactions(const std::string& _contact, std::vector<int64_t> _ids);
-        std::shared_ptr<request_draft_handler> get_draft(const std::string& _contact);
+        std::shared_ptr<get_draft_handler> get_draft(const std::string& _contact);
         std::shared_ptr<async_task_handlers> set_draft(const std::string& _contact, const draft& _draft);
         std::shared_ptr<async_task_handlers> add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
         // Answers an empty id when no draft is pending.
-        std::shared_ptr<request_pending_draft_contact_handler> get_next_pending_draft_contact();
+        std::shared_ptr<get_pending_draft_contact_handler> get_next_pending_draft_contact();
         std::shared_ptr<async_task_handlers> remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
 
         // Completes after every operation posted before it.
@@ -142,8 +273,12 @@ namespace core::archive
         void wait_idle();
 
     private:
-        // Runs _work on the facade's thread; the handlers hear 0 on the core thread once it ran.
-        std::shared_ptr<async_task_handlers> run(std::function<void(local_history&)> _work, const char* _name);
+        // Posts _work under _name; the executer's handlers hear its result on the core thread.
+        std::shared_ptr<async_task_handlers> post(std::function<int32_t(local_history&)> _work, const char* _name);
+        // Runs _work; the handlers hear its result on the core thread.
+        std::shared_ptr<async_task_handlers> run(std::function<int32_t(local_history&)> _work, const char* _name);
+        // The same, but nothing is delivered once the facade is gone.
+        std::shared_ptr<async_task_handlers> run_guarded(std::function<int32_t(local_history&)> _work, const char* _name);
 
         std::shared_ptr<local_history> history_;
         std::shared_ptr<async_executer> thread_;

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
+#include <QtGlobal>
+
 #include "core/tools/binary_stream.h"
 #include "core/tools/tlv.h"
 #include "core/tools/tlvpack.h"
-#include "storage.h"
+#include "pending_store_file.h"
 
 namespace core::archive
 {
-    namespace
+    namespace pending_drafts_detail
     {
         constexpr uint32_t contact_tag = 1;
         constexpr uint32_t time_tag = 2;
-    } // namespace
+    } // namespace pending_drafts_detail
 
-    pending_draft_contacts::pending_draft_contacts(std::filesystem::path _file_path)
-        : file_path_(std::move(_file_path)), file_(std::make_unique<storage>(file_path_))
+    using namespace pending_drafts_detail;
+
+    pending_draft_contacts::pending_draft_contacts(std::filesystem::path _file_path) : file_path_(std::move(_file_path))
     {
         load();
     }
@@ -25,50 +28,44 @@ namespace core::archive
 
     void pending_draft_contacts::load()
     {
-        storage::remove_stale_temporaries(file_path_);
-        storage_options options;
-        options.must_exist = true;
-        if (!file_->open(options, encryption_mode::master_key_if_enabled, std::string(), true))
-            return;
-
-        tools::binary_stream block;
-        while (file_->read_data_block(-1, block))
-        {
-            tools::tlvpack pack;
-            // a damaged block ends the list; what came before it is kept
-            if (!pack.unserialize(block))
-                break;
-            block.reset();
-            const auto contact = pack.get_item(contact_tag);
-            const auto time = pack.get_item(time_tag);
-            if (!contact || !time)
-                continue;
-            auto id = contact->get_value_string();
-            const auto value = time->get_value<int64_t>(0);
-            if (value >= 0 && !id.empty())
-                loaded_.emplace_back(value, std::move(id));
-        }
+        // a file that cannot be read is moved aside, never overwritten by the next save; the
+        // entries read before a damaged block are kept
+        pending_store_file::read(file_path_,
+                                 [this](tools::binary_stream& _block)
+                                 {
+                                     tools::tlvpack pack;
+                                     if (!pack.unserialize(_block))
+                                         return false;
+                                     const auto contact = pack.get_item(contact_tag);
+                                     const auto time = pack.get_item(time_tag);
+                                     if (!contact || !time)
+                                         return true;
+                                     auto id = contact->get_value_string();
+                                     const auto value = time->get_value<int64_t>(0);
+                                     if (value >= 0 && !id.empty())
+                                         loaded_.emplace_back(value, std::move(id));
+                                     return true;
+                                 });
         std::sort(loaded_.begin(), loaded_.end(), [](const auto& _a, const auto& _b) { return _a > _b; });
-        file_->close();
     }
 
     void pending_draft_contacts::save()
     {
         // The file is replaced whole, so a save cut short leaves the previous list.
-        std::vector<tools::binary_stream> blocks;
+        std::vector<tools::tlvpack> blocks;
         blocks.reserve(loaded_.size() + added_.size());
         const auto add_block = [&blocks](const std::string& _contact, int64_t _time)
         {
-            tools::tlvpack pack;
+            auto& pack = blocks.emplace_back();
             pack.push_child(tools::tlv(contact_tag, _contact));
             pack.push_child(tools::tlv(time_tag, _time));
-            pack.serialize(blocks.emplace_back());
         };
         for (const auto& [time, contact] : loaded_)
             add_block(contact, time);
         for (const auto& [contact, time] : added_)
             add_block(contact, time);
-        storage::save_records_to_file(file_path_, blocks, encryption_mode::master_key_if_enabled, std::string());
+        if (!pending_store_file::write_blocks(file_path_, blocks))
+            qWarning("pending drafts not saved, kept in memory until the next save");
     }
 
     void pending_draft_contacts::add(const std::string& _contact, int64_t _time)

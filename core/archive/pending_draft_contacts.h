@@ -10,8 +10,6 @@
 
 namespace core::archive
 {
-    class storage;
-
     // The chats whose drafts still have to reach the service, each with its draft's local time,
     // kept in "pending.drafts.db" so the work survives a restart. Used by one thread at a time.
     class pending_draft_contacts
@@ -36,6 +34,5 @@ namespace core::archive
         std::vector<std::pair<int64_t, std::string>> loaded_;
         std::unordered_map<std::string, int64_t> added_;
         std::filesystem::path file_path_;
-        std::unique_ptr<storage> file_;
     };
 } // namespace core::archive

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +60,12 @@ namespace
 
         fs::file_time_type written() const { return fs::last_write_time(file()); }
 
+        static std::string read_bytes(const fs::path& _path)
+        {
+            std::ifstream in(_path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }
+
         testing_support::temp_data_dir dir_;
     };
 } // namespace
@@ -97,6 +105,17 @@ TEST_F(pending_draft_contacts_test, added_entries_wait_for_the_next_start)
         // a sent draft older than the latest edit leaves it pending
         store.remove("x", 9);
     }
+    // one block per entry: 1 the chat, 2 the time (8 bytes little-endian)
+    const auto block = [](const std::string& _contact, char _time)
+    {
+        const std::string content = std::string("\x01\0\0\0", 4) + char(_contact.size()) + std::string(3, '\0') + _contact +
+                                    std::string("\x02\0\0\0\x08\0\0\0", 8) + _time + std::string(7, '\0');
+        const std::string n = char(content.size()) + std::string(3, '\0');
+        return n + n + content + n + n;
+    };
+    const auto bytes = read_bytes(file());
+    EXPECT_TRUE(bytes == block("x", 10) + block("y", 20) || bytes == block("y", 20) + block("x", 10));
+
     pending_draft_contacts restarted(file());
     EXPECT_EQ(restarted.get_next(), "x");
     restarted.remove("x", 10);
@@ -110,10 +129,29 @@ TEST_F(pending_draft_contacts_test, added_entries_wait_for_the_next_start)
 TEST_F(pending_draft_contacts_test, a_damaged_block_keeps_the_entries_before_it)
 {
     write_file({{"b", 5}, {"a", 8}}, true);
+    const auto damaged = read_bytes(file());
     pending_draft_contacts store(file());
+    // the damaged file is kept aside, out of reach of the next save
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(read_bytes(fs::path(file()) += ".bad"), damaged);
     EXPECT_EQ(store.get_next(), "b");
     store.remove("b", 5);
     EXPECT_EQ(store.get_next(), "a");
     store.remove("a", 8);
     EXPECT_EQ(store.get_next(), "") << "nothing after the damaged block was read";
+    EXPECT_TRUE(fs::exists(file())) << "the saves write a new file";
+    EXPECT_EQ(read_bytes(fs::path(file()) += ".bad"), damaged);
+}
+
+TEST_F(pending_draft_contacts_test, a_file_that_does_not_decode_is_moved_aside)
+{
+    // an encrypted-looking file read while the archive is plain
+    {
+        std::ofstream out(file(), std::ios::binary);
+        out << std::string(4112, '\x5a');
+    }
+    pending_draft_contacts store(file());
+    EXPECT_EQ(store.get_next(), "");
+    store.add("x", 1);
+    EXPECT_EQ(read_bytes(fs::path(file()) += ".bad"), std::string(4112, '\x5a'));
 }

@@ -27,7 +27,7 @@ namespace
     }
 
     // Every (type, length) of the stream's top-level records, in order.
-    std::vector<std::pair<uint32_t, size_t>> records_of(core::tools::binary_stream _data)
+    std::vector<std::pair<uint32_t, size_t>> reaction_records_of(core::tools::binary_stream _data)
     {
         core::tools::tlvpack pack;
         EXPECT_TRUE(pack.unserialize(_data));
@@ -80,7 +80,7 @@ TEST(Reactions, ArchiveFormRoundTripsWithoutTheChat)
     data.reactions = {{"+1", 3}, {"ok", 0}};
     core::tools::binary_stream stream;
     data.serialize(stream);
-    EXPECT_EQ(records_of(stream), (std::vector<std::pair<uint32_t, size_t>>{{1, 8}, {2, 2}, {3, 26}, {3, 26}}));
+    EXPECT_EQ(reaction_records_of(stream), (std::vector<std::pair<uint32_t, size_t>>{{1, 8}, {2, 2}, {3, 26}, {3, 26}}));
 
     reactions_data back;
     ASSERT_TRUE(back.unserialize(stream));
@@ -94,7 +94,7 @@ TEST(Reactions, ArchiveFormRoundTripsWithoutTheChat)
     data.reactions.clear();
     core::tools::binary_stream bare;
     data.serialize(bare);
-    EXPECT_EQ(records_of(bare), (std::vector<std::pair<uint32_t, size_t>>{{1, 8}}));
+    EXPECT_EQ(reaction_records_of(bare), (std::vector<std::pair<uint32_t, size_t>>{{1, 8}}));
     reactions_data bare_back;
     ASSERT_TRUE(bare_back.unserialize(bare));
     EXPECT_TRUE(bare_back.my_reaction.empty());

@@ -110,7 +110,7 @@ namespace core_testing
         else if constexpr (std::is_same_v<V, core::tools::filesharing_id>)
             return quote_text(_v.file_id) + "+" + quote_text(_v.source_id);
         else if constexpr (std::is_same_v<V, core::archive::delete_message>)
-            return "{" + render(_v.id) + ", " + quote_text(_v.internal_id) + ", " + render(_v.for_all) + "}";
+            return "{" + render(_v.message_id) + ", " + quote_text(_v.internal_id) + ", " + render(_v.is_for_all()) + "}";
         else if constexpr (std::is_same_v<V, core::archive::gallery_entry_id>)
             return "{" + render(_v.msg_id) + ", " + render(_v.seq) + "}";
         else if constexpr (std::is_same_v<V, core::voip_peer_slot>)

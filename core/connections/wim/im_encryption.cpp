@@ -155,9 +155,12 @@ namespace core::wim
 
         bool is_pending_store(const fs::path& _name)
         {
+            const auto text = _name.native();
             for (const char* name : pending_stores)
             {
-                if (_name == name)
+                // a store the archive could not read is kept beside it as "<name>.bad"
+                const std::string bad = std::string(name) + ".bad";
+                if (text == name || text.compare(0, bad.size(), bad) == 0)
                     return true;
             }
             return false;

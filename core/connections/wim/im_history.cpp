@@ -44,7 +44,7 @@ namespace core::wim
         // for me, then for everybody; each group in queue order
         std::vector<int64_t> ids[2];
         for (const auto& message : _messages)
-            ids[message.for_all ? 1 : 0].push_back(message.id);
+            ids[message.is_for_all() ? 1 : 0].push_back(message.message_id);
 
         std::vector<std::shared_ptr<async_task_handlers>> handlers;
         for (const bool shared : {false, true})

@@ -571,6 +571,15 @@ TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_
     common::encryption::set_master_key("im caches switch key");
     on_core([] { core::g_core->recover_encryption_switch(false); });
 
+    // records as the pending store writes them: one outer record each, type 0
+    const auto pack = [](const std::string& _text)
+    {
+        std::string out(8, '\0');
+        out[4] = char(_text.size());
+        return out + _text;
+    };
+    const std::vector<std::string> unsent{pack("first unsent"), pack("second unsent")};
+
     auto session = make_im(41);
     const auto data = data_path(session);
     write_plain(data / "key/value.au", "authorisation");
@@ -580,7 +589,7 @@ TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_
     write_plain(data / "stickers/set", "sticker");
     write_plain(data / "archive/chat@chat.agent/_idx", "index");
     write_plain(data / "dialogs/cache2", "{}");
-    write_records(data / "archive/pending.db", {"first unsent", "second unsent"}, encryption_mode::none);
+    write_records(data / "archive/pending.db", unsent, encryption_mode::none);
     write_records(data / "archive/pending.drafts.db", {"draft"}, encryption_mode::none);
     // not a record file: left exactly as it is rather than emptied
     write_plain(data / "archive/pending.delete.db", "torn");
@@ -593,8 +602,7 @@ TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_
         });
     drain(session);
 
-    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::master_key),
-              (std::vector<std::string>{"first unsent", "second unsent"}));
+    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::master_key), unsent);
     EXPECT_EQ(read_records(data / "archive/pending.drafts.db", encryption_mode::master_key), (std::vector<std::string>{"draft"}));
     EXPECT_EQ(read_file(data / "archive/pending.delete.db"), "torn");
     EXPECT_EQ(read_whole(data / "favorites/cache2", encryption_mode::master_key), R"({"favorites":[]})");
@@ -619,8 +627,10 @@ TEST_F(im_caches_test, switching_the_encryption_rewrites_the_kept_stores_before_
             session->on_encryption_changed();
         });
     drain(session);
-    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::none),
-              (std::vector<std::string>{"first unsent", "second unsent"}));
+    EXPECT_EQ(read_records(data / "archive/pending.db", encryption_mode::none), unsent);
+    // the archive could not read the torn store: it was moved aside and survives the switch
+    EXPECT_FALSE(fs::exists(data / "archive/pending.delete.db"));
+    EXPECT_EQ(read_file(data / "archive/pending.delete.db.bad"), "torn");
     EXPECT_EQ(read_file(data / "favorites/cache2"), R"({"favorites":[]})");
     destroy(session);
     common::encryption::set_master_key({});
