@@ -1,0 +1,36 @@
+#include "get_poll.h"
+
+#include "aimsid_log_filter.h"
+#include "core/http_request.h"
+#include "core/tools/record_helpers.h"
+
+namespace core::wim
+{
+    get_poll::get_poll(wim_packet_params _params, const std::string& _poll_id) : kestrum_packet(std::move(_params)), poll_id_(_poll_id) {}
+
+    int32_t get_poll::init_request(const std::shared_ptr<http_request_simple>& _request)
+    {
+        rapidjson::Document doc(rapidjson::kObjectType);
+        auto& a = doc.GetAllocator();
+
+        rapidjson::Value params(rapidjson::kObjectType);
+        tools::records::add_string(params, "id", poll_id_, a);
+        params.AddMember("subscribe", true, a);
+        doc.AddMember("params", std::move(params), a);
+
+        setup_json_request(doc, a, _request, get_method(), false);
+        // the answer texts are the users' own words
+        if (get_params().full_log)
+            set_aimsid_log_filter(*_request);
+        else
+            set_aimsid_log_filter(*_request, {"aimsid", "text"});
+        return wpie_success;
+    }
+
+    int32_t get_poll::parse_results(const rapidjson::Value& _results)
+    {
+        result_.unserialize(_results);
+        result_.id = poll_id_;
+        return wpie_success;
+    }
+} // namespace core::wim
