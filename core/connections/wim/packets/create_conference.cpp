@@ -33,7 +33,7 @@ namespace core::wim
         {
             log_replace_functor filter;
             log_markers::add_json_value(filter, "aimsid", aimsid_range_evaluator());
-            log_markers::add_json_value(filter, "conferencePin");
+            filter.add_json_marker("conferencePin");
             _request.set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         }
     } // namespace conference_detail

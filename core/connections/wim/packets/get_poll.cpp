@@ -1,7 +1,9 @@
 #include "get_poll.h"
 
-#include "aimsid_log_filter.h"
+#include "core/connections/wim/log_markers.h"
 #include "core/http_request.h"
+#include "core/log_replace_functor.h"
+#include "core/tools/binary_stream.h"
 #include "core/tools/record_helpers.h"
 
 namespace core::wim
@@ -19,17 +21,26 @@ namespace core::wim
         doc.AddMember("params", std::move(params), a);
 
         setup_json_request(doc, a, _request, get_method(), false);
+        log_replace_functor filter;
+        log_markers::add_json_value(filter, "aimsid", aimsid_range_evaluator());
         // the answer texts are the users' own words
-        if (get_params().full_log)
-            set_aimsid_log_filter(*_request);
-        else
-            set_aimsid_log_filter(*_request, {"aimsid", "text"});
+        if (!get_params().full_log)
+            filter.add_json_marker("text");
+        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
         return wpie_success;
+    }
+
+    void read_poll_answer(const rapidjson::Value& _results, archive::poll_data& _poll)
+    {
+        _poll.unserialize(_results);
+        // the switches also come as 32-bit integers
+        tools::records::read_flag(_results, "closed", _poll.closed);
+        tools::records::read_flag(_results, "canStop", _poll.can_stop);
     }
 
     int32_t get_poll::parse_results(const rapidjson::Value& _results)
     {
-        result_.unserialize(_results);
+        read_poll_answer(_results, result_);
         result_.id = poll_id_;
         return wpie_success;
     }

@@ -25,4 +25,7 @@ namespace core::wim
         std::string poll_id_;
         archive::poll_data result_;
     };
+
+    // The poll of a "poll/get" or "poll/vote" answer.
+    void read_poll_answer(const rapidjson::Value& _results, archive::poll_data& _poll);
 } // namespace core::wim

@@ -3,6 +3,7 @@
 #include "aimsid_log_filter.h"
 #include "core/http_request.h"
 #include "core/tools/record_helpers.h"
+#include "get_poll.h"
 
 namespace core::wim
 {
@@ -28,7 +29,7 @@ namespace core::wim
 
     int32_t vote_in_poll::parse_results(const rapidjson::Value& _results)
     {
-        result_.unserialize(_results);
+        read_poll_answer(_results, result_);
         result_.id = poll_id_;
         result_.my_answer_id = answer_id_;
         return wpie_success;
