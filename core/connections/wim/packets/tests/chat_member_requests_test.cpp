@@ -17,7 +17,7 @@ namespace
     {
     };
 
-    constexpr const char* members_page = R"({"sn": "chat@x", "cursor": "c2",
+    constexpr const char* member_page_answer = R"({"sn": "chat@x", "cursor": "c2",
         "members": [{"sn": "u1", "role": "admin", "canRemoveTill": 1700000000, "userState": {"state": "absent"}},
                     {"role": "member"}, "not an object"],
         "persons": [{"sn": "u1@uin.vux", "friendly": "Una"}]})";
@@ -99,7 +99,7 @@ TEST_F(chat_member_requests_test, status_codes_map_alike_and_only_the_paged_list
 TEST_F(chat_member_requests_test, pages_are_read_with_members_persons_and_the_reset_flag)
 {
     auto first = std::make_shared<get_chat_members>(session_params(), "chat@x", "members", 20, "");
-    auto e = run(*first, QByteArray(R"({"status": {"code": 20002}, "results": )") + members_page + "}");
+    auto e = run(*first, QByteArray(R"({"status": {"code": 20002}, "results": )") + member_page_answer + "}");
     ASSERT_EQ(e.result, 0);
     EXPECT_TRUE(first->get_reset_pages());
     const auto& page = first->get_result();
@@ -120,7 +120,7 @@ TEST_F(chat_member_requests_test, pages_are_read_with_members_persons_and_the_re
     EXPECT_EQ(coll.get_value_as_array("members")->size(), 3);
 
     auto plain = std::make_shared<search_chat_members>(session_params(), "chat@x", "", "u", 20, "");
-    ASSERT_EQ(run(*plain, ok(members_page)).result, 0);
+    ASSERT_EQ(run(*plain, ok(member_page_answer)).result, 0);
     EXPECT_FALSE(plain->get_reset_pages());
 
     auto without_results = std::make_shared<get_chat_members>(session_params(), "chat@x", "members", 20, "");
@@ -129,7 +129,7 @@ TEST_F(chat_member_requests_test, pages_are_read_with_members_persons_and_the_re
     EXPECT_TRUE(without_results->get_result().get_members().empty());
 
     auto contacts = std::make_shared<get_chat_contacts>(session_params(), "chat@x", "", 20);
-    ASSERT_EQ(run(*contacts, ok(members_page)).result, 0);
+    ASSERT_EQ(run(*contacts, ok(member_page_answer)).result, 0);
     EXPECT_EQ(contacts->get_result().get_members(), std::vector<std::string>{"u1"}) << "elements without \"sn\" are skipped";
     EXPECT_EQ(contacts->get_result().get_cursor(), "c2");
     EXPECT_EQ(contacts->get_persons()->size(), 1u);

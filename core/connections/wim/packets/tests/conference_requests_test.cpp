@@ -14,7 +14,7 @@ namespace
     {
     };
 
-    conference_params sample_settings()
+    conference_params sample_conference_settings()
     {
         conference_params settings;
         settings.name = "Weekly";
@@ -28,7 +28,7 @@ namespace
 TEST_F(conference_requests_test, bodies_and_the_version_floor_of_the_second_form)
 {
     set_versions(71, 71);
-    const auto settings = sample_settings();
+    const auto settings = sample_conference_settings();
     struct case_t
     {
         const char* what;
@@ -78,7 +78,7 @@ TEST_F(conference_requests_test, answers_need_a_link_and_an_id)
     EXPECT_EQ(first_ok->get_conference_url(), "https://c/1");
     EXPECT_EQ(first_ok->get_expires_on(), 1700000000);
 
-    auto second = std::make_shared<v2::create_conference>(session_params(), sample_settings(), false);
+    auto second = std::make_shared<v2::create_conference>(session_params(), sample_conference_settings(), false);
     ASSERT_EQ(run(*second, ok(R"({"conferenceId": "id1", "conferenceUrl": "https://c/2", "expiresOn": 1.5e9, "conferencePin": "4321",
         "numericId": "77", "phoneNumber": "+100"})"))
                   .result,
@@ -86,7 +86,7 @@ TEST_F(conference_requests_test, answers_need_a_link_and_an_id)
     EXPECT_EQ(second->get_expires_on(), -1) << "a floating-point time is not taken";
     EXPECT_EQ(second->get_conference_pin(), "4321");
     EXPECT_EQ(second->get_phone_number(), "+100");
-    auto second_without_id = std::make_shared<v2::create_conference>(session_params(), sample_settings(), false);
+    auto second_without_id = std::make_shared<v2::create_conference>(session_params(), sample_conference_settings(), false);
     EXPECT_EQ(run(*second_without_id, ok(R"({"conferenceUrl": "https://c/2"})")).result, 15);
 
     auto get = std::make_shared<v2::get_conference>(session_params(), "conf1");

@@ -15,7 +15,7 @@ namespace
     {
     };
 
-    constexpr const char* poll_answer = R"({"id": "other", "type": "anon", "myAnswerId": "a1", "closed": 1, "canStop": "yes",
+    constexpr const char* poll_results_text = R"({"id": "other", "type": "anon", "myAnswerId": "a1", "closed": 1, "canStop": "yes",
         "answers": [{"answerId": "a1", "text": "Tea", "votes": 3}, {"answerId": "a2", "text": "Coffee"}, 5]})";
 } // namespace
 
@@ -36,7 +36,7 @@ TEST_F(poll_requests_test, each_request_sends_the_poll_and_reads_what_it_should)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
-        const auto e = run(*c.packet, ok(poll_answer));
+        const auto e = run(*c.packet, ok(poll_results_text));
         EXPECT_EQ(e.result, 0);
         EXPECT_TRUE(e.received.path.endsWith(c.path)) << e.received.path.toStdString();
         EXPECT_EQ(e.params(), c.params);

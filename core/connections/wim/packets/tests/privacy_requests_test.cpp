@@ -16,7 +16,7 @@ namespace
     {
     };
 
-    privacy_access_right access_of(const core::privacy_settings& _settings, std::string_view _name)
+    privacy_access_right privacy_access_of(const core::privacy_settings& _settings, std::string_view _name)
     {
         for (const auto& group : _settings.groups())
         {
@@ -39,9 +39,9 @@ TEST_F(privacy_requests_test, reading_sends_no_params_and_takes_known_groups_onl
     EXPECT_TRUE(e.received.path.endsWith("/rapi/getPrivacySettings"));
 
     const auto& settings = request->get_settings();
-    EXPECT_EQ(access_of(settings, "lastseen"), privacy_access_right::nobody);
-    EXPECT_EQ(access_of(settings, "groups"), privacy_access_right::my_contacts);
-    EXPECT_EQ(access_of(settings, "calls"), privacy_access_right::not_set) << "texts compare byte for byte";
+    EXPECT_EQ(privacy_access_of(settings, "lastseen"), privacy_access_right::nobody);
+    EXPECT_EQ(privacy_access_of(settings, "groups"), privacy_access_right::my_contacts);
+    EXPECT_EQ(privacy_access_of(settings, "calls"), privacy_access_right::not_set) << "texts compare byte for byte";
     EXPECT_EQ(settings.groups().size(), 3u) << "no smsNotify group while its feature is off";
 
     core::coll_helper coll(new core::collection(), true);

@@ -29,7 +29,7 @@ namespace
         int32_t get_min_api_version() const override { return 121; }
     };
 
-    std::vector<std::string> member_names(const rapidjson::Value& _object)
+    std::vector<std::string> root_member_names(const rapidjson::Value& _object)
     {
         std::vector<std::string> names;
         for (const auto& member : _object.GetObject())
@@ -46,7 +46,7 @@ TEST_F(request_anatomy_test, the_first_request_is_number_one_and_the_dictionary_
     const auto e = run(*pin, ok());
     ASSERT_EQ(e.result, 0);
     ASSERT_TRUE(e.body.IsObject()) << e.received.body.constData();
-    EXPECT_EQ(member_names(e.body), (std::vector<std::string>{"aimsid", "params", "reqId"}));
+    EXPECT_EQ(root_member_names(e.body), (std::vector<std::string>{"aimsid", "params", "reqId"}));
     EXPECT_EQ(e.params(), R"({"msgId":42,"sn":"chat@x","unpin":true})");
     EXPECT_EQ(std::string(e.body["reqId"].GetString()).substr(0, 2), "1-");
     EXPECT_EQ(std::make_shared<core::wim::pin_message>(session_params(), "c", 1, false)->get_request_number(), 2);

@@ -16,7 +16,7 @@ namespace
     {
     };
 
-    core::coll_helper new_collection()
+    core::coll_helper user_info_collection()
     {
         return core::coll_helper(new core::collection(), true);
     }
@@ -68,7 +68,7 @@ TEST_F(user_info_requests_test, a_profile_is_read_strictly_and_written_for_the_g
     EXPECT_EQ(request->get_persons()->at("u@x").nick, "annb");
     EXPECT_EQ(request->get_persons()->at("u@x").official, true);
 
-    auto coll = new_collection();
+    auto coll = user_info_collection();
     info.serialize(coll);
     EXPECT_EQ(coll.get_value_as_string("firstName"), std::string("Ann"));
     EXPECT_FALSE(coll.is_value_exist("phone"));
@@ -115,7 +115,7 @@ TEST_F(user_info_requests_test, an_id_resolves_to_a_user_first_then_a_chat)
         EXPECT_EQ(info.sn, c.sn);
         EXPECT_EQ(request->get_persons()->size(), c.kind == id_info::kind::none ? 0u : 1u);
 
-        auto coll = new_collection();
+        auto coll = user_info_collection();
         info.serialize(coll);
         EXPECT_EQ(coll.is_value_exist("user"), c.gui_key && std::string_view(c.gui_key) == "user");
         EXPECT_EQ(coll.is_value_exist("chat"), c.gui_key && std::string_view(c.gui_key) == "chat");
@@ -123,7 +123,7 @@ TEST_F(user_info_requests_test, an_id_resolves_to_a_user_first_then_a_chat)
 
     auto chat = std::make_shared<get_id_info>(session_params(), "x");
     ASSERT_EQ(run(*chat, ok(cases[1].results)).result, 0);
-    auto coll = new_collection();
+    auto coll = user_info_collection();
     chat->get_info().serialize(coll);
     core::coll_helper written(coll.get_value_as_collection("chat"), false);
     EXPECT_EQ(written.get_value_as_int64("member_count"), 5000000000);
