@@ -104,6 +104,22 @@ namespace core
         add_marker("%22snippets%22%3A", json_array_evaluator("%5B", "%5D"));
     }
 
+    void log_replace_functor::add_json_marker(std::string_view _name)
+    {
+        if (_name.empty())
+            return;
+        add_marker('"' + std::string(_name) + "\":", json_string_evaluator("\"", false));
+        add_marker("%22" + std::string(_name) + "%22%3A", json_string_evaluator("%22", false));
+    }
+
+    void log_replace_functor::add_json_array_marker(std::string_view _name)
+    {
+        if (_name.empty())
+            return;
+        add_marker('"' + std::string(_name) + "\":", json_array_evaluator("[", "]"));
+        add_marker("%22" + std::string(_name) + "%22%3A", json_array_evaluator("%5B", "%5D"));
+    }
+
     void log_replace_functor::operator()(tools::binary_stream& _stream) const
     {
         const auto unread = _stream.read_available();

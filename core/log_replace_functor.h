@@ -35,6 +35,14 @@ namespace core
         // logging is on.
         void add_message_markers();
 
+        // Masks the string value of the JSON member _name up to its closing quote, plain or
+        // percent-encoded.
+        void add_json_marker(std::string_view _name);
+
+        // Masks the whole array value of the JSON member _name ("name":[ or "name": [), plain or
+        // percent-encoded.
+        void add_json_array_marker(std::string_view _name);
+
         // Edits the unread bytes of the stream in place.
         void operator()(tools::binary_stream& _stream) const;
         void operator()(char* _data, size_t _size) const;

@@ -52,6 +52,14 @@ namespace core
         return true;
     }
 
+    void api_version_info::set_versions(int32_t _client, int32_t _server)
+    {
+        client_version_ = _client;
+        server_version_ = _server;
+        effective_version_ = compute_effective(_client, _server);
+        urls::rebuild_table();
+    }
+
     api_version_info& get_api_version_info()
     {
         static api_version_info info;

@@ -25,6 +25,9 @@ namespace core
         // (and the URL table rebuilt) only when the effective version changed.
         bool update();
 
+        // Replaces both versions (tests) and rebuilds the URL table with the new effective one.
+        void set_versions(int32_t _client, int32_t _server);
+
         // max(71, min(client, server)).
         static int32_t compute_effective(int32_t _client, int32_t _server);
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -80,6 +81,63 @@ namespace core::tools::records
         if (!v || !v->IsInt())
             return false;
         _out = v->GetInt();
+        return true;
+    }
+
+    // The one reader of numbers from outside: an integer, never a floating-point value, that fits
+    // the width and sign of T.
+    template <class T> std::optional<T> as_number(const rapidjson::Value& _value)
+    {
+        static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+        if (_value.IsInt64())
+        {
+            const int64_t n = _value.GetInt64();
+            if constexpr (std::is_signed_v<T>)
+            {
+                if (n < int64_t(std::numeric_limits<T>::min()) || n > int64_t(std::numeric_limits<T>::max()))
+                    return std::nullopt;
+            }
+            else
+            {
+                if (n < 0 || uint64_t(n) > uint64_t(std::numeric_limits<T>::max()))
+                    return std::nullopt;
+            }
+            return T(n);
+        }
+        if (_value.IsUint64())
+        {
+            const uint64_t n = _value.GetUint64();
+            if (n > uint64_t(std::numeric_limits<T>::max()))
+                return std::nullopt;
+            return T(n);
+        }
+        return std::nullopt;
+    }
+
+    template <class T> bool read_number(const rapidjson::Value& _object, const char* _name, T& _out)
+    {
+        const auto v = find(_object, _name);
+        if (!v)
+            return false;
+        const auto n = as_number<T>(*v);
+        if (!n)
+            return false;
+        _out = *n;
+        return true;
+    }
+
+    // A boolean, or an integer that fits 32 bits (not 0 is true).
+    inline bool read_flag(const rapidjson::Value& _object, const char* _name, bool& _out)
+    {
+        const auto v = find(_object, _name);
+        if (!v)
+            return false;
+        if (v->IsBool())
+            _out = v->GetBool();
+        else if (v->IsInt() || v->IsUint())
+            _out = v->IsInt() ? v->GetInt() != 0 : v->GetUint() != 0;
+        else
+            return false;
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "common.shared/json_helper.h"
+#include "core/configuration/api_version.h"
 #include "core/features.h"
 #include "core/http_request.h"
 #include "core/tools/binary_stream.h"
@@ -15,12 +16,20 @@ namespace core::wim
 {
     namespace
     {
+        std::atomic<int32_t> kestrum_request_counter{0};
+
         int32_t next_request_number()
         {
-            static std::atomic<int32_t> counter{0};
-            return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+            return kestrum_request_counter.fetch_add(1, std::memory_order_relaxed) + 1;
         }
     } // namespace
+
+    void reset_request_state_for_tests(int32_t _client_version, int32_t _server_version)
+    {
+        kestrum_request_counter = 0;
+        set_effective_api_version_source({});
+        get_api_version_info().set_versions(_client_version, _server_version);
+    }
 
     kestrum_packet::kestrum_packet(wim_packet_params _params) : wim_packet(std::move(_params)), request_number_(next_request_number()) {}
 
@@ -31,9 +40,9 @@ namespace core::wim
         return std::to_string(request_number_) + '-' + std::to_string(now_seconds() - get_params().timeoffset);
     }
 
-    void kestrum_packet::setup_request(rapidjson::Document& _doc, rapidjson::Document::AllocatorType& _allocator,
-                                       const std::shared_ptr<http_request_simple>& _request, std::string_view _method, bool _without_aimsid,
-                                       urls::url_type _url_type)
+    void kestrum_packet::setup_json_request(rapidjson::Document& _doc, rapidjson::Document::AllocatorType& _allocator,
+                                            const std::shared_ptr<http_request_simple>& _request, std::string_view _method,
+                                            bool _without_aimsid, urls::url_type _url_type)
     {
         if (!_doc.IsObject())
             _doc.SetObject();
@@ -70,6 +79,24 @@ namespace core::wim
         if (const auto pos = url.find(written); pos != std::string::npos)
             url.replace(pos, written.size(), 'v' + std::to_string(effective));
         return url;
+    }
+
+    std::string kestrum_packet::override_api_version(std::string_view _url, int32_t _version)
+    {
+        std::string url(_url);
+        const auto effective = effective_api_version();
+        if (effective >= _version)
+            return url;
+        const auto written = 'v' + std::to_string(effective);
+        if (const auto pos = url.find(written); pos != std::string::npos)
+            url.replace(pos, written.size(), 'v' + std::to_string(_version));
+        return url;
+    }
+
+    int32_t kestrum_packet::first_api_version()
+    {
+        effective_api_version();
+        return api_version_info::min_version;
     }
 
     int32_t kestrum_packet::map_json_http_status(int32_t _http_code)

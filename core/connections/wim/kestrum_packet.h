@@ -40,13 +40,26 @@ namespace core::wim
 
         // Lowers the API version _version written in the URL to the client's effective one.
         static std::string replace_api_version_in_url(std::string_view _url, int32_t _version);
+        // Raises the URL's version to _version while the effective one is lower: the first "v" and
+        // the effective version become "v" and _version; otherwise the URL is returned unchanged.
+        static std::string override_api_version(std::string_view _url, int32_t _version);
+
+        // The minimum version of the first API generation. The effective version is computed first,
+        // so the send queue compares against a settled value.
+        static int32_t first_api_version();
 
     protected:
         // Adds "aimsid" (unless _without_aimsid) and "reqId" to the document's root object and makes
         // it the body of the request to the URL of _url_type followed by _method.
+        void setup_json_request(rapidjson::Document& _doc, rapidjson::Document::AllocatorType& _allocator,
+                                const std::shared_ptr<http_request_simple>& _request, std::string_view _method, bool _without_aimsid,
+                                urls::url_type _url_type = urls::url_type::rapi);
         void setup_request(rapidjson::Document& _doc, rapidjson::Document::AllocatorType& _allocator,
                            const std::shared_ptr<http_request_simple>& _request, std::string_view _method, bool _without_aimsid,
-                           urls::url_type _url_type = urls::url_type::rapi);
+                           urls::url_type _url_type = urls::url_type::rapi)
+        {
+            setup_json_request(_doc, _allocator, _request, _method, _without_aimsid, _url_type);
+        }
 
         // 200 -> 0, 500..599 -> 39, any other status -> 3.
         static int32_t map_json_http_status(int32_t _http_code);
@@ -56,6 +69,11 @@ namespace core::wim
         // the request points at the body until it has been sent
         std::string request_body_;
     };
+
+    // Tests only: the request counter starts again at 1, the client and service API versions become
+    // _client_version and _server_version (the effective one follows from them) and the URL table is
+    // rebuilt, so several versions can be tried in one process.
+    void reset_request_state_for_tests(int32_t _client_version, int32_t _server_version);
 
     // The "persons" list of an answer; an element without "sn" or "friendly" is skipped and the
     // first entry of an id stays.

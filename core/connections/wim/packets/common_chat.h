@@ -29,4 +29,6 @@ namespace core::wim
         std::string friendly_;
         int32_t members_count_ = 0;
     };
+
+    using common_chat_info = common_chat;
 } // namespace core::wim

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/configuration/api_version.h"
+#include "core/connections/wim/kestrum_packet.h"
 #include "core/connections/wim/wim_packet.h"
 #include "core/connections/wim/wim_send_thread.h"
 #include "core/http_request.h"
@@ -316,6 +319,28 @@ TEST_F(wim_send_thread_test, requests_that_are_never_sent_still_complete)
     EXPECT_TRUE(journal_.starts().empty());
     EXPECT_TRUE(log.contains("post_packet[noSession] failed. Invalid packet"));
     EXPECT_TRUE(log.contains("post_packet[tooNew] failed: api version mismatch"));
+}
+
+TEST_F(wim_send_thread_test, a_request_above_the_configured_versions_is_refused_unsent)
+{
+    const auto client = core::get_api_version_info().client_version();
+    const auto server = core::get_api_version_info().server_version();
+    core::wim::reset_request_state_for_tests(118, 130);
+    testing_support::log_capture log;
+    auto late = packet("late", "lateMethod", 45);
+    late->min_version = 121;
+    auto current = packet("current", "currentMethod", 45);
+    current->min_version = 118;
+    post(late, "late");
+    post(current, "current");
+    wait_results(2);
+    core::get_api_version_info().set_versions(client, server);
+
+    auto results = results_.all();
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::pair<std::string, int32_t>>{{"current", 0}, {"late", 51}}));
+    EXPECT_EQ(journal_.starts(), std::vector<std::string>{"current"});
+    EXPECT_TRUE(log.contains("post_packet[lateMethod] failed: api version mismatch"));
 }
 
 TEST_F(wim_send_thread_test, a_completion_after_the_send_thread_is_gone_calls_nothing)
