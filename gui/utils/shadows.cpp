@@ -42,6 +42,25 @@ namespace Utils
         }
     }
 
+    std::array<QRect, 8> ShadowWidgetEventFilter::shadowRects(const QRect& _widgetRect) const
+    {
+        const int w = shadowWidth_;
+        const int a = offset_ > 0 ? w / 2 : 0;
+        const QRect R = _widgetRect.adjusted(a, a, 0, 0);
+        const int x = R.left();
+        const int y = R.top();
+        const int W = R.width();
+        const int H = R.height();
+        return {QRect(QPoint(W - w, y + w + 1), QPoint(W, H - w - 1)),
+                QRect(QPoint(x, y + w), QPoint(x + w - 1, H - w - 1)),
+                QRect(QPoint(x + w + 1, y), QPoint(W - w - 1, y + w)),
+                QRect(QPoint(x + w + 1, H - w), QPoint(W - w - 1, H)),
+                QRect(R.topLeft(), QPoint(x + w, y + w)),
+                QRect(QPoint(W - w, y), QPoint(W, y + w)),
+                QRect(QPoint(x, H - w), QPoint(x + w, H)),
+                QRect(QPoint(W - w, H - w), R.bottomRight())};
+    }
+
     bool ShadowWidgetEventFilter::eventFilter(QObject* _object, QEvent* _event)
     {
         if (_event->type() == QEvent::Paint && _object == parent())
@@ -49,15 +68,9 @@ namespace Utils
             if (auto widget = qobject_cast<QWidget*>(_object))
             {
                 const int w = shadowWidth_;
-                const int a = offset_ > 0 ? w / 2 : 0;
-                const QRect R = widget->rect().adjusted(a, a, 0, 0);
-                const int x = R.left();
-                const int y = R.top();
-                const int W = R.width();
-                const int H = R.height();
+                const auto rects = shadowRects(widget->rect());
                 QPainter p(widget);
                 const bool active = widget->isActiveWindow();
-
                 const auto linear = [&](const QRect& _r, QPointF _from, QPointF _to)
                 {
                     QLinearGradient g(_from, _to);
@@ -70,22 +83,14 @@ namespace Utils
                     setGradientColors(g, active);
                     p.fillRect(_r, g);
                 };
-                const QRect right(QPoint(W - w, y + w + 1), QPoint(W, H - w - 1));
-                linear(right, right.topLeft(), right.topRight());
-                const QRect left(QPoint(x, y + w), QPoint(x + w - 1, H - w - 1));
-                linear(left, left.topRight(), left.topLeft());
-                const QRect top(QPoint(x + w + 1, y), QPoint(W - w - 1, y + w));
-                linear(top, top.bottomLeft(), top.topLeft());
-                const QRect bottom(QPoint(x + w + 1, H - w), QPoint(W - w - 1, H));
-                linear(bottom, bottom.topLeft(), bottom.bottomLeft());
-                const QRect tl(R.topLeft(), QPoint(x + w, y + w));
-                radial(tl, tl.bottomRight());
-                const QRect tr(QPoint(W - w, y), QPoint(W, y + w));
-                radial(tr, tr.bottomLeft());
-                const QRect bl(QPoint(x, H - w), QPoint(x + w, H));
-                radial(bl, bl.topRight());
-                const QRect br(QPoint(W - w, H - w), R.bottomRight());
-                radial(br, br.topLeft());
+                linear(rects[0], rects[0].topLeft(), rects[0].topRight());
+                linear(rects[1], rects[1].topRight(), rects[1].topLeft());
+                linear(rects[2], rects[2].bottomLeft(), rects[2].topLeft());
+                linear(rects[3], rects[3].topLeft(), rects[3].bottomLeft());
+                radial(rects[4], rects[4].bottomRight());
+                radial(rects[5], rects[5].bottomLeft());
+                radial(rects[6], rects[6].topRight());
+                radial(rects[7], rects[7].topLeft());
             }
         }
         return QObject::eventFilter(_object, _event);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include <QColor>
+#include <QRect>
 #include <QObject>
 
 class QLinearGradient;
@@ -23,6 +26,9 @@ namespace Utils
         int shadowWidth() const { return shadowWidth_; }
         int offset() const { return offset_; }
         void setGradientColors(QGradient& _gradient, bool _isActive) const;
+        // right, left, top and bottom edges, then the top-left, top-right, bottom-left and
+        // bottom-right corners of a widget of that rectangle
+        std::array<QRect, 8> shadowRects(const QRect& _widgetRect) const;
 
     private:
         int shadowWidth_;
