@@ -213,6 +213,12 @@ namespace Ui
         p.drawPixmap(x + offsetX_, y + offsetY_, pixmap_);
     }
 
+    SizedView::SizedView(QWidget* _parent) : QTreeView(_parent)
+    {
+        // a stretched last column would not keep its share
+        header()->setStretchLastSection(false);
+    }
+
     void SizedView::paintEvent(QPaintEvent* _e)
     {
         if (header()->sectionSize(0) != int(0.65 * width()))

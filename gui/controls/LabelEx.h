@@ -82,7 +82,7 @@ namespace Ui
         Q_OBJECT
 
     public:
-        using QTreeView::QTreeView;
+        explicit SizedView(QWidget* _parent = nullptr);
 
     protected:
         void mouseReleaseEvent(QMouseEvent* _e) override;

@@ -94,7 +94,7 @@ namespace Tooltip
         void hideToolTip();
         void onMacOsTimer();
 
-    protected:
+    public:
         bool eventFilter(QObject* _object, QEvent* _event) override;
 
     private:
