@@ -156,8 +156,10 @@ namespace Ui
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         if (semiWindow_)
         {
-            // the overlay outlives the dialog as a child of the window; it is only closed
-            semiWindow_->hide();
+            // closed, and released too: every dialog would otherwise leave a hidden overlay
+            // behind in its window
+            semiWindow_->close();
+            semiWindow_->deleteLater();
         }
     }
 

@@ -315,6 +315,19 @@ TEST_F(OverlayDialogTest, executeResultsAndButtonsThatKeepTheDialogOpen)
     }
 }
 
+TEST_F(OverlayDialogTest, dialogsLeaveNoOverlaysBehind)
+{
+    const auto before = main_->findChildren<Ui::SemitransparentWindowAnimated*>().size();
+    for (int i = 0; i < 3; ++i)
+    {
+        whileRunning([](Ui::GeneralDialog* _d) { _d->acceptDialog(); });
+        EXPECT_TRUE(Utils::showInfoDialog(QStringLiteral("Close"), QStringLiteral("Text"), QStringLiteral("Header")));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main_->findChildren<Ui::SemitransparentWindowAnimated*>().size(), before);
+    EXPECT_EQ(main_->property("SemiwindowsCount").toInt(), 0);
+}
+
 TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
 {
     Ui::GeneralDialog* seen = nullptr;
