@@ -11,7 +11,7 @@
 using namespace controls_testing;
 using Styling::StyleVariable;
 
-namespace
+namespace buttons_test_detail
 {
     const QString iconPath = QStringLiteral(":/controls/close_icon");
 
@@ -69,7 +69,8 @@ namespace
 
         Ui::CustomButton* button;
     };
-} // namespace
+} // namespace buttons_test_detail
+using namespace buttons_test_detail;
 
 TEST_F(ButtonsTest, customButtonIconRulesInOrder)
 {
@@ -233,7 +234,7 @@ TEST_F(ButtonsTest, roundButtonRadiusIconAndNoPillWithoutColours)
     EXPECT_NE(qAlpha(pill.pixel(60, 44 + 1)), 0) << "the shadow below the pill";
 }
 
-namespace
+namespace buttons_test_detail
 {
     struct RoleColours
     {
@@ -243,7 +244,8 @@ namespace
         StyleVariable text[3];
     };
     constexpr auto T = StyleVariable::INVALID; // transparent: the role leaves the fill alone
-} // namespace
+} // namespace buttons_test_detail
+using namespace buttons_test_detail;
 
 TEST_F(ButtonsTest, dialogButtonRolesAgainstTheNineColours)
 {

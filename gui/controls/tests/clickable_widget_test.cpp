@@ -8,7 +8,7 @@
 
 using namespace controls_testing;
 
-namespace
+namespace clickable_widget_test_detail
 {
     class ClickableWidgetTest : public ControlsTest
     {
@@ -57,7 +57,8 @@ namespace
         QString signals_;
         bool pressedAfter;
     };
-} // namespace
+} // namespace clickable_widget_test_detail
+using namespace clickable_widget_test_detail;
 
 TEST_F(ClickableWidgetTest, inputEventsAgainstSignalsAndFlags)
 {

@@ -18,7 +18,7 @@ using namespace controls_testing;
 using testing_support::find_by_automation_name;
 using testing_support::find_one_by_automation_name;
 
-namespace
+namespace overlay_dialog_test_detail
 {
     class OverlayDialogTest : public ControlsTest
     {
@@ -69,7 +69,8 @@ namespace
         _overlay.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
         return image.pixelColor(5, 5);
     }
-} // namespace
+} // namespace overlay_dialog_test_detail
+using namespace overlay_dialog_test_detail;
 
 TEST_F(OverlayDialogTest, overlayDimsAndAsksOnceToClose)
 {

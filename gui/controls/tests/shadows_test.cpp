@@ -8,7 +8,7 @@
 
 using namespace controls_testing;
 
-namespace
+namespace shadows_test_detail
 {
     using ShadowsTest = ControlsTest;
 
@@ -19,7 +19,8 @@ namespace
                 return colour;
         return QColor();
     }
-} // namespace
+} // namespace shadows_test_detail
+using namespace shadows_test_detail;
 
 TEST_F(ShadowsTest, edgeRectanglesAndGradientStops)
 {

@@ -11,7 +11,7 @@
 using namespace controls_testing;
 using Styling::StyleVariable;
 
-namespace
+namespace small_widgets_test_detail
 {
     using SmallWidgetsTest = ControlsTest;
 
@@ -35,7 +35,8 @@ namespace
         }
         QtMessageHandler previous_;
     };
-} // namespace
+} // namespace small_widgets_test_detail
+using namespace small_widgets_test_detail;
 
 TEST_F(SmallWidgetsTest, labelColoursClicksAndThemeChange)
 {

@@ -11,7 +11,7 @@
 
 using namespace controls_testing;
 
-namespace
+namespace tooltip_test_detail
 {
     class TooltipTest : public ControlsTest
     {
@@ -44,7 +44,8 @@ namespace
         w->setFixedSize(_size);
         return w;
     }
-} // namespace
+} // namespace tooltip_test_detail
+using namespace tooltip_test_detail;
 
 TEST_F(TooltipTest, sameTextMovesWithoutFadeAndAnotherModeReleasesTheOld)
 {

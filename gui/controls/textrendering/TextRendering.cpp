@@ -23,9 +23,17 @@ namespace Ui::TextRendering
         elided_ = false;
     }
 
-    void TextUnit::setColor(const Styling::ThemeColorKey& _color)
+    void TextUnit::setColor(const Styling::ColorParameter& _color)
     {
-        params_.color_ = _color;
+        if (_color.isKey())
+        {
+            params_.color_ = _color.key();
+            params_.fixedColor_ = QColor();
+        }
+        else
+        {
+            params_.fixedColor_ = _color.fixedColor();
+        }
     }
 
     int TextUnit::lineHeight() const
@@ -72,6 +80,7 @@ namespace Ui::TextRendering
             ++lines;
         }
         layout.endLayout();
+        maxLineWidth_ = widest;
         size_ = QSize(std::min(_width, widest), int(std::ceil(height)));
         return size_.height();
     }
@@ -137,6 +146,8 @@ namespace Ui
     void TextWidget::init(const TextRendering::TextUnitParams& _params)
     {
         unit_->init(_params);
+        const int width = unit_->desiredWidth();
+        setFixedSize(width, unit_->getHeight(std::max(width, 1)));
     }
 
     void TextWidget::setText(const Data::FString& _text, const Styling::ThemeColorKey& _color)
@@ -154,6 +165,8 @@ namespace Ui
 
     void TextWidget::setMaxWidthAndResize(int _width)
     {
+        if (_width <= 0)
+            return;
         const int width = std::min(_width, unit_->desiredWidth());
         const int height = unit_->getHeight(std::max(width, 1));
         setFixedSize(std::max(width, unit_->cachedSize().width()), height);
@@ -168,7 +181,7 @@ namespace Ui
 
     TextUnitLabel::TextUnitLabel(QWidget* _parent, TextRendering::TextUnitPtr _unit, TextRendering::VerticalAlign _align, int _maxWidth,
                                  bool _fitWidth)
-        : QWidget(_parent), unit_(std::move(_unit)), align_(_align), maxWidth_(_maxWidth), fitWidth_(_fitWidth)
+        : QLabel(_parent), unit_(std::move(_unit)), align_(_align), maxWidth_(_maxWidth), fitWidth_(_fitWidth)
     {
         relayout();
     }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QSize>
+#include <QLabel>
 #include <QTextLayout>
 
 #include "gui/styles/ThemeColorKey.h"
@@ -57,7 +58,8 @@ namespace Ui::TextRendering
         QString getText() const { return text_.string(); }
         bool isEmpty() const { return text_.isEmpty(); }
 
-        void setColor(const Styling::ThemeColorKey& _color);
+        // a key follows the theme; a fixed colour wins over the key
+        void setColor(const Styling::ColorParameter& _color);
         Styling::ThemeColorKey getColorKey() const { return params_.color_; }
         void setAlign(HorAligment _align) { params_.align_ = _align; }
         HorAligment getAlign() const { return params_.align_; }
@@ -65,6 +67,9 @@ namespace Ui::TextRendering
 
         void setOffsets(int _x, int _y) { offsets_ = QPoint(_x, _y); }
         QPoint offsets() const { return offsets_; }
+        int horOffset() const { return offsets_.x(); }
+        // The widest line of the last layout, rounded up.
+        int getMaxLineWidth() const { return maxLineWidth_; }
 
         // The width of the text on one line.
         int desiredWidth() const;
@@ -87,6 +92,7 @@ namespace Ui::TextRendering
         QSize size_;
         int elideWidth_ = -1;
         int layoutWidth_ = 0;
+        int maxLineWidth_ = 0;
         bool elided_ = false;
     };
     using TextUnitPtr = std::unique_ptr<TextUnit>;
@@ -120,7 +126,7 @@ namespace Ui
     };
 
     // A label over a given text unit: at most _maxWidth wide, fitted to the text when asked.
-    class TextUnitLabel : public QWidget
+    class TextUnitLabel : public QLabel
     {
         Q_OBJECT
 

@@ -37,7 +37,7 @@
 
 using Styling::StyleVariable;
 
-namespace
+namespace widget_page_test_detail
 {
     const QString closeIcon = QStringLiteral(":/controls/close_icon");
 
@@ -353,7 +353,8 @@ namespace
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QString::number(screen.bottom())});
         return image;
     }
-} // namespace
+} // namespace widget_page_test_detail
+using namespace widget_page_test_detail;
 
 TEST_F(WidgetPage, lightAndDarkWithDialogAndTooltip)
 {
