@@ -16,6 +16,7 @@
 #include "gui/types/filesharing_id.h"
 #include "gui/types/gallery.h"
 #include "gui/types/message.h"
+#include "gui/utils/CloseWindowInfo.h"
 
 class QWebEngineProfile;
 
@@ -50,14 +51,6 @@ namespace Ui
 
 namespace Utils
 {
-    // What a request to close pop-ups carries: who asks and why; the receiving windows give the
-    // values their meaning.
-    struct CloseWindowInfo
-    {
-        int32_t initiator_ = 0;
-        int32_t reason_ = 0;
-    };
-
     // The GUI's event hub: distant GUI parts talk through its signals, and it holds the few objects
     // and flags the whole GUI needs. GUI thread only.
     class InterConnector : public QObject
@@ -304,4 +297,3 @@ namespace Utils
     };
 } // namespace Utils
 
-Q_DECLARE_METATYPE(Utils::CloseWindowInfo)

@@ -1,0 +1,29 @@
+#include "gui/main_window/history_control/MessageStyle.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "gui/utils/utils.h"
+
+namespace Ui::MessageStyle
+{
+    int getBorderRadius()
+    {
+        return Utils::scaleValue(12);
+    }
+
+    int getHistoryWidgetMaxWidth()
+    {
+        return Utils::scaleValue(1100);
+    }
+} // namespace Ui::MessageStyle
+
+namespace Ui
+{
+    QWidget* makeThreadPlate(QWidget* _parent)
+    {
+        auto label = new QLabel(QCoreApplication::translate("groupchat", "To replies"), _parent);
+        label->setEnabled(false);
+        return label;
+    }
+} // namespace Ui
