@@ -12,6 +12,7 @@
 
 #include "common.shared/config/config.h"
 #include "gui/cache/FriendlyContainer.h"
+#include "gui/controls/GeneralDialog.h"
 #include "gui/my_info.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/utils/InterConnector.h"
@@ -223,19 +224,29 @@ TEST_F(ServiceUrls, theQuestionIsAskedInADialog)
         SCOPED_TRACE(button);
         core_->clear_received();
         QString shown;
-        QTimer::singleShot(0,
-                           [&shown, button = QString::fromLatin1(button)]
-                           {
-                               auto dialog = QApplication::activeModalWidget();
-                               ASSERT_NE(dialog, nullptr);
-                               for (auto label : dialog->findChildren<QLabel*>())
-                                   shown += label->text() + QLatin1Char('|');
-                               for (auto b : dialog->findChildren<QPushButton*>())
-                               {
-                                   if (b->text() == button)
-                                       b->click();
-                               }
-                           });
+        // The question may come a few event-loop turns later; look until the dialog is up.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout,
+                         [&poll, &shown, button = QString::fromLatin1(button)]
+                         {
+                             QWidget* dialog = nullptr;
+                             for (auto w : QApplication::allWidgets())
+                             {
+                                 if (qobject_cast<Ui::GeneralDialog*>(w) && w->isVisible())
+                                     dialog = w;
+                             }
+                             if (!dialog)
+                                 return;
+                             poll.stop();
+                             for (auto label : dialog->findChildren<QLabel*>())
+                                 shown += label->text() + QLatin1Char('|');
+                             for (auto b : dialog->findChildren<QPushButton*>())
+                             {
+                                 if (b->text() == button)
+                                     b->click();
+                             }
+                         });
+        poll.start(1);
         Utils::ServiceUrlsManager manager;
         manager.processServiceUrls({QStringLiteral("palvex://service/getlogs")});
         flush();

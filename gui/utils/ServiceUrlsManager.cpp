@@ -57,7 +57,7 @@ namespace service_urls_detail
         buttons->addWidget(yes);
         layout->addLayout(buttons);
 
-        Ui::GeneralDialog dialog(content, Utils::InterConnector::instance().getMainWindow(), true);
+        Ui::GeneralDialog dialog(content, Utils::InterConnector::instance().getMainWindow());
         QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.rejectDialog(); });
         QObject::connect(yes, &QPushButton::clicked, &dialog, &Ui::GeneralDialog::acceptDialog);
         return dialog.execute();
