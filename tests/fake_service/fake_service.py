@@ -343,7 +343,6 @@ class State:
 
     def hold(self, entry):
         held = Held(self, entry["path"])
-        entry["held"] = True
         with self.lock:
             self.held.append(held)
             self.lock.notify_all()
@@ -419,10 +418,13 @@ def answer(state, scheme, protocol, connection, method, target, headers, raw):
         entry["decode_error"] = decode_error
     record_fields(entry, body, fields.get("content-type", ""))
     route = state.find_route(method, urllib.parse.unquote(url.path), url.query)
-    response = route.respond(entry).for_request(state, entry) if route else Response.not_found()
+    response = route.respond(entry) if route else Response.not_found()
     entry["status"] = response.status
+    if response.hold > 0:
+        entry["held"] = True
     state.record(entry)
-    return response
+    # counted as held only once recorded: a test that saw it held finds it among the requests
+    return response.for_request(state, entry)
 
 
 connection_ids = itertools.count(1)

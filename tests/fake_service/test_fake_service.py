@@ -271,7 +271,10 @@ class FakeServiceTest(unittest.TestCase):
         for t in threads:
             t.start()
         self.assertEqual(self.svc.ok(cmd="held", path="/poll", min_count=2)["count"], 2)
-        self.assertEqual(len(self.requests(min_count=2)), 2, "a held request is recorded when it arrives")
+        # no waiting here: a request counted as held is already among the recorded ones
+        recorded = self.requests()
+        self.assertEqual(len(recorded), 2, "a held request is recorded when it arrives")
+        self.assertTrue(all(r.get("held") for r in recorded))
         time.sleep(0.3)
         self.assertEqual(results, [])
         self.assertEqual(self.svc.ok(cmd="release", path="/poll", count=1)["released"], 1)

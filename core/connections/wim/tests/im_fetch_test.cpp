@@ -149,6 +149,35 @@ namespace
             ASSERT_TRUE(eventually([&] { return done->load(); }));
         }
 
+        // Waits until the core thread has finished what it was doing, e.g. the rest of the handler that
+        // sent the request the test saw.
+        void settle_core()
+        {
+            on_core([] {});
+        }
+
+        // Sends a marked fetch of the session's own and waits until the service has it. Fetches and
+        // starts run in turn on one thread, so whatever either was queued before has reached the
+        // service by then; one that is held keeps the probe from ever arriving.
+        void probe_fetch_thread(const std::shared_ptr<probe_im>& _im)
+        {
+            on_core(
+                [&]
+                {
+                    _im->get_fetch_parameters()->fetch_url += "&probe=1";
+                    _im->poll(false, 0, 0);
+                });
+            ASSERT_TRUE(eventually(
+                [&]
+                {
+                    for (const auto& r : requests_to(fetch_path()))
+                        if (r.query_item(QStringLiteral("probe")) == QStringLiteral("1"))
+                            return true;
+                    return false;
+                }))
+                << "something queued before the probe is still running";
+        }
+
         std::vector<testing_support::fake_request> requests_to(const QString& _path) const
         {
             std::vector<testing_support::fake_request> out;
@@ -187,7 +216,8 @@ TEST_F(im_fetch_test, one_fetch_is_outstanding_the_first_answered_at_once_the_ne
     auto session = make_session();
     on_core([&] { session->poll(true, 0, 0); });
     ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
-    std::this_thread::sleep_for(150ms);
+    // the sign-in completes after the next fetch is on its way
+    settle_core();
     EXPECT_EQ(fetch_timeouts(), (std::vector<QString>{"1", "60000"})) << "a first fetch, then one long poll at a time";
     EXPECT_EQ(posted("im/created").size(), 1u);
     EXPECT_EQ(posted("login/complete").size(), 1u);
@@ -197,6 +227,7 @@ TEST_F(im_fetch_test, one_fetch_is_outstanding_the_first_answered_at_once_the_ne
 
     ASSERT_EQ(service_->release(fetch_path()), 1);
     ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
+    settle_core();
     EXPECT_EQ(fetch_timeouts(), (std::vector<QString>{"1", "60000", "25000"}));
     EXPECT_EQ(posted("login/complete").size(), 1u) << "only the first good fetch completes the sign-in";
     EXPECT_EQ(posted("im/created").size(), 1u);
@@ -220,6 +251,7 @@ TEST_F(im_fetch_test, network_failures_retry_after_five_seconds_and_the_fourth_o
         auto session = make_session();
         on_core([&] { session->poll(true, 0, 0); });
         ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
+        settle_core();
 
         std::vector<QString> expected(size_t(drops) + 1, QStringLiteral("1"));
         expected.push_back(QStringLiteral("60000"));
@@ -291,8 +323,9 @@ TEST_F(im_fetch_test, an_answer_naming_another_session_or_ending_it_signs_out)
         auto session = make_session();
         on_core([&] { session->poll(true, 0, 0); });
         ASSERT_TRUE(eventually([&] { return log.contains(QString::fromUtf8(c.reason)); }));
-        std::this_thread::sleep_for(100ms);
-        EXPECT_EQ(requests_to(fetch_path()).size(), 1u) << "no further fetch";
+        settle_core();
+        probe_fetch_thread(session);
+        EXPECT_EQ(requests_to(fetch_path()).size(), 2u) << "no further fetch before the probe";
         destroy(session);
     }
 }
@@ -404,7 +437,10 @@ TEST_F(im_fetch_test, an_offset_moving_by_300_seconds_is_taken_301_also_saves_th
         }
         else
         {
-            std::this_thread::sleep_for(200ms);
+            // the answer has been handled and any file write queued by it is done
+            settle_core();
+            drain_session_tasks(session);
+            EXPECT_FALSE(log.contains(QStringLiteral("fetch packet: start execute"))) << "no jump logged";
             EXPECT_EQ(requests_to(wim_path("timezone/set")).size(), before);
             EXPECT_FALSE(std::filesystem::exists(auth_file));
         }
@@ -431,14 +467,20 @@ TEST_F(im_fetch_test, on_1002_the_refresh_starts_the_next_fetch_so_two_loops_nev
             session->poll(false, 0, 0);
         });
     ASSERT_EQ(service_->held(idm_path("auth/token"), 1, 20000), 1);
-    std::this_thread::sleep_for(150ms);
+    settle_core();
     EXPECT_EQ(requests_to(fetch_path()).size(), 1u) << "nothing polls while the token is refreshed";
     EXPECT_TRUE(log.contains(QStringLiteral("poll: wpie_invalid_access_token need refresh token")));
 
+    // Fetches run in turn on one thread: one made during the refresh would carry the old token and
+    // come before the fetch of the new loop, which is held.
     ASSERT_EQ(service_->release(idm_path("auth/token")), 1);
     ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
-    std::this_thread::sleep_for(150ms);
-    EXPECT_EQ(requests_to(fetch_path()).size(), 2u);
+    settle_core();
+    const auto fetches = requests_to(fetch_path());
+    ASSERT_EQ(fetches.size(), 2u);
+    auto token = [](const testing_support::fake_request& _r) { return _r.header(QStringLiteral("Authorization")).toStdString(); };
+    EXPECT_EQ(token(fetches[0]), "acc1");
+    EXPECT_EQ(token(fetches[1]), "acc2");
     destroy(session);
 }
 
@@ -468,8 +510,9 @@ TEST_F(im_fetch_test, a_session_destroyed_while_its_fetch_or_its_start_waits_pos
         destroy(session);
         ASSERT_TRUE(eventually([&] { return !scheduler_->woken().empty(); }));
         EXPECT_EQ(scheduler_->woken(), std::vector<bool>{true}) << "the wait ends with the session";
-        std::this_thread::sleep_for(200ms);
-        on_core([] {});
+        // the session's end joined its fetch thread, so the stopped request's completion is queued
+        // on the core thread by now
+        settle_core();
         EXPECT_EQ(gui_->messages().size(), mark);
         EXPECT_TRUE(service_->requests().empty());
         scheduler_ = std::make_shared<manual_scheduler>();
@@ -518,7 +561,10 @@ TEST_F(im_fetch_test, failed_starts_sign_out_or_come_again_after_their_delay)
         }
         else
         {
-            std::this_thread::sleep_for(100ms);
+            // a start queued by the sign-out would run before the probe and be held
+            ASSERT_TRUE(service_->script_route("GET", fetch_path(), held_answer()));
+            settle_core();
+            probe_fetch_thread(session);
             EXPECT_EQ(requests_to(wim_path("aim/startSession")).size(), 1u);
         }
         destroy(session);
@@ -564,6 +610,7 @@ TEST_F(im_fetch_test, a_start_announces_the_session_loads_the_caches_then_polls)
     auto session = make_session();
     on_core([&] { session->start_session(core::wim::is_login(1), 0); });
     ASSERT_EQ(service_->held(fetch_path(), 1, 20000), 1);
+    settle_core();
     EXPECT_EQ(fetch_timeouts(), (std::vector<QString>{"1", "60000"}));
 
     std::vector<std::string> order;

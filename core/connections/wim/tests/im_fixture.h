@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -130,6 +131,14 @@ namespace im_testing
         void destroy(std::shared_ptr<core::wim::im>& _im)
         {
             on_core([&] { _im.reset(); });
+        }
+
+        // Waits until the file work queued so far on the session's one task thread has been done.
+        void wait_for_session_tasks(const std::shared_ptr<core::wim::im>& _im)
+        {
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            on_core([&] { _im->load_tasks()->on_result = [done](int32_t) { *done = true; }; });
+            ASSERT_TRUE(eventually([&] { return done->load(); }));
         }
 
         // The container's current session.

@@ -526,7 +526,7 @@ TEST_F(im_follow_up_test, removing_a_wallpaper_removes_its_folder_and_nothing_el
     ASSERT_TRUE(eventually([&] { return !std::filesystem::exists(themes / "123"); }));
     // the removals run in order on one executer: a later one has had its turn too
     on_core([&] { session->remove_wallpaper_files("none"); });
-    std::this_thread::sleep_for(100ms);
+    wait_for_session_tasks(session);
     EXPECT_TRUE(std::filesystem::exists(themes / "456"));
     EXPECT_TRUE(std::filesystem::exists(themes / "themes.json"));
     destroy(session);

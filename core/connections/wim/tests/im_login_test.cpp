@@ -103,8 +103,7 @@ TEST_F(im_login_test, a_sign_in_without_save_auth_data_writes_nothing)
     ASSERT_TRUE(wait_for("auth_data"));
     const auto session = current_im();
     on_core([&] { session->store_auth_parameters(); });
-    on_core([] {});
-    std::this_thread::sleep_for(100ms);
+    wait_for_session_tasks(session);
     EXPECT_FALSE(std::filesystem::exists(auth_file(session)));
 }
 
