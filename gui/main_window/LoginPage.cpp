@@ -108,11 +108,7 @@ namespace Ui
         browserTimer_.setSingleShot(true);
         browserTimer_.setInterval(600000);
 
-        const auto params = Styling::getParameters();
-        setStyleSheet(
-            QStringLiteral("Ui--LoginPage{background-color: %1;color: %2;}QLabel#hint{color: %2;}"
-                           "QWidget#mainWidget{background-color: transparent;}")
-                .arg(params.getColorHex(Styling::StyleVariable::BASE_GLOBALWHITE), params.getColorHex(Styling::StyleVariable::TEXT_SOLID)));
+        updateStyle();
 
         auto root = new QHBoxLayout(this);
         root->setContentsMargins(0, 0, 0, 0);
@@ -275,6 +271,7 @@ namespace Ui
         errorLabel_->setOpenExternalLinks(true);
         errorLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         errorLabel_->setFont(Fonts::appFontScaled(15));
+        errorLabel_->setObjectName(QStringLiteral("errorLabel"));
         setChildName(errorLabel_, "errorLabel");
         errorLayout->addWidget(errorLabel_, 0, Qt::AlignHCenter);
         buttonsLayout->addWidget(errorWidget_, 0, Qt::AlignHCenter);
@@ -317,6 +314,7 @@ namespace Ui
         forgotLabel_->setFont(Fonts::appFontScaled(16));
         forgotLabel_->setCursor(Qt::PointingHandCursor);
         forgotLabel_->installEventFilter(this);
+        forgotLabel_->setObjectName(QStringLiteral("forgotPassword"));
         setChildName(forgotLabel_, "forgotPasswordLabel");
         forgotLayout->addWidget(forgotLabel_, 0, Qt::AlignHCenter);
         buttonsLayout->addWidget(forgotRow_, 0, Qt::AlignHCenter);
@@ -349,6 +347,7 @@ namespace Ui
         connect(&hub, &Utils::InterConnector::onProviderAuthBrowserResponse, this, &LoginPage::providerAuthBrowserResponse,
                 Qt::QueuedConnection);
         connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::colorSchemeChanged, this, &LoginPage::updateEmailStyleInHint);
+        connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, this, &LoginPage::updateStyle);
         connect(signInStack_, &QStackedWidget::currentChanged, this, &LoginPage::scheduleUpdateFocus);
         connect(
             loginInput_, &QLineEdit::textChanged, this, [this] { clearErrors(false); }, Qt::DirectConnection);
@@ -427,6 +426,20 @@ namespace Ui
     }
 
     LoginPage::~LoginPage() = default;
+
+    void LoginPage::updateStyle()
+    {
+        const auto p = Styling::getParameters();
+        using SV = Styling::StyleVariable;
+        setStyleSheet(
+            QStringLiteral("Ui--LoginPage{background-color: %1;color: %2;}QLabel#hint{color: %2;}"
+                           "QWidget#mainWidget{background-color: transparent;}QLabel, QCheckBox{color: %2;}"
+                           "QLabel#errorLabel{color: %3;}QLabel#forgotPassword{color: %4;}QLabel#forgotPassword:hover{color: %5;}")
+                .arg(p.getColorHex(SV::BASE_GLOBALWHITE), p.getColorHex(SV::TEXT_SOLID), p.getColorHex(SV::SECONDARY_ATTENTION),
+                     p.getColorHex(SV::TEXT_PRIMARY), p.getColorHex(SV::TEXT_PRIMARY_HOVER)));
+        if (nextButton_)
+            updateNextButton();
+    }
 
     void LoginPage::sendStats(int _id, std::vector<std::pair<std::string, std::string>> _props)
     {
@@ -844,6 +857,11 @@ namespace Ui
     void LoginPage::setErrorText(const QString& _text, int _lines)
     {
         errorLabel_->setText(_text);
+#ifdef PALVEX_TESTS
+        if (!_text.isEmpty())
+            qInfo().noquote()
+                << QStringLiteral("AS LoginPage errorLabel: %1").arg(QString(_text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+#endif
         errorLabel_->setMinimumHeight(_lines * Utils::scaleValue(24));
         errorLabel_->adjustSize();
         errorWidget_->setFixedHeight(errorLabel_->height());

@@ -95,6 +95,7 @@ namespace Ui
         bool eventFilter(QObject* _obj, QEvent* _event) override;
 
     private:
+        void updateStyle();
         void showPage(int _index);
         void showStartPage();
         void setErrorByCode(int _code);

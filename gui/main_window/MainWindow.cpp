@@ -431,6 +431,10 @@ namespace Ui
             stack_->addWidget(_page);
         stack_->setCurrentWidget(_page);
         updateWindowTitle();
+#ifdef PALVEX_TESTS
+        // end-to-end runs follow the pages by their automation names
+        qInfo().noquote() << QStringLiteral("main window page: %1").arg(_page->property("automationName").toString());
+#endif
     }
 
     QWidget* MainWindow::currentPage() const

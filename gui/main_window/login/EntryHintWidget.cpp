@@ -14,6 +14,7 @@
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/styles/ThemeParameters.h"
+#include "gui/styles/ThemesContainer.h"
 #include "gui/utils/features.h"
 #include "gui/utils/utils.h"
 
@@ -34,6 +35,12 @@ namespace Ui
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         setMouseTracking(true);
         relayout();
+        connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, this,
+                [this]
+                {
+                    updateHeight();
+                    update();
+                });
     }
 
     EntryHintWidget::~EntryHintWidget() = default;
