@@ -48,6 +48,7 @@ namespace Ui
         // a general dialog is running over the window
         bool modalDialogRuns()
         {
+            // stands in for the general dialog's own test until that dialog is in the tree
             return QApplication::activeModalWidget() != nullptr;
         }
     } // namespace main_window_detail
@@ -291,6 +292,11 @@ namespace Ui
     QMenu* MainWindow::lastSystemMenu() const
     {
         return lastMenu_ && lastMenu_->isVisible() ? lastMenu_.data() : nullptr;
+    }
+
+    void MainWindow::systemMenuShown(QMenu* _menu)
+    {
+        lastMenu_ = _menu;
     }
 
     int MainWindow::getTitleHeight() const

@@ -100,7 +100,7 @@ namespace Ui
         TitleWidgetEventFilter* titleFilter() const { return titleFilter_; }
         // The last window menu opened from the title bar, while it lives.
         QMenu* lastSystemMenu() const;
-        void systemMenuShown(QMenu* _menu) { lastMenu_ = _menu; }
+        void systemMenuShown(QMenu* _menu);
 
     protected:
         void resizeEvent(QResizeEvent* _event) override;
