@@ -44,6 +44,7 @@ namespace Ui
         profile_ = _hosts.value(QStringLiteral("profile")).toString();
         authUrl_ = _hosts.value(QStringLiteral("auth_url")).toString();
         profileDomains_ = _hosts.value(QStringLiteral("profileParsing")).toStringList();
+        mailWin_ = _hosts.value(QStringLiteral("mailWin")).toString();
     }
 
     bool UrlConfig::updateFromJson(const QByteArray& _json, QString& _error)

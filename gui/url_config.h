@@ -18,11 +18,14 @@ namespace Ui
         const QString& getUrlProfile() const { return profile_; }
         const QString& getAuthUrl() const { return authUrl_; }
         const QStringList& getProfileDomains() const { return profileDomains_; }
+        // the web mail, where a one-time password arrives
+        const QString& getMailWin() const { return mailWin_; }
 
     private:
         QString profile_;
         QString authUrl_;
         QStringList profileDomains_;
+        QString mailWin_;
     };
 
     UrlConfig& getUrlConfig();

@@ -452,6 +452,29 @@ namespace config
             return;
         for (size_t i = 0; i < feature_count; ++i)
             features_[i] = read_bool(*feature_section, feature_keys[i]);
+#ifdef PALVEX_TESTS
+        // Test builds: the service-host override ("127.0.0.1:PORT;otp_login=0;...") also switches
+        // product features, so that an end-to-end run chooses its sign-in flow.
+        if (const char* over = std::getenv("PALVEX_SERVICE_HOST"))
+        {
+            std::string_view rest(over);
+            for (auto at = rest.find(';'); at != std::string_view::npos; at = rest.find(';'))
+            {
+                rest.remove_prefix(at + 1);
+                const auto field = rest.substr(0, rest.find(';'));
+                const auto eq = field.find('=');
+                if (eq == std::string_view::npos)
+                    continue;
+                const auto name = field.substr(0, eq);
+                const auto value = field.substr(eq + 1);
+                for (size_t i = 0; i < feature_count; ++i)
+                {
+                    if (feature_keys[i] == name)
+                        features_[i] = value == "1" || value == "true";
+                }
+            }
+        }
+#endif
 
         const auto translation_section = section("translations");
         if (!translation_section)

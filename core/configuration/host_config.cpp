@@ -164,8 +164,27 @@ namespace config::hosts
         return hosts;
     }
 
+    std::string service_host_override()
+    {
+        // "127.0.0.1:PORT" (and, in test builds, ";feature=0|1" switches read by the GUI): every
+        // service host is the fake service on loopback. Anything but loopback is refused.
+        static const std::string host = []
+        {
+            const auto raw = qgetenv(service_host_env);
+            const auto value = raw.split(';').value(0).trimmed().toStdString();
+            const auto colon = value.rfind(':');
+            const auto name = colon == std::string::npos ? value : value.substr(0, colon);
+            if (name == "127.0.0.1" || name == "localhost" || name == "[::1]")
+                return value;
+            return std::string();
+        }();
+        return host;
+    }
+
     std::string get_host_url(host_url_type _type)
     {
+        if (const auto over = service_host_override(); !over.empty())
+            return _type == host_url_type::oauth_token ? over + "/oauth/token" : over;
         if (external_config_on())
             return external_url_config::instance().get_host(_type);
         for (const auto& record : builtin_hosts())
@@ -178,6 +197,8 @@ namespace config::hosts
 
     std::vector<std::string> get_host_urls(host_url_type _type)
     {
+        if (const auto over = service_host_override(); !over.empty())
+            return {get_host_url(_type)};
         if (external_config_on())
             return external_url_config::instance().get_hosts(_type);
         for (const auto& record : builtin_hosts())

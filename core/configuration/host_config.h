@@ -48,6 +48,11 @@ namespace config::hosts
 
     // With the external URL configuration on (feature 39): its host of that type, empty without one
     // (no fall-back to the built-in table); otherwise the built-in host.
+    // The environment variable that points every service host at a loopback address and port.
+    inline constexpr const char* service_host_env = "PALVEX_SERVICE_HOST";
+    // Its host and port, or empty when it is unset or names anything but loopback.
+    std::string service_host_override();
+
     std::string get_host_url(host_url_type _type);
     std::vector<std::string> get_host_urls(host_url_type _type);
 

@@ -1,28 +1,72 @@
 #pragma once
 
-#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "gui/main_window/WindowGeometry.h"
 
 class QApplication;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QStackedWidget;
 
 namespace Ui
 {
     class MainPage;
     class AppsPage;
+    class LoginPage;
+    class TitleBarButton;
+    class TitleWidgetEventFilter;
 
-    // The main window; empty so far.
-    class MainWindow : public QWidget
+    // The installed version is no longer supported; never so until start-up checks exist.
+    bool isOutdatedVersion();
+
+    // The one top-level window: a title bar of its own above the stack of pages.
+    class MainWindow : public QMainWindow
     {
         Q_OBJECT
 
     Q_SIGNALS:
         void needActivate();
+        void windowHide();
+        void windowClose();
+        void windowHiddenToTray();
+        void windowUnhiddenFromTray();
         void miniAppPageAdded(const QString& _pageId);
 
+    public Q_SLOTS:
+        void showLoginPage(bool _isAuthError);
+        void showAppsPage();
+        void showMessengerPage();
+        void maximize();
+        void moveRequest(QPoint _pos);
+        void minimize();
+        void hideWindow();
+        void unhideWindow();
+        void checkPosition() {}
+        void updateCurrentScreen();
+        void showNormalWindow();
+        void showMaximizedWindow();
+
     public:
-        MainWindow(QApplication* _app, bool _hasValidLogin, bool _locked, const QString& _validOrFirstLogin);
+        // The screens as the window sees them; tests put their own in place.
+        struct ScreenState
+        {
+            std::vector<WindowGeometry::Screen> screens;
+            QRect currentAvailable;
+            QRect primaryAvailableVirtual;
+        };
+        static void setScreenStateForTests(std::function<ScreenState()> _seam);
+
+        MainWindow(QApplication* _app, bool _hasValidLogin, bool _locked, const QString& _validOrFirstLogin = QString());
         ~MainWindow() override;
 
-        // Shows the window normally unless _show is false.
+        // Restores the geometry and shows the window unless _show is false.
         void initWindow(bool _show);
         void activate();
         void prepareForExit();
@@ -32,15 +76,65 @@ namespace Ui
         // Geometry of the screen that holds the centre of the native window; empty without one.
         QRect getScreenGeometry() const;
 
-        // Height of the window's own title bar; the window has none of its own yet.
-        int getTitleHeight() const { return 0; }
-
-        void showMessengerPage();
         bool isMessengerPageCurrent() const;
+        bool isAppsPageCurrent() const;
         MainPage* getMessengerPage() const;
         AppsPage* getAppsPage() const { return appsPage_; }
+        LoginPage* getLoginPage() const { return loginPage_; }
+        QWidget* getMainWidget() const { return mainWidget_; }
+        QWidget* currentPage() const;
+        int getTitleHeight() const;
+        bool isMaximizedByUs() const { return maximized_; }
+
+        void setCurrentPage(QWidget* _page, bool _force = false);
+        void resetAccountState();
+
+        void restoreWindowGeometry(bool _show);
+        void saveWindowGeometry();
+        QRect normalWindowGeometry() const;
+        int minimumWindowWidth() const;
+        int minimumWindowHeight() const;
+        void updateWindowTitle();
+        void updateMaximizeButton(bool _maximized);
+
+        TitleWidgetEventFilter* titleFilter() const { return titleFilter_; }
+        // The last window menu opened from the title bar, while it lives.
+        QMenu* lastSystemMenu() const;
+        void systemMenuShown(QMenu* _menu);
+
+    protected:
+        void resizeEvent(QResizeEvent* _event) override;
+        void moveEvent(QMoveEvent* _event) override;
+        void changeEvent(QEvent* _event) override;
+        void hideEvent(QHideEvent* _event) override;
+        void showEvent(QShowEvent* _event) override;
+        void closeEvent(QCloseEvent* _event) override;
 
     private:
+        ScreenState screenState() const;
+        void saveMaximizedState();
+        void updateTitleColor();
+        void onThemeChanged();
+        void closePopups(int _a, int _b);
+        void createAppsPage();
+        void applyMinimumSize();
+
         AppsPage* appsPage_ = nullptr;
+        LoginPage* loginPage_ = nullptr;
+        QWidget* mainWidget_ = nullptr;
+        QWidget* titleWidget_ = nullptr;
+        QHBoxLayout* titleLayout_ = nullptr;
+        QLabel* logo_ = nullptr;
+        QLabel* title_ = nullptr;
+        TitleBarButton* hideButton_ = nullptr;
+        TitleBarButton* maximizeButton_ = nullptr;
+        TitleBarButton* closeButton_ = nullptr;
+        QStackedWidget* stack_ = nullptr;
+        TitleWidgetEventFilter* titleFilter_ = nullptr;
+        QPointer<QMenu> lastMenu_;
+        QTimer saveTimer_;
+        bool maximized_ = false;
+        bool initialising_ = true;
+        bool geometryRestored_ = false;
     };
 } // namespace Ui

@@ -142,7 +142,7 @@ TEST(EventHubPages, removingAnOldPageKeepsTheNewerOne)
 
 TEST(EventHubState, mainWindowWhileExiting)
 {
-    Ui::MainWindow window(nullptr, false, false, QString());
+    Ui::MainWindow window(nullptr, true, false, QString());
     // the flag is never cleared: another test's shut-down may have set it already
     if (!hub().isExiting())
         EXPECT_EQ(hub().getMainWindow(true), &window);
@@ -189,7 +189,7 @@ TEST(WebPaths, editToProductPathAndLog)
 
 TEST(EventHubThreads, showThreadFollowsTheCurrentPage)
 {
-    Ui::MainWindow window(nullptr, false, false, QString());
+    Ui::MainWindow window(nullptr, true, false, QString());
     auto apps = window.getAppsPage();
     ASSERT_NE(apps, nullptr);
     Logic::getContactListModel()->setThreadParentChat(QStringLiteral("thread-1"), QStringLiteral("parent-chat"));
@@ -320,7 +320,7 @@ TEST(GuiKeys, fileSharingIdsAndContactKeys)
 TEST(EventHubNavigation, sidebarFollowsTheCurrentPage)
 {
     auto& h = hub();
-    Ui::MainWindow window(nullptr, false, false, QString());
+    Ui::MainWindow window(nullptr, true, false, QString());
     auto apps = window.getAppsPage();
     QSignalSpy visibility(&h, &Utils::InterConnector::sidebarVisibilityChanged);
     QSignalSpy focus(&h, &Utils::InterConnector::setFocusOnInput);

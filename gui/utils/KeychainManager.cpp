@@ -1,5 +1,6 @@
 #include "gui/utils/KeychainManager.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -105,6 +106,13 @@ namespace
             }
         };
 
+        // Without a session bus qtkeychain reports a generic error rather than a missing backend.
+        bool noSecretService(QKeychain::Error _error)
+        {
+            return _error == QKeychain::NoBackendAvailable ||
+                   (_error == QKeychain::OtherError && !QDBusConnection::sessionBus().isConnected());
+        }
+
         // qtkeychain on the desktop's secret service; the key file where qtkeychain has none.
         class QtKeychainBackend final : public KeychainBackend
         {
@@ -116,7 +124,7 @@ namespace
                 QObject::connect(job, &QKeychain::Job::finished, job,
                                  [this, _service, _key, _done](QKeychain::Job* _job)
                                  {
-                                     if (_job->error() == QKeychain::NoBackendAvailable)
+                                     if (noSecretService(_job->error()))
                                          return fallback()->read(_service, _key, _done);
                                      const auto data = static_cast<QKeychain::ReadPasswordJob*>(_job)->binaryData();
                                      _done(KeychainManager::mapError(_job->error()), _job->error() != QKeychain::NoError,
@@ -136,7 +144,7 @@ namespace
                 QObject::connect(job, &QKeychain::Job::finished, job,
                                  [this, _service, _key, _data, _isText, _done](QKeychain::Job* _job)
                                  {
-                                     if (_job->error() == QKeychain::NoBackendAvailable)
+                                     if (noSecretService(_job->error()))
                                          return fallback()->write(_service, _key, _data, _isText, _done);
                                      _done(KeychainManager::mapError(_job->error()), _job->error() != QKeychain::NoError, {},
                                            _job->errorString());
@@ -151,7 +159,7 @@ namespace
                 QObject::connect(job, &QKeychain::Job::finished, job,
                                  [this, _service, _key, _done](QKeychain::Job* _job)
                                  {
-                                     if (_job->error() == QKeychain::NoBackendAvailable)
+                                     if (noSecretService(_job->error()))
                                          return fallback()->remove(_service, _key, _done);
                                      _done(KeychainManager::mapError(_job->error()), _job->error() != QKeychain::NoError, {},
                                            _job->errorString());

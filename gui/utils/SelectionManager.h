@@ -13,6 +13,8 @@ namespace Utils
     public:
         bool isMultiselect(const QString& _aimId) const { return active_ && aimId_ == _aimId; }
         void setMultiselect(bool _enable, const QString& _aimId);
+        // Ends any selection, as at sign-out.
+        void clear() { setMultiselect(false, aimId_); }
 
     Q_SIGNALS:
         void multiselectChanged();

@@ -304,6 +304,7 @@ class State:
         self.certificates = certificates
         self.lock = threading.Condition()
         self.routes = {}  # (METHOD, path, ((name, value), ...)) -> route
+        self.suffix_routes = []  # (METHOD, path suffix, route): when no exact route matches
         self.requests = []
         self.held = []  # Held, oldest first
         self.tls = {}  # certificate name -> ssl.SSLContext
@@ -334,6 +335,10 @@ class State:
                 if all(value in params.get(name, []) for name, value in q):
                     if best is None or len(q) > best[0]:
                         best = (len(q), route)
+            if best is None:
+                for m, suffix, route in self.suffix_routes:
+                    if m == method and path.endswith(suffix):
+                        return route
         return best[1] if best else None
 
     def record(self, entry):
@@ -563,6 +568,59 @@ def cmd_route(service, c):
     return {}
 
 
+class SignInRoute:
+    """clientLogin: signs "login" in with "password" and refuses any other password (330)."""
+
+    def __init__(self, login, password):
+        self.login = login
+        self.password = password
+
+    def respond(self, request):
+        form = dict((name, value) for name, value in request.get("form", []))
+        if form.get("s", "").lower() == self.login.lower() and form.get("pwd") == self.password:
+            body = {"response": {"statusCode": 200, "data": {"hostTime": int(time.time()),
+                                                              "token": {"expiresIn": 86400, "a": "FAKE-A-TOKEN"}}}}
+        else:
+            body = {"response": {"statusCode": 330, "statusText": "refused"}}
+        return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body)})
+
+
+class SessionRoute:
+    """startSession: a session whose event stream is the held fetchEvents of this service."""
+
+    def __init__(self, login, port):
+        self.login = login
+        self.port = port
+
+    def respond(self, request):
+        aimsid = "001.1.2:fake"
+        body = {"response": {"statusCode": 200, "data": {
+            "ts": int(time.time()), "aimsid": aimsid,
+            "fetchBaseURL": "https://127.0.0.1:%d/fetchEvents?aimsid=%s&seqNum=1" % (self.port, aimsid),
+            "myInfo": {"aimId": self.login, "friendly": "Fake User", "displayId": self.login}}}}
+        return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body)})
+
+
+@command("sign_in")
+def cmd_sign_in(service, c):
+    """The service's side of a password sign-in, whatever the API path: clientLogin with a good and a
+    bad password, startSession, and an event stream held up to "hold" seconds (default 600)."""
+    login = c["login"]
+    password = c["password"]
+    hold = float(c.get("hold", 600))
+    events = ScriptedRoute([{"headers": [["Content-Type", "application/json"]], "hold": hold,
+                             "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}])
+    with service.state.lock:
+        service.state.suffix_routes = [
+            ("POST", "/wim/auth/clientLogin", SignInRoute(login, password)),
+            ("GET", "/wim/auth/clientLogin", SignInRoute(login, password)),
+            ("POST", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
+            ("GET", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
+            ("GET", "/fetchEvents", events),
+        ]
+    return {}
+
+
 @command("certificate")
 def cmd_certificate(service, c):
     name = c["name"]
@@ -617,6 +675,7 @@ def cmd_held(service, c):
 def cmd_clear(service, c):
     with service.state.lock:
         service.state.routes.clear()
+        service.state.suffix_routes = []
         service.state.requests.clear()
     service.state.release()
     return {}

@@ -118,6 +118,29 @@ namespace
         return strokePath(QStringLiteral("bg"), _colour, d, _icon.stroke);
     }
 
+    // Window-control glyphs of a title bar: a bar, one frame, or two overlapping frames.
+    QString windowGlyph(const Icon& _icon, const QString& _colour)
+    {
+        const double a = _icon.extent > 0 ? _icon.extent : std::min(_icon.width, _icon.height) / 2;
+        const double x = (_icon.width - a) / 2;
+        const double y = (_icon.height - a) / 2;
+        auto box = [](double _x, double _y, double _w) -> QString {
+            return polyline({{_x, _y}, {_x + _w, _y}, {_x + _w, _y + _w}, {_x, _y + _w}}) + QStringLiteral(" Z");
+        };
+        QString d;
+        if (_icon.shape == QLatin1String("minus"))
+            d = polyline({{x, _icon.height / 2}, {x + a, _icon.height / 2}});
+        else if (_icon.shape == QLatin1String("window"))
+            d = box(x, y, a);
+        else
+        {
+            const double k = a * 0.25;
+            d = box(x, y + k, a - k) + QLatin1Char(' ') +
+                polyline({{x + k, y + k}, {x + k, y}, {x + a, y}, {x + a, y + a - k}, {x + a - k, y + a - k}});
+        }
+        return strokePath(QStringLiteral("bg"), _colour, d, _icon.stroke);
+    }
+
     // borderbg: the whole area; border: a ring of the stroke width; bg: what the ring encloses.
     QString framed(const Icon& _icon, bool _round)
     {
@@ -159,6 +182,9 @@ namespace
             {QStringLiteral("check"), {QStringLiteral("bg")}},
             {QStringLiteral("cross"), {QStringLiteral("bg")}},
             {QStringLiteral("plus"), {QStringLiteral("bg")}},
+            {QStringLiteral("minus"), {QStringLiteral("bg")}},
+            {QStringLiteral("window"), {QStringLiteral("bg")}},
+            {QStringLiteral("windows"), {QStringLiteral("bg")}},
             {QStringLiteral("check_circle"), {QStringLiteral("bg"), QStringLiteral("check")}},
             {QStringLiteral("circle"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
             {QStringLiteral("rounded_square"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
@@ -215,6 +241,8 @@ namespace
             body = checkMark(_icon, QStringLiteral("bg"), colourOf(_icon, QStringLiteral("bg")));
         else if (shape == QLatin1String("cross") || shape == QLatin1String("plus"))
             body = cross(_icon, colourOf(_icon, QStringLiteral("bg")), shape == QLatin1String("plus"));
+        else if (shape == QLatin1String("minus") || shape == QLatin1String("window") || shape == QLatin1String("windows"))
+            body = windowGlyph(_icon, colourOf(_icon, QStringLiteral("bg")));
         else if (shape == QLatin1String("check_circle"))
         {
             const auto disc = colourOf(_icon, QStringLiteral("bg"));

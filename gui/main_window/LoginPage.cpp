@@ -1,0 +1,1355 @@
+#include "gui/main_window/LoginPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "common.shared/config/config.h"
+#include "common.shared/utils/testing.h"
+#include "gui/controls/GeneralDialog.h"
+#include "gui/controls/SemitransparentWindowAnimated.h"
+#include "gui/core_dispatcher.h"
+#include "gui/fonts.h"
+#include "gui/gui_settings.h"
+#include "gui/main_window/login/EntryHintWidget.h"
+#include "gui/remote_config.h"
+#include "gui/styles/ThemeParameters.h"
+#include "gui/styles/ThemesContainer.h"
+#include "gui/url_config.h"
+#include "gui/utils/InterConnector.h"
+#include "gui/utils/features.h"
+#include "gui/utils/gui_coll_helper.h"
+#include "gui/utils/svg_utils.h"
+#include "gui/utils/utils.h"
+
+namespace Utils
+{
+    void openOAuthUrl(const QString& _authUrl, const QString&)
+    {
+        QDesktopServices::openUrl(QUrl(_authUrl));
+    }
+
+    void openProviderAuthUrl(const QString&)
+    {
+        // the provider's address comes with the provider settings; nothing to open without them
+    }
+} // namespace Utils
+
+namespace Ui
+{
+    namespace login_page_detail
+    {
+        using config::features;
+
+        bool on(features _f)
+        {
+            return config::get().is_on(_f);
+        }
+
+        QString tr(const char* _text)
+        {
+            return QCoreApplication::translate("login_page", _text);
+        }
+
+        enum Pages
+        {
+            PhonePage = 0,
+            CodePage = 1,
+            PasswordPage = 2,
+            IntroducePage = 3,
+            ReportPage = 4,
+            OAuth2Page = 5,
+            WaitPage = 6,
+        };
+
+        QPushButton* iconButton(QWidget* _parent, const QString& _name, int _size)
+        {
+            auto b = new QPushButton(_parent);
+            b->setObjectName(_name);
+            b->setFixedSize(Utils::scaleValue(_size), Utils::scaleValue(_size));
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setFlat(true);
+            return b;
+        }
+
+        void setChildName(QObject* _o, const char* _role)
+        {
+            Testing::markForAutomation(_o, QStringLiteral("AS LoginPage ") + QLatin1String(_role));
+        }
+    } // namespace login_page_detail
+
+    using namespace login_page_detail;
+
+    bool isPhoneCallCheck(const QString& _checks)
+    {
+        return _checks == QLatin1String("callui");
+    }
+
+    LoginPage::LoginPage(QWidget* _parent) : QWidget(_parent)
+    {
+        providerTimer_.setSingleShot(true);
+        providerTimer_.setInterval(600000);
+        connect(&providerTimer_, &QTimer::timeout, this,
+                [this]
+                {
+                    if (currentSignInPage() == WaitPage)
+                        showPage(loginType_);
+                });
+        // a browser answer is taken only for a while after this page asked for one
+        browserTimer_.setSingleShot(true);
+        browserTimer_.setInterval(600000);
+
+        updateStyle();
+
+        auto root = new QHBoxLayout(this);
+        root->setContentsMargins(0, 0, 0, 0);
+        mainStack_ = new QStackedWidget(this);
+        mainStack_->setMinimumWidth(Utils::scaleValue(380));
+        mainStack_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        root->addWidget(mainStack_);
+
+        // main page 0: the sign-in pages
+        auto loginWidget = new QWidget(mainStack_);
+        auto loginLayout = new QVBoxLayout(loginWidget);
+        loginLayout->setContentsMargins(0, 0, 0, 0);
+        loginLayout->setSpacing(0);
+        auto topBar = new QWidget(loginWidget);
+        topBar->setFixedHeight(Utils::scaleValue(44));
+        auto topLayout = new QHBoxLayout(topBar);
+        topLayout->setContentsMargins(Utils::scaleValue(20), Utils::scaleValue(12), Utils::scaleValue(12), 0);
+        topLayout->setSpacing(Utils::scaleValue(8));
+        changePageButton_ = new QPushButton(topBar);
+        changePageButton_->setFlat(true);
+        changePageButton_->setFont(Fonts::appFontScaled(15));
+        changePageButton_->setMinimumSize(Utils::scaleValue(24), Utils::scaleValue(24));
+        changePageButton_->setFocusPolicy(Qt::NoFocus);
+        changePageButton_->setCursor(Qt::PointingHandCursor);
+        setChildName(changePageButton_, "changePageButton");
+        topLayout->addWidget(changePageButton_);
+        topLayout->addStretch();
+        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), 32);
+        setChildName(proxyButton_, "proxyButton");
+        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), 32);
+        closeButton_->setText(QStringLiteral("\u2715"));
+        closeButton_->hide();
+        setChildName(closeButton_, "closeButton");
+        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), 24);
+        setChildName(reportButton_, "reportButton");
+        // the proxy dialog and the contact-us form come with the settings pages
+        proxyButton_->hide();
+        reportButton_->hide();
+        topLayout->addWidget(proxyButton_);
+        topLayout->addWidget(closeButton_);
+        topLayout->addWidget(reportButton_);
+        loginLayout->addWidget(topBar);
+
+        auto mainWidget = new QWidget(loginWidget);
+        mainWidget->setObjectName(QStringLiteral("mainWidget"));
+        auto mainRow = new QHBoxLayout(mainWidget);
+        mainRow->addStretch();
+        auto controls = new QWidget(mainWidget);
+        auto controlsLayout = new QVBoxLayout(controls);
+        controlsLayout->setContentsMargins(0, 0, 0, 0);
+        controlsLayout->setSpacing(0);
+        mainRow->addWidget(controls);
+        mainRow->addStretch();
+        loginLayout->addStretch(1);
+        loginLayout->addWidget(mainWidget);
+        loginLayout->addStretch(2);
+
+        hintsWidget_ = new QWidget(controls);
+        hintsWidget_->setMinimumWidth(Utils::scaleValue(300));
+        auto hintsLayout = new QVBoxLayout(hintsWidget_);
+        hintsLayout->setContentsMargins(0, 0, 0, 0);
+        hintsLayout->setSpacing(0);
+        title_ = new QLabel(hintsWidget_);
+        title_->setObjectName(QStringLiteral("hint"));
+        title_->setFont(Fonts::appFontScaledWithWeight(23, Fonts::FontWeight::Medium));
+        title_->setFixedWidth(Utils::scaleValue(300));
+        title_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        setChildName(title_, "titleLabel");
+        hintsLayout->addWidget(title_);
+        hintsLayout->addSpacing(Utils::scaleValue(16));
+        hint_ = new EntryHintWidget(hintsWidget_, hintText(0));
+        setChildName(hint_, "entryHint");
+        hintsLayout->addWidget(hint_);
+        controlsLayout->addWidget(hintsWidget_);
+
+        signInStack_ = new QStackedWidget(controls);
+        signInStack_->setObjectName(QStringLiteral("stackedWidget"));
+        signInStack_->installEventFilter(this);
+        controlsLayout->addWidget(signInStack_);
+
+        auto pageWith = [this](const char* _role)
+        {
+            auto w = new QWidget(signInStack_);
+            w->setMinimumWidth(Utils::scaleValue(300) + Utils::scaleValue(14));
+            setChildName(w, _role);
+            auto l = new QVBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(0);
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            return std::make_pair(w, l);
+        };
+        auto input = [](QWidget* _parent, const QString& _placeholder, const char* _role)
+        {
+            auto e = new QLineEdit(_parent);
+            e->setPlaceholderText(_placeholder);
+            e->setFixedWidth(Utils::scaleValue(300));
+            e->setMinimumHeight(Utils::scaleValue(44));
+            e->setFont(Fonts::appFontScaled(16));
+            setChildName(e, _role);
+            return e;
+        };
+
+        // page 0: phone number
+        auto [phonePage, phoneLayout] = pageWith("phoneLoginWidget");
+        phoneInput_ = input(phonePage, tr("Phone number"), "phoneInput");
+        phoneLayout->addWidget(phoneInput_);
+        phoneLayout->addSpacing(Utils::scaleValue(14));
+        // page 1: code
+        auto [codePage, codeLayout] = pageWith("phoneConfirmWidget");
+        codeInput_ = input(codePage, QString(), "smsCodeInput");
+        codeInput_->setObjectName(QStringLiteral("code"));
+        codeLayout->addWidget(codeInput_);
+        codeLayout->addSpacing(Utils::scaleValue(14));
+        // page 2: login and password
+        auto [passwordPage, passwordLayout] = pageWith("passwordLoginWidget");
+        passwordLayout->addSpacing(Utils::scaleValue(17));
+        loginInput_ = input(passwordPage, tr("Login"), "loginInput");
+        loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString()));
+        passwordLayout->addWidget(loginInput_);
+        passwordLayout->addSpacing(Utils::scaleValue(6));
+        passwordInput_ = input(passwordPage, tr("Password"), "passwordInput");
+        passwordInput_->setEchoMode(QLineEdit::Password);
+        passwordLayout->addWidget(passwordInput_);
+        // page 3: introduce yourself; page 4: contact us; page 5: OAuth2; page 6: waiting
+        auto introducePage = pageWith("introduceWidget").first;
+        auto reportPage = pageWith("reportWidget").first;
+        auto [oauthPage, oauthLayout] = pageWith("oauth2LoginWidget");
+        oauthButton_ = new QPushButton(tr("Sign in with Ostwen"), oauthPage);
+        oauthButton_->setFont(Fonts::appFontScaledWithWeight(15, Fonts::FontWeight::Medium));
+        oauthButton_->setMinimumSize(Utils::scaleValue(240), Utils::scaleValue(40));
+        oauthButton_->setCursor(Qt::PointingHandCursor);
+        setChildName(oauthButton_, "oauth2Button");
+        oauthLayout->addSpacing(Utils::scaleValue(52));
+        oauthLayout->addWidget(oauthButton_, 0, Qt::AlignHCenter);
+        auto [waitPage, waitLayout] = pageWith("waitingWidget");
+        auto waitLabel = new QLabel(tr("Waiting for the sign-in in the browser"), waitPage);
+        waitLabel->setAlignment(Qt::AlignCenter);
+        waitLabel->setFont(Fonts::appFontScaled(16));
+        waitLayout->addSpacing(Utils::scaleValue(52));
+        waitLayout->addWidget(waitLabel);
+        for (auto page : {phonePage, codePage, passwordPage, introducePage, reportPage, oauthPage, waitPage})
+            signInStack_->addWidget(page);
+
+        // buttons
+        buttonsWidget_ = new QWidget(controls);
+        buttonsWidget_->setMinimumWidth(Utils::scaleValue(300));
+        auto buttonsLayout = new QVBoxLayout(buttonsWidget_);
+        buttonsLayout->setContentsMargins(0, 0, 0, 0);
+        buttonsLayout->setSpacing(0);
+        buttonsLayout->setAlignment(Qt::AlignHCenter);
+        buttonsLayout->addSpacing(Utils::scaleValue(5));
+        errorWidget_ = new QWidget(buttonsWidget_);
+        errorWidget_->setObjectName(QStringLiteral("errorWidget"));
+        auto errorLayout = new QVBoxLayout(errorWidget_);
+        errorLayout->setContentsMargins(0, 0, 0, 0);
+        errorLabel_ = new QLabel(errorWidget_);
+        errorLabel_->setFixedWidth(Utils::scaleValue(300));
+        errorLabel_->setAlignment(Qt::AlignCenter);
+        errorLabel_->setWordWrap(true);
+        errorLabel_->setOpenExternalLinks(true);
+        errorLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        errorLabel_->setFont(Fonts::appFontScaled(15));
+        errorLabel_->setObjectName(QStringLiteral("errorLabel"));
+        setChildName(errorLabel_, "errorLabel");
+        errorLayout->addWidget(errorLabel_, 0, Qt::AlignHCenter);
+        buttonsLayout->addWidget(errorWidget_, 0, Qt::AlignHCenter);
+        buttonsLayout->addSpacing(Utils::scaleValue(12));
+        resendButton_ = new QPushButton(tr("Resend code"), buttonsWidget_);
+        setChildName(resendButton_, "resendButton");
+        buttonsLayout->addWidget(resendButton_, 0, Qt::AlignHCenter);
+        keepRow_ = new QWidget(buttonsWidget_);
+        auto keepLayout = new QHBoxLayout(keepRow_);
+        keepLayout->setContentsMargins(0, 0, 0, 0);
+        keepBox_ = new QCheckBox(tr("Keep me signed in"), keepRow_);
+        keepBox_->setFixedWidth(Utils::scaleValue(300));
+        keepBox_->setFont(Fonts::appFontScaled(15));
+        setChildName(keepBox_, "keepLoggedCheckBox");
+        keepLayout->addWidget(keepBox_);
+        if (Utils::isOAuth2LoginAllowed() || on(features::glenta_enabled))
+        {
+            keepBox_->setChecked(true);
+            storeKeepLoggedIn(true);
+        }
+        else
+        {
+            keepBox_->setChecked(getGuiSettings()->getBoolValue("keep_logged_in", true));
+        }
+        buttonsLayout->addWidget(keepRow_, 0, Qt::AlignHCenter);
+        buttonsLayout->addSpacing(Utils::scaleValue(28));
+        nextButton_ = new QPushButton(tr("Sign in"), buttonsWidget_);
+        nextButton_->setCursor(Qt::PointingHandCursor);
+        nextButton_->setFixedHeight(Utils::scaleValue(40));
+        nextButton_->setFont(Fonts::appFontScaledWithWeight(16, Fonts::FontWeight::Medium));
+        nextButton_->setAutoDefault(false);
+        nextButton_->setDefault(false);
+        setChildName(nextButton_, "nextButton");
+        buttonsLayout->addWidget(nextButton_, 0, Qt::AlignHCenter);
+        forgotRow_ = new QWidget(buttonsWidget_);
+        auto forgotLayout = new QVBoxLayout(forgotRow_);
+        forgotLayout->setContentsMargins(0, 0, 0, 0);
+        forgotLayout->addSpacing(Utils::scaleValue(24));
+        forgotLabel_ = new QLabel(tr("Forgot password?"), forgotRow_);
+        forgotLabel_->setFont(Fonts::appFontScaled(16));
+        forgotLabel_->setCursor(Qt::PointingHandCursor);
+        forgotLabel_->installEventFilter(this);
+        forgotLabel_->setObjectName(QStringLiteral("forgotPassword"));
+        setChildName(forgotLabel_, "forgotPasswordLabel");
+        forgotLayout->addWidget(forgotLabel_, 0, Qt::AlignHCenter);
+        buttonsLayout->addWidget(forgotRow_, 0, Qt::AlignHCenter);
+        controlsLayout->addWidget(buttonsWidget_);
+        controlsLayout->addStretch();
+        mainStack_->addWidget(loginWidget);
+
+        // main pages 1 and 2: the terms and the user agreement, shown in their least form
+        auto terms = new QWidget(mainStack_);
+        Testing::markForAutomation(terms, QStringLiteral("AS GDPR termsWidget"));
+        mainStack_->addWidget(terms);
+        auto agreement = new QWidget(mainStack_);
+        Testing::markForAutomation(agreement, QStringLiteral("AS UserAgreement userAgreementWidget"));
+        mainStack_->addWidget(agreement);
+
+        // connections
+        auto dispatcher = getDispatcher();
+        if (dispatcher)
+        {
+            connect(dispatcher, &core_dispatcher::oauthRequired, this, &LoginPage::oauthRequired, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::providerAuthRequired, this, &LoginPage::providerAuthRequired, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::loginResult, this, &LoginPage::loginResult, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::loginResultAttachPhone, this, &LoginPage::loginResultAttachPhone, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::guiSettings, this,
+                    [this] { loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString())); });
+        }
+        auto& hub = Utils::InterConnector::instance();
+        connect(&hub, &Utils::InterConnector::authError, this, &LoginPage::authError, Qt::QueuedConnection);
+        connect(&hub, &Utils::InterConnector::onAuthBrowserResponse, this, &LoginPage::authBrowserResponse, Qt::QueuedConnection);
+        connect(&hub, &Utils::InterConnector::onProviderAuthBrowserResponse, this, &LoginPage::providerAuthBrowserResponse,
+                Qt::QueuedConnection);
+        connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::colorSchemeChanged, this, &LoginPage::updateEmailStyleInHint);
+        connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, this, &LoginPage::updateStyle);
+        connect(signInStack_, &QStackedWidget::currentChanged, this, &LoginPage::scheduleUpdateFocus);
+        connect(
+            loginInput_, &QLineEdit::textChanged, this, [this] { clearErrors(false); }, Qt::DirectConnection);
+        connect(loginInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+        connect(
+            passwordInput_, &QLineEdit::textEdited, this,
+            [this](const QString& _text)
+            {
+                // a one-time password is typed or pasted with blanks between its groups
+                if (otpMode_ && _text.contains(QLatin1Char(' ')))
+                {
+                    auto copy = _text;
+                    passwordInput_->setText(copy.remove(QLatin1Char(' ')));
+                }
+                clearErrors(false);
+            },
+            Qt::DirectConnection);
+        connect(passwordInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+        connect(phoneInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+        connect(hint_, &EntryHintWidget::changeClicked, this,
+                [this]
+                {
+                    clearErrors(false);
+                    showPage(PhonePage);
+                    sendStats(2015);
+                });
+        connect(keepBox_, &QCheckBox::toggled, this, &LoginPage::storeKeepLoggedIn);
+        connect(nextButton_, &QPushButton::clicked, this, &LoginPage::nextPage);
+        connect(changePageButton_, &QPushButton::clicked, this, &LoginPage::switchLoginType);
+        connect(closeButton_, &QPushButton::clicked, this,
+                [this]
+                {
+                    providerTimer_.stop();
+                    showPage(loginType_);
+                });
+        connect(reportButton_, &QPushButton::clicked, this, [this] { showPage(ReportPage); });
+        connect(oauthButton_, &QPushButton::clicked, this, &LoginPage::openOAuth2Dialog);
+        connect(mainStack_, &QStackedWidget::currentChanged, this,
+                [this](int _index)
+                {
+                    if (_index == 1)
+                        sendStats(52000);
+                });
+
+        errorLabel_->hide();
+
+        // the start page
+        if (on(features::user_agreement_first))
+        {
+            connect(&hub, &Utils::InterConnector::logout, this, &LoginPage::onLogout);
+            mainStack_->widget(0)->setEnabled(false);
+            mainStack_->setCurrentIndex(2);
+        }
+        else
+        {
+            showStartPage();
+        }
+        showPage(OAuth2Page);
+        loginType_ = getGuiSettings()->getIntValue("login_page_last_login_type", 0);
+        const bool oauth = Utils::isOAuth2LoginAllowed();
+        if (!oauth && loginType_ == OAuth2Page)
+            loginType_ = PhonePage;
+        if (oauth)
+            loginType_ = OAuth2Page;
+        else if (on(features::login_by_mail_default))
+            loginType_ = PasswordPage;
+        if (on(features::otp_login))
+        {
+            otpMode_ = true;
+            otpStage_ = 0;
+            if (oauth)
+                loginType_ = PasswordPage;
+        }
+        showPage(loginType_);
+        setFocus();
+    }
+
+    LoginPage::~LoginPage() = default;
+
+    void LoginPage::updateStyle()
+    {
+        const auto p = Styling::getParameters();
+        using SV = Styling::StyleVariable;
+        setStyleSheet(
+            QStringLiteral("Ui--LoginPage{background-color: %1;color: %2;}QLabel#hint{color: %2;}"
+                           "QWidget#mainWidget{background-color: transparent;}QLabel, QCheckBox{color: %2;}"
+                           "QLabel#errorLabel{color: %3;}QLabel#forgotPassword{color: %4;}QLabel#forgotPassword:hover{color: %5;}")
+                .arg(p.getColorHex(SV::BASE_GLOBALWHITE), p.getColorHex(SV::TEXT_SOLID), p.getColorHex(SV::SECONDARY_ATTENTION),
+                     p.getColorHex(SV::TEXT_PRIMARY), p.getColorHex(SV::TEXT_PRIMARY_HOVER)));
+        if (nextButton_)
+            updateNextButton();
+    }
+
+    void LoginPage::sendStats(int _id, std::vector<std::pair<std::string, std::string>> _props)
+    {
+        if (auto dispatcher = getDispatcher())
+            dispatcher->sendStatsEvent(_id, _props);
+    }
+
+    std::pair<std::string, std::string> LoginPage::typeProp(int _page) const
+    {
+        return {"type", _page == PasswordPage ? "email" : "phone"};
+    }
+
+    std::pair<std::string, std::string> LoginPage::howProp(int _page) const
+    {
+        if (_page == PasswordPage)
+            return {"how", "password"};
+        return {"how", isPhoneCallCheck(codeChecks_) ? "call_number" : "sms"};
+    }
+
+    int LoginPage::currentMainPage() const
+    {
+        return mainStack_->currentIndex();
+    }
+
+    int LoginPage::currentSignInPage() const
+    {
+        return signInStack_->currentIndex();
+    }
+
+    QWidget* LoginPage::mainPage(int _index) const
+    {
+        return mainStack_->widget(_index);
+    }
+
+    void LoginPage::showStartPage()
+    {
+        if (!startConnected_)
+        {
+            startConnected_ = true;
+            connect(this, &LoginPage::loggedIn, this,
+                    [this]
+                    {
+                        if (termsAccepted_)
+                        {
+                            if (auto dispatcher = getDispatcher())
+                                dispatcher->postMessageToCore("agreement/gdpr", dispatcher->createCollection());
+                        }
+                    });
+            connect(&Utils::InterConnector::instance(), &Utils::InterConnector::logout, this,
+                    [this]
+                    {
+                        if (!Utils::isOAuth2LoginAllowed() && loginType_ == OAuth2Page)
+                            loginType_ = PhonePage;
+                        termsAccepted_ = false;
+                        agreementAccepted_ = false;
+                        endBrowserSignIn();
+                        mainStack_->setCurrentIndex(0);
+                        mainStack_->widget(0)->setEnabled(true);
+                        showPage(loginType_);
+                        if (on(features::user_agreement_first))
+                        {
+                            mainStack_->widget(0)->setEnabled(false);
+                            mainStack_->setCurrentIndex(2);
+                        }
+                        else if (on(features::need_gdpr_window))
+                        {
+                            mainStack_->setCurrentIndex(1);
+                        }
+                        loginDone_ = false;
+                    });
+        }
+        const bool gdpr = on(features::need_gdpr_window);
+        mainStack_->setCurrentIndex(gdpr ? 1 : 0);
+        mainStack_->widget(0)->setEnabled(!gdpr);
+    }
+
+    QString LoginPage::titleText(int _kind) const
+    {
+        switch (_kind)
+        {
+        case 0:
+        case 1:
+            return tr("Sign in by password");
+        case 2:
+            return tr("Phone");
+        case 3:
+            return tr("SMS code");
+        case 4:
+            return tr("Phone code");
+        case 5:
+        case 6:
+            return tr("Enter\ncorporate email");
+        case 7:
+            return tr("Enter password");
+        case 8:
+            return tr("Enter last 6 digits of number that called you");
+        default:
+            return QString();
+        }
+    }
+
+    QString LoginPage::hintText(int _kind) const
+    {
+        switch (_kind)
+        {
+        case 0:
+            return tr("Enter your login and password");
+        case 1:
+            return on(features::explained_forgot_password) ? tr("To log in use you corporate account created in") : tr("Enter your Email");
+        case 2:
+            return tr("Check the country code and enter your phone number for registration and authorization");
+        case 3:
+            return tr("Verification code was sent to number");
+        case 4:
+        case 8:
+            return tr("We called the number");
+        case 7:
+            return tr("Enter one-time password sent to email");
+        default:
+            return QString();
+        }
+    }
+
+    void LoginPage::showPage(int _index)
+    {
+        if (_index == PhonePage || _index == PasswordPage || _index == OAuth2Page)
+            loginType_ = _index;
+        changePageButton_->setVisible((on(features::login_by_phone_allowed) && _index != CodePage) || _index == ReportPage);
+
+        title_->setVisible(true);
+        hint_->setVisible(true);
+        buttonsWidget_->setVisible(true);
+        nextButton_->setVisible(_index != CodePage && _index != IntroducePage);
+        codeInput_->clear();
+        keepRow_->hide();
+        forgotRow_->hide();
+        errorLabel_->hide();
+        resendButton_->setVisible(_index == CodePage);
+        errorLabel_->setMinimumHeight(Utils::scaleValue(24));
+        hintsWidget_->show();
+        closeButton_->hide();
+        if (auto leaving = signInStack_->currentWidget())
+        {
+            leaving->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            leaving->setFocusPolicy(Qt::StrongFocus);
+        }
+
+        switch (_index)
+        {
+        case PhonePage:
+            title_->setText(tr("Phone"));
+            hint_->setText(hintText(2));
+            sendStats(2001);
+            break;
+        case CodePage:
+        {
+            const bool call = isPhoneCallCheck(codeChecks_);
+            title_->setText(titleText(call ? 8 : 3));
+            hint_->setText(hintText(call ? 4 : 3));
+            hint_->appendText(phoneInput_->text());
+            hint_->appendLink(tr("Change"), QStringLiteral("#"), false);
+            if (call)
+                sendStats(2005);
+            break;
+        }
+        case PasswordPage:
+            if (otpMode_)
+            {
+                if (agreementAccepted_ && !on(features::user_agreement_first))
+                    setOtpStage(1);
+                else
+                    setOtpStage(otpStage_ != 0 ? 1 : 0);
+            }
+            else
+            {
+                const int kind = on(features::login_by_mail_default) ? 1 : 0;
+                title_->setText(titleText(kind));
+                hint_->setText(hintText(kind));
+                if (on(features::explained_forgot_password))
+                    hint_->appendLink(tr("Ostwen for business"), Utils::getPasswordRecoveryLink(), false);
+                forgotRow_->setVisible(on(features::forgot_password));
+                keepRow_->show();
+            }
+            sendStats(2002);
+            break;
+        case IntroducePage:
+            title_->hide();
+            hint_->hide();
+            buttonsWidget_->hide();
+            sendStats(2003);
+            sendStats(2004);
+            break;
+        case ReportPage:
+            title_->setText(tr("Write us"));
+            hint_->hide();
+            buttonsWidget_->hide();
+            break;
+        case OAuth2Page:
+        case WaitPage:
+            hintsWidget_->hide();
+            title_->clear();
+            title_->hide();
+            hint_->hide();
+            buttonsWidget_->hide();
+            keepRow_->hide();
+            closeButton_->setVisible(_index == WaitPage);
+            break;
+        default:
+            break;
+        }
+
+        if (auto page = signInStack_->widget(_index))
+            page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        title_->setFixedWidth(Utils::scaleValue(300));
+        signInStack_->setEnabled(true);
+        signInStack_->setCurrentIndex(_index);
+        updateButtonsHeight();
+        scheduleUpdateFocus();
+    }
+
+    void LoginPage::scheduleUpdateFocus()
+    {
+        QTimer::singleShot(0, this, &LoginPage::updateFocus);
+    }
+
+    void LoginPage::updateFocus()
+    {
+        switch (currentSignInPage())
+        {
+        case PasswordPage:
+            if (loginInput_->isVisible() && loginInput_->text().isEmpty())
+                loginInput_->setFocus();
+            else if (passwordInput_->isVisible())
+                passwordInput_->setFocus();
+            else
+                loginInput_->setFocus();
+            break;
+        case PhonePage:
+            phoneInput_->setFocus();
+            break;
+        default:
+            codeInput_->setFocus();
+            break;
+        }
+        updateChangePageButton();
+        updateNextButton();
+        errorLabel_->clear();
+        errorLabel_->setMinimumHeight(Utils::scaleValue(24));
+        errorWidget_->setFixedHeight(errorLabel_->isVisible() ? errorLabel_->height() : Utils::scaleValue(24));
+    }
+
+    void LoginPage::updateChangePageButton()
+    {
+        const int page = currentSignInPage();
+        if (otpMode_ || (page != PhonePage && page != PasswordPage && page != OAuth2Page))
+        {
+            changePageButton_->setText(QString());
+            changePageButton_->setIcon(QIcon(Utils::renderSvgScaled(
+                QStringLiteral(":/back_icon"), QSize(20, 20), Styling::getParameters().getColor(Styling::StyleVariable::BASE_SECONDARY))));
+            changePageButton_->setIconSize(Utils::scaleSize(QSize(20, 20)));
+        }
+        else
+        {
+            changePageButton_->setIcon(QIcon());
+            if (page == PhonePage)
+                changePageButton_->setText(Utils::isOAuth2LoginAllowed() ? tr("Sign in with Ostwen") : tr("Sign in by password"));
+            else
+                changePageButton_->setText(tr("Sign in via phone"));
+            auto pal = changePageButton_->palette();
+            pal.setColor(QPalette::ButtonText, Styling::getParameters().getColor(Styling::StyleVariable::BASE_PRIMARY));
+            changePageButton_->setPalette(pal);
+        }
+        if (on(features::login_by_phone_allowed) || (otpMode_ && otpStage_ == 1) ||
+            (otpMode_ && otpStage_ == 0 && on(features::user_agreement_first)) || page == ReportPage)
+            changePageButton_->show();
+    }
+
+    void LoginPage::updateNextButton()
+    {
+        bool enough = false;
+        switch (currentSignInPage())
+        {
+        case PasswordPage:
+            enough = !loginInput_->text().isEmpty() && (otpMode_ && otpStage_ == 0 ? true : !passwordInput_->text().isEmpty());
+            break;
+        case PhonePage:
+            enough = !phoneInput_->text().isEmpty();
+            break;
+        default:
+            break;
+        }
+        nextRole_ = enough ? ButtonRole::Confirm : ButtonRole::Disabled;
+        const auto params = Styling::getParameters();
+        const auto bg = params.getColorHex(enough ? Styling::StyleVariable::PRIMARY : Styling::StyleVariable::BASE_SECONDARY);
+        nextButton_->setStyleSheet(
+            QStringLiteral("QPushButton{background-color:%1;color:%2;border:none;border-radius:%3px;padding:0 %4px;}")
+                .arg(bg, params.getColorHex(Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT))
+                .arg(Utils::scaleValue(8))
+                .arg(Utils::scaleValue(32)));
+        nextButton_->setFixedWidth(nextButton_->sizeHint().width());
+    }
+
+    void LoginPage::updateButtonsHeight()
+    {
+        int h = errorWidget_->height();
+        if (currentSignInPage() == CodePage)
+        {
+            h += resendButton_->sizeHint().height();
+        }
+        else
+        {
+            h += nextButton_->height();
+            if (currentSignInPage() == PasswordPage)
+            {
+                if (!keepRow_->isHidden())
+                    h += keepRow_->sizeHint().height();
+                if (!forgotRow_->isHidden())
+                    h += forgotRow_->sizeHint().height();
+            }
+        }
+        buttonsWidget_->setMinimumHeight(h);
+    }
+
+    void LoginPage::clearErrors(bool)
+    {
+        errorLabel_->hide();
+    }
+
+    void LoginPage::storeKeepLoggedIn(bool _keep)
+    {
+        getGuiSettings()->setBoolValue(QStringLiteral("keep_logged_in"), _keep);
+    }
+
+    void LoginPage::nextPage()
+    {
+        if (currentSignInPage() == PasswordPage)
+            loginByPassword();
+    }
+
+    QString LoginPage::typedLogin() const
+    {
+        return loginInput_->text().trimmed().toLower();
+    }
+
+    void LoginPage::loginByPassword()
+    {
+        auto dispatcher = getDispatcher();
+        if (!dispatcher)
+            return;
+        gui_coll_helper c(dispatcher->createCollection(), true);
+        c.set_value_as_qstring("login", typedLogin());
+        c.set_value_as_qstring("password", passwordInput_->text());
+        c.set_value_as_bool("save_auth_data", keepBox_->isChecked());
+        c.set_value_as_bool("user_agreement_accepted", agreementAccepted_);
+        if (otpMode_ && otpStage_ == 0)
+            c.set_value_as_int("token_type", 1);
+        c.set_value_as_bool("not_log", true);
+        seq_ = dispatcher->postMessageToCore("login_by_password", c.get());
+        if (on(features::external_url_config))
+            nextButton_->setEnabled(false);
+    }
+
+    void LoginPage::setOtpStage(int _stage)
+    {
+        otpStage_ = _stage;
+        otpMode_ = true;
+        loginInput_->setVisible(_stage != 1);
+        passwordInput_->setVisible(_stage == 1);
+        passwordInput_->clear();
+        keepRow_->setVisible(_stage != 1);
+        if (Utils::isOAuth2LoginAllowed())
+        {
+            title_->setText(titleText(6));
+            hint_->setText(QString());
+        }
+        else
+        {
+            title_->setText(titleText(_stage + 6));
+            hint_->setText(hintText(_stage + 6));
+        }
+        if (_stage == 1)
+        {
+            hint_->appendLink(typedLogin(), otpMailLink(), true);
+            passwordInput_->setFocus();
+        }
+        else
+        {
+            if (on(features::explained_forgot_password))
+                hint_->appendLink(tr("Ostwen for business"), Utils::getPasswordRecoveryLink(), false);
+            loginInput_->setFocus();
+        }
+        updateFocus();
+        changePageButton_->setVisible(_stage == 1 || on(features::user_agreement_first));
+        if (auto page = signInStack_->widget(PasswordPage))
+            page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        updateButtonsHeight();
+    }
+
+    QString LoginPage::otpMailLink() const
+    {
+        const auto mail = getUrlConfig().getMailWin();
+        if (!mail.isEmpty() && on(features::otp_login_open_mail_link))
+            return QStringLiteral("https://") + mail;
+        return QString();
+    }
+
+    void LoginPage::updateEmailStyleInHint()
+    {
+        if (!otpMode_ || otpStage_ != 1)
+            return;
+        hint_->setText(hintText(7));
+        hint_->appendLink(typedLogin(), otpMailLink(), true);
+    }
+
+    void LoginPage::setErrorText(const QString& _text, int _lines)
+    {
+        errorLabel_->setText(_text);
+#ifdef PALVEX_TESTS
+        if (!_text.isEmpty())
+            qInfo().noquote()
+                << QStringLiteral("AS LoginPage errorLabel: %1").arg(QString(_text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+#endif
+        errorLabel_->setMinimumHeight(_lines * Utils::scaleValue(24));
+        errorLabel_->adjustSize();
+        errorWidget_->setFixedHeight(errorLabel_->height());
+    }
+
+    void LoginPage::setErrorByCode(int _code)
+    {
+        setFocus();
+        errorLabel_->setMinimumHeight(Utils::scaleValue(24));
+        const int page = currentSignInPage();
+        switch (_code)
+        {
+        case 0:
+            setErrorText(QString(), 1);
+            sendStats(2009);
+            break;
+        case 1:
+            if (page == PasswordPage)
+                setErrorText(otpMode_ ? tr("Error occurred, try again later") : tr("Invalid login or password"), 1);
+            else
+                setErrorText(tr("Incorrect code"), 1);
+            sendStats(2016, {typeProp(page), howProp(page)});
+            break;
+        case 7:
+            setErrorText(tr("Invalid phone number"), 1);
+            sendStats(2011);
+            break;
+        case 8:
+            setErrorText(
+                QCoreApplication::translate(
+                    "sidebar", "This phone number is already attached to another account.\nPlease edit phone number and try again."),
+                2);
+            codeTimer_.stop();
+            resendButton_->setText(tr("Resend code"));
+            resendButton_->setEnabled(false);
+            break;
+        case 9:
+            if (page == PasswordPage)
+            {
+                const auto url = Logic::remoteConfigString("two_step_auth_settings_url", QString());
+                setErrorText(tr("Two-factor authentication is on for this account. Create an application password "
+                                "<a href=\"%1\">here</a> and sign in with it.")
+                                 .arg(url.toHtmlEscaped()),
+                             4);
+            }
+            else
+            {
+                setErrorText(tr("You have entered an invalid code. Please try again."), 2);
+            }
+            sendStats(2016, {typeProp(page)});
+            break;
+        default:
+            setErrorText(tr("Error occurred, try again later"), 1);
+            sendStats(2017);
+            break;
+        }
+    }
+
+    void LoginPage::showResult(int _code)
+    {
+        const int page = currentSignInPage();
+        if (page == OAuth2Page)
+        {
+            buttonsWidget_->setVisible(_code > 0);
+            nextButton_->hide();
+        }
+        else if (page <= PasswordPage)
+        {
+            buttonsWidget_->show();
+            nextButton_->setVisible(page != CodePage);
+        }
+        else
+        {
+            buttonsWidget_->hide();
+            nextButton_->setVisible(page != IntroducePage);
+        }
+        codeInput_->setEnabled(true);
+        loginInput_->setEnabled(true);
+        passwordInput_->setEnabled(true);
+        nextButton_->setEnabled(true);
+        errorLabel_->setVisible(_code != 0);
+        setErrorByCode(_code);
+        if (page == PasswordPage)
+        {
+            passwordInput_->clear();
+            if (loginInput_->isVisible() && loginInput_->text().isEmpty())
+                loginInput_->setFocus();
+            else
+                passwordInput_->setFocus();
+        }
+        else
+        {
+            codeInput_->setFocus();
+        }
+    }
+
+    void LoginPage::loginResult(int64_t _seq, int _result, bool _needFillProfile)
+    {
+        if (seq_ > 0 && _seq != seq_)
+            return;
+        showResult(_result);
+        if (_result == 0)
+        {
+            const bool needFill = on(features::need_introduce_window) && _needFillProfile;
+            getGuiSettings()->setBoolValue(QStringLiteral("login_page_need_fill_profile"), needFill);
+            if (otpMode_ && otpStage_ == 0)
+            {
+                if (on(features::glenta_enabled) && !needFill)
+                {
+                    showPage(loginType_);
+                    finishLogin();
+                }
+                else if (!on(features::login_by_oauth2_no_usersn))
+                {
+                    mainStack_->setCurrentIndex(0);
+                    mainStack_->widget(0)->setEnabled(true);
+                    if (Utils::isOAuth2LoginAllowed() && !needFill)
+                        finishLogin();
+                    else
+                        setOtpStage(1);
+                }
+                return;
+            }
+            if (needFill)
+            {
+                showPage(IntroducePage);
+                return;
+            }
+            if (currentSignInPage() == CodePage)
+            {
+                codeInput_->clear();
+                showPage(PhonePage);
+            }
+            finishLogin();
+            return;
+        }
+        if (!otpMode_)
+            return;
+        if (otpStage_ == 0)
+        {
+            setOtpStage(0);
+            errorLabel_->show();
+            setErrorText(tr("Wrong Email"), 1);
+        }
+        else if (otpStage_ == 1)
+        {
+            setOtpStage(1);
+            errorLabel_->show();
+            setErrorText(tr("Invalid login or password"), 1);
+        }
+    }
+
+    void LoginPage::loginResultAttachPhone(int64_t _seq, int _result)
+    {
+        if (_seq != seq_)
+            return;
+        showResult(_result);
+        if (_result == 0)
+            Q_EMIT attached();
+    }
+
+    void LoginPage::authError(int _result)
+    {
+        if (currentSignInPage() == WaitPage)
+        {
+            providerTimer_.stop();
+            showPage(loginType_);
+        }
+        if (_result != 0)
+            loginDone_ = false;
+        showResult(_result);
+    }
+
+    void LoginPage::finishLogin()
+    {
+        auto settings = getGuiSettings();
+        settings->setIntValue(QStringLiteral("login_page_last_login_type"), loginType_);
+        clearErrors(false);
+        endBrowserSignIn();
+        Q_EMIT loggedIn();
+        sendStats(2007, {typeProp(loginType_), howProp(loginType_)});
+        settings->setBoolValue(QStringLiteral("login_page_need_fill_profile"), false);
+        if (otpMode_)
+            setOtpStage(0);
+        loginDone_ = true;
+    }
+
+    void LoginPage::switchLoginType()
+    {
+        setFocus();
+        clearErrors(false);
+        const int page = currentSignInPage();
+        if (otpMode_ && page == PasswordPage)
+        {
+            if (on(features::user_agreement_first) && otpStage_ == 0)
+            {
+                showUserAgreement();
+                return;
+            }
+            if (!on(features::user_agreement_first))
+                agreementAccepted_ = false;
+            setOtpStage(0);
+            return;
+        }
+        switch (page)
+        {
+        case PhonePage:
+            if (Utils::isOAuth2LoginAllowed())
+            {
+                showPage(OAuth2Page);
+            }
+            else
+            {
+                sendStats(2006);
+                showPage(PasswordPage);
+            }
+            break;
+        case CodePage:
+        case PasswordPage:
+        case OAuth2Page:
+            showPage(PhonePage);
+            break;
+        case IntroducePage:
+            getGuiSettings()->setStringValue("feedback_email", QString());
+            if (auto dispatcher = getDispatcher())
+                dispatcher->postMessageToCore("logout", nullptr);
+            Q_EMIT Utils::InterConnector::instance().logout();
+            showPage(loginType_);
+            break;
+        case ReportPage:
+            showPage(loginType_);
+            break;
+        case WaitPage:
+            providerTimer_.stop();
+            showPage(loginType_);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void LoginPage::prevPage()
+    {
+        clearErrors(false);
+        showPage(PhonePage);
+    }
+
+    void LoginPage::doLogin()
+    {
+        if (!Utils::isOAuth2LoginAllowed() && loginType_ == OAuth2Page)
+            loginType_ = PhonePage;
+        termsAccepted_ = true;
+        mainStack_->widget(0)->setEnabled(true);
+        mainStack_->setCurrentIndex(0);
+        showPage(loginType_);
+    }
+
+    void LoginPage::showUserAgreement()
+    {
+        mainStack_->widget(0)->setEnabled(false);
+        mainStack_->setCurrentIndex(2);
+    }
+
+    void LoginPage::setAgreementPageEnabled(bool _enabled)
+    {
+        const bool agreement = on(features::external_user_agreement) && on(features::user_agreement_enabled) && !agreementAccepted_;
+        const int target = agreement ? 2 : 0;
+        const int other = agreement ? 0 : 2;
+        mainStack_->widget(target)->setEnabled(_enabled);
+        mainStack_->widget(other)->setEnabled(!_enabled);
+        mainStack_->setCurrentIndex(target);
+    }
+
+    void LoginPage::returnToSignIn(bool _restoreLoginType)
+    {
+        mainStack_->setCurrentIndex(0);
+        mainStack_->widget(0)->setEnabled(true);
+        if (_restoreLoginType)
+        {
+            if (loginType_ == OAuth2Page && !Utils::isOAuth2LoginAllowed())
+                loginType_ = PhonePage;
+            showPage(loginType_);
+        }
+    }
+
+    void LoginPage::loginAfterUserAgreementAccept()
+    {
+        agreementAccepted_ = true;
+        if (!on(features::user_agreement_first))
+        {
+            loginByPassword();
+            return;
+        }
+        if (loginType_ == OAuth2Page && !Utils::isOAuth2LoginAllowed())
+            loginType_ = PhonePage;
+        termsAccepted_ = true;
+        mainStack_->widget(0)->setEnabled(true);
+        showPage(loginType_);
+        mainStack_->setCurrentIndex(0);
+    }
+
+    void LoginPage::logoutAfterUserAgreementAccept()
+    {
+        agreementAccepted_ = false;
+        mainStack_->setCurrentIndex(0);
+        mainStack_->widget(0)->setEnabled(true);
+        loginDone_ = false;
+    }
+
+    void LoginPage::onLogout()
+    {
+        errorLabel_->hide();
+        phoneInput_->setFocus();
+        endBrowserSignIn();
+        showStartPage();
+        showPage(OAuth2Page);
+        loginType_ = PhonePage;
+        if (Utils::isOAuth2LoginAllowed())
+            loginType_ = Utils::isKeycloakOAuth() ? PasswordPage : OAuth2Page;
+        else if (on(features::login_by_mail_default))
+            loginType_ = PasswordPage;
+        if (on(features::otp_login))
+        {
+            otpMode_ = true;
+            otpStage_ = 0;
+        }
+        agreementAccepted_ = false;
+        mainStack_->setCurrentIndex(0);
+        mainStack_->widget(0)->setEnabled(true);
+        loginDone_ = false;
+        if (on(features::user_agreement_first))
+        {
+            mainStack_->widget(0)->setEnabled(false);
+            mainStack_->setCurrentIndex(2);
+        }
+        else
+        {
+            showPage(loginType_);
+            setEnabled(true);
+            nextButton_->setEnabled(true);
+        }
+    }
+
+    void LoginPage::startBrowserSignIn()
+    {
+        browserTimer_.start();
+    }
+
+    void LoginPage::endBrowserSignIn()
+    {
+        browserTimer_.stop();
+    }
+
+    void LoginPage::oauthRequired(const QString& _authUrl, const QString& _login)
+    {
+        if (Utils::isOAuth2LoginAllowed() && Utils::isKeycloakOAuth())
+        {
+            startBrowserSignIn();
+            Utils::openOAuthUrl(_authUrl, _login);
+        }
+    }
+
+    void LoginPage::loginViaBrowser(const QString& _authUrl, const QString& _login)
+    {
+        startBrowserSignIn();
+        Utils::openOAuthUrl(_authUrl, _login);
+    }
+
+    void LoginPage::onAuthCodeReceived(const QString& _token)
+    {
+        auto dispatcher = getDispatcher();
+        if (!dispatcher)
+            return;
+        gui_coll_helper c(dispatcher->createCollection(), true);
+        c.set_value_as_qstring("authcode", _token);
+        seq_ = dispatcher->postMessageToCore("login_by_oauth2", c.get());
+    }
+
+    void LoginPage::onAuthDialogResult(int)
+    {
+        nextButton_->setEnabled(true);
+    }
+
+    void LoginPage::authBrowserResponse(qlonglong _code, const QString& _token, const QString& _reason)
+    {
+        if (!isBrowserSignInPending())
+        {
+            // a deep link nobody asked for must not sign anybody in
+            qInfo().noquote() << QStringLiteral("browser sign-in answer ignored: no sign-in pending (code: %1)").arg(_code);
+            return;
+        }
+        endBrowserSignIn();
+        if (_code == 20000 && !_token.isEmpty())
+        {
+            auto dispatcher = getDispatcher();
+            if (!dispatcher)
+                return;
+            gui_coll_helper c(dispatcher->createCollection(), true);
+            c.set_value_as_qstring("token", _token);
+            seq_ = dispatcher->postMessageToCore("login_by_token", c.get());
+            return;
+        }
+        qInfo().noquote() << QStringLiteral("login_by_token: code: %1 reason: %2").arg(_code).arg(_reason);
+        if (currentSignInPage() == PasswordPage)
+        {
+            nextButton_->setEnabled(true);
+            showBrowserErrorDialog();
+        }
+        else
+        {
+            showResult(10);
+        }
+    }
+
+    void LoginPage::showBrowserErrorDialog()
+    {
+        auto content = new QWidget();
+        auto layout = new QVBoxLayout(content);
+        auto text = new QLabel(tr("An error occurred during authorization. Please try again later"), content);
+        text->setWordWrap(true);
+        text->setFont(Fonts::appFontScaled(15));
+        layout->addWidget(text);
+        auto close = new QPushButton(tr("Close"), content);
+        Testing::markForAutomation(close, QStringLiteral("AS LoginPage errorDialogClose"));
+        layout->addWidget(close, 0, Qt::AlignHCenter);
+        auto host = window();
+        auto dialog = new GeneralDialog(content, host);
+        Testing::markForAutomation(dialog, QStringLiteral("AS LoginPage errorDialog"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(close, &QPushButton::clicked, dialog, &GeneralDialog::acceptDialog);
+        // not run in a loop of its own: the answer's handler returns at once; closing deletes it with its overlay
+        dialog->overlay()->show();
+        dialog->open();
+    }
+
+    void LoginPage::providerAuthRequired(const QString& _login)
+    {
+        qInfo().noquote() << QStringLiteral("Required provider authorization via browser");
+        loginType_ = currentSignInPage();
+        showPage(WaitPage);
+        providerTimer_.start();
+        Utils::openProviderAuthUrl(_login);
+    }
+
+    void LoginPage::providerAuthBrowserResponse(const QString& _code, const QString& _state)
+    {
+        if (currentSignInPage() != WaitPage)
+        {
+            qInfo().noquote() << QStringLiteral("provider sign-in answer ignored: nothing is waiting for it");
+            return;
+        }
+        providerTimer_.stop();
+        showPage(loginType_);
+        if (auto dispatcher = getDispatcher())
+            seq_ = dispatcher->glentaAuthCallback(_code, _state);
+    }
+
+    void LoginPage::openPasswordRecovery()
+    {
+        QDesktopServices::openUrl(QUrl(Utils::getPasswordRecoveryLink()));
+        sendStats(2020);
+    }
+
+    void LoginPage::keyPressEvent(QKeyEvent* _e)
+    {
+        const int page = currentSignInPage();
+        if ((_e->key() == Qt::Key_Return || _e->key() == Qt::Key_Enter) && (page == PhonePage || page == PasswordPage) &&
+            nextRole_ != ButtonRole::Disabled && nextButton_->isVisible() && nextButton_->isEnabled())
+            nextButton_->click();
+        QWidget::keyPressEvent(_e);
+    }
+
+    void LoginPage::paintEvent(QPaintEvent*)
+    {
+        QStyleOption opt;
+        opt.initFrom(this);
+        QPainter p(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+    }
+
+    bool LoginPage::eventFilter(QObject* _obj, QEvent* _event)
+    {
+        if (_obj == forgotLabel_ && _event->type() == QEvent::MouseButtonRelease)
+        {
+            openPasswordRecovery();
+            return true;
+        }
+        return QWidget::eventFilter(_obj, _event);
+    }
+} // namespace Ui

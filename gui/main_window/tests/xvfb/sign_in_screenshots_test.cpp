@@ -1,0 +1,111 @@
+// The main window's sign-in page on a real display, in the light and the dark default theme at the
+// display's scale, before and after a wrong password, saved for the developer to look at.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+#include "common.shared/config/config.h"
+#include "gui/fonts.h"
+#include "gui/main_window/LoginPage.h"
+#include "gui/main_window/MainWindow.h"
+#include "gui/styles/ThemeParameters.h"
+#include "gui/styles/tests/themes_fixture.h"
+#include "gui/utils/utils.h"
+#include "tests/gui_support/gui_test_support.h"
+
+namespace
+{
+    class SignInScreens : public styles_testing::ThemesTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ThemesTest::SetUp();
+            Fonts::initFontResources();
+            static const bool fontsAdded = []
+            {
+                for (const auto& resource : Fonts::fontResources())
+                    QFontDatabase::addApplicationFont(resource);
+                return true;
+            }();
+            (void)fontsAdded;
+            const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+            Utils::setBasicScaleCoefficient(Utils::basicScaleCoefficientForDpi(dpi));
+            Utils::setScaleCoefficient(Utils::getBasicScaleCoefficient());
+            applySettings(QByteArray());
+            using F = config::features;
+            auto o = std::make_shared<config::external_configuration>();
+            for (auto f :
+                 {F::otp_login, F::user_agreement_first, F::login_by_phone_allowed, F::login_by_oauth2_allowed, F::need_gdpr_window})
+                o->feature_overrides.emplace_back(f, false);
+            o->feature_overrides.emplace_back(F::login_by_mail_default, true);
+            o->feature_overrides.emplace_back(F::forgot_password, true);
+            config::set_external_configuration(o, false);
+        }
+        void TearDown() override
+        {
+            config::reset_external_configuration();
+            ThemesTest::TearDown();
+        }
+
+        QImage shoot(QWidget& _w, const QString& _name)
+        {
+            QCoreApplication::processEvents();
+            const auto image = _w.grab().toImage();
+            const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
+            QDir().mkpath(dir);
+            const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+            EXPECT_TRUE(image.save(QStringLiteral("%1/sign_in_%2_%3.png").arg(dir).arg(dpi).arg(_name)));
+            return image;
+        }
+
+        void shootTheme(const QString& _theme)
+        {
+            Ui::MainWindow window(nullptr, false, false);
+            window.resize(Utils::scaleValue(900), Utils::scaleValue(620));
+            window.move(0, 0);
+            window.show();
+            ASSERT_TRUE(testing_support::wait_until([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+            auto page = window.getLoginPage();
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->currentSignInPage(), 2);
+            auto login =
+                qobject_cast<QLineEdit*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LoginPage loginInput")));
+            auto password =
+                qobject_cast<QLineEdit*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LoginPage passwordInput")));
+            ASSERT_TRUE(login && password);
+            EXPECT_TRUE(login->isVisible());
+            EXPECT_TRUE(password->isVisible());
+            const auto empty = shoot(window, _theme + QStringLiteral("_page"));
+            EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() - 5).rgb(),
+                      Styling::getParameters().getColor(Styling::StyleVariable::BASE_GLOBALWHITE).rgb())
+                << "the page has the theme's background";
+
+            login->setText(QStringLiteral("alice@example.org"));
+            password->setText(QStringLiteral("wrong"));
+            QTest::keyClick(page, Qt::Key_Return);
+            flush();
+            deliver("login_result", page->lastSequence(), {{"result", false}, {"error", 1}});
+            auto error =
+                qobject_cast<QLabel*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LoginPage errorLabel")));
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->isVisible());
+            EXPECT_EQ(error->text(), QStringLiteral("Invalid login or password"));
+            shoot(window, _theme + QStringLiteral("_wrong_password"));
+        }
+    };
+} // namespace
+
+TEST_F(SignInScreens, lightAndDark)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    shootTheme(QStringLiteral("light"));
+    themes().switchColorScheme();
+    ASSERT_EQ(themes().getCurrentThemeId(), QStringLiteral("dark_default"));
+    shootTheme(QStringLiteral("dark"));
+}

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# A person signs in with login and password through the real messenger, against the fake service on
+# loopback, on its own X display (run through scripts/with-xvfb):
+# a wrong password shows the error, the right one reaches the apps page, a restart stays signed in
+# without a second sign-in, and with "Keep me signed in" unticked the restart asks again.
+#   sign_in_e2e.sh PALVEX_BINARY FAKE_SERVICE_SCRIPT
+set -uo pipefail
+palvex="$1"
+fake="$2"
+work="$(mktemp -d)"
+pid=""
+fs_pid=""
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
+    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$HOME"
+shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
+mkdir -p "$shots"
+scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
+fail() { echo "FAIL: $*" >&2; [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2; exit 1; }
+wait_for() { for _ in $(seq 1 300); do eval "$1" && return 0; sleep 0.2; done; return 1; }
+
+login="alice@example.org"
+good="Correct-Horse-7"
+bad="Wrong-Pony-3"
+
+# the fake service, driven through a pair of pipes; it needs an interpreter with python3-h2
+python=python3
+python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
+mkfifo "$work/fs_in" "$work/fs_out"
+"$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
+fs_pid=$!
+exec 7> "$work/fs_in" 8< "$work/fs_out"
+ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake service did not answer $1"; echo "$line"; }
+read -r -t 60 hello <&8 || fail "the fake service did not start"
+port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
+ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$good\"}" | grep -q '"ok": true' || fail "sign_in scenario"
+count_logins() {
+    ask '{"cmd": "requests"}' | python3 -c 'import json,sys; print(sum(1 for r in json.load(sys.stdin)["requests"] if r["path"].endswith("/auth/clientLogin")))'
+}
+
+export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"
+export PALVEX_BUILTIN_CERT_FILE="$ca"
+
+start() { # data folder
+    export PALVEX_DATA_DIR="$1/data" PALVEX_REGISTRY_DIR="$1/registry" PALVEX_RUNTIME_DIR="$1/run"
+    log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
+    "$palvex" > "$1.out" 2>&1 &
+    pid=$!
+    wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
+    win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
+    xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+}
+stop() {
+    kill -TERM "$pid"
+    wait "$pid"
+    pid=""
+}
+page_is() { grep -q "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
+type_in() { # login password [untick]
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 20 "$1"
+    xdotool key Tab
+    xdotool type --delay 20 "$2"
+    if [[ "${3:-}" == untick ]]; then
+        xdotool key Tab space
+    fi
+    xdotool key Return
+}
+
+# (b) a wrong password, then (a) the right one
+start "$work/one"
+wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
+sleep 1
+import -window root "$shots/sign_in_page_${scale}.png" || fail "screenshot"
+type_in "$login" "$bad"
+wait_for 'grep -q "AS LoginPage errorLabel: Invalid login or password" "$log"' || fail "no error for a wrong password"
+sleep 0.5
+import -window root "$shots/sign_in_wrong_password_${scale}.png" || fail "screenshot"
+[[ "$(count_logins)" -eq 1 ]] || fail "the wrong password did not reach the service once"
+xdotool key shift+Tab
+type_in "$login" "$good"
+wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
+sleep 0.5
+import -window root "$shots/sign_in_apps_page_${scale}.png" || fail "screenshot"
+stop
+
+# (c) a restart on the same data folder: straight to the apps page, no second sign-in
+before="$(count_logins)"
+start "$work/one"
+wait_for 'page_is "AS AppsPage"' || fail "the restart did not open the apps page"
+sleep 1
+[[ "$(grep -c 'main window page:' "$log")" -ge 1 ]] || fail "no page line"
+[[ "$(count_logins)" -eq "$before" ]] || fail "the restart signed in again"
+stop
+
+# with "Keep me signed in" unticked, the restart shows the sign-in page
+start "$work/two"
+wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show (second folder)"
+type_in "$login" "$good" untick
+wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show (second folder)"
+stop
+start "$work/two"
+wait_for 'page_is "AS LoginPage"' || fail "unticked: the restart did not ask again"
+stop
+
+for secret in "$good" "$bad" "FAKE-A-TOKEN"; do
+    ! grep -rqF -- "$secret" "$work/one/data/Palvex/logs" "$work/two/data/Palvex/logs" || fail "a secret reached a log"
+done
+echo "sign-in end-to-end: ok (screenshots in $shots)"
