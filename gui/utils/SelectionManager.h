@@ -13,9 +13,16 @@ namespace Utils
     public:
         bool isMultiselect(const QString& _aimId) const { return active_ && aimId_ == _aimId; }
         void setMultiselect(bool _enable, const QString& _aimId);
+        // Whether the user is dragging a text selection across widgets; none here yet.
+        bool isSelecting() const { return false; }
+
+    public Q_SLOTS:
+        // Asks every text selection of the GUI to clear itself.
+        void clearSelection() { Q_EMIT selectionCleared(); }
 
     Q_SIGNALS:
         void multiselectChanged();
+        void selectionCleared();
 
     private:
         bool active_ = false;
