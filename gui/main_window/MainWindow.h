@@ -1,6 +1,12 @@
 #pragma once
 
+#include <map>
+
+#include <QAction>
+#include <QPointer>
 #include <QWidget>
+
+#include "common.shared/message_processing/text_formatting.h"
 
 class QApplication;
 
@@ -8,6 +14,7 @@ namespace Ui
 {
     class MainPage;
     class AppsPage;
+    class TextEditEx;
 
     // The main window; empty so far.
     class MainWindow : public QWidget
@@ -36,5 +43,21 @@ namespace Ui
         bool isMessengerPageCurrent() const { return true; }
         MainPage* getMessengerPage() const { return nullptr; }
         AppsPage* getAppsPage() const { return nullptr; }
+
+        // One action per text format, with its shortcut; rich text edits add them to themselves.
+        using FormatActions = std::map<core::data::format_type, QPointer<QAction>>;
+        const FormatActions& getFormatActions() const { return formatActions_; }
+        // Active: the edit becomes the target of the format actions, which follow what it can
+        // apply. Inactive for the current target: no target and all actions off.
+        void setFocusedTextEdit(TextEditEx* _edit, bool _active);
+        TextEditEx* focusedTextEdit() const;
+
+    private:
+        void updateFormatActions();
+
+        FormatActions formatActions_;
+        // the edit while it lives
+        TextEditEx* formatTarget_ = nullptr;
+        QPointer<QObject> formatTargetGuard_;
     };
 } // namespace Ui

@@ -51,6 +51,9 @@ namespace Data
         FString result(string());
         for (const auto& r : string_->formatting())
         {
+            // a range with a negative offset or no length means nothing
+            if (r.range.offset < 0 || r.range.length <= 0)
+                continue;
             const int start = std::max(int(r.range.offset), offset_);
             const int end = std::min(int(r.range.offset + r.range.length), offset_ + length_);
             if (end <= start)

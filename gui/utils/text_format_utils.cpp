@@ -54,7 +54,13 @@ namespace Utils
                                   int, int)
     {
         ReplacementRecords records;
-        const QTextCharFormat base = _cursor.charFormat();
+        QTextCharFormat base = _cursor.charFormat();
+        // text typed after a picture is text
+        if (base.isImageFormat())
+        {
+            base.clearProperty(QTextFormat::ImageName);
+            base.clearProperty(QTextFormat::ObjectType);
+        }
         QString pending;
         const auto flush = [&]
         {
