@@ -236,6 +236,14 @@ namespace Ui
 
     void TextEditEx::modifyCharFormat(core::data::range _range, const std::function<void(QTextCharFormat&)>& _change, bool _skipCodeBlocks)
     {
+        // runs first, changes after: a format change merges and splits the fragments
+        struct Run
+        {
+            int from;
+            int to;
+            QTextCharFormat format;
+        };
+        std::vector<Run> runs;
         const int end = _range.offset + _range.length;
         for (auto block = document()->findBlock(_range.offset); block.isValid() && block.position() < end; block = block.next())
         {
@@ -246,15 +254,17 @@ namespace Ui
                 const auto fragment = it.fragment();
                 const int from = std::max(fragment.position(), _range.offset);
                 const int to = std::min(fragment.position() + fragment.length(), end);
-                if (to <= from)
-                    continue;
-                QTextCharFormat format = fragment.charFormat();
-                _change(format);
-                QTextCursor cursor(document());
-                cursor.setPosition(from);
-                cursor.setPosition(to, QTextCursor::KeepAnchor);
-                cursor.setCharFormat(format);
+                if (to > from)
+                    runs.push_back({from, to, fragment.charFormat()});
             }
+        }
+        for (auto& run : runs)
+        {
+            _change(run.format);
+            QTextCursor cursor(document());
+            cursor.setPosition(run.from);
+            cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(run.format);
         }
     }
 
