@@ -9,6 +9,7 @@
 #include "gui/main_window/LocalPIN.h"
 #include "gui/my_info.h"
 #include "gui/utils/InterConnector.h"
+#include "gui/utils/dialog_utils.h"
 #include "gui/utils/gui_coll_helper.h"
 #include "gui/utils/utils.h"
 
@@ -198,7 +199,7 @@ namespace Ui
     void core_dispatcher::onProviderAlreadyLinked(int64_t, core::coll_helper)
     {
         const QString product = config::get().qstring_value(config::values::product_name);
-        Utils::showUrlEditDialog(
+        Utils::showInfoDialog(
             QCoreApplication::translate("provider", "Close"),
             QCoreApplication::translate("provider", "This account is already used to log into another %1 account").arg(product),
             QCoreApplication::translate("provider", "Unable to link account"));

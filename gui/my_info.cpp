@@ -44,7 +44,9 @@ namespace Ui
     bool AttachPhoneInfo::showPopup() const
     {
         auto widget = new PhoneWidget(nullptr, title, text, closable);
-        auto dialog = new GeneralDialog(widget, Utils::InterConnector::instance().getMainWindow(), closable);
+        GeneralDialog::Options options;
+        options.rejectable_ = closable;
+        auto dialog = new GeneralDialog(widget, Utils::InterConnector::instance().getMainWindow(), options);
         my_info::setAttachPhoneDialog(dialog);
         QObject::connect(widget, &PhoneWidget::requestClose, dialog, &GeneralDialog::acceptDialog);
         dialog->execute();
@@ -128,7 +130,7 @@ namespace Ui
         {
             popupPending_ = popupShowing_ || popupPending_;
             if (auto dialog = attachPhoneDialog())
-                dialog->rejectDialog(-1, 0);
+                dialog->rejectDialog(Utils::CloseWindowInfo());
             Q_EMIT needGDPR();
         }
 

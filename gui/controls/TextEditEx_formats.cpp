@@ -8,7 +8,7 @@
 #include <QTextLayout>
 
 #include "gui/controls/TextEditEx.h"
-#include "gui/controls/TextRendering.h"
+#include "gui/controls/textrendering/TextBlockDecorations.h"
 #include "gui/utils/features.h"
 #include "gui/utils/text_format_utils.h"
 #include "gui/utils/utils.h"

@@ -39,6 +39,9 @@ namespace Ui
         // Geometry of the screen that holds the centre of the native window; empty without one.
         QRect getScreenGeometry() const;
 
+        // Height of the window's own title bar; the window has none of its own yet.
+        int getTitleHeight() const { return 0; }
+
         void showMessengerPage() {}
         bool isMessengerPageCurrent() const { return true; }
         MainPage* getMessengerPage() const { return nullptr; }

@@ -11,3 +11,21 @@ namespace Utils
         explicit GraphicsDropShadowEffect(QObject* _parent = nullptr) : QGraphicsDropShadowEffect(_parent) {}
     };
 } // namespace Utils
+
+#include <QGraphicsEffect>
+
+namespace Utils
+{
+    // Fades the left and right edges of its widget to transparent over the edge width.
+    class GradientEdgesEffect : public QGraphicsEffect
+    {
+    public:
+        GradientEdgesEffect(QObject* _parent, int _edgeWidth) : QGraphicsEffect(_parent), edgeWidth_(_edgeWidth) {}
+
+    protected:
+        void draw(QPainter* _painter) override;
+
+    private:
+        int edgeWidth_;
+    };
+} // namespace Utils

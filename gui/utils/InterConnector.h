@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "gui/utils/CloseWindowInfo.h"
+
 class QWebEngineProfile;
 
 namespace Data
@@ -135,6 +137,8 @@ namespace Utils
         void closeWebViewOverlaySidebar();
         void closeAnyPopupMenu();
         void acceptGeneralDialog();
+        void closeAnySemitransparentWindow(const Utils::CloseWindowInfo& _info);
+        void closeAnyPopupWindow(const Utils::CloseWindowInfo& _info);
         void mainWindowResized();
         void imageCropDialogIsShown(QWidget*);
         void imageCropDialogIsHidden(QWidget*);

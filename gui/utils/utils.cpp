@@ -313,10 +313,4 @@ namespace Utils
         // the main window arrives with the main window's issue; until then there is nothing to show over
     }
 
-    bool showUrlEditDialog(const QString& _buttonText, const QString& _text, const QString& _header, QWidget* _parent)
-    {
-        QMessageBox box(QMessageBox::Information, _header, _text, QMessageBox::NoButton, _parent);
-        box.addButton(_buttonText, QMessageBox::AcceptRole);
-        return box.exec() == 0;
-    }
 } // namespace Utils

@@ -81,6 +81,4 @@ namespace Utils
 
     // A toast over the main window; nothing while there is none.
     void showToastOverMainWindow(const QString& _text, int _bottomOffset, int _maxLines = 1);
-    // A modal dialog with a header, a text and one button; true when accepted.
-    bool showUrlEditDialog(const QString& _buttonText, const QString& _text, const QString& _header, QWidget* _parent = nullptr);
 } // namespace Utils

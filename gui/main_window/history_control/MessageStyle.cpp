@@ -1,9 +1,23 @@
 #include "gui/main_window/history_control/MessageStyle.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+
 #include "gui/styles/ThemeParameters.h"
+#include "gui/utils/utils.h"
 
 namespace Ui::MessageStyle
 {
+    int getBorderRadius()
+    {
+        return Utils::scaleValue(12);
+    }
+
+    int getHistoryWidgetMaxWidth()
+    {
+        return Utils::scaleValue(1100);
+    }
+
     QColor getSelectionColor()
     {
         return Styling::getColor(Styling::StyleVariable::PRIMARY_BRIGHT_HOVER);
@@ -24,3 +38,13 @@ namespace Ui::MessageStyle
         return Styling::getColor(Styling::StyleVariable::TEXT_SOLID);
     }
 } // namespace Ui::MessageStyle
+
+namespace Ui
+{
+    QWidget* makeThreadPlate(QWidget* _parent)
+    {
+        auto label = new QLabel(QCoreApplication::translate("groupchat", "To replies"), _parent);
+        label->setEnabled(false);
+        return label;
+    }
+} // namespace Ui

@@ -2,8 +2,12 @@
 
 #include <QColor>
 
+class QWidget;
+
 namespace Ui::MessageStyle
 {
+    int getBorderRadius();
+    int getHistoryWidgetMaxWidth();
     // Selected text in inputs and messages: PRIMARY_BRIGHT_HOVER.
     QColor getSelectionColor();
     // The font colour of selected text: TEXT_SOLID.
@@ -13,3 +17,9 @@ namespace Ui::MessageStyle
     // Plain text: TEXT_SOLID.
     QColor getTextColor();
 } // namespace Ui::MessageStyle
+
+namespace Ui
+{
+    // The plate that leads to a message's replies; a disabled "To replies" label for now.
+    QWidget* makeThreadPlate(QWidget* _parent);
+} // namespace Ui

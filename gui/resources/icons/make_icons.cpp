@@ -162,9 +162,47 @@ namespace
             {QStringLiteral("check_circle"), {QStringLiteral("bg"), QStringLiteral("check")}},
             {QStringLiteral("circle"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
             {QStringLiteral("rounded_square"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
+            {QStringLiteral("tooltip_corner"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
+            {QStringLiteral("tooltip_side"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
+            {QStringLiteral("tooltip_tongue"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
+            {QStringLiteral("tooltip_tongue_big"), {QStringLiteral("border"), QStringLiteral("bg")}},
         };
         const auto it = shapes.find(_shape);
         return it == shapes.end() ? QStringList() : it->second;
+    }
+
+    // The pieces of the tooltip frame: the bubble's edge lies 8 units inside the piece (room for
+    // the arrow), its corners have a radius of 6; the arrow pieces cover the edge they sit on.
+    QString tooltipPiece(const Icon& _icon)
+    {
+        const std::map<QString, std::map<QString, QString>> pieces = {
+            {QStringLiteral("tooltip_corner"),
+             {{QStringLiteral("borderbg"), QStringLiteral("<path id=\"borderbg\" d=\"M8,14 A6,6 0 0 1 14,8 L14,14 Z\" fill=\"%1\"/>")},
+              {QStringLiteral("border"),
+               QStringLiteral("<path id=\"border\" d=\"M8.5,14 A5.5,5.5 0 0 1 14,8.5\" fill=\"none\" stroke=\"%1\" stroke-width=\"1\"/>")},
+              {QStringLiteral("bg"), QStringLiteral("<path id=\"bg\" d=\"M9,14 A5,5 0 0 1 14,9 L14,14 Z\" fill=\"%1\"/>")}}},
+            {QStringLiteral("tooltip_side"),
+             {{QStringLiteral("borderbg"), QStringLiteral("<rect id=\"borderbg\" x=\"0\" y=\"8\" width=\"1\" height=\"6\" fill=\"%1\"/>")},
+              {QStringLiteral("border"), QStringLiteral("<rect id=\"border\" x=\"0\" y=\"8\" width=\"1\" height=\"1\" fill=\"%1\"/>")},
+              {QStringLiteral("bg"), QStringLiteral("<rect id=\"bg\" x=\"0\" y=\"9\" width=\"1\" height=\"5\" fill=\"%1\"/>")}}},
+            {QStringLiteral("tooltip_tongue"),
+             {{QStringLiteral("borderbg"), QStringLiteral("<path id=\"borderbg\" d=\"M0,9 L4,4 L8,9 Z\" fill=\"%1\"/>")},
+              {QStringLiteral("border"),
+               QStringLiteral("<path id=\"border\" d=\"M0,8.5 L4,4.5 L8,8.5\" fill=\"none\" stroke=\"%1\" stroke-width=\"1\"/>")},
+              {QStringLiteral("bg"), QStringLiteral("<path id=\"bg\" d=\"M1.2,10 L4,5.8 L6.8,10 Z\" fill=\"%1\"/>")}}},
+            {QStringLiteral("tooltip_tongue_big"),
+             {{QStringLiteral("border"), QStringLiteral("<path id=\"border\" d=\"M0,0 L6,6 L12,0 Z\" fill=\"%1\"/>")},
+              {QStringLiteral("bg"), QStringLiteral("<path id=\"bg\" d=\"M1.4,0 L6,4.6 L10.6,0 Z\" fill=\"%1\"/>")}}},
+        };
+        QString body;
+        const auto& layers = pieces.at(_icon.shape);
+        for (const auto& id : layersOfShape(_icon.shape))
+        {
+            const auto colour = colourOf(_icon, id);
+            if (!colour.isEmpty())
+                body += QStringLiteral("  ") + layers.at(id).arg(colour) + QStringLiteral("\n");
+        }
+        return body;
     }
 
     QString svgOf(const Icon& _icon)
@@ -187,6 +225,8 @@ namespace
             if (!mark.isEmpty())
                 body += checkMark(_icon, QStringLiteral("check"), mark);
         }
+        else if (shape.startsWith(QLatin1String("tooltip_")))
+            body = tooltipPiece(_icon);
         else
             body = framed(_icon, shape == QLatin1String("circle"));
         return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")

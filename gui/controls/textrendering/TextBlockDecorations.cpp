@@ -1,4 +1,4 @@
-#include "gui/controls/TextRendering.h"
+#include "gui/controls/textrendering/TextBlockDecorations.h"
 
 #include <QPainter>
 #include <QTextOption>

@@ -1,0 +1,379 @@
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextBrowser>
+
+#include "gui/controls/DialogButton.h"
+#include "gui/controls/GeneralDialog.h"
+#include "gui/controls/SemitransparentWindowAnimated.h"
+#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/tests/controls_fixture.h"
+#include "gui/fonts.h"
+#include "gui/main_window/MainWindow.h"
+#include "gui/styles/ThemeParameters.h"
+#include "gui/utils/InterConnector.h"
+#include "gui/utils/dialog_utils.h"
+#include "tests/gui_support/gui_test_support.h"
+
+using namespace controls_testing;
+using testing_support::find_by_automation_name;
+using testing_support::find_one_by_automation_name;
+
+namespace
+{
+    class OverlayDialogTest : public ControlsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ControlsTest::SetUp();
+            main_ = std::make_unique<Ui::MainWindow>(nullptr, false, false, QString());
+            main_->resize(800, 600);
+            main_->show();
+            auto& hub = Utils::InterConnector::instance();
+            QObject::connect(&hub, &Utils::InterConnector::closeAnySemitransparentWindow, main_.get(),
+                             [this](const Utils::CloseWindowInfo& _info) { semiRequests_.push_back(_info); });
+        }
+
+        void TearDown() override
+        {
+            main_.reset();
+            ControlsTest::TearDown();
+        }
+
+        // Runs _act on the newest visible dialog once a dialog's loop runs.
+        static void whileRunning(std::function<void(Ui::GeneralDialog*)> _act)
+        {
+            auto timer = new QTimer();
+            timer->setInterval(0);
+            QObject::connect(timer, &QTimer::timeout,
+                             [timer, _act]
+                             {
+                                 auto dialog = Ui::GeneralDialog::getVisibleDialog();
+                                 if (!Ui::GeneralDialog::isActive() || !dialog)
+                                     return;
+                                 timer->stop();
+                                 timer->deleteLater();
+                                 _act(dialog);
+                             });
+            timer->start();
+        }
+
+        std::unique_ptr<Ui::MainWindow> main_;
+        std::vector<Utils::CloseWindowInfo> semiRequests_;
+    };
+
+    QColor overlayPixel(Ui::SemitransparentWindowAnimated& _overlay)
+    {
+        QImage image(_overlay.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        _overlay.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image.pixelColor(5, 5);
+    }
+} // namespace
+
+TEST_F(OverlayDialogTest, overlayDimsAndAsksOnceToClose)
+{
+    KeySink window;
+    window.resize(300, 200);
+    Ui::SemitransparentWindowAnimated overlay(&window, 100);
+    EXPECT_EQ(overlay.geometry(), window.rect());
+    overlay.showAnimated();
+    overlay.animation()->stop();
+    overlay.setStep(100);
+    const auto full = overlayPixel(overlay);
+    EXPECT_EQ(full.rgb() & 0xffffff, 0u);
+    EXPECT_EQ(full.alpha(), qRound(0.52 * 255));
+    EXPECT_EQ(window.property("SemiwindowsCount").toInt(), 1);
+
+    press(&overlay);
+    press(&overlay);
+    ASSERT_EQ(semiRequests_.size(), 1u) << "two quick clicks send one request";
+    EXPECT_EQ(semiRequests_[0], Utils::CloseWindowInfo({-1, 0}));
+    EXPECT_TRUE(window.property("SemiwindowsTouchSwallowed").toBool());
+
+    // the count falls to 0 and never below; clicks count again
+    overlay.hideImmediately();
+    EXPECT_EQ(window.property("SemiwindowsCount").toInt(), 0);
+    overlay.decSemiWindowsCount();
+    EXPECT_EQ(window.property("SemiwindowsCount").toInt(), 0);
+    EXPECT_FALSE(window.property("SemiwindowsTouchSwallowed").toBool());
+    overlay.setCloseWindowInfo({-1, 1});
+    press(&overlay);
+    ASSERT_EQ(semiRequests_.size(), 2u);
+    EXPECT_EQ(semiRequests_[1], Utils::CloseWindowInfo({-1, 1}));
+}
+
+TEST_F(OverlayDialogTest, overlayWithoutAnimationOrClicks)
+{
+    KeySink window;
+    window.resize(300, 200);
+    Ui::SemitransparentWindowAnimated silent(&window, 100, true);
+    silent.showAnimated();
+    press(&silent);
+    EXPECT_TRUE(semiRequests_.empty()) << "close on click disabled";
+
+    // shown without animation: paints nothing, counts nothing, still asks to close
+    Ui::SemitransparentWindowAnimated plain(&window, 100);
+    plain.setStep(0);
+    plain.show();
+    EXPECT_EQ(overlayPixel(plain).alpha(), 0);
+    window.setProperty("SemiwindowsTouchSwallowed", false);
+    press(&plain);
+    EXPECT_EQ(semiRequests_.size(), 1u);
+
+    // a duration of 0 still ends hidden through the animation's end
+    Ui::SemitransparentWindowAnimated quick(&window, 0);
+    window.show();
+    quick.showAnimated();
+    quick.hideAnimated();
+    EXPECT_TRUE(testing_support::wait_until([&quick] { return !quick.isVisible(); }));
+
+    // over the main window the title area stays out
+    Ui::SemitransparentWindowAnimated overMain(nullptr, 100);
+    EXPECT_EQ(overMain.parentWidget(), main_.get());
+    EXPECT_EQ(overMain.geometry(), main_->rect().adjusted(0, main_->getTitleHeight(), 0, 0));
+}
+
+TEST_F(OverlayDialogTest, dialogPartsThroughAutomationNames)
+{
+    Ui::GeneralDialog dialog(nullptr, main_.get());
+    auto card = find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->width(), Utils::scaleValue(360));
+    EXPECT_EQ(card->minimumWidth(), Utils::scaleValue(360));
+
+    dialog.addLabel(QStringLiteral("First"));
+    dialog.addLabel(QStringLiteral("Second"));
+    const auto labels = find_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup label"));
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(static_cast<Ui::TextUnitLabel*>(labels[0])->text(), QStringLiteral("Second"));
+
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("A line of a long body text. ");
+    dialog.addText(longText, Utils::scaleValue(12));
+    auto body = find_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup textLabel"));
+    ASSERT_FALSE(body.isEmpty());
+    EXPECT_LE(body.last()->height(), Utils::scaleValue(300));
+
+    dialog.addError(QStringLiteral("disk full"));
+    auto caption = qobject_cast<QTextBrowser*>(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorLabel")));
+    if (!caption)
+    {
+        // the error host shares the caption's name; the caption is the browser among them
+        for (auto w : find_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorLabel")))
+            if (auto b = qobject_cast<QTextBrowser*>(w))
+                caption = b;
+    }
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->toPlainText(), QStringLiteral("Unfortunately, an error occurred:"));
+    auto error = qobject_cast<QTextBrowser*>(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorText")));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->toPlainText(), QStringLiteral("disk full"));
+
+    const auto [right, left] = dialog.addButtonsPair(QStringLiteral("Cancel"), QStringLiteral("Yes"));
+    EXPECT_EQ(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup nextButton")), right);
+    EXPECT_EQ(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup cancelButton")), left);
+    EXPECT_EQ(left->objectName(), QStringLiteral("left_button"));
+
+    Ui::GeneralDialog::Options loose;
+    loose.fixedWidth_ = false;
+    Ui::GeneralDialog wide(nullptr, main_.get(), loose);
+    EXPECT_EQ(wide.card()->maximumSize(), main_->size() - QSize(16, 16));
+}
+
+TEST_F(OverlayDialogTest, dialogKeys)
+{
+    KeySink host;
+    host.resize(600, 400);
+    host.show();
+    Ui::GeneralDialog::Options ignoring;
+    ignoring.ignoreEnterKey_ = true;
+    Ui::GeneralDialog dialog(nullptr, &host, ignoring);
+    dialog.show();
+    key(&dialog, Qt::Key_Return);
+    EXPECT_EQ(host.keys, QList<int>({Qt::Key_Return})) << "ignored Return reaches the parent";
+    EXPECT_EQ(dialog.result(), 0);
+
+    Ui::GeneralDialog disabledNext(nullptr, &host);
+    disabledNext.addButtonsPair(QStringLiteral("No"), QStringLiteral("Yes"), Ui::GeneralDialog::RightButtonDisabled);
+    disabledNext.overlay()->show();
+    disabledNext.show();
+    host.keys.clear();
+    key(&disabledNext, Qt::Key_Enter);
+    EXPECT_EQ(host.keys, QList<int>({Qt::Key_Enter}));
+    EXPECT_TRUE(disabledNext.isVisible());
+
+    Ui::GeneralDialog swallowing(nullptr, &host);
+    swallowing.setIgnoredKeys({Qt::Key_Return});
+    swallowing.overlay()->show();
+    swallowing.show();
+    host.keys.clear();
+    key(&swallowing, Qt::Key_Return);
+    EXPECT_TRUE(host.keys.isEmpty());
+    EXPECT_TRUE(swallowing.isVisible());
+
+    // Tab never moves the focus
+    EXPECT_TRUE(key(&swallowing, Qt::Key_Tab));
+    EXPECT_TRUE(key(&swallowing, Qt::Key_Backtab));
+    EXPECT_TRUE(host.keys.isEmpty());
+
+    // Return accepts a plain dialog
+    Ui::GeneralDialog plain(nullptr, &host);
+    plain.show();
+    key(&plain, Qt::Key_Return);
+    EXPECT_EQ(plain.result(), QDialog::Accepted);
+}
+
+TEST_F(OverlayDialogTest, dialogCloseRequests)
+{
+    auto& hub = Utils::InterConnector::instance();
+    Ui::GeneralDialog::Options resizeProof;
+    resizeProof.ignoredInfos_ = {{0, 0}};
+    Ui::GeneralDialog kept(nullptr, main_.get(), resizeProof);
+    Ui::GeneralDialog plain(nullptr, main_.get());
+    kept.overlay()->show();
+    kept.show();
+    plain.overlay()->show();
+    plain.show();
+    Q_EMIT hub.closeAnySemitransparentWindow({0, 0});
+    EXPECT_TRUE(kept.isVisible());
+    EXPECT_FALSE(plain.isVisible());
+
+    Ui::GeneralDialog::Options fixed;
+    fixed.rejectable_ = false;
+    Ui::GeneralDialog stubborn(nullptr, main_.get(), fixed);
+    stubborn.overlay()->show();
+    stubborn.show();
+    Q_EMIT hub.closeAnyPopupWindow({});
+    Q_EMIT hub.closeAnySemitransparentWindow({});
+    main_->setProperty("SemiwindowsTouchSwallowed", false);
+    press(stubborn.overlay(), Qt::LeftButton, QPoint(2, 2));
+    press(&stubborn, Qt::LeftButton, QPoint(1, 1));
+    EXPECT_TRUE(stubborn.isVisible());
+    key(&stubborn, Qt::Key_Escape);
+    EXPECT_FALSE(stubborn.isVisible()) << "Escape still closes it";
+}
+
+TEST_F(OverlayDialogTest, executeResultsAndButtonsThatKeepTheDialogOpen)
+{
+    {
+        Ui::GeneralDialog dialog(nullptr, main_.get());
+        dialog.addButtonsPair(QStringLiteral("No"), QStringLiteral("Yes"),
+                              Ui::GeneralDialog::KeepOpenOnLeftClick | Ui::GeneralDialog::KeepOpenOnRightClick);
+        int left = 0;
+        int right = 0;
+        QObject::connect(&dialog, &Ui::GeneralDialog::leftButtonClicked, [&left] { ++left; });
+        QObject::connect(&dialog, &Ui::GeneralDialog::rightButtonClicked, [&right] { ++right; });
+        bool activeInside = false;
+        whileRunning(
+            [&](Ui::GeneralDialog* _d)
+            {
+                activeInside = Ui::GeneralDialog::isActive();
+                const auto [r, l] = std::make_pair(_d->nextButton(), _d->findChild<Ui::DialogButton*>(QStringLiteral("left_button")));
+                l->click();
+                r->click();
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(_d->isVisible()) << "0xC keeps it open";
+                _d->acceptDialog();
+            });
+        EXPECT_TRUE(dialog.execute());
+        EXPECT_TRUE(activeInside);
+        EXPECT_FALSE(Ui::GeneralDialog::isActive());
+        EXPECT_EQ(left, 1);
+        EXPECT_EQ(right, 1);
+    }
+    {
+        Ui::GeneralDialog dialog(nullptr, main_.get());
+        whileRunning([](Ui::GeneralDialog* _d) { _d->rejectDialog({}); });
+        EXPECT_FALSE(dialog.execute());
+    }
+    {
+        // destroyed during its own loop: false, and no dialog counts as running any more
+        auto dialog = new Ui::GeneralDialog(nullptr, main_.get());
+        whileRunning([](Ui::GeneralDialog* _d) { delete _d; });
+        EXPECT_FALSE(dialog->execute());
+        EXPECT_FALSE(Ui::GeneralDialog::isActive());
+    }
+    {
+        // nested: the outer one still runs after the inner one ended
+        Ui::GeneralDialog outer(nullptr, main_.get());
+        bool activeAfterInner = false;
+        whileRunning(
+            [&](Ui::GeneralDialog* _outer)
+            {
+                Ui::GeneralDialog inner(nullptr, main_.get());
+                whileRunning([](Ui::GeneralDialog* _d) { _d->acceptDialog(); });
+                inner.execute();
+                activeAfterInner = Ui::GeneralDialog::isActive();
+                _outer->acceptDialog();
+            });
+        EXPECT_TRUE(outer.execute());
+        EXPECT_TRUE(activeAfterInner);
+        EXPECT_FALSE(Ui::GeneralDialog::isActive());
+    }
+}
+
+TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
+{
+    Ui::GeneralDialog* seen = nullptr;
+    QWidget* seenParent = nullptr;
+    int headerLabels = -1;
+    whileRunning(
+        [&](Ui::GeneralDialog* _d)
+        {
+            seen = _d;
+            seenParent = _d->overlay()->parentWidget();
+            headerLabels = find_by_automation_name(_d, QStringLiteral("AS GeneralPopup label")).size();
+            Q_EMIT Utils::InterConnector::instance().closeAnyPopupWindow({});
+        });
+    EXPECT_FALSE(Utils::getConfirmation(QStringLiteral("No"), QStringLiteral("Yes"), QStringLiteral("Sure?"), QString()));
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(seenParent, main_.get()) << "all parents null: over the main window";
+    EXPECT_EQ(headerLabels, 0) << "an empty header adds no label";
+
+    int role = -1;
+    whileRunning(
+        [&](Ui::GeneralDialog* _d)
+        {
+            role = _d->nextButton()->role();
+            _d->acceptDialog();
+        });
+    EXPECT_TRUE(
+        Utils::getDeleteConfirmation(QStringLiteral("No"), QStringLiteral("Delete"), QStringLiteral("Sure?"), QStringLiteral("Delete")));
+    EXPECT_EQ(role, Ui::CONFIRM_DELETE);
+
+    QStringList buttons;
+    int textPixels = 0;
+    whileRunning(
+        [&](Ui::GeneralDialog* _d)
+        {
+            for (auto b : _d->findChildren<Ui::DialogButton*>())
+                buttons << b->text();
+            textPixels = Fonts::appFontScaled(21).pixelSize();
+            _d->acceptDialog();
+        });
+    Utils::showTextAlert(QStringLiteral("Bot says hi"));
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("Ok")}));
+    EXPECT_EQ(textPixels, 21);
+
+    QString url = QStringLiteral("https://example.org");
+    whileRunning(
+        [](Ui::GeneralDialog* _d)
+        {
+            if (auto edit = _d->findChild<QLineEdit*>(QStringLiteral("url_edit")))
+                edit->setText(QStringLiteral("https://changed.example"));
+            _d->rejectDialog({});
+        });
+    EXPECT_FALSE(Utils::showLinkEditDialog(nullptr, QStringLiteral("link"), url));
+    EXPECT_EQ(url, QStringLiteral("https://example.org"));
+    whileRunning(
+        [](Ui::GeneralDialog* _d)
+        {
+            _d->findChild<QLineEdit*>(QStringLiteral("url_edit"))->setText(QStringLiteral("https://changed.example"));
+            _d->acceptDialog();
+        });
+    EXPECT_TRUE(Utils::showLinkEditDialog(nullptr, QStringLiteral("link"), url));
+    EXPECT_EQ(url, QStringLiteral("https://changed.example"));
+}

@@ -1,0 +1,207 @@
+#include "gui/controls/textrendering/TextRendering.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include "gui/styles/ThemeParameters.h"
+
+namespace Ui::TextRendering
+{
+    void TextUnit::init(const TextUnitParams& _params)
+    {
+        params_ = _params;
+        size_ = QSize();
+    }
+
+    void TextUnit::setText(const Data::FString& _text, const Styling::ThemeColorKey& _color)
+    {
+        text_ = _text;
+        if (_color.isValid())
+            params_.color_ = _color;
+        size_ = QSize();
+        elided_ = false;
+    }
+
+    void TextUnit::setColor(const Styling::ThemeColorKey& _color)
+    {
+        params_.color_ = _color;
+    }
+
+    int TextUnit::lineHeight() const
+    {
+        return QFontMetrics(params_.font_).height();
+    }
+
+    int TextUnit::desiredWidth() const
+    {
+        const QFontMetrics metrics(params_.font_);
+        int width = 0;
+        for (const auto& line : text_.string().split(QLatin1Char('\n')))
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return width;
+    }
+
+    QString TextUnit::visibleText() const
+    {
+        if (elideWidth_ < 0)
+            return text_.string();
+        return QFontMetrics(params_.font_).elidedText(text_.string(), Qt::ElideRight, elideWidth_);
+    }
+
+    int TextUnit::getHeight(int _width)
+    {
+        layoutWidth_ = _width;
+        QTextLayout layout(visibleText(), params_.font_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0;
+        int lines = 0;
+        int widest = 0;
+        while (true)
+        {
+            auto line = layout.createLine();
+            if (!line.isValid())
+                break;
+            if (params_.maxLinesCount_ > 0 && lines == params_.maxLinesCount_)
+                break;
+            line.setLineWidth(std::max(1, _width));
+            height += line.height();
+            widest = std::max(widest, int(std::ceil(line.naturalTextWidth())));
+            ++lines;
+        }
+        layout.endLayout();
+        size_ = QSize(std::min(_width, widest), int(std::ceil(height)));
+        return size_.height();
+    }
+
+    void TextUnit::elide(int _width)
+    {
+        elideWidth_ = _width;
+        elided_ = desiredWidth() > _width;
+        getHeight(_width);
+    }
+
+    void TextUnit::draw(QPainter& _painter, VerticalAlign _align)
+    {
+        if (text_.isEmpty())
+            return;
+        const int width = layoutWidth_ > 0 ? layoutWidth_ : desiredWidth();
+        QTextLayout layout(visibleText(), params_.font_);
+        QTextOption option;
+        option.setAlignment(params_.align_ == HorAligment::CENTER  ? Qt::AlignHCenter
+                            : params_.align_ == HorAligment::RIGHT ? Qt::AlignRight
+                                                                   : Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        int lines = 0;
+        while (true)
+        {
+            auto line = layout.createLine();
+            if (!line.isValid())
+                break;
+            if (params_.maxLinesCount_ > 0 && lines == params_.maxLinesCount_)
+                break;
+            line.setLineWidth(std::max(1, width));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            ++lines;
+        }
+        layout.endLayout();
+        int top = offsets_.y();
+        if (_align == VerticalAlign::MIDDLE)
+            top -= int(y) / 2;
+        else if (_align == VerticalAlign::BOTTOM)
+            top -= int(y);
+        _painter.save();
+        _painter.setPen(params_.fixedColor_.isValid() ? params_.fixedColor_ : Styling::getColor(params_.color_));
+        layout.draw(&_painter, QPointF(offsets_.x(), top));
+        _painter.restore();
+    }
+
+    TextUnitPtr createTextUnit(const Data::FString& _text, int, int, int)
+    {
+        return std::make_unique<TextUnit>(_text);
+    }
+} // namespace Ui::TextRendering
+
+namespace Ui
+{
+    TextWidget::TextWidget(QWidget* _parent, const QString& _text)
+        : QWidget(_parent), unit_(TextRendering::createTextUnit(Data::FString(_text)))
+    {
+    }
+
+    void TextWidget::init(const TextRendering::TextUnitParams& _params)
+    {
+        unit_->init(_params);
+    }
+
+    void TextWidget::setText(const Data::FString& _text, const Styling::ThemeColorKey& _color)
+    {
+        unit_->setText(_text, _color);
+        update();
+    }
+
+    void TextWidget::setAlignment(int _align)
+    {
+        unit_->setAlign((_align & Qt::AlignHCenter) ? TextRendering::HorAligment::CENTER
+                        : (_align & Qt::AlignRight) ? TextRendering::HorAligment::RIGHT
+                                                    : TextRendering::HorAligment::LEFT);
+    }
+
+    void TextWidget::setMaxWidthAndResize(int _width)
+    {
+        const int width = std::min(_width, unit_->desiredWidth());
+        const int height = unit_->getHeight(std::max(width, 1));
+        setFixedSize(std::max(width, unit_->cachedSize().width()), height);
+    }
+
+    void TextWidget::paintEvent(QPaintEvent*)
+    {
+        QPainter p(this);
+        unit_->setOffsets(0, 0);
+        unit_->draw(p);
+    }
+
+    TextUnitLabel::TextUnitLabel(QWidget* _parent, TextRendering::TextUnitPtr _unit, TextRendering::VerticalAlign _align, int _maxWidth,
+                                 bool _fitWidth)
+        : QWidget(_parent), unit_(std::move(_unit)), align_(_align), maxWidth_(_maxWidth), fitWidth_(_fitWidth)
+    {
+        relayout();
+    }
+
+    void TextUnitLabel::relayout()
+    {
+        const int width = fitWidth_ ? std::min(maxWidth_, unit_->desiredWidth()) : maxWidth_;
+        unit_->getHeight(std::max(width, 1));
+        if (fitWidth_)
+            setFixedWidth(width);
+        updateGeometry();
+        update();
+    }
+
+    void TextUnitLabel::setText(const QString& _text, const Styling::ThemeColorKey& _color)
+    {
+        unit_->setText(_text, _color);
+        relayout();
+    }
+
+    QSize TextUnitLabel::sizeHint() const
+    {
+        const int width = fitWidth_ ? std::min(maxWidth_, unit_->desiredWidth()) : maxWidth_;
+        return QSize(width, unit_->cachedSize().height());
+    }
+
+    void TextUnitLabel::paintEvent(QPaintEvent*)
+    {
+        QPainter p(this);
+        p.setClipRect(rect());
+        unit_->setOffsets(0, 0);
+        unit_->draw(p, align_ == TextRendering::VerticalAlign::MIDDLE ? TextRendering::VerticalAlign::TOP : align_);
+    }
+} // namespace Ui
