@@ -346,17 +346,24 @@ TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
 
     QStringList buttons;
     int textPixels = 0;
+    QColor textColour;
     whileRunning(
         [&](Ui::GeneralDialog* _d)
         {
             for (auto b : _d->findChildren<Ui::DialogButton*>())
                 buttons << b->text();
-            textPixels = Fonts::appFontScaled(21).pixelSize();
+            auto texts = find_by_automation_name(_d, QStringLiteral("AS GeneralPopup textLabel"));
+            if (auto label = texts.isEmpty() ? nullptr : qobject_cast<Ui::TextUnitLabel*>(texts.last()))
+            {
+                textPixels = label->unit().getParams().font_.pixelSize();
+                textColour = label->unit().getParams().fixedColor_;
+            }
             _d->acceptDialog();
         });
     Utils::showTextAlert(QStringLiteral("Bot says hi"));
     EXPECT_EQ(buttons, QStringList({QStringLiteral("Ok")}));
     EXPECT_EQ(textPixels, 21);
+    EXPECT_EQ(textColour, Styling::getColor(Styling::StyleVariable::TEXT_SOLID));
 
     QString url = QStringLiteral("https://example.org");
     whileRunning(

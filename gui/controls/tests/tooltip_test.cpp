@@ -162,6 +162,14 @@ TEST_F(TooltipTest, handlerConsumesTooltipEventsEvenWithoutText)
     EXPECT_TRUE(handler->eventFilter(&widget, &withText));
     EXPECT_TRUE(handler->isShown());
     EXPECT_EQ(Tooltip::text().string(), QStringLiteral("Tip"));
+
+    // a new text replaces the shown one at once; leaving hides it
+    widget.setToolTip(QStringLiteral("New tip"));
+    EXPECT_EQ(Tooltip::text().string(), QStringLiteral("New tip"));
+    QEvent leaving(QEvent::HoverLeave);
+    handler->eventFilter(&widget, &leaving);
+    EXPECT_FALSE(handler->isShown());
+    EXPECT_EQ(Tooltip::current(), nullptr);
 }
 
 TEST_F(TooltipTest, windowGeometryTable)

@@ -54,18 +54,17 @@ namespace Ui::TextRendering
         layoutWidth_ = _width;
         QTextLayout layout(visibleText(), params_.font_);
         QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(params_.maxLinesCount_ == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         qreal height = 0;
         int lines = 0;
         int widest = 0;
-        while (true)
+        // a line beyond the limit is never created: an unplaced line would still be drawn
+        while (params_.maxLinesCount_ <= 0 || lines < params_.maxLinesCount_)
         {
             auto line = layout.createLine();
             if (!line.isValid())
-                break;
-            if (params_.maxLinesCount_ > 0 && lines == params_.maxLinesCount_)
                 break;
             line.setLineWidth(std::max(1, _width));
             height += line.height();
@@ -94,17 +93,16 @@ namespace Ui::TextRendering
         option.setAlignment(params_.align_ == HorAligment::CENTER  ? Qt::AlignHCenter
                             : params_.align_ == HorAligment::RIGHT ? Qt::AlignRight
                                                                    : Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // one line is elided, never wrapped
+        option.setWrapMode(params_.maxLinesCount_ == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         qreal y = 0;
         int lines = 0;
-        while (true)
+        while (params_.maxLinesCount_ <= 0 || lines < params_.maxLinesCount_)
         {
             auto line = layout.createLine();
             if (!line.isValid())
-                break;
-            if (params_.maxLinesCount_ > 0 && lines == params_.maxLinesCount_)
                 break;
             line.setLineWidth(std::max(1, width));
             line.setPosition(QPointF(0, y));

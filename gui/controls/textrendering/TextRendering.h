@@ -130,6 +130,7 @@ namespace Ui
 
         void setText(const QString& _text, const Styling::ThemeColorKey& _color = {});
         QString text() const { return unit_->getText(); }
+        const TextRendering::TextUnit& unit() const { return *unit_; }
         QSize sizeHint() const override;
 
     protected:

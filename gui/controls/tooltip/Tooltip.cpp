@@ -375,7 +375,7 @@ namespace Ui
     {
         if (tooltip_)
             return;
-        const bool dark = _style == Tooltip::Video;
+        const bool dark = _style == Tooltip::TooltipStyle::Video;
         TextRendering::TextUnitParams params;
         params.font_ = Fonts::appFontScaled(11);
         params.monospaceFont_ = params.font_;

@@ -37,9 +37,10 @@ namespace Tooltip
         Multiline = 1
     };
 
-    enum TooltipStyle
+    // scoped: its Default would clash with the mode's
+    enum class TooltipStyle
     {
-        DefaultStyle = 0,
+        Default = 0,
         Video = 1
     };
 
@@ -52,7 +53,7 @@ namespace Tooltip
         QRect boundingRect;
         TooltipMode mode = Default;
         QWidget* parent = nullptr;
-        TooltipStyle style = DefaultStyle;
+        TooltipStyle style = TooltipStyle::Default;
         bool animated = true;
         QString aimId;
         Data::FString text;
