@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 
 #include "gui/styles/ThemeColorKey.h"
-
-class QMenu;
 
 namespace Ui
 {

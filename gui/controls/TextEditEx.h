@@ -10,6 +10,7 @@
 #include "gui/styles/ThemeColorKey.h"
 #include "gui/types/fstring.h"
 
+class QTextFragment;
 class QTimer;
 
 namespace Ui

@@ -15,6 +15,18 @@ namespace Emoji
             return (_cp >= 0x1F1E6 && _cp <= 0x1F1FF) || (_cp >= 0x1F300 && _cp <= 0x1FAFF) || (_cp >= 0x2600 && _cp <= 0x27BF) ||
                    _cp == 0x200D || _cp == 0xFE0F;
         }
+
+        // The colour emoji face of fonts-noto-color-emoji, loaded once whatever fontconfig offers.
+        QString emojiFamily()
+        {
+            static const QString family = []
+            {
+                const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"));
+                const auto families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+                return families.isEmpty() ? QStringLiteral("Noto Color Emoji") : families.front();
+            }();
+            return family;
+        }
     } // namespace emoji_detail
 
     EmojiCode getEmojiByName(const QString& _name)
@@ -43,7 +55,7 @@ namespace Emoji
         QString text;
         for (char32_t cp : _code)
             text.append(QString::fromUcs4(&cp, 1));
-        QFont font(QStringLiteral("Noto Color Emoji"));
+        QFont font(emoji_detail::emojiFamily());
         font.setPixelSize(_size * 3 / 4);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
