@@ -9,6 +9,7 @@
 
 #include "gui/controls/TextEditEx.h"
 #include "gui/controls/textrendering/TextBlockDecorations.h"
+#include "gui/styles/ThemeParameters.h"
 #include "gui/utils/features.h"
 #include "gui/utils/text_format_utils.h"
 #include "gui/utils/utils.h"
