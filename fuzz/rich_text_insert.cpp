@@ -43,6 +43,12 @@ namespace
     }
 } // namespace
 
+// fontconfig keeps its caches until exit, which the leak check at exit reports
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {
     application();
