@@ -3,16 +3,21 @@
 #include <vector>
 
 #include <QString>
+#include <QStringView>
 
-namespace Ui::countries
+namespace Utils
 {
     struct Country
     {
+        // the calling code without "+"
         int phoneCode = 0;
+        // the English name translated in the context "countries"
+        QString name;
         // two lower-case letters
-        QString iso;
+        QStringView iso;
     };
 
-    // The countries with their telephone codes.
-    const std::vector<Country>& get();
-} // namespace Ui::countries
+    // The countries and territories with their calling codes, in name order; built on first use
+    // (the names keep the language of that moment) and the same object afterwards.
+    const std::vector<Country>& getCountryTable();
+} // namespace Utils

@@ -14,6 +14,7 @@
 
 #include "common.shared/config/config.h"
 #include "common.shared/utils/testing.h"
+#include "gui/controls/TextEditEx.h"
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
@@ -163,6 +164,29 @@ namespace Ui
         if (auto dispatcher = getDispatcher())
             connect(dispatcher, &core_dispatcher::needLogin, this, &MainWindow::showLoginPage, Qt::DirectConnection);
         connect(this, &MainWindow::needActivate, this, &MainWindow::activate);
+
+        using ft = core::data::format_type;
+        const std::tuple<ft, const char*, QKeySequence> formats[] = {
+            {ft::bold, QT_TRANSLATE_NOOP("context_menu", "Bold"), QKeySequence(Qt::CTRL | Qt::Key_B)},
+            {ft::italic, QT_TRANSLATE_NOOP("context_menu", "Italic"), QKeySequence(Qt::CTRL | Qt::Key_I)},
+            {ft::underline, QT_TRANSLATE_NOOP("context_menu", "Underline"), QKeySequence(Qt::CTRL | Qt::Key_U)},
+            {ft::strikethrough, QT_TRANSLATE_NOOP("context_menu", "Strikethrough"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)},
+            {ft::inline_code, QT_TRANSLATE_NOOP("context_menu", "Monospace"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
+            {ft::link, QT_TRANSLATE_NOOP("context_menu", "Link"), QKeySequence(Qt::CTRL | Qt::Key_K)},
+            {ft::unordered_list, QT_TRANSLATE_NOOP("context_menu", "Unordered list"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_8)},
+            {ft::ordered_list, QT_TRANSLATE_NOOP("context_menu", "Ordered list"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_7)},
+            {ft::quote, QT_TRANSLATE_NOOP("context_menu", "Quote"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_9)},
+            {ft::pre, QT_TRANSLATE_NOOP("context_menu", "Code block"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+            {ft::none, QT_TRANSLATE_NOOP("context_menu", "Clear format"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        };
+        for (const auto& [type, text, shortcut] : formats)
+        {
+            auto action = new QAction(QCoreApplication::translate("context_menu", text), this);
+            action->setShortcut(shortcut);
+            action->setShortcutContext(Qt::WidgetShortcut);
+            action->setEnabled(false);
+            formatActions_[type] = action;
+        }
         connect(getGuiSettings(), &qt_gui_settings::changed, this,
                 [this](const QString& _key)
                 {
@@ -593,5 +617,34 @@ namespace Ui
         Q_EMIT windowClose();
         Q_EMIT Utils::InterConnector::instance().applicationDeactivated();
         _event->accept();
+    }
+
+    void MainWindow::setFocusedTextEdit(TextEditEx* _edit, bool _active)
+    {
+        if (_active)
+        {
+            formatTarget_ = _edit;
+            formatTargetGuard_ = _edit;
+        }
+        else if (focusedTextEdit() == _edit)
+        {
+            formatTarget_ = nullptr;
+            formatTargetGuard_ = nullptr;
+        }
+        updateFormatActions();
+    }
+
+    TextEditEx* MainWindow::focusedTextEdit() const
+    {
+        return formatTargetGuard_ ? formatTarget_ : nullptr;
+    }
+
+    void MainWindow::updateFormatActions()
+    {
+        for (const auto& [type, action] : formatActions_)
+        {
+            if (action)
+                action->setEnabled(focusedTextEdit() && focusedTextEdit()->canApplyFormat(type, false));
+        }
     }
 } // namespace Ui

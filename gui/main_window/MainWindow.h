@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <vector>
 
+#include <QAction>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
+#include "common.shared/message_processing/text_formatting.h"
 #include "gui/main_window/WindowGeometry.h"
 
 class QApplication;
@@ -22,6 +25,7 @@ namespace Ui
     class LoginPage;
     class TitleBarButton;
     class TitleWidgetEventFilter;
+    class TextEditEx;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -102,6 +106,14 @@ namespace Ui
         QMenu* lastSystemMenu() const;
         void systemMenuShown(QMenu* _menu);
 
+        // One action per text format, with its shortcut; rich text edits add them to themselves.
+        using FormatActions = std::map<core::data::format_type, QPointer<QAction>>;
+        const FormatActions& getFormatActions() const { return formatActions_; }
+        // Active: the edit becomes the target of the format actions, which follow what it can
+        // apply. Inactive for the current target: no target and all actions off.
+        void setFocusedTextEdit(TextEditEx* _edit, bool _active);
+        TextEditEx* focusedTextEdit() const;
+
     protected:
         void resizeEvent(QResizeEvent* _event) override;
         void moveEvent(QMoveEvent* _event) override;
@@ -118,6 +130,7 @@ namespace Ui
         void closePopups(int _a, int _b);
         void createAppsPage();
         void applyMinimumSize();
+        void updateFormatActions();
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;
@@ -136,5 +149,10 @@ namespace Ui
         bool maximized_ = false;
         bool initialising_ = true;
         bool geometryRestored_ = false;
+
+        FormatActions formatActions_;
+        // the edit while it lives
+        TextEditEx* formatTarget_ = nullptr;
+        QPointer<QObject> formatTargetGuard_;
     };
 } // namespace Ui

@@ -15,9 +15,16 @@ namespace Utils
         void setMultiselect(bool _enable, const QString& _aimId);
         // Ends any selection, as at sign-out.
         void clear() { setMultiselect(false, aimId_); }
+        // Whether the user is dragging a text selection across widgets; none here yet.
+        bool isSelecting() const { return false; }
+
+    public Q_SLOTS:
+        // Asks every text selection of the GUI to clear itself.
+        void clearSelection() { Q_EMIT selectionCleared(); }
 
     Q_SIGNALS:
         void multiselectChanged();
+        void selectionCleared();
 
     private:
         bool active_ = false;

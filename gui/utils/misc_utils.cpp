@@ -114,3 +114,12 @@ namespace Statuses
         Utils::showToastOverMainWindowNamed(text, 1, QString());
     }
 } // namespace Statuses
+
+namespace Utils
+{
+    void requireCustomWheelEvent(QObject* _object)
+    {
+        if (_object)
+            _object->setProperty("RequireCustomWheelEvent", true);
+    }
+} // namespace Utils

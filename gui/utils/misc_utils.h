@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 #include <cstdint>
 
 #include <QPoint>
@@ -45,3 +47,9 @@ namespace Statuses
     // The toast that confirms a newly set status; 0 is a status without an end.
     void showStatusSetToast(int64_t _duration);
 } // namespace Statuses
+
+namespace Utils
+{
+    // Marks the object (a native scroll bar) as wanting the custom wheel handling.
+    void requireCustomWheelEvent(QObject* _object);
+} // namespace Utils

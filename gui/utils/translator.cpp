@@ -35,7 +35,7 @@ namespace Utils
     QString Translator::getCurrentPhoneCode() const
     {
         const QString country = systemLocaleName().right(2).toLower();
-        for (const auto& entry : Ui::countries::get())
+        for (const auto& entry : getCountryTable())
         {
             if (entry.iso == country)
                 return QLatin1Char('+') + QString::number(entry.phoneCode);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include "gui/styles/ThemeParameters.h"
 #include "gui/utils/utils.h"
 
 namespace Ui::MessageStyle
@@ -15,6 +16,26 @@ namespace Ui::MessageStyle
     int getHistoryWidgetMaxWidth()
     {
         return Utils::scaleValue(1100);
+    }
+
+    QColor getSelectionColor()
+    {
+        return Styling::getColor(Styling::StyleVariable::PRIMARY_BRIGHT_HOVER);
+    }
+
+    QColor getSelectionFontColor()
+    {
+        return Styling::getColor(Styling::StyleVariable::TEXT_SOLID);
+    }
+
+    QColor getLinkColor()
+    {
+        return Styling::getColor(Styling::StyleVariable::TEXT_PRIMARY);
+    }
+
+    QColor getTextColor()
+    {
+        return Styling::getColor(Styling::StyleVariable::TEXT_SOLID);
     }
 } // namespace Ui::MessageStyle
 

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QColor>
+
 class QWidget;
 
 namespace Ui::MessageStyle
 {
     int getBorderRadius();
     int getHistoryWidgetMaxWidth();
+    // Selected text in inputs and messages: PRIMARY_BRIGHT_HOVER.
+    QColor getSelectionColor();
+    // The font colour of selected text: TEXT_SOLID.
+    QColor getSelectionFontColor();
+    // Links and mentions in the edit: TEXT_PRIMARY.
+    QColor getLinkColor();
+    // Plain text: TEXT_SOLID.
+    QColor getTextColor();
 } // namespace Ui::MessageStyle
 
 namespace Ui
