@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 
 #include "core/coll_helper.h"
 #include "gui/app_config.h"
+#include "gui/fonts.h"
 #include "gui/gui_settings.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/tests/dispatcher_fixture.h"
+#include "gui/utils/utils.h"
 #include "tests/gui_support/collection_json.h"
 
 namespace styles_testing
@@ -94,5 +99,38 @@ namespace styles_testing
         }
 
         bool systemDark_ = false;
+    };
+    // A page for screenshots: the shipped fonts, the scale of the display's DPI and the built-in themes.
+    class ScreenPageTest : public ThemesTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ThemesTest::SetUp();
+            // as the shell does before the first window
+            Fonts::initFontResources();
+            static const bool fontsAdded = []
+            {
+                for (const auto& resource : Fonts::fontResources())
+                    QFontDatabase::addApplicationFont(resource);
+                return true;
+            }();
+            (void)fontsAdded;
+            const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+            Utils::setBasicScaleCoefficient(Utils::basicScaleCoefficientForDpi(dpi));
+            Utils::setScaleCoefficient(Utils::getBasicScaleCoefficient());
+            prepareBeforeThemes();
+            applySettings(QByteArray());
+        }
+
+        void TearDown() override
+        {
+            Utils::setScaleCoefficient(1);
+            Utils::setBasicScaleCoefficient(1);
+            ThemesTest::TearDown();
+        }
+
+        // What a page sets once the scale is known and before the themes arrive.
+        virtual void prepareBeforeThemes() {}
     };
 } // namespace styles_testing

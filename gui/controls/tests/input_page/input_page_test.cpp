@@ -30,32 +30,8 @@ using Styling::StyleVariable;
 
 namespace
 {
-    class InputPage : public styles_testing::ThemesTest
+    class InputPage : public styles_testing::ScreenPageTest
     {
-    protected:
-        void SetUp() override
-        {
-            ThemesTest::SetUp();
-            Fonts::initFontResources();
-            static const bool fontsAdded = []
-            {
-                for (const auto& resource : Fonts::fontResources())
-                    QFontDatabase::addApplicationFont(resource);
-                return true;
-            }();
-            (void)fontsAdded;
-            const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
-            Utils::setBasicScaleCoefficient(Utils::basicScaleCoefficientForDpi(dpi));
-            Utils::setScaleCoefficient(Utils::getBasicScaleCoefficient());
-            applySettings(QByteArray());
-        }
-
-        void TearDown() override
-        {
-            Utils::setScaleCoefficient(1);
-            Utils::setBasicScaleCoefficient(1);
-            ThemesTest::TearDown();
-        }
     };
 
     // The message input's kind of edit: formats allowed.

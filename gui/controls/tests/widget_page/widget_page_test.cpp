@@ -41,33 +41,15 @@ namespace widget_page_test_detail
 {
     const QString closeIcon = QStringLiteral(":/controls/close_icon");
 
-    class WidgetPage : public styles_testing::ThemesTest
+    class WidgetPage : public styles_testing::ScreenPageTest
     {
     protected:
-        void SetUp() override
-        {
-            ThemesTest::SetUp();
-            Fonts::initFontResources();
-            static const bool fontsAdded = []
-            {
-                for (const auto& resource : Fonts::fontResources())
-                    QFontDatabase::addApplicationFont(resource);
-                return true;
-            }();
-            (void)fontsAdded;
-            const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
-            Utils::setBasicScaleCoefficient(Utils::basicScaleCoefficientForDpi(dpi));
-            Utils::setScaleCoefficient(Utils::getBasicScaleCoefficient());
-            Ui::getGuiSettings()->setShadowWidth(Utils::scaleValue(10));
-            applySettings(QByteArray());
-        }
+        void prepareBeforeThemes() override { Ui::getGuiSettings()->setShadowWidth(Utils::scaleValue(10)); }
 
         void TearDown() override
         {
             Tooltip::hide();
-            Utils::setScaleCoefficient(1);
-            Utils::setBasicScaleCoefficient(1);
-            ThemesTest::TearDown();
+            ScreenPageTest::TearDown();
         }
     };
 

@@ -20,24 +20,12 @@
 
 namespace
 {
-    class SignInScreens : public styles_testing::ThemesTest
+    class SignInScreens : public styles_testing::ScreenPageTest
     {
     protected:
         void SetUp() override
         {
-            ThemesTest::SetUp();
-            Fonts::initFontResources();
-            static const bool fontsAdded = []
-            {
-                for (const auto& resource : Fonts::fontResources())
-                    QFontDatabase::addApplicationFont(resource);
-                return true;
-            }();
-            (void)fontsAdded;
-            const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
-            Utils::setBasicScaleCoefficient(Utils::basicScaleCoefficientForDpi(dpi));
-            Utils::setScaleCoefficient(Utils::getBasicScaleCoefficient());
-            applySettings(QByteArray());
+            ScreenPageTest::SetUp();
             using F = config::features;
             auto o = std::make_shared<config::external_configuration>();
             for (auto f :
@@ -47,10 +35,11 @@ namespace
             o->feature_overrides.emplace_back(F::forgot_password, true);
             config::set_external_configuration(o, false);
         }
+
         void TearDown() override
         {
             config::reset_external_configuration();
-            ThemesTest::TearDown();
+            ScreenPageTest::TearDown();
         }
 
         QImage shoot(QWidget& _w, const QString& _name)

@@ -27,33 +27,8 @@ using Styling::StyleVariable;
 
 namespace
 {
-    class StylePage : public styles_testing::ThemesTest
+    class StylePage : public styles_testing::ScreenPageTest
     {
-    protected:
-        void SetUp() override
-        {
-            ThemesTest::SetUp();
-            // as the shell does before the first window
-            Fonts::initFontResources();
-            static const bool fontsAdded = []
-            {
-                for (const auto& resource : Fonts::fontResources())
-                    QFontDatabase::addApplicationFont(resource);
-                return true;
-            }();
-            (void)fontsAdded;
-            const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
-            Utils::setBasicScaleCoefficient(Utils::basicScaleCoefficientForDpi(dpi));
-            Utils::setScaleCoefficient(Utils::getBasicScaleCoefficient());
-            applySettings(QByteArray());
-        }
-
-        void TearDown() override
-        {
-            Utils::setScaleCoefficient(1);
-            Utils::setBasicScaleCoefficient(1);
-            ThemesTest::TearDown();
-        }
     };
 
     QLabel* label(const QString& _text, const QFont& _font, QWidget* _parent)
