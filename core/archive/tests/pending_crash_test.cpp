@@ -85,28 +85,7 @@ namespace
                           _encrypted ? QStringLiteral("encrypted") : QStringLiteral("plain")});
             if (!writer.waitForStarted(30000))
                 return false;
-            std::string pending;
-            const auto take_output = [&]
-            {
-                pending += writer.readAllStandardOutput().toStdString();
-                int lines = 0;
-                for (size_t end; (end = pending.find('\n')) != std::string::npos; ++lines)
-                {
-                    _r.take(pending.substr(0, end));
-                    pending.erase(0, end + 1);
-                }
-                return lines;
-            };
-            for (int seen = 0; seen < _reports && writer.state() == QProcess::Running;)
-            {
-                writer.waitForReadyRead(1000);
-                seen += take_output();
-            }
-            std::this_thread::sleep_for(_more);
-            ::kill(pid_t(writer.processId()), SIGKILL);
-            writer.waitForFinished(30000);
-            take_output();
-            return writer.exitStatus() == QProcess::CrashExit;
+            return storage_testing::kill_after_reports(writer, _reports, _more, [&_r](const std::string& _line) { _r.take(_line); });
         }
 
         void check(const fs::path& _folder, const reported& _r)

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <signal.h>
+
 #include <QDir>
+#include <QProcess>
 
 #include "common.shared/encryption/cipher.h"
 #include "core/archive/storage.h"
@@ -36,6 +41,33 @@ namespace storage_testing
     inline QString storage_writer_program()
     {
         return testing_support::program_path(QStringLiteral("tests/programs/palvex_storage_writer"));
+    }
+    // Hands each line the started writer prints to _take until it has printed _reports of them,
+    // waits _more, kills it and takes what it printed last. True when the kill ended it.
+    template <typename Take> bool kill_after_reports(QProcess& _writer, int _reports, std::chrono::microseconds _more, Take&& _take)
+    {
+        std::string pending;
+        const auto take_output = [&]
+        {
+            pending += _writer.readAllStandardOutput().toStdString();
+            int lines = 0;
+            for (size_t end; (end = pending.find('\n')) != std::string::npos; ++lines)
+            {
+                _take(pending.substr(0, end));
+                pending.erase(0, end + 1);
+            }
+            return lines;
+        };
+        for (int seen = 0; seen < _reports && _writer.state() == QProcess::Running;)
+        {
+            _writer.waitForReadyRead(1000);
+            seen += take_output();
+        }
+        std::this_thread::sleep_for(_more);
+        ::kill(pid_t(_writer.processId()), SIGKILL);
+        _writer.waitForFinished(30000);
+        take_output();
+        return _writer.exitStatus() == QProcess::CrashExit;
     }
     using core::archive::encryption_mode;
     using core::archive::storage;
