@@ -21,7 +21,7 @@ namespace core::wim
 
     get_chat_members::get_chat_members(wim_packet_params _params, std::string_view _aimid, std::string_view _role, uint32_t _page_size,
                                        std::string_view _cursor)
-        : kestrum_packet(std::move(_params)), aimid_(_aimid), role_(_role), cursor_(_cursor), page_size_(_page_size)
+        : member_list_packet(std::move(_params), _page_size), aimid_(_aimid), role_(_role), cursor_(_cursor)
     {
     }
 
@@ -32,7 +32,7 @@ namespace core::wim
 
         rapidjson::Value params(rapidjson::kObjectType);
         tools::records::add_string(params, "id", aimid_, a);
-        params.AddMember("pageSize", page_size_, a);
+        params.AddMember("pageSize", get_page_size(), a);
         if (!cursor_.empty())
         {
             tools::records::add_string(params, "cursor", cursor_, a);
@@ -51,19 +51,19 @@ namespace core::wim
         return wpie_success;
     }
 
-    bool get_chat_members::is_status_ok() const
+    bool member_list_packet::is_status_ok() const
     {
         return get_status_code() == 20000 || get_status_code() == 20002;
     }
 
-    int32_t get_chat_members::parse_results(const rapidjson::Value& _results)
+    int32_t member_list_packet::parse_results(const rapidjson::Value& _results)
     {
         if (get_status_code() == 20002)
             reset_pages_ = true;
         return result_.unserialize(_results) == 0 ? wpie_success : wpie_invalid_response;
     }
 
-    int32_t get_chat_members::on_response_error_code()
+    int32_t member_list_packet::on_response_error_code()
     {
         return member_list_error_code(get_status_code(), kestrum_packet::on_response_error_code());
     }

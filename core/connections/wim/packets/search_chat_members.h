@@ -4,38 +4,24 @@
 #include <string>
 #include <string_view>
 
-#include "chat_members.h"
-#include "core/connections/wim/kestrum_packet.h"
-#include "core/connections/wim/persons_packet.h"
+#include "get_chat_members.h"
 
 namespace core::wim
 {
     // One page of a chat's members that match a keyword ("searchChatMembers").
-    class search_chat_members : public kestrum_packet, public persons_packet
+    class search_chat_members : public member_list_packet
     {
     public:
         search_chat_members(wim_packet_params _params, std::string_view _aimid, std::string_view _role, std::string_view _keyword,
                             uint32_t _page_size, std::string_view _cursor);
 
         int32_t init_request(const std::shared_ptr<http_request_simple>& _request) override;
-        bool is_status_ok() const override;
-        int32_t parse_results(const rapidjson::Value& _results) override;
-        int32_t on_response_error_code() override;
         std::string_view get_method() const override { return "searchChatMembers"; }
-        int32_t get_min_api_version() const override { return first_api_version(); }
-
-        const archive::persons_map& get_persons() const override { return result_.get_persons(); }
-        const chat_members& get_result() const { return result_; }
-        bool get_reset_pages() const { return reset_pages_; }
-        uint32_t get_page_size() const { return page_size_; }
 
     private:
         std::string aimid_;
         std::string role_;
         std::string keyword_;
-        uint32_t page_size_;
         std::string cursor_;
-        bool reset_pages_ = false;
-        chat_members result_;
     };
 } // namespace core::wim
