@@ -13,6 +13,10 @@ namespace core::archive
         std::string friendly;
         std::string nick;
         std::optional<bool> official;
+        // given only where the service names them apart
+        std::string first_name = {};
+        std::string middle_name = {};
+        std::string last_name = {};
     };
 
     // User id -> name record, ordered by id.

@@ -34,6 +34,9 @@ namespace core::wim
             archive::person p;
             p.friendly = info_.name;
             p.nick = info_.nick;
+            p.first_name = info_.first_name;
+            p.middle_name = info_.middle_name;
+            p.last_name = info_.last_name;
             persons->emplace(info_.sn, std::move(p));
             persons_ = std::move(persons);
         }

@@ -131,3 +131,19 @@ TEST_F(user_info_requests_test, an_id_resolves_to_a_user_first_then_a_chat)
     EXPECT_EQ(written.get_value_as_string("name"), std::string("Chat"));
     EXPECT_FALSE(written.is_value_exist("description"));
 }
+
+TEST_F(user_info_requests_test, a_resolved_user_names_its_person_in_full)
+{
+    auto request = std::make_shared<get_id_info>(session_params(), "x");
+    ASSERT_EQ(run(*request, ok(R"({"user": {"sn": "u1", "friendly": "Una Bee", "nick": "una", "firstName": "Una",)"
+                               R"( "middleName": "M", "lastName": "Bee"}})"))
+                  .result,
+              0);
+    const auto& person = request->get_persons()->at("u1");
+    EXPECT_EQ(person.friendly, "Una Bee");
+    EXPECT_EQ(person.nick, "una");
+    EXPECT_EQ(person.first_name, "Una");
+    EXPECT_EQ(person.middle_name, "M");
+    EXPECT_EQ(person.last_name, "Bee");
+    EXPECT_FALSE(person.official.has_value());
+}
