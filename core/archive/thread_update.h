@@ -36,6 +36,7 @@ namespace core::archive
         int32_t get_unread_messages() const { return unread_messages_; }
         int32_t get_unread_mentions_me() const { return unread_mentions_me_; }
         bool is_subscriber() const { return subscriber_; }
+        void set_subscriber(bool _subscriber) { subscriber_ = _subscriber; }
 
     private:
         std::string thread_id_;
