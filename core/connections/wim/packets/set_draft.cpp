@@ -9,6 +9,22 @@
 
 namespace core::wim
 {
+    namespace set_draft_detail
+    {
+        // Positions of format ranges count UTF-16 units.
+        int32_t utf16_length(std::string_view _utf8)
+        {
+            int32_t units = 0;
+            for (const auto c : _utf8)
+            {
+                const auto byte = uint8_t(c);
+                if ((byte & 0xC0) != 0x80)
+                    units += byte >= 0xF0 ? 2 : 1;
+            }
+            return units;
+        }
+    } // namespace set_draft_detail
+
     set_draft::set_draft(wim_packet_params _params, std::string_view _contact, const archive::draft& _draft)
         : kestrum_packet(std::move(_params)), contact_(_contact), draft_(_draft)
     {
@@ -55,10 +71,24 @@ namespace core::wim
             {
                 rapidjson::Value part(rapidjson::kObjectType);
                 part.AddMember("mediaType", "text", a);
-                part.AddMember("text", make_string(cut_text(text, features::draft_max_len()), a), a);
-                // the ranges go as they are, also those beyond the cut
+                const auto sent = cut_text(text, features::draft_max_len());
+                part.AddMember("text", make_string(sent, a), a);
                 if (const auto& format = message->get_format(); format && !format->empty())
-                    part.AddMember("format", format->to_json(a), a);
+                {
+                    if (sent.size() == text.size())
+                    {
+                        part.AddMember("format", format->to_json(a), a);
+                    }
+                    else
+                    {
+                        // ranges past the cut would point into text the service never gets
+                        auto clipped = *format;
+                        clipped.clip_to_length(set_draft_detail::utf16_length(sent));
+                        clipped.remove_if([](const data::range_format& _r) { return _r.range.length <= 0; });
+                        if (!clipped.empty())
+                            part.AddMember("format", clipped.to_json(a), a);
+                    }
+                }
                 parts.PushBack(std::move(part), a);
             }
         }

@@ -12,6 +12,7 @@
 #include "core/log_replace_functor.h"
 #include "core/tools/binary_stream.h"
 #include "im_fixture.h"
+#include "tests/support/json_text.h"
 
 using core::archive::draft;
 using core::archive::history_message;
@@ -138,6 +139,15 @@ TEST_F(set_draft_test, a_long_text_is_cut_to_the_limit_without_splitting_a_chara
     ASSERT_TRUE(body.IsObject());
     const auto& sent = body["params"]["parts"][0]["text"];
     EXPECT_EQ(std::string(sent.GetString(), sent.GetStringLength()), std::string(9999, 'a'));
+
+    // ranges are clipped to what is sent; one wholly past the cut is left out
+    message->set_format(core::data::format{{core::data::format_type::bold, {9990, 15}},
+                                           {core::data::format_type::italic, {9999, 3}},
+                                           {core::data::format_type::underline, {0, 5}}});
+    const auto formatted = send(make_draft(message));
+    ASSERT_TRUE(formatted.IsObject());
+    EXPECT_EQ(testing_support::json_text(formatted["params"]["parts"][0]["format"]),
+              R"({"underline":[{"offset":0,"length":5}],"bold":[{"offset":9990,"length":9}]})");
 
     const struct
     {
