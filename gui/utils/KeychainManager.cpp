@@ -1,6 +1,8 @@
 #include "gui/utils/KeychainManager.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -106,11 +108,28 @@ namespace
             }
         };
 
-        // Without a session bus qtkeychain reports a generic error rather than a missing backend.
+        // True when the session bus has, or can start, a secret store qtkeychain talks to.
+        bool secretStoreOnBus()
+        {
+            auto bus = QDBusConnection::sessionBus();
+            if (!bus.isConnected() || !bus.interface())
+                return false;
+            const QStringList names = {QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd5"),
+                                       QStringLiteral("org.kde.kwalletd6")};
+            const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+            for (const auto& name : names)
+            {
+                if (bus.interface()->isServiceRegistered(name) || (activatable.isValid() && activatable.value().contains(name)))
+                    return true;
+            }
+            return false;
+        }
+
+        // Without a secret store (no session bus, or a bus without one, as a bus started just for
+        // this X session has) qtkeychain reports a generic error rather than a missing backend.
         bool noSecretService(QKeychain::Error _error)
         {
-            return _error == QKeychain::NoBackendAvailable ||
-                   (_error == QKeychain::OtherError && !QDBusConnection::sessionBus().isConnected());
+            return _error == QKeychain::NoBackendAvailable || (_error == QKeychain::OtherError && !secretStoreOnBus());
         }
 
         // qtkeychain on the desktop's secret service; the key file where qtkeychain has none.
