@@ -26,24 +26,12 @@
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/url_config.h"
+#include "gui/utils/AuthUrls.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/features.h"
 #include "gui/utils/gui_coll_helper.h"
 #include "gui/utils/svg_utils.h"
 #include "gui/utils/utils.h"
-
-namespace Utils
-{
-    void openOAuthUrl(const QString& _authUrl, const QString&)
-    {
-        QDesktopServices::openUrl(QUrl(_authUrl));
-    }
-
-    void openProviderAuthUrl(const QString&)
-    {
-        // the provider's address comes with the provider settings; nothing to open without them
-    }
-} // namespace Utils
 
 namespace Ui
 {

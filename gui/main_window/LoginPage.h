@@ -11,13 +11,6 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace Utils
-{
-    // Open the identity provider's or the external provider's sign-in page in the system browser.
-    void openOAuthUrl(const QString& _authUrl, const QString& _login);
-    void openProviderAuthUrl(const QString& _login);
-} // namespace Utils
-
 namespace Ui
 {
     class EntryHintWidget;
