@@ -52,6 +52,7 @@ namespace Ui
         void authError(int _result);
         void authBrowserResponse(qlonglong _code, const QString& _token, const QString& _reason);
         void providerAuthBrowserResponse(const QString& _code, const QString& _state);
+        void agreementAccepted();
 
     public:
         enum class ButtonRole

@@ -95,9 +95,11 @@ namespace Utils
         bool takeOidcState(const QString& _state)
         {
             auto& s = auth_urls_detail::states();
-            const bool matches = !s.oidcState.isEmpty() && s.oidcState == _state;
+            // a forged answer must not cancel the real one still on its way
+            if (s.oidcState.isEmpty() || s.oidcState != _state)
+                return false;
             s.oidcState.clear();
-            return matches;
+            return true;
         }
 
         std::optional<ProviderEdit> takeProviderEdit(const QString& _state)

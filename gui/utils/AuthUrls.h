@@ -30,7 +30,7 @@ namespace Utils
         // provider sign-in URL carries them.
         void setProviderSignIn(const QString& _state, const QString& _codeChallenge);
 
-        // The "state" of the last OIDC sign-in opened: true when _state is it. One answer ends it.
+        // The "state" of the last OIDC sign-in opened: true when _state is it, which ends it.
         bool takeOidcState(const QString& _state);
 
         struct ProviderEdit

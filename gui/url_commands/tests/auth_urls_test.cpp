@@ -3,11 +3,15 @@
 #include <functional>
 
 #include <QDesktopServices>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
 #include "common.shared/config/config.h"
 #include "gui/gui_settings.h"
+#include "gui/main_window/LoginPage.h"
+#include "gui/main_window/tests/sign_in_fixture.h"
 #include "gui/my_info.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/tests/log_capture.h"
@@ -407,6 +411,98 @@ TEST_F(AuthUrlsTest, openUrlRunsOurCommandsAndHandsTheRestToTheSystem)
     EXPECT_TRUE(browser_.urls.isEmpty());
     Utils::openUrl(QStringLiteral("https://example.org/page?x=1"), Utils::OpenUrlConfirm::No);
     EXPECT_EQ(browser_.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/page?x=1"))});
+}
+
+namespace gui_testing
+{
+    // The sign-in page with browser sign-in and no login to ask for.
+    class BrowserSignIn : public SignInTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SignInTest::SetUp();
+            Utils::AuthStates::reset();
+            setFeatures({{config::features::login_by_oauth2_allowed, true},
+                         {config::features::need_gdpr_window, true},
+                         {config::features::login_by_oauth2_no_usersn, true}});
+            allowOAuth2();
+        }
+        void TearDown() override
+        {
+            Utils::AuthStates::reset();
+            SignInTest::TearDown();
+        }
+
+        std::unique_ptr<Ui::LoginPage> makePage()
+        {
+            auto page = std::make_unique<Ui::LoginPage>(nullptr);
+            page->resize(800, 600);
+            page->show();
+            QCoreApplication::processEvents();
+            return page;
+        }
+        // The browser comes back through a second instance.
+        static void answer(const QString& _url)
+        {
+            auto command = Utils::parseUrlCommand(_url, Utils::UrlCommandSource::External);
+            if (command->isValid())
+                command->execute();
+        }
+
+        BrowserRecorder browser_;
+    };
+} // namespace gui_testing
+
+using gui_testing::BrowserSignIn;
+
+TEST_F(BrowserSignIn, theTermsStartItAndOnlyItsOwnAnswerSignsIn)
+{
+    auto page = makePage();
+    ASSERT_EQ(page->currentMainPage(), 1);
+    auto accept = qobject_cast<QPushButton*>(named(page.get(), "AS GDPR acceptButton"));
+    ASSERT_NE(accept, nullptr);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    flush();
+    const auto asked = sent("login_via_browser");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].collection.value("not_log").toBool());
+
+    // the core answers with its address, state and challenge; the browser gets them with ours
+    deliver("login/require_oauth_no_login", 0,
+            {{"auth_url", "https://127.0.0.1:1/auth/oidc/authorize?state=St-1&code_challenge=Ch-1&code_challenge_method=S256"}});
+    ASSERT_EQ(browser_.urls.size(), 1);
+    const QUrlQuery query(browser_.urls[0]);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("state")), QStringLiteral("St-1"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("redirectUri"), QUrl::FullyDecoded), QStringLiteral("quillo://authbrowser"));
+    EXPECT_FALSE(query.hasQueryItem(QStringLiteral("userSn")));
+    EXPECT_TRUE(page->isBrowserSignInPending());
+
+    answer(QStringLiteral("quillo://authbrowser?code=20000&atoken=Forged&state=Other"));
+    flush();
+    EXPECT_TRUE(sent("login_by_token").empty()) << "another state";
+    EXPECT_TRUE(page->isBrowserSignInPending());
+
+    answer(QStringLiteral("quillo://authbrowser?code=20000&atoken=Tok%2B1&state=St-1"));
+    flush();
+    auto tokens = sent("login_by_token");
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].collection.value("token").toString(), QStringLiteral("Tok+1"));
+
+    answer(QStringLiteral("quillo://authbrowser?code=20000&atoken=Tok%2B1&state=St-1"));
+    flush();
+    EXPECT_EQ(sent("login_by_token").size(), 1u) << "nothing is pending any more";
+}
+
+TEST_F(BrowserSignIn, theTermsOpenTheSignInPageWhenTheLoginIsAsked)
+{
+    setFeatures({{config::features::login_by_oauth2_allowed, true}, {config::features::need_gdpr_window, true}});
+    auto page = makePage();
+    ASSERT_EQ(page->currentMainPage(), 1);
+    QTest::mouseClick(qobject_cast<QPushButton*>(named(page.get(), "AS GDPR acceptButton")), Qt::LeftButton);
+    flush();
+    EXPECT_TRUE(sent("login_via_browser").empty());
+    EXPECT_EQ(page->currentMainPage(), 0);
 }
 
 #include "auth_urls_test.moc"
