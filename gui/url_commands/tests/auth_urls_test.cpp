@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <QSignalSpy>
@@ -492,6 +493,21 @@ TEST_F(BrowserSignIn, theTermsStartItAndOnlyItsOwnAnswerSignsIn)
     answer(QStringLiteral("quillo://authbrowser?code=20000&atoken=Tok%2B1&state=St-1"));
     flush();
     EXPECT_EQ(sent("login_by_token").size(), 1u) << "nothing is pending any more";
+}
+
+TEST_F(BrowserSignIn, anAnswerWithoutCodeEndsThePendingSignInWithTheError)
+{
+    auto page = makePage();
+    QTest::mouseClick(qobject_cast<QPushButton*>(named(page.get(), "AS GDPR acceptButton")), Qt::LeftButton);
+    deliver("login/require_oauth_no_login", 0, {{"auth_url", "https://127.0.0.1:1/auth/oidc/authorize?state=St-1"}});
+    ASSERT_TRUE(page->isBrowserSignInPending());
+    answer(QStringLiteral("quillo://authbrowser?x=1"));
+    flush();
+    EXPECT_TRUE(sent("login_by_token").empty());
+    EXPECT_FALSE(page->isBrowserSignInPending());
+    auto error = qobject_cast<QLabel*>(named(page.get(), "AS LoginPage errorLabel"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), QStringLiteral("Error occurred, try again later"));
 }
 
 TEST_F(BrowserSignIn, theTermsOpenTheSignInPageWhenTheLoginIsAsked)
