@@ -8,6 +8,7 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/LocalPIN.h"
 #include "gui/my_info.h"
+#include "gui/utils/AuthUrls.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/dialog_utils.h"
 #include "gui/utils/gui_coll_helper.h"
@@ -53,7 +54,13 @@ namespace Ui
             [this](int64_t, core::coll_helper& _c) { Q_EMIT oauthRequired(text(_c, "auth_url"), text(_c, "login")); });
         add("login/require_oauth_no_login",
             [this](int64_t, core::coll_helper& _c) { Q_EMIT oauthRequired(text(_c, "auth_url"), QString()); });
-        add("login/require_provider_login", [this](int64_t, core::coll_helper& _c) { Q_EMIT providerAuthRequired(text(_c, "login")); });
+        add("login/require_provider_login",
+            [this](int64_t, core::coll_helper& _c)
+            {
+                // the page it opens must come back with the core's state
+                Utils::AuthStates::setProviderSignIn(text(_c, "state"), text(_c, "code_challenge"));
+                Q_EMIT providerAuthRequired(text(_c, "login"));
+            });
         add("login_get_sms_code_result",
             [this](int64_t _seq, core::coll_helper& _c)
             {

@@ -45,6 +45,7 @@ namespace Ui
         authUrl_ = _hosts.value(QStringLiteral("auth_url")).toString();
         profileDomains_ = _hosts.value(QStringLiteral("profileParsing")).toStringList();
         mailWin_ = _hosts.value(QStringLiteral("mailWin")).toString();
+        glentaAuthUrl_ = _hosts.value(QStringLiteral("glenta_auth_url")).toString();
     }
 
     bool UrlConfig::updateFromJson(const QByteArray& _json, QString& _error)

@@ -20,12 +20,15 @@ namespace Ui
         const QStringList& getProfileDomains() const { return profileDomains_; }
         // the web mail, where a one-time password arrives
         const QString& getMailWin() const { return mailWin_; }
+        // the authorisation server of the identity-provider sign-in and of provider linking
+        const QString& getGlentaAuthUrl() const { return glentaAuthUrl_; }
 
     private:
         QString profile_;
         QString authUrl_;
         QStringList profileDomains_;
         QString mailWin_;
+        QString glentaAuthUrl_;
     };
 
     UrlConfig& getUrlConfig();

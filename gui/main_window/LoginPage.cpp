@@ -26,24 +26,12 @@
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/url_config.h"
+#include "gui/utils/AuthUrls.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/features.h"
 #include "gui/utils/gui_coll_helper.h"
 #include "gui/utils/svg_utils.h"
 #include "gui/utils/utils.h"
-
-namespace Utils
-{
-    void openOAuthUrl(const QString& _authUrl, const QString&)
-    {
-        QDesktopServices::openUrl(QUrl(_authUrl));
-    }
-
-    void openProviderAuthUrl(const QString&)
-    {
-        // the provider's address comes with the provider settings; nothing to open without them
-    }
-} // namespace Utils
 
 namespace Ui
 {
@@ -326,6 +314,17 @@ namespace Ui
         // main pages 1 and 2: the terms and the user agreement, shown in their least form
         auto terms = new QWidget(mainStack_);
         Testing::markForAutomation(terms, QStringLiteral("AS GDPR termsWidget"));
+        {
+            auto termsLayout = new QVBoxLayout(terms);
+            const auto text = config::get().translation(config::translations::gdpr_button);
+            const auto button = QString::fromUtf8(text.data(), int(text.size()));
+            auto accept = new QPushButton(button.isEmpty() ? tr("Accept and agree") : button, terms);
+            Testing::markForAutomation(accept, QStringLiteral("AS GDPR acceptButton"));
+            termsLayout->addStretch();
+            termsLayout->addWidget(accept, 0, Qt::AlignHCenter);
+            termsLayout->addStretch();
+            connect(accept, &QPushButton::clicked, this, &LoginPage::agreementAccepted);
+        }
         mainStack_->addWidget(terms);
         auto agreement = new QWidget(mainStack_);
         Testing::markForAutomation(agreement, QStringLiteral("AS UserAgreement userAgreementWidget"));
@@ -1118,6 +1117,29 @@ namespace Ui
         mainStack_->widget(0)->setEnabled(true);
         mainStack_->setCurrentIndex(0);
         showPage(loginType_);
+    }
+
+    void LoginPage::agreementAccepted()
+    {
+        if (!Utils::isOAuth2LoginAllowed() || !on(features::login_by_oauth2_no_usersn))
+        {
+            doLogin();
+            return;
+        }
+        // no login to ask for: the browser asks for it
+        termsAccepted_ = true;
+        if (auto dispatcher = getDispatcher())
+        {
+            gui_coll_helper c(dispatcher->createCollection(), true);
+            c.set_value_as_bool("save_auth_data", keepBox_->isChecked());
+            c.set_value_as_bool("user_agreement_accepted", agreementAccepted_);
+            if (otpMode_ && otpStage_ == 0)
+                c.set_value_as_int("token_type", 1);
+            c.set_value_as_bool("not_log", true);
+            seq_ = dispatcher->postMessageToCore("login_via_browser", c.get());
+        }
+        if (on(features::external_url_config))
+            nextButton_->setEnabled(false);
     }
 
     void LoginPage::showUserAgreement()

@@ -11,13 +11,6 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace Utils
-{
-    // Open the identity provider's or the external provider's sign-in page in the system browser.
-    void openOAuthUrl(const QString& _authUrl, const QString& _login);
-    void openProviderAuthUrl(const QString& _login);
-} // namespace Utils
-
 namespace Ui
 {
     class EntryHintWidget;
@@ -59,6 +52,7 @@ namespace Ui
         void authError(int _result);
         void authBrowserResponse(qlonglong _code, const QString& _token, const QString& _reason);
         void providerAuthBrowserResponse(const QString& _code, const QString& _state);
+        void agreementAccepted();
 
     public:
         enum class ButtonRole

@@ -185,8 +185,8 @@ TEST(UrlCommandLog, valuesThatMayBeSecretAreMasked)
         EXPECT_EQ(Utils::maskedUrlForLog(QString::fromLatin1(url)), QString::fromLatin1(expected)) << url;
 
     LogCapture log;
-    Utils::makeUrlCommand(QStringLiteral("palvex://authbrowser/x?token=S3CRET"))->execute();
-    EXPECT_TRUE(log.contains(QStringLiteral("url command: palvex://authbrowser/x?token=*****")));
+    Utils::parseUrlCommand(QStringLiteral("quillo://authbrowser/x?atoken=S3CRET"), Utils::UrlCommandSource::External)->execute();
+    EXPECT_TRUE(log.contains(QStringLiteral("Execute auth redirect_url: quillo://authbrowser/x?atoken=*****")));
     EXPECT_FALSE(log.contains(QStringLiteral("S3CRET")));
 }
 
@@ -196,13 +196,13 @@ TEST_F(AppTest, passcodeLockKeepsOnlyTheLastUrl)
     logins();
     LogCapture log;
     Ui::LocalPIN::instance()->setLocked(true);
-    app_->executeUrlCommand(QStringLiteral("palvex://first"));
-    app_->executeUrlCommand(QStringLiteral("palvex://second"));
+    app_->executeUrlCommand(QStringLiteral("quillo://authbrowser?first=1"));
+    app_->executeUrlCommand(QStringLiteral("quillo://authbrowser?second=1"));
     EXPECT_EQ(log.count(QStringLiteral("url command:")), 0);
     Ui::LocalPIN::instance()->setLocked(false);
     Ui::LocalPIN::instance()->runDeferredAction();
-    EXPECT_EQ(log.count(QStringLiteral("url command: palvex://first")), 0);
-    EXPECT_EQ(log.count(QStringLiteral("url command: palvex://second")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("url command: quillo://authbrowser?first=")), 0);
+    EXPECT_EQ(log.count(QStringLiteral("url command: quillo://authbrowser?second=")), 1);
 }
 
 TEST_F(AppTest, foldersFileLoadedOncePerSwitchOn)

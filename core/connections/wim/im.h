@@ -422,6 +422,7 @@ namespace core::wim
         void login_by_password(int64_t _seq, const login_info& _info, bool _automatic);
         void send_oauth2_login(int64_t _seq, std::string _code);
         void post_require_oauth(const login_info& _info);
+        void post_require_provider_login(const login_info& _info);
         void recover_interrupted_encryption_switch();
         void send_validate_phone(int64_t _seq, const std::string& _phone, const std::string& _locale, bool _is_login);
         void on_session_started(const std::shared_ptr<wim_packet>& _packet, bool _is_login, const std::string& _locale);

@@ -202,13 +202,7 @@ namespace core::wim
             post_require_oauth(_info);
             break;
         case kind_provider:
-            if (g_core)
-            {
-                coll_helper c(g_core->create_collection(), true);
-                if (c.get() && !_info.login.empty())
-                    c.set_value_as_string("login", _info.login);
-                post_to_gui("login/require_provider_login", 0, c);
-            }
+            post_require_provider_login(_info);
             break;
         default:
             break;
@@ -248,6 +242,27 @@ namespace core::wim
         {
             post_to_gui("login/require_oauth_no_login", 0, c);
         }
+    }
+
+    void im::post_require_provider_login(const login_info& _info)
+    {
+        if (!g_core)
+            return;
+        // the provider's callback is taken only with the state of a sign-in begun here
+        const auto authorization = begin_oauth_authorization();
+        if (authorization.state.empty())
+        {
+            qCritical("no random state for the provider sign-in");
+            return;
+        }
+        coll_helper c(g_core->create_collection(), true);
+        if (!c.get())
+            return;
+        if (!_info.login.empty())
+            c.set_value_as_string("login", _info.login);
+        c.set_value_as_string("state", authorization.state);
+        c.set_value_as_string("code_challenge", authorization.code_challenge);
+        post_to_gui("login/require_provider_login", 0, c);
     }
 
     void im::login_by_password(int64_t _seq, const login_info& _info, bool _automatic)

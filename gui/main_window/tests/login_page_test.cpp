@@ -419,7 +419,8 @@ TEST_F(PasswordPage, browserAnswerOnlyWhileOneIsPending)
     EXPECT_TRUE(sent("login_by_token").empty());
 
     page->loginViaBrowser(QStringLiteral("https://id.example.org/auth?x=1"), QStringLiteral("ann"));
-    EXPECT_EQ(recorder.urls, QList<QUrl>{QUrl(QStringLiteral("https://id.example.org/auth?x=1"))});
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls.front().adjusted(QUrl::RemoveQuery), QUrl(QStringLiteral("https://id.example.org/auth")));
     Q_EMIT hub.onAuthBrowserResponse(20000, QStringLiteral("T"), QString());
     flush();
     auto m = sent("login_by_token");

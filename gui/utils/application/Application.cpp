@@ -313,7 +313,7 @@ namespace Utils
 
     void Application::executeUrlCommand(const QString& _url)
     {
-        std::shared_ptr<UrlCommand> command = makeUrlCommand(_url);
+        std::shared_ptr<UrlCommand> command = parseUrlCommand(_url, UrlCommandSource::External);
         QPointer<Ui::MainWindow> window = mainWindow_.get();
         const auto activate = [window]
         {
@@ -322,16 +322,18 @@ namespace Utils
         };
         if (!command || !command->isValid())
         {
+            qInfo().noquote() << "url command:" << maskedUrlForLog(_url) << "is no command";
             if (!InterConnector::instance().getMessengerPage())
                 activate();
             return;
         }
-        auto action = [activate, command]
+        auto action = [activate, command, url = _url]
         {
+            qInfo().noquote() << "url command:" << maskedUrlForLog(url);
             activate();
             command->execute();
         };
-        if (InterConnector::instance().getMessengerPage() || !command->needsSignIn())
+        if (InterConnector::instance().getMessengerPage() || !command->requiresSignIn())
         {
             if (Ui::LocalPIN::instance()->locked())
                 Ui::LocalPIN::instance()->setDeferredAction(std::move(action));

@@ -2,6 +2,7 @@
 #include <QJsonObject>
 
 #include "core/collection.h"
+#include "core/connections/login_info.h"
 #include "core/connections/wim/auth_parameters.h"
 #include "core/connections/wim/glenta/provider_info.h"
 #include "core/connections/wim/im_oauth_state.h"
@@ -186,6 +187,38 @@ TEST_F(im_providers_test, a_provider_sign_in_needs_the_state_of_the_pending_brow
     send("glenta/auth/callback", 56,
          [&](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", state); });
     ASSERT_TRUE(wait_for("need_login", 3));
+}
+
+TEST_F(im_providers_test, a_provider_sign_in_begins_the_pending_sign_in_its_callback_needs)
+{
+    ASSERT_TRUE(
+        service_->script_route("POST", idm_path("auth/token"),
+                               answer(R"({"access_token": "acc", "refresh_token": "ref", "id_token": "idt", "token_type": "Bearer"})")));
+    ASSERT_TRUE(service_->script_route("POST", path_of(core::urls::url_type::wim, "aim/startSession"), answer("{}", 500)));
+
+    auto session = make_im();
+    core::login_info info;
+    info.login_type = 4;
+    info.login = "ann@corp.org";
+    on_core([&] { session->login(61, info); });
+    ASSERT_TRUE(wait_for("login/require_provider_login"));
+    const auto asked = posted("login/require_provider_login")[0].params;
+    EXPECT_STREQ(asked.get_value_as_string("login"), "ann@corp.org");
+    const std::string state = asked.get_value_as_string("state");
+    const std::string challenge = asked.get_value_as_string("code_challenge");
+    EXPECT_EQ(state.size(), 43u);
+    EXPECT_EQ(challenge.size(), 43u);
+
+    send("glenta/auth/callback", 62,
+         [&](core::coll_helper& c) { c.set_value_as_string("code", "C"), c.set_value_as_string("state", state); });
+    ASSERT_TRUE(wait_for("login_result"));
+    EXPECT_TRUE(posted("login_result")[0].params.get_value_as_bool("result"));
+    const auto requests = service_->wait_for_requests(1);
+    ASSERT_GE(requests.size(), 1u);
+    const auto form = wim_testing::parse_form(requests[0].body);
+    ASSERT_EQ(form.count("code_verifier"), 1u);
+    EXPECT_EQ(core::wim::make_code_challenge(form.at("code_verifier")), challenge);
+    destroy(session);
 }
 
 TEST(oauth_state_test, a_state_is_single_use_and_expires_after_ten_minutes)
