@@ -1,5 +1,7 @@
+#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include "gui/controls/LabelEx.h"
 #include "gui/controls/WidgetsNavigator.h"
@@ -152,4 +154,66 @@ TEST_F(SmallWidgetsTest, navigatorHistoryLevelsAndRemovedPages)
     delete a;
     nav.pop();
     EXPECT_EQ(nav.currentWidget(), b);
+}
+
+TEST_F(SmallWidgetsTest, pictureFromAFileAlignedWithOffsets)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("red.png"));
+    QImage red(20, 10, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+
+    Ui::PictureWidget picture(nullptr, path, true);
+    ASSERT_FALSE(picture.pixmap().isNull());
+    EXPECT_EQ(picture.pixmap().size(), QSize(20, 10));
+    picture.resize(60, 40);
+    const auto shot = [&picture]
+    {
+        QImage image(picture.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        picture.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    struct Case
+    {
+        Qt::Alignment alignment;
+        QPoint offsets;
+        QPoint topLeft; // where the picture starts
+    };
+    const Case cases[] = {
+        {Qt::AlignCenter, {}, {20, 15}},
+        {Qt::AlignLeft | Qt::AlignTop, {}, {0, 0}},
+        {Qt::AlignRight | Qt::AlignBottom, {}, {40, 30}},
+        {Qt::AlignLeft | Qt::AlignTop, {5, 3}, {5, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "alignment " << int(c.alignment) << " offsets " << c.offsets.x() << "," << c.offsets.y());
+        picture.setAlignment(c.alignment);
+        picture.setOffsets(c.offsets.x(), c.offsets.y());
+        const auto image = shot();
+        EXPECT_EQ(image.pixelColor(c.topLeft), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(c.topLeft + QPoint(19, 9)), QColor(Qt::red));
+        if (c.topLeft.x() > 0)
+        {
+            EXPECT_EQ(image.pixelColor(c.topLeft - QPoint(1, 0)).alpha(), 0);
+        }
+        if (c.topLeft.y() + 10 < picture.height())
+        {
+            EXPECT_EQ(image.pixelColor(c.topLeft + QPoint(0, 10)).alpha(), 0);
+        }
+    }
+
+    // a missing or unreadable file leaves an empty picture that paints nothing
+    Ui::PictureWidget missing(nullptr, dir.filePath(QStringLiteral("absent.png")), true);
+    EXPECT_TRUE(missing.pixmap().isNull());
+    const QString garbage = dir.filePath(QStringLiteral("garbage.png"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    picture.setImage(garbage, true);
+    EXPECT_TRUE(picture.pixmap().isNull());
 }
