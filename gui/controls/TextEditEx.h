@@ -144,6 +144,7 @@ namespace Ui
 
         // format helpers
         void runSelectionAction(core::data::format_type _type);
+        void runLinkDialog(core::data::range _range);
         void applyInline(core::data::range _range, core::data::format_type _type, const QString& _data);
         void modifyCharFormat(core::data::range _range, const std::function<void(QTextCharFormat&)>& _change, bool _skipCodeBlocks);
         void blockToggle(core::data::format_type _type, core::data::range _range, bool _keepBlocks);

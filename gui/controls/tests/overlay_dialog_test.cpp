@@ -1,10 +1,11 @@
-#include <QLineEdit>
+#include <QLabel>
 #include <QPointer>
 
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
 #include "gui/controls/TextEditEx.h"
+#include "gui/controls/UrlEditDialog.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/fonts.h"
@@ -402,8 +403,8 @@ TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
     whileRunning(
         [](Ui::GeneralDialog* _d)
         {
-            if (auto edit = _d->findChild<QLineEdit*>(QStringLiteral("url_edit")))
-                edit->setText(QStringLiteral("https://changed.example"));
+            if (auto link = qobject_cast<Ui::UrlEditDialog*>(_d))
+                link->urlEdit()->setPlainText(QStringLiteral("https://changed.example"), false);
             _d->rejectDialog({});
         });
     EXPECT_FALSE(Utils::showLinkEditDialog(nullptr, QStringLiteral("link"), url));
@@ -411,11 +412,80 @@ TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
     whileRunning(
         [](Ui::GeneralDialog* _d)
         {
-            _d->findChild<QLineEdit*>(QStringLiteral("url_edit"))->setText(QStringLiteral("https://changed.example"));
-            _d->acceptDialog();
+            qobject_cast<Ui::UrlEditDialog*>(_d)->urlEdit()->setPlainText(QStringLiteral("https://changed.example"), false);
+            _d->accept();
         });
     EXPECT_TRUE(Utils::showLinkEditDialog(nullptr, QStringLiteral("link"), url));
     EXPECT_EQ(url, QStringLiteral("https://changed.example"));
+}
+
+TEST_F(OverlayDialogTest, urlEditDialogAcceptsOnlyOneWholeUrl)
+{
+    const auto errorShown = [](Ui::UrlEditDialog& _d)
+    {
+        for (auto label : _d.findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("Invalid url")))
+                return true;
+        return false;
+    };
+    auto dialog = Ui::UrlEditDialog::create(main_.get(), nullptr, QStringLiteral("docs"), QStringLiteral("https://old.example"));
+    auto edit = dialog->urlEdit();
+    EXPECT_EQ(find_one_by_automation_name(dialog.get(), QStringLiteral("AS General urlEdit")), edit);
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("https://old.example")) << "typing replaces the old address";
+    auto body = find_by_automation_name(dialog.get(), QStringLiteral("AS GeneralPopup textLabel"));
+    ASSERT_FALSE(body.isEmpty());
+    EXPECT_EQ(static_cast<Ui::TextUnitLabel*>(body.last())->text(), QStringLiteral("The link will be displayed as \"docs\""));
+    dialog->overlay()->show();
+    dialog->show();
+
+    struct Case
+    {
+        const char* text;
+        bool okEnabled;
+        bool accepted;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"", false, false, ""},
+        {"   ", false, false, ""},
+        {"just some words", true, false, "just some words"},
+        {"https://example.org and more", true, false, "https://example.org and more"},
+        {"see https://example.org", true, false, "see https://example.org"},
+        {"  https://example.org/a?b=c  ", true, true, "https://example.org/a?b=c"},
+        {"example.org", true, true, "example.org"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        // as typed over the whole text
+        edit->selectAll();
+        edit->insertPlainText(QString::fromUtf8(c.text));
+        EXPECT_EQ(dialog->nextButton()->isEnabled(), c.okEnabled);
+        EXPECT_EQ(dialog->getUrl(), QString::fromUtf8(c.url));
+        dialog->setResult(0);
+        dialog->show();
+        dialog->accept();
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(errorShown(*dialog), !c.accepted);
+        if (!c.accepted)
+        {
+            EXPECT_TRUE(dialog->isVisible()) << "a refused address keeps the dialog open";
+            // one more character takes the error away
+            edit->insertPlainText(QStringLiteral("x"));
+            EXPECT_FALSE(errorShown(*dialog));
+        }
+    }
+
+    // a resize of the main window leaves it open; Enter in the input accepts
+    dialog->show();
+    dialog->overlay()->show();
+    Q_EMIT Utils::InterConnector::instance().closeAnySemitransparentWindow({0, 0});
+    Q_EMIT Utils::InterConnector::instance().closeAnyPopupWindow({0, 0});
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->setResult(0);
+    edit->setPlainText(QStringLiteral("https://example.org"), false);
+    Q_EMIT edit->enter();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
 TEST_F(OverlayDialogTest, errorConfirmationShowsHeaderErrorAndButtonsInOrder)
