@@ -96,6 +96,8 @@ namespace Ui
         void setFiles(std::map<QString, QString> _files) { files_ = std::move(_files); }
         void resetCachedText() { cachedText_.clear(); }
         void resetFormatAfterMention(int _pos, int _count);
+        // Writes the document's frames and blocks to the debug log.
+        void printDebugInfo();
 
         // formats
         bool isFormatEnabled() const;

@@ -521,3 +521,32 @@ TEST_F(TextEditTest, linkActionAsksForTheAddress)
     EXPECT_FALSE(opened);
     delete watch;
 }
+
+namespace
+{
+    QStringList& debugLines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+    void collectDebugLines(QtMsgType _type, const QMessageLogContext&, const QString& _text)
+    {
+        if (_type == QtDebugMsg)
+            debugLines() << _text;
+    }
+} // namespace
+
+TEST_F(TextEditTest, debugInfoListsFramesAndBlocks)
+{
+    setFormatted(QStringLiteral("a\nbc\nd"), {{ft::quote, {0, 4}}});
+    debugLines().clear();
+    const auto previous = qInstallMessageHandler(collectDebugLines);
+    edit->printDebugInfo();
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(debugLines().size(), 4);
+    EXPECT_TRUE(debugLines()[0].startsWith(QStringLiteral("\"frame:\" \"[0;6]\" QTextFrame("))) << debugLines()[0].toStdString();
+    EXPECT_EQ(debugLines()[1], QStringLiteral("    block #0:  quote first,last=1,0 [0;2] a"));
+    EXPECT_EQ(debugLines()[2], QStringLiteral("    block #1:  quote first,last=0,1 [2;5] bc"));
+    EXPECT_EQ(debugLines()[3], QStringLiteral("    block #2:  none first,last=0,0 [5;7] d"));
+}
