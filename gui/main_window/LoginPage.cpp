@@ -21,7 +21,10 @@
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
+#include "gui/main_window/TermsPrivacyWidget.h"
+#include "gui/main_window/UserAgreementWidget.h"
 #include "gui/main_window/login/EntryHintWidget.h"
+#include "gui/main_window/settings/ContactUsWidget.h"
 #include "gui/remote_config.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
@@ -235,7 +238,11 @@ namespace Ui
         passwordLayout->addWidget(passwordInput_);
         // page 3: introduce yourself; page 4: contact us; page 5: OAuth2; page 6: waiting
         auto introducePage = pageWith("introduceWidget").first;
-        auto reportPage = pageWith("reportWidget").first;
+        auto [reportPage, reportLayout] = pageWith("reportWidget");
+        auto contactUs = new ContactUsWidget(reportPage, true);
+        contactUs->setFixedHeight(Utils::scaleValue(410));
+        Testing::markForAutomation(contactUs, QStringLiteral("AS ContactUsPage"));
+        reportLayout->addWidget(contactUs);
         auto [oauthPage, oauthLayout] = pageWith("oauth2LoginWidget");
         oauthButton_ = new QPushButton(tr("Sign in with Ostwen"), oauthPage);
         oauthButton_->setFont(Fonts::appFontScaledWithWeight(15, Fonts::FontWeight::Medium));
@@ -323,12 +330,23 @@ namespace Ui
         controlsLayout->addStretch();
         mainStack_->addWidget(loginWidget);
 
-        // main pages 1 and 2: the terms and the user agreement, shown in their least form
-        auto terms = new QWidget(mainStack_);
+        // main pages 1 and 2: the terms and the user agreement
+        auto terms =
+            new TermsPrivacyWidget(TermsPrivacyWidget::consentTitle(), TermsPrivacyWidget::consentText(), QString(), {}, mainStack_);
+        terms->init();
         Testing::markForAutomation(terms, QStringLiteral("AS GDPR termsWidget"));
+        connect(terms, &TermsPrivacyWidget::agreementAccepted, this, &LoginPage::doLogin);
         mainStack_->addWidget(terms);
         auto agreement = new QWidget(mainStack_);
         Testing::markForAutomation(agreement, QStringLiteral("AS UserAgreement userAgreementWidget"));
+        const auto url = [](config::urls _id)
+        { return QString::fromUtf8(config::get().url(_id).data(), int(config::get().url(_id).size())); };
+        agreementPage_ = new UserAgreementWidget(url(config::urls::restriction), url(config::urls::processing_of_personal_data), agreement);
+        agreementPage_->init();
+        Testing::markForAutomation(agreementPage_, QStringLiteral("AS UserAgreement userAgreementWidgetLocal"));
+        (new QVBoxLayout(agreement))->addWidget(agreementPage_);
+        connect(agreementPage_, &UserAgreementWidget::userAgreementAccepted, this, &LoginPage::loginAfterUserAgreementAccept);
+        connect(&Utils::InterConnector::instance(), &Utils::InterConnector::logout, agreementPage_, &UserAgreementWidget::resetChecks);
         mainStack_->addWidget(agreement);
 
         // connections
