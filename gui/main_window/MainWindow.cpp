@@ -23,6 +23,7 @@
 #include "gui/main_window/TermsPrivacyWidget.h"
 #include "gui/my_info.h"
 #include "gui/main_window/TitleWidgetEventFilter.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/InterConnector.h"
@@ -511,6 +512,8 @@ namespace Ui
             appsPage_->deleteLater();
             appsPage_ = nullptr;
         }
+        Logic::ResetContactListModel();
+        resetMyInfo();
         if (auto selection = Utils::getSelectionManager())
             selection->clear();
     }

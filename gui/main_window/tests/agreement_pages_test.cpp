@@ -13,6 +13,7 @@
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/TermsPrivacyWidget.h"
 #include "gui/main_window/UserAgreementWidget.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/settings/ContactUsWidget.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
 #include "gui/my_info.h"
@@ -226,6 +227,26 @@ TEST_F(AgreementPagesTest, contactUsFormResets)
     form.resetForm(true);
     EXPECT_TRUE(form.messageInput()->getPlainText().isEmpty());
     Ui::getGuiSettings()->setStringValue(QStringLiteral("feedback_email"), QString());
+}
+
+TEST_F(AgreementPagesTest, needLoginReleasesTheAccountsModelsAndTheGdprAskComesAgain)
+{
+    Ui::getGuiSettings()->setBoolValue(QStringLiteral("keep_logged_in"), true);
+    Ui::MainWindow window(nullptr, true, false);
+    QPointer<Logic::ContactListModel> contacts = Logic::getContactListModel();
+    contacts->setKind(QStringLiteral("chat@example"), {true, false, false});
+    QPointer<Ui::my_info> info = Ui::getMyInfo();
+
+    deliver("need_login", 0, {});
+    ASSERT_EQ(pageName(window), QStringLiteral("AS LoginPage"));
+    EXPECT_TRUE(testing_support::wait_until([&] { return contacts.isNull() && info.isNull(); })) << "released";
+    EXPECT_FALSE(Logic::getContactListModel()->contains(QStringLiteral("chat@example"))) << "made again, empty";
+
+    // the next account's data asks for the consent through its own record
+    Q_EMIT window.getLoginPage()->loggedIn();
+    ASSERT_EQ(pageName(window), QStringLiteral("AS AppsPage"));
+    Q_EMIT Ui::getMyInfo()->needGDPR();
+    EXPECT_EQ(pageName(window), QStringLiteral("AS GDPR"));
 }
 
 #include "agreement_pages_test.moc"
