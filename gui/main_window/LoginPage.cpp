@@ -18,6 +18,7 @@
 #include "common.shared/utils/testing.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
+#include "gui/controls/WaitingWidget.h"
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
@@ -251,13 +252,11 @@ namespace Ui
         setChildName(oauthButton_, "oauth2Button");
         oauthLayout->addSpacing(Utils::scaleValue(52));
         oauthLayout->addWidget(oauthButton_, 0, Qt::AlignHCenter);
-        auto [waitPage, waitLayout] = pageWith("waitingWidget");
-        auto waitLabel = new QLabel(tr("Waiting for the sign-in in the browser"), waitPage);
-        waitLabel->setAlignment(Qt::AlignCenter);
-        waitLabel->setFont(Fonts::appFontScaled(16));
-        waitLayout->addSpacing(Utils::scaleValue(52));
-        waitLayout->addWidget(waitLabel);
-        for (auto page : {phonePage, codePage, passwordPage, introducePage, reportPage, oauthPage, waitPage})
+        auto waitPage = new WaitingWidget(tr("Waiting for the sign-in in the browser"), signInStack_);
+        setChildName(waitPage, "waitingWidget");
+        // it turns only while page 6 is shown
+        waitPage->start();
+        for (QWidget* page : {phonePage, codePage, passwordPage, introducePage, reportPage, oauthPage, static_cast<QWidget*>(waitPage)})
             signInStack_->addWidget(page);
 
         // buttons

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 
 #include "gui/controls/LabelEx.h"
+#include "gui/controls/WaitingWidget.h"
+#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/main_window/ProgressAnimation.h"
 #include "gui/controls/WidgetsNavigator.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/main_window/LocalPIN.h"
@@ -216,4 +219,34 @@ TEST_F(SmallWidgetsTest, pictureFromAFileAlignedWithOffsets)
     file.close();
     picture.setImage(garbage, true);
     EXPECT_TRUE(picture.pixmap().isNull());
+}
+
+TEST_F(SmallWidgetsTest, waitingPageTurnsOnlyWhileShown)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto page = new Ui::WaitingWidget(QStringLiteral("Page is loading..."), &window);
+    page->resize(300, 300);
+    auto spinner = page->progress();
+    EXPECT_EQ(spinner->size(), QSize(2 * 2 + 32, 2 * 2 + 32)) << "twice the pen and the arc";
+    EXPECT_EQ(page->findChildren<Ui::TextWidget*>().size(), 1);
+
+    page->start();
+    EXPECT_TRUE(spinner->isRunning());
+    EXPECT_FALSE(spinner->isAnimating()) << "hidden: nothing turns";
+    window.show();
+    EXPECT_TRUE(spinner->isAnimating());
+    window.hide();
+    EXPECT_FALSE(spinner->isAnimating());
+    window.show();
+    EXPECT_TRUE(spinner->isAnimating()) << "shown again, it turns again";
+    page->stop();
+    EXPECT_FALSE(spinner->isAnimating());
+
+    QImage image(page->size(), QImage::Format_ARGB32);
+    page->render(&image);
+    EXPECT_EQ(image.pixelColor(3, 3), Styling::getColor(StyleVariable::BASE_GLOBALWHITE)) << "the theme's background";
+
+    Ui::WaitingWidget bare(QString(), nullptr);
+    EXPECT_TRUE(bare.findChildren<Ui::TextWidget*>().isEmpty()) << "an empty text: the spinner alone";
 }

@@ -10,6 +10,7 @@
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LineEditEx.h"
 #include "gui/controls/TextEditEx.h"
+#include "gui/controls/WaitingWidget.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/TermsPrivacyWidget.h"
 #include "gui/main_window/UserAgreementWidget.h"
@@ -212,6 +213,7 @@ TEST_F(AgreementPagesTest, signInPageHoldsTheTermsAndTheAgreement)
     EXPECT_FALSE(agreement->personalDataCheckbox()->isChecked());
 
     EXPECT_NE(qobject_cast<Ui::ContactUsWidget*>(named(login, "AS ContactUsPage")), nullptr);
+    EXPECT_NE(qobject_cast<Ui::WaitingWidget*>(named(login, "AS LoginPage waitingWidget")), nullptr);
 }
 
 TEST_F(AgreementPagesTest, contactUsFormResets)
