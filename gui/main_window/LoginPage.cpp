@@ -343,7 +343,9 @@ namespace Ui
         agreementPage_ = new UserAgreementWidget(url(config::urls::restriction), url(config::urls::processing_of_personal_data), agreement);
         agreementPage_->init();
         Testing::markForAutomation(agreementPage_, QStringLiteral("AS UserAgreement userAgreementWidgetLocal"));
-        (new QVBoxLayout(agreement))->addWidget(agreementPage_);
+        auto agreementLayout = new QVBoxLayout(agreement);
+        agreementLayout->setContentsMargins(0, 0, 0, 0);
+        agreementLayout->addWidget(agreementPage_);
         connect(agreementPage_, &UserAgreementWidget::userAgreementAccepted, this, &LoginPage::loginAfterUserAgreementAccept);
         connect(&Utils::InterConnector::instance(), &Utils::InterConnector::logout, agreementPage_, &UserAgreementWidget::resetChecks);
         mainStack_->addWidget(agreement);

@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QTextBlockFormat>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -71,7 +73,13 @@ namespace Ui
         auto scrollArea = new QScrollArea(this);
         Testing::markForAutomation(scrollArea, QStringLiteral("AS %1 scrollArea").arg(pageName_));
         scrollArea->setWidgetResizable(true);
-        scrollArea->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        // only the area and its viewport: the controls inside keep their own look
+        contentWidget_->setObjectName(QStringLiteral("termsContent"));
+        scrollArea->setStyleSheet(QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#termsContent { background: "
+                                                 "transparent; border: none; }"));
+        scrollArea->setFrameShape(QFrame::NoFrame);
+        scrollArea->viewport()->setAutoFillBackground(false);
+        contentWidget_->setAutoFillBackground(false);
         scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollArea->setWidget(contentWidget_);
         mainLayout->addWidget(scrollArea);
@@ -110,40 +118,54 @@ namespace Ui
         agreeButton_->setContentsMargins(getButtonMargins());
         agreeButton_->setCursor(Qt::PointingHandCursor);
         agreeButton_->setFont(Fonts::appFontScaledWithWeight(getButtonFontSize(), Fonts::FontWeight::Medium));
-        agreeButton_->adjustSize();
+        // the whole text between the margins
+        const auto margins = getButtonMargins();
+        agreeButton_->setFixedWidth(agreeButton_->fontMetrics().horizontalAdvance(buttonText_) + margins.left() + margins.right());
         agreeButton_->setEnabled(buttonEnabled_);
         Testing::markForAutomation(agreeButton_, QStringLiteral("AS %1 agreeButton").arg(pageName_));
         connect(agreeButton_, &DialogButton::clicked, this, &TermsPrivacyWidgetBase::onAgreeClicked);
     }
 
     QTextBrowser* TermsPrivacyWidgetBase::createText(const QString& _text, int _minWidth, int _maxWidth, QWidget* _parent,
-                                                     const QString& _name, bool _links, const QFont& _font)
+                                                     const QString& _name, bool _links, const QFont& _font, Qt::Alignment _alignment)
     {
         auto browser = new QTextBrowser(_parent);
         browser->setOpenLinks(false);
         browser->setOpenExternalLinks(false);
         browser->setFont(_font);
         browser->document()->setDocumentMargin(0);
-        browser->setText(_text);
+        // the colours follow the theme: the text is set again with them
+        const auto applyTheme = [browser, _text, _alignment]
+        {
+            const auto& params = Styling::getParameters();
+            browser->document()->setDefaultStyleSheet(
+                QStringLiteral("a { color: %1; }").arg(params.getColor(Styling::StyleVariable::TEXT_PRIMARY).name()));
+            auto palette = browser->palette();
+            palette.setColor(QPalette::Text, params.getColor(Styling::StyleVariable::TEXT_SOLID));
+            browser->setPalette(palette);
+            browser->setText(_text);
+            QTextCursor all(browser->document());
+            all.select(QTextCursor::Document);
+            QTextBlockFormat format;
+            format.setAlignment(_alignment);
+            all.mergeBlockFormat(format);
+        };
+        applyTheme();
+        connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, browser, applyTheme);
         browser->setMinimumWidth(Utils::scaleValue(_minWidth));
         browser->setMaximumWidth(Utils::scaleValue(_maxWidth));
         browser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         browser->setPlaceholderText(QString());
         browser->setAutoFillBackground(false);
         browser->setFrameShape(QFrame::NoFrame);
-        browser->setStyleSheet(QStringLiteral("background: transparent;"));
+        browser->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; }"));
         browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        browser->setAlignment(Qt::AlignCenter);
         browser->setContextMenuPolicy(Qt::NoContextMenu);
         browser->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        auto palette = browser->palette();
-        palette.setColor(QPalette::Text, Styling::getParameters().getColor(Styling::StyleVariable::TEXT_SOLID));
-        palette.setColor(QPalette::Link, Styling::getParameters().getColor(Styling::StyleVariable::TEXT_PRIMARY));
-        browser->setPalette(palette);
-        // as high as the text at the widest width it may take
-        browser->document()->setTextWidth(Utils::scaleValue(_maxWidth));
-        browser->setMaximumHeight(int(browser->document()->size().height()) + 1);
+        // as high as the text at the narrowest width it may take
+        browser->document()->setTextWidth(Utils::scaleValue(_minWidth));
+        browser->setFixedHeight(int(browser->document()->size().height()) + 1);
         if (_links)
             connect(browser, &QTextBrowser::anchorClicked, this, &TermsPrivacyWidgetBase::onAnchorClicked);
         Testing::markForAutomation(browser, QStringLiteral("AS %1 %2").arg(pageName_, _name));

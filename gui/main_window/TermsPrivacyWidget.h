@@ -39,7 +39,7 @@ namespace Ui
 
         // One read-only text of the page; links go to onAnchorClicked when _links is set.
         QTextBrowser* createText(const QString& _text, int _minWidth, int _maxWidth, QWidget* _parent, const QString& _name, bool _links,
-                                 const QFont& _font);
+                                 const QFont& _font, Qt::Alignment _alignment = Qt::AlignCenter);
         void addSpacer(QVBoxLayout* _layout, int _height);
         void keyPressEvent(QKeyEvent* _event) override;
 

@@ -82,8 +82,7 @@ namespace Ui
         connect(_box, &QCheckBox::stateChanged, this, &UserAgreementWidget::check);
         const QString link = QStringLiteral("<a href=\"%1\">%2</a>").arg(_url, _linkText.isEmpty() ? QStringLiteral("empty") : _linkText);
         auto label = createText(QCoreApplication::translate("user_agreement_widget", "Agree with %1").arg(link), 380, 460, this, _labelName,
-                                true, Fonts::appFontScaled(14));
-        label->setAlignment(Qt::AlignLeft);
+                                true, Fonts::appFontScaled(14), Qt::AlignLeft);
         label->setMinimumHeight(Utils::scaleValue(52));
         layout->addWidget(_box, 0, Qt::AlignTop | Qt::AlignHCenter);
         layout->addWidget(label, 0, Qt::AlignCenter);
