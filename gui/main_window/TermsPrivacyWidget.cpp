@@ -86,17 +86,19 @@ namespace Ui
 
         bottomWidget_ = new QWidget(contentWidget_);
         Testing::markForAutomation(bottomWidget_, QStringLiteral("AS %1 bottomWidget").arg(pageName_));
-        bottomWidget_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        bottomWidget_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         bottomLayout_ = new QVBoxLayout(bottomWidget_);
         bottomLayout_->setContentsMargins(0, 0, 0, 0);
         bottomLayout_->setSpacing(0);
 
         initContent();
         initAgreeButton();
+        // without a picture above the texts the page keeps them in its middle
+        contentLayout_->addStretch(1);
         placeContent();
         bottomLayout_->addWidget(agreeButton_, 0, Qt::AlignTop | Qt::AlignHCenter);
-        addSpacer(bottomLayout_, 0);
         contentLayout_->addWidget(bottomWidget_);
+        contentLayout_->addStretch(1);
         agreeButton_->show();
     }
 
