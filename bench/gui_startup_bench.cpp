@@ -1,22 +1,28 @@
-// Start-up of the GUI as a person waits for it: from the application object's init to the main
-// window shown, with the fake core playing the start messages; against making and showing a
-// plain QWidget in the same run.
+// Start-up of the GUI as a person waits for it: from the messenger's main function until the
+// first page (the sign-in page, or the apps page with a valid login) is painted, with the fake
+// core playing the start messages; against a bare QMainWindow shown until painted, in the same
+// run. Each repetition is one start; the figures to read are the medians.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMainWindow>
 #include <QTemporaryDir>
-#include <QWidget>
+#include <QTimer>
 
-#include "gui/core_dispatcher.h"
-#include "gui/main_window/MainWindow.h"
+#include "gui/launch.h"
+#include "gui/main_window/AppsPage.h"
+#include "gui/main_window/LoginPage.h"
 #include "gui/utils/CommandLineParser.h"
-#include "gui/utils/application/Application.h"
 #include "platform/data_location.h"
 #include "platform/registry_store.h"
 #include "platform/runtime_dir.h"
 #include "tests/gui_support/fake_core.h"
 
-namespace
+namespace gui_startup_bench_detail
 {
     int argc = 1;
     char arg0[] = "palvex";
@@ -37,53 +43,121 @@ namespace
             return true;
         }();
         (void)prepared;
-        static QApplication application(argc, argv);
-        return application;
+        // kept to the end: the runs' clean-up routines must not run again from the destructor at exit
+        static auto application = new QApplication(argc, argv);
+        return *application;
     }
 
-    void plainWidget(benchmark::State& _state)
+    // Notes the time of the first paint of a widget the test accepts; with _endLoop it also ends
+    // the application's event loop (only while one runs: an exit without one would cut short the
+    // next start's waits).
+    class FirstPaint : public QObject
+    {
+    public:
+        FirstPaint(const QElapsedTimer& _clock, std::function<bool(QObject*)> _isPage, bool _endLoop)
+            : clock_(_clock), isPage_(std::move(_isPage)), endLoop_(_endLoop)
+        {
+            qApp->installEventFilter(this);
+        }
+        ~FirstPaint() override { qApp->removeEventFilter(this); }
+        double seconds() const { return seconds_; }
+        bool painted() const { return seconds_ > 0; }
+
+    protected:
+        bool eventFilter(QObject* _object, QEvent* _event) override
+        {
+            if (_event->type() == QEvent::Paint && !painted() && isPage_(_object))
+            {
+                seconds_ = double(clock_.nsecsElapsed()) / 1e9;
+                if (endLoop_)
+                    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            }
+            return false;
+        }
+
+    private:
+        const QElapsedTimer& clock_;
+        std::function<bool(QObject*)> isPage_;
+        bool endLoop_;
+        double seconds_ = 0;
+    };
+
+    void bareMainWindow(benchmark::State& _state)
     {
         app();
         for (auto _ : _state)
         {
-            QWidget widget;
-            widget.resize(1000, 700);
-            widget.show();
+            QElapsedTimer clock;
+            clock.start();
+            auto window = std::make_unique<QMainWindow>();
+            auto page = new QWidget(window.get());
+            window->setCentralWidget(page);
+            FirstPaint paint(
+                clock, [page](QObject* _o) { return _o == page; }, false);
+            window->resize(1068, 600);
+            window->show();
+            while (!paint.painted())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            _state.SetIterationTime(paint.seconds());
             QCoreApplication::processEvents();
         }
     }
-    BENCHMARK(plainWidget)->Unit(benchmark::kMillisecond);
 
-    void initToMainWindow(benchmark::State& _state)
+    // From the main function to the first paint of the page that the core's logins lead to.
+    void mainToFirstPage(benchmark::State& _state, bool _validLogin)
     {
         app();
-        const Utils::CommandLineParser parser(QStringList{QStringLiteral("palvex")});
         for (auto _ : _state)
         {
             auto core = new testing_support::fake_core();
-            core->set_start(QJsonArray{QJsonObject{{"name", "core/logins"}, {"data", QJsonObject{{"has_valid_login", false}}}}});
+            core->set_start(QJsonArray{QJsonObject{
+                {"name", "core/logins"},
+                {"data",
+                 QJsonObject{{"has_valid_login", _validLogin}, {"locked", false}, {"login", _validLogin ? "user@example.org" : ""}}}}});
+            launch::Seams seams;
+            seams.installerIsRunning = [] { return false; };
+            seams.runStagedUpdate = [] { return false; };
+            seams.application.dispatcher.factory = [core](core::icore_interface** _out)
             {
-                Utils::Application::Seams seams;
-                seams.dispatcher.factory = [core](core::icore_interface** _out)
-                {
-                    core->add_ref();
-                    *_out = core;
-                    return true;
-                };
-                Utils::Application application(argc, argv, seams);
-                application.init(parser);
-                while (!application.mainWindow() || !application.mainWindow()->isVisible())
-                {
-                    core->wait_posted();
-                    QCoreApplication::processEvents();
-                }
-                _state.PauseTiming();
-                application.resetMainWindow();
-                Ui::destroyDispatcher();
+                core->add_ref();
+                *_out = core;
+                return true;
+            };
+            // the run goes through the messenger's own; set, it also lets main run again
+            seams.run = [&seams](const Utils::CommandLineParser& _parser, int& _argc, char** _argv)
+            {
+                auto inner = seams;
+                inner.run = nullptr;
+                return launch::runApplication(_parser, _argc, _argv, inner);
+            };
+            QElapsedTimer clock;
+            clock.start();
+            const auto isPage = [_validLogin](QObject* _o)
+            { return _validLogin ? qobject_cast<Ui::AppsPage*>(_o) != nullptr : qobject_cast<Ui::LoginPage*>(_o) != nullptr; };
+            FirstPaint paint(clock, isPage, true);
+            launch::main(argc, argv, seams);
+            if (!paint.painted())
+            {
+                _state.SkipWithError("the first page was never painted");
+                core->release();
+                break;
             }
+            _state.SetIterationTime(paint.seconds());
             core->release();
-            _state.ResumeTiming();
         }
     }
-    BENCHMARK(initToMainWindow)->Unit(benchmark::kMillisecond);
-} // namespace
+
+    void mainToSignInPage(benchmark::State& _state)
+    {
+        mainToFirstPage(_state, false);
+    }
+
+    void mainToAppsPage(benchmark::State& _state)
+    {
+        mainToFirstPage(_state, true);
+    }
+
+    BENCHMARK(bareMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+    BENCHMARK(mainToSignInPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+    BENCHMARK(mainToAppsPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+} // namespace gui_startup_bench_detail

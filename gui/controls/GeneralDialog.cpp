@@ -5,12 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "common.shared/utils/testing.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
+#include "gui/controls/TextEditEx.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
@@ -251,23 +251,15 @@ namespace Ui
         errorHost_->setContentsMargins(0, Utils::scaleValue(16), 0, Utils::scaleValue(16));
         auto layout = Utils::emptyVLayout(errorHost_);
         const auto font = Fonts::appFontScaled(16);
-        const auto color = Styling::getParameters().getColor(Styling::StyleVariable::SECONDARY_ATTENTION);
         const int width = mainHost_->width();
         const auto makeEdit = [&](const QString& _text, const char* _name)
         {
-            // stands in for the rich text edit of the input
-            auto edit = new QTextBrowser(errorHost_);
-            edit->setFont(font);
-            auto palette = edit->palette();
-            palette.setColor(QPalette::Text, color);
-            edit->setPalette(palette);
+            auto edit = new TextEditEx(errorHost_, font, Styling::ThemeColorKey(Styling::StyleVariable::SECONDARY_ATTENTION), true, true);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             Utils::applyStyle(edit, sheet);
-            edit->setText(_text);
-            edit->setFixedWidth(width);
-            edit->document()->setTextWidth(width);
-            edit->setFixedHeight(int(edit->document()->size().height()) + 2);
+            edit->QTextEdit::setText(_text);
+            edit->adjustHeight(width);
             Testing::markForAutomation(edit, QString::fromLatin1(_name));
             return edit;
         };

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QTreeView>
+#include "gui/controls/LabelEx.h"
 
 #include "gui/controls/LineEditEx.h"
 #include "gui/fonts.h"
@@ -75,8 +75,7 @@ namespace Ui
         }
         completer_->setCaseSensitivity(Qt::CaseInsensitive);
         completer_->setModel(model);
-        // a plain tree view until the sized view of the widget library arrives
-        auto popup = new QTreeView();
+        auto popup = new SizedView();
         popup->setSelectionBehavior(QAbstractItemView::SelectRows);
         popup->header()->hide();
         popup->setRootIsDecorated(false);
@@ -85,8 +84,6 @@ namespace Ui
         popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Styling::setStyleSheet(popup->verticalScrollBar(), Styling::getParameters().getScrollBarQss(4, 0, false));
         completer_->setPopup(popup);
-        popup->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        popup->header()->setStretchLastSection(false);
         completer_->setCompletionMode(QCompleter::PopupCompletion);
         completer_->setMaxVisibleItems(6);
         completer_->setCompletionColumn(1);

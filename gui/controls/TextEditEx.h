@@ -96,6 +96,8 @@ namespace Ui
         void setFiles(std::map<QString, QString> _files) { files_ = std::move(_files); }
         void resetCachedText() { cachedText_.clear(); }
         void resetFormatAfterMention(int _pos, int _count);
+        // Writes the document's frames and blocks to the debug log.
+        void printDebugInfo();
 
         // formats
         bool isFormatEnabled() const;
@@ -144,6 +146,7 @@ namespace Ui
 
         // format helpers
         void runSelectionAction(core::data::format_type _type);
+        void runLinkDialog(core::data::range _range);
         void applyInline(core::data::range _range, core::data::format_type _type, const QString& _data);
         void modifyCharFormat(core::data::range _range, const std::function<void(QTextCharFormat&)>& _change, bool _skipCodeBlocks);
         void blockToggle(core::data::format_type _type, core::data::range _range, bool _keepBlocks);

@@ -2,7 +2,9 @@
 // text, and mentions kept as one unit.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDebug>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextDocumentFragment>
 
 #include "gui/controls/TextEditEx.h"
@@ -520,5 +522,38 @@ namespace Ui
             return true;
         }
         return false;
+    }
+
+    namespace text_content_detail
+    {
+        void printFrameDebugInfo(QTextFrame* _frame, int _level)
+        {
+            const QString indent(4 * _level, u' ');
+            qDebug() << indent + QStringLiteral("frame:")
+                     << QStringLiteral("[%1;%2]").arg(_frame->firstPosition()).arg(_frame->lastPosition()) << _frame;
+            for (auto child : _frame->childFrames())
+                printFrameDebugInfo(child, _level + 1);
+            const QString blockIndent(4 * (_level + 1), u' ');
+            for (auto it = _frame->begin(); !it.atEnd(); ++it)
+            {
+                const auto block = it.currentBlock();
+                if (!block.isValid())
+                    continue;
+                const auto format = block.blockFormat();
+                const auto typeName = core::data::format_type_to_string(Utils::getBlockType(format));
+                qDebug().noquote() << blockIndent + QStringLiteral("block #%1: ").arg(block.blockNumber())
+                                   << QString::fromUtf8(typeName.data(), int(typeName.size()))
+                                   << QStringLiteral("first,last=%1,%2")
+                                          .arg(Utils::isFirstOfGroup(format) ? 1 : 0)
+                                          .arg(Utils::isLastOfGroup(format) ? 1 : 0)
+                                   << QStringLiteral("[%1;%2]").arg(block.position()).arg(block.position() + block.length())
+                                   << block.text();
+            }
+        }
+    } // namespace text_content_detail
+
+    void TextEditEx::printDebugInfo()
+    {
+        text_content_detail::printFrameDebugInfo(document()->rootFrame(), 0);
     }
 } // namespace Ui

@@ -10,6 +10,8 @@
 #include "gui/controls/TextEditEx.h"
 #include "gui/controls/textrendering/TextBlockDecorations.h"
 #include "gui/styles/ThemeParameters.h"
+#include "gui/utils/dialog_utils.h"
+#include "gui/utils/draw_utils.h"
 #include "gui/utils/features.h"
 #include "gui/utils/text_format_utils.h"
 #include "gui/utils/utils.h"
@@ -188,10 +190,8 @@ namespace Ui
             applyFormat({ft::none, r}, false);
             break;
         case ft::link:
-        {
-            // the link dialog arrives with the dialogs; an existing link is kept as it is
+            runLinkDialog(r);
             break;
-        }
         case ft::quote:
         case ft::pre:
         case ft::ordered_list:
@@ -206,6 +206,26 @@ namespace Ui
         cursor.setPosition(std::min(r.offset + r.length, document()->characterCount() - 1));
         setTextCursor(cursor);
         formatChangedByKey_ = true;
+    }
+
+    void TextEditEx::runLinkDialog(core::data::range _range)
+    {
+        const auto text = getText(_range.offset, _range.offset + _range.length);
+        QString display = Utils::convertMentions(text.string(), mentions_);
+        if (display.trimmed().isEmpty())
+            return;
+        QString url;
+        for (const auto& range : text.formatting())
+        {
+            if (range.type == ft::link && range.data)
+            {
+                url = QString::fromStdString(*range.data);
+                break;
+            }
+        }
+        Utils::elideText(display, 45);
+        if (Utils::editLink(this, display, url) && !url.isEmpty())
+            setLink(url, _range);
     }
 
     core::data::range TextEditEx::applyFormat(const core::data::range_format& _format, bool _keepBlocks)

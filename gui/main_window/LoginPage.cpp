@@ -18,10 +18,14 @@
 #include "common.shared/utils/testing.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
+#include "gui/controls/WaitingWidget.h"
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
+#include "gui/main_window/TermsPrivacyWidget.h"
+#include "gui/main_window/UserAgreementWidget.h"
 #include "gui/main_window/login/EntryHintWidget.h"
+#include "gui/main_window/settings/ContactUsWidget.h"
 #include "gui/remote_config.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
@@ -223,7 +227,11 @@ namespace Ui
         passwordLayout->addWidget(passwordInput_);
         // page 3: introduce yourself; page 4: contact us; page 5: OAuth2; page 6: waiting
         auto introducePage = pageWith("introduceWidget").first;
-        auto reportPage = pageWith("reportWidget").first;
+        auto [reportPage, reportLayout] = pageWith("reportWidget");
+        auto contactUs = new ContactUsWidget(reportPage, true);
+        contactUs->setFixedHeight(Utils::scaleValue(410));
+        Testing::markForAutomation(contactUs, QStringLiteral("AS ContactUsPage"));
+        reportLayout->addWidget(contactUs);
         auto [oauthPage, oauthLayout] = pageWith("oauth2LoginWidget");
         oauthButton_ = new QPushButton(tr("Sign in with Ostwen"), oauthPage);
         oauthButton_->setFont(Fonts::appFontScaledWithWeight(15, Fonts::FontWeight::Medium));
@@ -232,13 +240,11 @@ namespace Ui
         setChildName(oauthButton_, "oauth2Button");
         oauthLayout->addSpacing(Utils::scaleValue(52));
         oauthLayout->addWidget(oauthButton_, 0, Qt::AlignHCenter);
-        auto [waitPage, waitLayout] = pageWith("waitingWidget");
-        auto waitLabel = new QLabel(tr("Waiting for the sign-in in the browser"), waitPage);
-        waitLabel->setAlignment(Qt::AlignCenter);
-        waitLabel->setFont(Fonts::appFontScaled(16));
-        waitLayout->addSpacing(Utils::scaleValue(52));
-        waitLayout->addWidget(waitLabel);
-        for (auto page : {phonePage, codePage, passwordPage, introducePage, reportPage, oauthPage, waitPage})
+        auto waitPage = new WaitingWidget(tr("Waiting for the sign-in in the browser"), signInStack_);
+        setChildName(waitPage, "waitingWidget");
+        // it turns only while page 6 is shown
+        waitPage->start();
+        for (QWidget* page : {phonePage, codePage, passwordPage, introducePage, reportPage, oauthPage, static_cast<QWidget*>(waitPage)})
             signInStack_->addWidget(page);
 
         // buttons
@@ -311,23 +317,25 @@ namespace Ui
         controlsLayout->addStretch();
         mainStack_->addWidget(loginWidget);
 
-        // main pages 1 and 2: the terms and the user agreement, shown in their least form
-        auto terms = new QWidget(mainStack_);
+        // main pages 1 and 2: the terms and the user agreement
+        auto terms =
+            new TermsPrivacyWidget(TermsPrivacyWidget::consentTitle(), TermsPrivacyWidget::consentText(), QString(), {}, mainStack_);
+        terms->init();
         Testing::markForAutomation(terms, QStringLiteral("AS GDPR termsWidget"));
-        {
-            auto termsLayout = new QVBoxLayout(terms);
-            const auto text = config::get().translation(config::translations::gdpr_button);
-            const auto button = QString::fromUtf8(text.data(), int(text.size()));
-            auto accept = new QPushButton(button.isEmpty() ? tr("Accept and agree") : button, terms);
-            Testing::markForAutomation(accept, QStringLiteral("AS GDPR acceptButton"));
-            termsLayout->addStretch();
-            termsLayout->addWidget(accept, 0, Qt::AlignHCenter);
-            termsLayout->addStretch();
-            connect(accept, &QPushButton::clicked, this, &LoginPage::agreementAccepted);
-        }
+        connect(terms, &TermsPrivacyWidget::agreementAccepted, this, &LoginPage::agreementAccepted);
         mainStack_->addWidget(terms);
         auto agreement = new QWidget(mainStack_);
         Testing::markForAutomation(agreement, QStringLiteral("AS UserAgreement userAgreementWidget"));
+        const auto url = [](config::urls _id)
+        { return QString::fromUtf8(config::get().url(_id).data(), int(config::get().url(_id).size())); };
+        agreementPage_ = new UserAgreementWidget(url(config::urls::restriction), url(config::urls::processing_of_personal_data), agreement);
+        agreementPage_->init();
+        Testing::markForAutomation(agreementPage_, QStringLiteral("AS UserAgreement userAgreementWidgetLocal"));
+        auto agreementLayout = new QVBoxLayout(agreement);
+        agreementLayout->setContentsMargins(0, 0, 0, 0);
+        agreementLayout->addWidget(agreementPage_);
+        connect(agreementPage_, &UserAgreementWidget::userAgreementAccepted, this, &LoginPage::loginAfterUserAgreementAccept);
+        connect(&Utils::InterConnector::instance(), &Utils::InterConnector::logout, agreementPage_, &UserAgreementWidget::resetChecks);
         mainStack_->addWidget(agreement);
 
         // connections

@@ -15,6 +15,7 @@ namespace Ui
 {
     class EntryHintWidget;
     class GeneralDialog;
+    class UserAgreementWidget;
 
     // true for the code check "callui": the code is told by a phone call
     bool isPhoneCallCheck(const QString& _checks);
@@ -147,6 +148,7 @@ namespace Ui
         bool otpMode_ = false;
         bool termsAccepted_ = false;
         bool agreementAccepted_ = false;
+        UserAgreementWidget* agreementPage_ = nullptr;
         bool loginDone_ = false;
         bool startConnected_ = false;
         QString codeChecks_;

@@ -20,7 +20,10 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/AppsPage.h"
 #include "gui/main_window/LoginPage.h"
+#include "gui/main_window/TermsPrivacyWidget.h"
+#include "gui/my_info.h"
 #include "gui/main_window/TitleWidgetEventFilter.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/InterConnector.h"
@@ -509,6 +512,8 @@ namespace Ui
             appsPage_->deleteLater();
             appsPage_ = nullptr;
         }
+        Logic::ResetContactListModel();
+        resetMyInfo();
         if (auto selection = Utils::getSelectionManager())
             selection->clear();
     }
@@ -522,9 +527,37 @@ namespace Ui
 
     void MainWindow::showAppsPage()
     {
+        connect(getMyInfo(), &my_info::needGDPR, this, &MainWindow::showGDPRPage, Qt::UniqueConnection);
         if (!appsPage_)
             createAppsPage();
         setCurrentPage(appsPage_, false);
+    }
+
+    void MainWindow::showGDPRPage()
+    {
+        closePopups(0, 4);
+        auto rest = [this]
+        {
+            if (!gdprPage_)
+            {
+                TermsPrivacyWidget::Options options;
+                options.reportAcceptance_ = true;
+                options.textWidth_ = 340;
+                gdprPage_ =
+                    new TermsPrivacyWidget(TermsPrivacyWidget::consentTitle(), TermsPrivacyWidget::consentText(), QString(), options, this);
+                gdprPage_->init();
+                Testing::markForAutomation(gdprPage_, QStringLiteral("AS GDPR"));
+                stack_->addWidget(gdprPage_);
+                connect(gdprPage_, &TermsPrivacyWidget::agreementAccepted, this, &MainWindow::showAppsPage);
+            }
+            setCurrentPage(gdprPage_, false);
+            if (auto dispatcher = getDispatcher())
+                dispatcher->sendStatsEvent(52001, {});
+        };
+        if (modalDialogRuns())
+            QTimer::singleShot(0, this, rest);
+        else
+            rest();
     }
 
     void MainWindow::showMessengerPage()

@@ -23,6 +23,7 @@ namespace Ui
     class MainPage;
     class AppsPage;
     class LoginPage;
+    class TermsPrivacyWidget;
     class TitleBarButton;
     class TitleWidgetEventFilter;
     class TextEditEx;
@@ -47,6 +48,7 @@ namespace Ui
         void showLoginPage(bool _isAuthError);
         void showAppsPage();
         void showMessengerPage();
+        void showGDPRPage();
         void maximize();
         void moveRequest(QPoint _pos);
         void minimize();
@@ -85,6 +87,7 @@ namespace Ui
         MainPage* getMessengerPage() const;
         AppsPage* getAppsPage() const { return appsPage_; }
         LoginPage* getLoginPage() const { return loginPage_; }
+        TermsPrivacyWidget* getGDPRPage() const { return gdprPage_; }
         QWidget* getMainWidget() const { return mainWidget_; }
         QWidget* currentPage() const;
         int getTitleHeight() const;
@@ -134,6 +137,7 @@ namespace Ui
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;
+        TermsPrivacyWidget* gdprPage_ = nullptr;
         QWidget* mainWidget_ = nullptr;
         QWidget* titleWidget_ = nullptr;
         QHBoxLayout* titleLayout_ = nullptr;

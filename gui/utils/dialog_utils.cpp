@@ -3,12 +3,12 @@
 #include <memory>
 
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
+#include "gui/controls/TextEditEx.h"
+#include "gui/controls/UrlEditDialog.h"
 #include "gui/fonts.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/styles/ThemeParameters.h"
@@ -103,22 +103,17 @@ namespace Utils
         dialog->execute();
     }
 
-    bool showLinkEditDialog(QTextEdit*, const QString& _linkDisplayText, QString& _url)
+    bool showLinkEditDialog(QTextEdit* _edit, const QString& _linkDisplayText, QString& _url)
     {
-        // the link editor of the input: the link's text above an editable address
-        auto content = new QWidget();
-        auto layout = new QVBoxLayout(content);
-        layout->setContentsMargins(Utils::scaleMargins(QMargins(16, 8, 16, 0)));
-        auto edit = new QLineEdit(_url, content);
-        edit->setObjectName(QStringLiteral("url_edit"));
-        edit->setPlaceholderText(_linkDisplayText);
-        layout->addWidget(edit);
-        auto dialog = std::make_unique<Ui::GeneralDialog>(content, Utils::InterConnector::instance().getMainWindow());
-        dialog->addLabel(QCoreApplication::translate("input_widget", "Edit link"), Qt::AlignLeft | Qt::AlignTop, -1);
-        dialog->addButtonsPair(QCoreApplication::translate("popup_window", "Cancel"), QCoreApplication::translate("popup_window", "Save"));
-        if (!dialog->execute())
-            return false;
-        _url = edit->text();
-        return true;
+        auto dialog = Ui::UrlEditDialog::create(Utils::InterConnector::instance().getMainWindow(false), _edit, _linkDisplayText, _url);
+        const bool accepted = dialog->execute();
+        if (accepted)
+            _url = dialog->getUrl();
+        return accepted;
+    }
+
+    bool editLink(Ui::TextEditEx* _edit, const QString& _displayText, QString& _url)
+    {
+        return showLinkEditDialog(_edit, _displayText, _url);
     }
 } // namespace Utils

@@ -8,7 +8,8 @@ class QTextEdit;
 namespace Ui
 {
     class GeneralDialog;
-}
+    class TextEditEx;
+} // namespace Ui
 
 namespace Utils
 {
@@ -27,4 +28,6 @@ namespace Utils
     void showTextAlert(const QString& _text);
     // The link editor of the input; on accept _url becomes the edited link.
     bool showLinkEditDialog(QTextEdit* _edit, const QString& _linkDisplayText, QString& _url);
+    // The link editor over the main window for the link a rich text edit is about to get.
+    bool editLink(Ui::TextEditEx* _edit, const QString& _displayText, QString& _url);
 } // namespace Utils

@@ -1,10 +1,11 @@
-#include <QLineEdit>
+#include <QLabel>
 #include <QPointer>
-#include <QTextBrowser>
 
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
+#include "gui/controls/TextEditEx.h"
+#include "gui/controls/UrlEditDialog.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/fonts.h"
@@ -129,10 +130,22 @@ TEST_F(OverlayDialogTest, overlayWithoutAnimationOrClicks)
     quick.hideAnimated();
     EXPECT_TRUE(testing_support::wait_until([&quick] { return !quick.isVisible(); }));
 
-    // over the main window the title area stays out
+    // over the main window the title bar stays undimmed
+    const int title = main_->getTitleHeight();
+    EXPECT_EQ(title, Utils::scaleValue(28));
+    const QPoint inTitle(main_->width() / 3, title / 2);
+    const QPoint inBody(main_->width() / 3, title + 20);
+    const QImage before = main_->grab().toImage();
     Ui::SemitransparentWindowAnimated overMain(nullptr, 100);
     EXPECT_EQ(overMain.parentWidget(), main_.get());
-    EXPECT_EQ(overMain.geometry(), main_->rect().adjusted(0, main_->getTitleHeight(), 0, 0));
+    EXPECT_EQ(overMain.geometry(), main_->rect().adjusted(0, title, 0, 0));
+    overMain.showAnimated();
+    overMain.animation()->stop();
+    overMain.setStep(100);
+    const QImage after = main_->grab().toImage();
+    EXPECT_EQ(after.pixelColor(inTitle), before.pixelColor(inTitle));
+    EXPECT_LT(after.pixelColor(inBody).lightness(), before.pixelColor(inBody).lightness());
+    overMain.hideImmediately();
 }
 
 TEST_F(OverlayDialogTest, dialogPartsThroughAutomationNames)
@@ -158,19 +171,26 @@ TEST_F(OverlayDialogTest, dialogPartsThroughAutomationNames)
     EXPECT_LE(body.last()->height(), Utils::scaleValue(300));
 
     dialog.addError(QStringLiteral("disk full"));
-    auto caption = qobject_cast<QTextBrowser*>(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorLabel")));
-    if (!caption)
-    {
-        // the error host shares the caption's name; the caption is the browser among them
-        for (auto w : find_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorLabel")))
-            if (auto b = qobject_cast<QTextBrowser*>(w))
-                caption = b;
-    }
+    // the error host shares the caption's name; the caption is the text edit among them
+    Ui::TextEditEx* caption = nullptr;
+    for (auto w : find_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorLabel")))
+        if (auto edit = qobject_cast<Ui::TextEditEx*>(w))
+            caption = edit;
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->toPlainText(), QStringLiteral("Unfortunately, an error occurred:"));
-    auto error = qobject_cast<QTextBrowser*>(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorText")));
+    auto error = qobject_cast<Ui::TextEditEx*>(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup errorText")));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->toPlainText(), QStringLiteral("disk full"));
+    EXPECT_EQ(error->palette().color(QPalette::Text), Styling::getParameters().getColor(Styling::StyleVariable::SECONDARY_ATTENTION));
+    EXPECT_EQ(error->font().pixelSize(), Fonts::appFontScaled(16).pixelSize());
+    EXPECT_EQ(error->height(), error->getTextHeight()) << "fitted to its text";
+    EXPECT_EQ(error->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // a rich error text is shown as such
+    Ui::GeneralDialog richError(nullptr, main_.get());
+    richError.addError(QStringLiteral("<b>disk</b> full"));
+    auto rich = qobject_cast<Ui::TextEditEx*>(find_one_by_automation_name(&richError, QStringLiteral("AS GeneralPopup errorText")));
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("disk full"));
 
     const auto [right, left] = dialog.addButtonsPair(QStringLiteral("Cancel"), QStringLiteral("Yes"));
     EXPECT_EQ(find_one_by_automation_name(&dialog, QStringLiteral("AS GeneralPopup nextButton")), right);
@@ -383,8 +403,8 @@ TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
     whileRunning(
         [](Ui::GeneralDialog* _d)
         {
-            if (auto edit = _d->findChild<QLineEdit*>(QStringLiteral("url_edit")))
-                edit->setText(QStringLiteral("https://changed.example"));
+            if (auto link = qobject_cast<Ui::UrlEditDialog*>(_d))
+                link->urlEdit()->setPlainText(QStringLiteral("https://changed.example"), false);
             _d->rejectDialog({});
         });
     EXPECT_FALSE(Utils::showLinkEditDialog(nullptr, QStringLiteral("link"), url));
@@ -392,9 +412,120 @@ TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
     whileRunning(
         [](Ui::GeneralDialog* _d)
         {
-            _d->findChild<QLineEdit*>(QStringLiteral("url_edit"))->setText(QStringLiteral("https://changed.example"));
-            _d->acceptDialog();
+            qobject_cast<Ui::UrlEditDialog*>(_d)->urlEdit()->setPlainText(QStringLiteral("https://changed.example"), false);
+            _d->accept();
         });
     EXPECT_TRUE(Utils::showLinkEditDialog(nullptr, QStringLiteral("link"), url));
     EXPECT_EQ(url, QStringLiteral("https://changed.example"));
+}
+
+TEST_F(OverlayDialogTest, urlEditDialogAcceptsOnlyOneWholeUrl)
+{
+    const auto errorShown = [](Ui::UrlEditDialog& _d)
+    {
+        for (auto label : _d.findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("Invalid url")))
+                return true;
+        return false;
+    };
+    auto dialog = Ui::UrlEditDialog::create(main_.get(), nullptr, QStringLiteral("docs"), QStringLiteral("https://old.example"));
+    auto edit = dialog->urlEdit();
+    EXPECT_EQ(find_one_by_automation_name(dialog.get(), QStringLiteral("AS General urlEdit")), edit);
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("https://old.example")) << "typing replaces the old address";
+    auto body = find_by_automation_name(dialog.get(), QStringLiteral("AS GeneralPopup textLabel"));
+    ASSERT_FALSE(body.isEmpty());
+    EXPECT_EQ(static_cast<Ui::TextUnitLabel*>(body.last())->text(), QStringLiteral("The link will be displayed as \"docs\""));
+    dialog->overlay()->show();
+    dialog->show();
+
+    struct Case
+    {
+        const char* text;
+        bool okEnabled;
+        bool accepted;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"", false, false, ""},
+        {"   ", false, false, ""},
+        {"just some words", true, false, "just some words"},
+        {"https://example.org and more", true, false, "https://example.org and more"},
+        {"see https://example.org", true, false, "see https://example.org"},
+        {"  https://example.org/a?b=c  ", true, true, "https://example.org/a?b=c"},
+        {"example.org", true, true, "example.org"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        // as typed over the whole text
+        edit->selectAll();
+        edit->insertPlainText(QString::fromUtf8(c.text));
+        EXPECT_EQ(dialog->nextButton()->isEnabled(), c.okEnabled);
+        EXPECT_EQ(dialog->getUrl(), QString::fromUtf8(c.url));
+        dialog->setResult(0);
+        dialog->show();
+        dialog->accept();
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(errorShown(*dialog), !c.accepted);
+        if (!c.accepted)
+        {
+            EXPECT_TRUE(dialog->isVisible()) << "a refused address keeps the dialog open";
+            // one more character takes the error away
+            edit->insertPlainText(QStringLiteral("x"));
+            EXPECT_FALSE(errorShown(*dialog));
+        }
+    }
+
+    // a resize of the main window leaves it open; Enter in the input accepts
+    dialog->show();
+    dialog->overlay()->show();
+    Q_EMIT Utils::InterConnector::instance().closeAnySemitransparentWindow({0, 0});
+    Q_EMIT Utils::InterConnector::instance().closeAnyPopupWindow({0, 0});
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->setResult(0);
+    edit->setPlainText(QStringLiteral("https://example.org"), false);
+    Q_EMIT edit->enter();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(OverlayDialogTest, errorConfirmationShowsHeaderErrorAndButtonsInOrder)
+{
+    KeySink host;
+    host.resize(700, 500);
+    host.show();
+    QWidget* seenParent = nullptr;
+    QStringList buttons;
+    QString errorText;
+    bool ignoredTextShown = true;
+    std::vector<int> tops;
+    whileRunning(
+        [&](Ui::GeneralDialog* _d)
+        {
+            seenParent = _d->overlay()->parentWidget();
+            for (auto b : _d->findChildren<Ui::DialogButton*>())
+                buttons << b->text();
+            const auto top = [_d](QWidget* _w) { return _w ? _w->mapTo(_d, QPoint()).y() : -1; };
+            auto error = qobject_cast<Ui::TextEditEx*>(find_one_by_automation_name(_d, QStringLiteral("AS GeneralPopup errorText")));
+            errorText = error ? error->toPlainText() : QString();
+            tops = {top(find_one_by_automation_name(_d, QStringLiteral("AS GeneralPopup label"))), top(error), top(_d->nextButton())};
+            ignoredTextShown = false;
+            for (auto w : find_by_automation_name(_d, QStringLiteral("AS GeneralPopup textLabel")))
+                ignoredTextShown = ignoredTextShown || qobject_cast<Ui::TextUnitLabel*>(w);
+            _d->acceptDialog();
+        });
+    EXPECT_TRUE(Utils::getErrorConfirmation(QStringLiteral("Cancel"), QStringLiteral("Select a file"), QStringLiteral("ignored"),
+                                            QStringLiteral("Upload photo"), QStringLiteral("Image should be at least 200x200 px"), &host));
+    EXPECT_EQ(seenParent, &host);
+    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Cancel")) && buttons.contains(QStringLiteral("Select a file")));
+    EXPECT_EQ(errorText, QStringLiteral("Image should be at least 200x200 px"));
+    EXPECT_FALSE(ignoredTextShown) << "the third text is not shown";
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_GE(tops[0], 0);
+    EXPECT_LT(tops[0], tops[1]) << "header above the error";
+    EXPECT_LT(tops[1], tops[2]) << "error above the buttons";
+
+    whileRunning([](Ui::GeneralDialog* _d) { _d->rejectDialog({}); });
+    EXPECT_FALSE(Utils::getErrorConfirmation(QStringLiteral("Cancel"), QStringLiteral("Retry"), QString(), QString(),
+                                             QStringLiteral("disk full"), nullptr));
 }

@@ -4,11 +4,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/controls/BaseInput.h"
 #include "gui/controls/BaseInputContainer.h"
+#include "gui/controls/DialogButton.h"
+#include "gui/controls/GeneralDialog.h"
+#include "gui/controls/LabelEx.h"
 #include "gui/controls/LineEditEx.h"
 #include "gui/controls/PhoneCodePicker.h"
 #include "gui/controls/PhoneLineEdit.h"
@@ -115,6 +122,16 @@ TEST(PhoneLineEdit, countryListOpensAndCloses)
     EXPECT_EQ(w.widget->codeEdit()->width(), Utils::scaleValue(62));
     EXPECT_EQ(popup->width(), Utils::scaleValue(296));
     EXPECT_EQ(w.widget->completer()->maxVisibleItems(), 6);
+
+    // the list is the sized view: name and code keep their shares of its width
+    auto sized = qobject_cast<Ui::SizedView*>(popup);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_TRUE(sized->header()->isHidden());
+    EXPECT_EQ(sized->selectionBehavior(), QAbstractItemView::SelectRows);
+    QImage image(sized->size(), QImage::Format_ARGB32);
+    sized->render(&image);
+    EXPECT_EQ(sized->header()->sectionSize(0), int(0.65 * sized->width()));
+    EXPECT_EQ(sized->header()->sectionSize(1), int(0.3 * sized->width()));
 }
 
 TEST(PhoneCodePicker, flagOrReceiver)
@@ -249,4 +266,63 @@ TEST(InputContainer, automationNames)
     EXPECT_NE(testing_support::find_one_by_automation_name(&text.window, QStringLiteral("AS input textEdit")), nullptr);
     text.widget->setText(QStringLiteral("a\nb"));
     EXPECT_EQ(text.widget->text(), QStringLiteral("a\nb"));
+}
+
+TEST(PhoneCodePicker, countryDialogChoosesOrCancels)
+{
+    Shown<Ui::PhoneCodePicker> w;
+    QSignalSpy selected(w.widget, &Ui::PhoneCodePicker::countrySelected);
+    struct Seen
+    {
+        QStringList labels;
+        QStringList buttons;
+    };
+    // Acts on the country dialog once its loop runs and notes its texts.
+    const auto onDialog = [](Seen& _seen, bool _choose)
+    {
+        auto timer = new QTimer();
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout,
+                         [timer, &_seen, _choose]
+                         {
+                             auto dialog = Ui::GeneralDialog::getVisibleDialog();
+                             if (!Ui::GeneralDialog::isActive() || !dialog)
+                                 return;
+                             timer->stop();
+                             timer->deleteLater();
+                             for (auto label : dialog->findChildren<QLabel*>())
+                                 _seen.labels << label->text();
+                             for (auto button : dialog->findChildren<Ui::DialogButton*>())
+                                 _seen.buttons << button->text();
+                             auto list = qobject_cast<QListWidget*>(
+                                 testing_support::find_one_by_automation_name(dialog, QStringLiteral("AS SelectContacts countryList")));
+                             if (_choose && list)
+                             {
+                                 const auto rows = list->findItems(QStringLiteral("Germany"), Qt::MatchStartsWith);
+                                 list->setCurrentItem(rows.value(0));
+                                 Q_EMIT list->itemActivated(rows.value(0));
+                             }
+                             else
+                             {
+                                 dialog->rejectDialog({});
+                             }
+                         });
+        timer->start();
+    };
+
+    Seen cancelled;
+    onDialog(cancelled, false);
+    w.widget->showCountryPicker();
+    EXPECT_TRUE(cancelled.labels.contains(QStringLiteral("Choose country")));
+    EXPECT_EQ(cancelled.buttons, QStringList({QStringLiteral("Cancel")}));
+    EXPECT_EQ(selected.count(), 0);
+
+    w.widget->setCode(QStringLiteral("+999"));
+    const QImage receiver = w.widget->flag();
+    Seen chosen;
+    onDialog(chosen, true);
+    w.widget->showCountryPicker();
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), QStringLiteral("+49"));
+    EXPECT_NE(w.widget->flag(), receiver) << "the flag follows the chosen country";
 }

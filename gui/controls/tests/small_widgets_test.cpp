@@ -1,7 +1,12 @@
+#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include "gui/controls/LabelEx.h"
+#include "gui/controls/WaitingWidget.h"
+#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/main_window/ProgressAnimation.h"
 #include "gui/controls/WidgetsNavigator.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/main_window/LocalPIN.h"
@@ -152,4 +157,96 @@ TEST_F(SmallWidgetsTest, navigatorHistoryLevelsAndRemovedPages)
     delete a;
     nav.pop();
     EXPECT_EQ(nav.currentWidget(), b);
+}
+
+TEST_F(SmallWidgetsTest, pictureFromAFileAlignedWithOffsets)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("red.png"));
+    QImage red(20, 10, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+
+    Ui::PictureWidget picture(nullptr, path, true);
+    ASSERT_FALSE(picture.pixmap().isNull());
+    EXPECT_EQ(picture.pixmap().size(), QSize(20, 10));
+    picture.resize(60, 40);
+    const auto shot = [&picture]
+    {
+        QImage image(picture.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        picture.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    struct Case
+    {
+        Qt::Alignment alignment;
+        QPoint offsets;
+        QPoint topLeft; // where the picture starts
+    };
+    const Case cases[] = {
+        {Qt::AlignCenter, {}, {20, 15}},
+        {Qt::AlignLeft | Qt::AlignTop, {}, {0, 0}},
+        {Qt::AlignRight | Qt::AlignBottom, {}, {40, 30}},
+        {Qt::AlignLeft | Qt::AlignTop, {5, 3}, {5, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "alignment " << int(c.alignment) << " offsets " << c.offsets.x() << "," << c.offsets.y());
+        picture.setAlignment(c.alignment);
+        picture.setOffsets(c.offsets.x(), c.offsets.y());
+        const auto image = shot();
+        EXPECT_EQ(image.pixelColor(c.topLeft), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(c.topLeft + QPoint(19, 9)), QColor(Qt::red));
+        if (c.topLeft.x() > 0)
+        {
+            EXPECT_EQ(image.pixelColor(c.topLeft - QPoint(1, 0)).alpha(), 0);
+        }
+        if (c.topLeft.y() + 10 < picture.height())
+        {
+            EXPECT_EQ(image.pixelColor(c.topLeft + QPoint(0, 10)).alpha(), 0);
+        }
+    }
+
+    // a missing or unreadable file leaves an empty picture that paints nothing
+    Ui::PictureWidget missing(nullptr, dir.filePath(QStringLiteral("absent.png")), true);
+    EXPECT_TRUE(missing.pixmap().isNull());
+    const QString garbage = dir.filePath(QStringLiteral("garbage.png"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    picture.setImage(garbage, true);
+    EXPECT_TRUE(picture.pixmap().isNull());
+}
+
+TEST_F(SmallWidgetsTest, waitingPageTurnsOnlyWhileShown)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto page = new Ui::WaitingWidget(QStringLiteral("Page is loading..."), &window);
+    page->resize(300, 300);
+    auto spinner = page->progress();
+    EXPECT_EQ(spinner->size(), QSize(2 * 2 + 32, 2 * 2 + 32)) << "twice the pen and the arc";
+    EXPECT_EQ(page->findChildren<Ui::TextWidget*>().size(), 1);
+
+    page->start();
+    EXPECT_TRUE(spinner->isRunning());
+    EXPECT_FALSE(spinner->isAnimating()) << "hidden: nothing turns";
+    window.show();
+    EXPECT_TRUE(spinner->isAnimating());
+    window.hide();
+    EXPECT_FALSE(spinner->isAnimating());
+    window.show();
+    EXPECT_TRUE(spinner->isAnimating()) << "shown again, it turns again";
+    page->stop();
+    EXPECT_FALSE(spinner->isAnimating());
+
+    QImage image(page->size(), QImage::Format_ARGB32);
+    page->render(&image);
+    EXPECT_EQ(image.pixelColor(3, 3), Styling::getColor(StyleVariable::BASE_GLOBALWHITE)) << "the theme's background";
+
+    Ui::WaitingWidget bare(QString(), nullptr);
+    EXPECT_TRUE(bare.findChildren<Ui::TextWidget*>().isEmpty()) << "an empty text: the spinner alone";
 }

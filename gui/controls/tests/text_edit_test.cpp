@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -8,7 +10,9 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "gui/controls/GeneralDialog.h"
 #include "gui/controls/TextEditEx.h"
+#include "gui/controls/UrlEditDialog.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/tests/dispatcher_fixture.h"
@@ -429,4 +433,120 @@ TEST_F(TextEditTest, contextMenuWithFormats)
     std::unique_ptr<QMenu> plainMenu(plain.contextMenuForTest());
     ASSERT_TRUE(plainMenu);
     EXPECT_EQ(plainMenu->findChild<QMenu*>(), nullptr);
+}
+
+namespace
+{
+    // Runs _act on the link dialog once its loop runs.
+    QTimer* onLinkDialog(std::function<void(Ui::UrlEditDialog*)> _act)
+    {
+        auto timer = new QTimer();
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout,
+                         [timer, _act]
+                         {
+                             auto dialog = qobject_cast<Ui::UrlEditDialog*>(Ui::GeneralDialog::getVisibleDialog());
+                             if (!Ui::GeneralDialog::isActive() || !dialog)
+                                 return;
+                             timer->stop();
+                             timer->deleteLater();
+                             _act(dialog);
+                         });
+        timer->start();
+        return timer;
+    }
+} // namespace
+
+TEST_F(TextEditTest, linkActionAsksForTheAddress)
+{
+    Ui::MainWindow main(nullptr, false, false, QString());
+    main.resize(800, 600);
+    main.show();
+    const auto refocus = [this]
+    {
+        window.activateWindow();
+        edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+    };
+    setFormatted(QStringLiteral("see the docs here"), {});
+    refocus();
+
+    // a new link: the dialog shows the selected text and starts empty
+    QString shownUrl = QStringLiteral("unset");
+    onLinkDialog(
+        [&](Ui::UrlEditDialog* _d)
+        {
+            shownUrl = _d->getUrl();
+            _d->urlEdit()->setPlainText(QStringLiteral("https://example.org/docs"), false);
+            _d->accept();
+        });
+    select(8, 12);
+    QMetaObject::invokeMethod(edit, "onFormatUserAction", Q_ARG(core::data::format_type, ft::link));
+    EXPECT_EQ(shownUrl, QString());
+    auto text = edit->getText();
+    EXPECT_EQ(describe(text), "see the docs here|32:8:4 ");
+    ASSERT_EQ(text.formatting().size(), 1u);
+    EXPECT_EQ(text.formatting()[0].data.value_or(""), "https://example.org/docs");
+    EXPECT_FALSE(edit->textCursor().hasSelection());
+    EXPECT_EQ(edit->textCursor().position(), 12);
+
+    // the link again: the dialog starts with its address; cancelling changes nothing
+    refocus();
+    onLinkDialog(
+        [&](Ui::UrlEditDialog* _d)
+        {
+            shownUrl = _d->getUrl();
+            _d->urlEdit()->setPlainText(QStringLiteral("https://other.example"), false);
+            _d->rejectDialog({});
+        });
+    select(8, 12);
+    QMetaObject::invokeMethod(edit, "onFormatUserAction", Q_ARG(core::data::format_type, ft::link));
+    EXPECT_EQ(shownUrl, QStringLiteral("https://example.org/docs"));
+    EXPECT_EQ(edit->getText(), text);
+
+    // a blank selection opens nothing
+    bool opened = false;
+    auto watch = onLinkDialog(
+        [&](Ui::UrlEditDialog* _d)
+        {
+            opened = true;
+            _d->rejectDialog({});
+        });
+    refocus();
+    select(3, 4);
+    EXPECT_FALSE(edit->canApplyFormat(ft::link, false));
+    QMetaObject::invokeMethod(edit, "onFormatUserAction", Q_ARG(core::data::format_type, ft::link));
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    delete watch;
+}
+
+namespace
+{
+    QStringList& debugLines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+    void collectDebugLines(QtMsgType _type, const QMessageLogContext&, const QString& _text)
+    {
+        if (_type == QtDebugMsg)
+            debugLines() << _text;
+    }
+} // namespace
+
+TEST_F(TextEditTest, debugInfoListsFramesAndBlocks)
+{
+    setFormatted(QStringLiteral("a\nbc\nd"), {{ft::quote, {0, 4}}});
+    debugLines().clear();
+    const auto previous = qInstallMessageHandler(collectDebugLines);
+    edit->printDebugInfo();
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(debugLines().size(), 4);
+    EXPECT_TRUE(debugLines()[0].startsWith(QStringLiteral("\"frame:\" \"[0;6]\" QTextFrame("))) << debugLines()[0].toStdString();
+    EXPECT_EQ(debugLines()[1], QStringLiteral("    block #0:  quote first,last=1,0 [0;2] a"));
+    EXPECT_EQ(debugLines()[2], QStringLiteral("    block #1:  quote first,last=0,1 [2;5] bc"));
+    EXPECT_EQ(debugLines()[3], QStringLiteral("    block #2:  none first,last=0,0 [5;7] d"));
 }

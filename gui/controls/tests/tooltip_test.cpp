@@ -1,4 +1,7 @@
+#include <functional>
+
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +11,7 @@
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/controls/tooltip/Tooltip.h"
 #include "gui/controls/tooltip/TooltipWidget.h"
+#include "gui/styles/ThemeParameters.h"
 
 using namespace controls_testing;
 
@@ -246,4 +250,95 @@ TEST_F(TooltipTest, closeFadeCancelledByShowImmediatelyAndScrollToTheEnd)
     w.onScroll(790);
     w.onScroll(800);
     EXPECT_EQ(last, 2);
+}
+
+namespace tooltip_test_detail
+{
+    // The picture a routine paints on a transparent image.
+    QImage paintedBy(QSize _size, const std::function<void(QPainter&)>& _paint)
+    {
+        QImage image(_size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        _paint(p);
+        return image;
+    }
+
+    // Whether a pixel of the row between _from and _to is painted.
+    bool rowPainted(const QImage& _image, int _y, int _from, int _to)
+    {
+        for (int x = _from; x < _to; ++x)
+            if (_image.pixelColor(x, _y).alpha() > 0)
+                return true;
+        return false;
+    }
+
+    QColor opaque(QColor _c)
+    {
+        _c.setAlpha(255);
+        return _c;
+    }
+} // namespace tooltip_test_detail
+
+TEST_F(TooltipTest, bigTooltipBodyBorderAndArrowByMode)
+{
+    const QRect rect(0, 0, 120, 60);
+    const int arrowOffset = 40;
+    for (const bool dark : {false, true})
+    {
+        const QColor bg = Styling::getParameters().getColor(dark ? Styling::StyleVariable::VIDEO_TOOLTIP_BACKGROUND
+                                                                 : Styling::StyleVariable::BASE_GLOBALWHITE);
+        struct Case
+        {
+            int mode;
+            int bodyTop;    // r1.top: 8, and 4 more when the arrow is on top
+            int bodyBottom; // r1.bottom
+            bool arrowAbove;
+            bool arrowBelow;
+        };
+        const Case cases[] = {
+            {1, 12, 51, true, false},
+            {2, 8, 47, false, true},
+            {3, 8, 51, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "dark " << dark << " mode " << c.mode);
+            const auto image = paintedBy(rect.size(), [&](QPainter& _p) { Tooltip::drawBigTooltip(&_p, rect, arrowOffset, c.mode, dark); });
+            const int midY = (c.bodyTop + c.bodyBottom) / 2;
+            EXPECT_EQ(opaque(image.pixelColor(60, midY)), opaque(bg)) << "the body";
+            EXPECT_EQ(image.pixelColor(3, midY).alpha(), 0) << "the 8 pixel margin stays clear";
+            EXPECT_GT(image.pixelColor(7, midY).alpha(), 0) << "a 1 pixel border around the body";
+            EXPECT_NE(image.pixelColor(7, midY), image.pixelColor(60, midY)) << "the border has its own colour";
+            EXPECT_EQ(rowPainted(image, c.bodyTop - 3, arrowOffset, arrowOffset + 30), c.arrowAbove);
+            EXPECT_EQ(rowPainted(image, c.bodyBottom + 3, arrowOffset, arrowOffset + 30), c.arrowBelow);
+            EXPECT_FALSE(rowPainted(image, c.bodyBottom + 3, 0, arrowOffset)) << "the arrow starts at its offset";
+        }
+    }
+}
+
+TEST_F(TooltipTest, bubbleIsABlueCardWithATongueAtItsOffset)
+{
+    Ui::TooltipBubble bubble(nullptr);
+    EXPECT_EQ(bubble.contentsMargins(), QMargins(12, 6, 12, 17)) << "the tongue's height below the bottom margin";
+    bubble.resize(200, 80);
+    const QColor blue = Styling::getParameters().getColor(Styling::StyleVariable::SECONDARY_RAINBOW_BLUE);
+    const auto grabBubble = [&bubble]
+    {
+        QImage image(bubble.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        bubble.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+
+    auto image = grabBubble();
+    EXPECT_EQ(opaque(image.pixelColor(100, 30)), opaque(blue));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    EXPECT_EQ(image.pixelColor(2, 77).alpha(), 0) << "nothing below the card but the tongue";
+    EXPECT_GT(image.pixelColor(100, 76).alpha(), 0) << "the tongue in the middle";
+
+    bubble.setTongueOffset(40);
+    image = grabBubble();
+    EXPECT_GT(image.pixelColor(60, 76).alpha(), 0) << "the tongue moved left by its offset";
+    EXPECT_EQ(image.pixelColor(100, 76).alpha(), 0);
 }

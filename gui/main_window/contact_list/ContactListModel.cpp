@@ -8,9 +8,28 @@ namespace Logic
         Q_EMIT selectedContactChanged(_aimId, _id);
     }
 
+    namespace contact_list_model_detail
+    {
+        ContactListModel*& instance()
+        {
+            static ContactListModel* model = nullptr;
+            return model;
+        }
+    } // namespace contact_list_model_detail
+
     ContactListModel* getContactListModel()
     {
-        static ContactListModel model;
-        return &model;
+        auto& model = contact_list_model_detail::instance();
+        if (!model)
+            model = new ContactListModel();
+        return model;
+    }
+
+    void ResetContactListModel()
+    {
+        auto& model = contact_list_model_detail::instance();
+        if (model)
+            model->deleteLater();
+        model = nullptr;
     }
 } // namespace Logic

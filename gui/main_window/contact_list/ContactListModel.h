@@ -64,4 +64,6 @@ namespace Logic
     };
 
     ContactListModel* getContactListModel();
+    // Releases the model; the next use makes an empty one.
+    void ResetContactListModel();
 } // namespace Logic

@@ -77,9 +77,9 @@ wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
 sleep 1
 import -window root "$shots/browser_sign_in_terms_${scale}.png" || fail "screenshot"
 
-# the accept button sits in the middle of the page below the title bar
+# the accept button sits below the middle of the page, under the consent text
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove --window "$win" $(( WIDTH / 2 )) $(( (HEIGHT + 28 * scale / 100) / 2 )) click 1
+xdotool mousemove --window "$win" $(( WIDTH / 2 )) $(( (HEIGHT + 28 * scale / 100) / 2 + 75 * scale / 100 )) click 1
 wait_for '[[ -s "$opened" ]]' || fail "no address went to the browser"
 url="$(head -1 "$opened")"
 state="$(python3 -c 'import sys, urllib.parse as u; print(u.parse_qs(u.urlsplit(sys.argv[1]).query)["state"][0])' "$url")" || fail "no state in $url"

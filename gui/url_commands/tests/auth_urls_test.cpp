@@ -461,7 +461,7 @@ TEST_F(BrowserSignIn, theTermsStartItAndOnlyItsOwnAnswerSignsIn)
 {
     auto page = makePage();
     ASSERT_EQ(page->currentMainPage(), 1);
-    auto accept = qobject_cast<QPushButton*>(named(page.get(), "AS GDPR acceptButton"));
+    auto accept = qobject_cast<QPushButton*>(named(page.get(), "AS GDPR agreeButton"));
     ASSERT_NE(accept, nullptr);
     QTest::mouseClick(accept, Qt::LeftButton);
     flush();
@@ -498,7 +498,7 @@ TEST_F(BrowserSignIn, theTermsStartItAndOnlyItsOwnAnswerSignsIn)
 TEST_F(BrowserSignIn, anAnswerWithoutCodeEndsThePendingSignInWithTheError)
 {
     auto page = makePage();
-    QTest::mouseClick(qobject_cast<QPushButton*>(named(page.get(), "AS GDPR acceptButton")), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(named(page.get(), "AS GDPR agreeButton")), Qt::LeftButton);
     deliver("login/require_oauth_no_login", 0, {{"auth_url", "https://127.0.0.1:1/auth/oidc/authorize?state=St-1"}});
     ASSERT_TRUE(page->isBrowserSignInPending());
     answer(QStringLiteral("quillo://authbrowser?x=1"));
@@ -515,7 +515,7 @@ TEST_F(BrowserSignIn, theTermsOpenTheSignInPageWhenTheLoginIsAsked)
     setFeatures({{config::features::login_by_oauth2_allowed, true}, {config::features::need_gdpr_window, true}});
     auto page = makePage();
     ASSERT_EQ(page->currentMainPage(), 1);
-    QTest::mouseClick(qobject_cast<QPushButton*>(named(page.get(), "AS GDPR acceptButton")), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(named(page.get(), "AS GDPR agreeButton")), Qt::LeftButton);
     flush();
     EXPECT_TRUE(sent("login_via_browser").empty());
     EXPECT_EQ(page->currentMainPage(), 0);
