@@ -20,6 +20,7 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/AppsPage.h"
 #include "gui/main_window/LoginPage.h"
+#include "gui/main_window/NativeEventFilter.h"
 #include "gui/main_window/TitleWidgetEventFilter.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
@@ -207,6 +208,7 @@ namespace Ui
 
         updateWindowTitle();
         setMouseTracking(true);
+        nativeFilter_ = new NativeEventFilter(this);
         initialising_ = false;
     }
 

@@ -25,6 +25,7 @@ namespace Ui
     class LoginPage;
     class TitleBarButton;
     class TitleWidgetEventFilter;
+    class NativeEventFilter;
     class TextEditEx;
 
     // The installed version is no longer supported; never so until start-up checks exist.
@@ -56,6 +57,7 @@ namespace Ui
         void updateCurrentScreen();
         void showNormalWindow();
         void showMaximizedWindow();
+        void showIconInTaskbar(bool _show);
 
     public:
         // The screens as the window sees them; tests put their own in place.
@@ -102,6 +104,7 @@ namespace Ui
         void updateMaximizeButton(bool _maximized);
 
         TitleWidgetEventFilter* titleFilter() const { return titleFilter_; }
+        NativeEventFilter* nativeEventFilter() const { return nativeFilter_; }
         // The last window menu opened from the title bar, while it lives.
         QMenu* lastSystemMenu() const;
         void systemMenuShown(QMenu* _menu);
@@ -123,6 +126,9 @@ namespace Ui
         void closeEvent(QCloseEvent* _event) override;
 
     private:
+        // the frame reads the title bar's widgets and keeps the maximised flag in step
+        friend class NativeEventFilter;
+
         ScreenState screenState() const;
         void saveMaximizedState();
         void updateTitleColor();
@@ -144,6 +150,7 @@ namespace Ui
         TitleBarButton* closeButton_ = nullptr;
         QStackedWidget* stack_ = nullptr;
         TitleWidgetEventFilter* titleFilter_ = nullptr;
+        NativeEventFilter* nativeFilter_ = nullptr;
         QPointer<QMenu> lastMenu_;
         QTimer saveTimer_;
         bool maximized_ = false;
