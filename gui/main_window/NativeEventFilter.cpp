@@ -255,8 +255,9 @@ namespace Ui
             if ((e->globalPos() - pressGlobal_).manhattanLength() < QApplication::startDragDistance())
                 return false;
             captionArmed_ = false;
-            // no window manager to move: the title bar's own move follows the drag
-            return platform::x11::start_system_move(native_);
+            // the window manager moves from the press, so the window keeps under the pointer; without
+            // one the title bar's own move follows the drag
+            return platform::x11::start_system_move(native_, pressGlobal_);
         }
         case QEvent::MouseButtonRelease:
             captionArmed_ = false;

@@ -23,7 +23,8 @@ namespace platform::x11
         };
         template <typename T> using reply_ptr = std::unique_ptr<T, free_deleter>;
 
-        // _NET_WM_MOVERESIZE directions of the keyboard
+        // _NET_WM_MOVERESIZE directions
+        constexpr uint32_t move_pointer = 8;
         constexpr uint32_t size_keyboard = 9;
         constexpr uint32_t move_keyboard = 10;
 
@@ -90,14 +91,13 @@ namespace platform::x11
             xcb_flush(_c);
         }
 
-        bool start_move_resize(QWindow* _window, uint32_t _direction)
+        bool start_move_resize(QWindow* _window, uint32_t _direction, const QPoint& _pos, uint32_t _button)
         {
             auto c = connection();
             if (!c || !_window || !_window->handle() || !supported_by_wm(c, "_NET_WM_MOVERESIZE"))
                 return false;
-            const auto pos = QCursor::pos(_window->screen());
             // source indication 1: a normal application
-            const uint32_t data[5] = {uint32_t(pos.x()), uint32_t(pos.y()), _direction, 0, 1};
+            const uint32_t data[5] = {uint32_t(_pos.x()), uint32_t(_pos.y()), _direction, _button, 1};
             xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
             send_to_root(c, xcb_window_t(_window->winId()), atom(c, "_NET_WM_MOVERESIZE"), data);
             return true;
@@ -132,8 +132,12 @@ namespace platform::x11
         return connection() && QX11Info::isCompositingManagerRunning();
     }
 
-    bool start_system_move(QWindow* _window)
+    bool start_system_move(QWindow* _window, const QPoint& _pressedAt)
     {
+        // Qt's own system move counts from the pointer's position now and would drop the distance
+        // the drag has already gone
+        if (connection())
+            return start_move_resize(_window, move_pointer, _pressedAt, XCB_BUTTON_INDEX_1);
         return _window && _window->startSystemMove();
     }
 
@@ -144,12 +148,12 @@ namespace platform::x11
 
     bool start_keyboard_move(QWindow* _window)
     {
-        return start_move_resize(_window, move_keyboard);
+        return _window && start_move_resize(_window, move_keyboard, QCursor::pos(_window->screen()), 0);
     }
 
     bool start_keyboard_resize(QWindow* _window)
     {
-        return start_move_resize(_window, size_keyboard);
+        return _window && start_move_resize(_window, size_keyboard, QCursor::pos(_window->screen()), 0);
     }
 
     void set_skip_taskbar(QWindow* _window, bool _skip)

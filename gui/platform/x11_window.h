@@ -19,8 +19,9 @@ namespace platform::x11
     bool compositing_manager_running();
 
     // The window manager moves or resizes the window by the pointer while its button is held;
-    // false when nobody will (no window manager, or it lacks _NET_WM_MOVERESIZE).
-    bool start_system_move(QWindow* _window);
+    // false when nobody will (no window manager, or it lacks _NET_WM_MOVERESIZE). The move counts
+    // from _pressedAt, where the button went down, so a drag already under way loses nothing.
+    bool start_system_move(QWindow* _window, const QPoint& _pressedAt);
     bool start_system_resize(QWindow* _window, Qt::Edges _edges);
     // The same driven by the keyboard and the pointer without a held button, as a window menu
     // starts them.

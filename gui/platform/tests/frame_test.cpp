@@ -330,7 +330,7 @@ TEST(X11Layer, inertOffTheDisplay)
     EXPECT_FALSE(platform::x11::window_manager_running());
     EXPECT_FALSE(platform::x11::compositing_manager_running());
     EXPECT_FALSE(platform::x11::start_keyboard_move(&window));
-    EXPECT_FALSE(platform::x11::start_system_move(nullptr));
+    EXPECT_FALSE(platform::x11::start_system_move(&window, QPoint(1, 1)));
     platform::x11::set_skip_taskbar(&window, true);
     EXPECT_TRUE(platform::x11::net_wm_state(&window).empty());
 }
