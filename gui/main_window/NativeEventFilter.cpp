@@ -293,7 +293,8 @@ namespace Ui
             hookNativeWindow();
             if (!onTaskbar_)
                 platform::x11::set_skip_taskbar(native_, true);
-            if (hidden_)
+            // a window shown minimised is not back yet
+            if (hidden_ && !window_->isMinimized())
             {
                 hidden_ = false;
                 QTimer::singleShot(0, window_, &MainWindow::unhideWindow);
@@ -305,8 +306,16 @@ namespace Ui
                 endMenuDrag(false);
             return false;
         case QEvent::WindowStateChange:
+        {
+            const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(_event)->oldState() & Qt::WindowMinimized;
+            if (wasMinimized && hidden_ && window_->isVisible() && !window_->isMinimized())
+            {
+                hidden_ = false;
+                QTimer::singleShot(0, window_, &MainWindow::unhideWindow);
+            }
             onWindowStateChanged();
             return false;
+        }
         case QEvent::Move:
         case QEvent::Resize:
             if (isMaximized())

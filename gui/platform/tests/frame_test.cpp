@@ -242,6 +242,16 @@ TEST_F(FrameTest, showingAgainUnhides)
     window_->show();
     settle();
     EXPECT_EQ(unhidden.count(), 2);
+
+    // shown minimised (a start at sign-in): back only when restored
+    window_->hide();
+    window_->showMinimized();
+    settle();
+    EXPECT_EQ(unhidden.count(), 2);
+    EXPECT_TRUE(window_->isMinimized());
+    window_->showNormal();
+    settle();
+    EXPECT_EQ(unhidden.count(), 3);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_FALSE(window_->isMinimized());
 }
