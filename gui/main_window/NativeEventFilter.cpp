@@ -371,6 +371,9 @@ namespace Ui
             work = platform::x11::work_area_at(g.center(), areas);
         if (!work || g == *work)
             return;
+        // under a compositor a window that covers the work area is left as it is
+        if (compositionEnabled_ && g.contains(*work))
+            return;
         // a window manager that insists on its own rectangle wins after a few tries
         if (holdAttempts_ >= 3)
             return;
