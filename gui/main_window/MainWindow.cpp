@@ -22,6 +22,7 @@
 #include "gui/main_window/LoginPage.h"
 #include "gui/main_window/TermsPrivacyWidget.h"
 #include "gui/my_info.h"
+#include "gui/main_window/NativeEventFilter.h"
 #include "gui/main_window/TitleWidgetEventFilter.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/styles/ThemeParameters.h"
@@ -210,6 +211,7 @@ namespace Ui
 
         updateWindowTitle();
         setMouseTracking(true);
+        nativeFilter_ = new NativeEventFilter(this);
         initialising_ = false;
     }
 

@@ -26,6 +26,7 @@ namespace Ui
     class TermsPrivacyWidget;
     class TitleBarButton;
     class TitleWidgetEventFilter;
+    class NativeEventFilter;
     class TextEditEx;
 
     // The installed version is no longer supported; never so until start-up checks exist.
@@ -58,6 +59,7 @@ namespace Ui
         void updateCurrentScreen();
         void showNormalWindow();
         void showMaximizedWindow();
+        void showIconInTaskbar(bool _show);
 
     public:
         // The screens as the window sees them; tests put their own in place.
@@ -105,6 +107,7 @@ namespace Ui
         void updateMaximizeButton(bool _maximized);
 
         TitleWidgetEventFilter* titleFilter() const { return titleFilter_; }
+        NativeEventFilter* nativeEventFilter() const { return nativeFilter_; }
         // The last window menu opened from the title bar, while it lives.
         QMenu* lastSystemMenu() const;
         void systemMenuShown(QMenu* _menu);
@@ -126,6 +129,9 @@ namespace Ui
         void closeEvent(QCloseEvent* _event) override;
 
     private:
+        // the frame reads the title bar's widgets and keeps the maximised flag in step
+        friend class NativeEventFilter;
+
         ScreenState screenState() const;
         void saveMaximizedState();
         void updateTitleColor();
@@ -148,6 +154,7 @@ namespace Ui
         TitleBarButton* closeButton_ = nullptr;
         QStackedWidget* stack_ = nullptr;
         TitleWidgetEventFilter* titleFilter_ = nullptr;
+        NativeEventFilter* nativeFilter_ = nullptr;
         QPointer<QMenu> lastMenu_;
         QTimer saveTimer_;
         bool maximized_ = false;

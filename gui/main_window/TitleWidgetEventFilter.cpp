@@ -8,6 +8,7 @@
 
 #include "common.shared/utils/testing.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/NativeEventFilter.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/utils/svg_utils.h"
 #include "gui/utils/utils.h"
@@ -139,15 +140,16 @@ namespace Ui
 
     void TitleWidgetEventFilter::showSystemMenu(int _x, int _y)
     {
-        // our own menu stands in for the native one; move and size wait for the window manager's help
+        // our own menu stands in for the native one
         auto menu = new QMenu(mainWindow_);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         Testing::markForAutomation(menu, QStringLiteral("AS MainWindow systemMenu"));
         const bool maximized = mainWindow_->isMaximizedByUs();
         auto restore = menu->addAction(QObject::tr("Restore"), mainWindow_, &MainWindow::showNormalWindow);
         restore->setEnabled(maximized);
-        menu->addAction(QObject::tr("Move"))->setEnabled(false);
-        menu->addAction(QObject::tr("Size"))->setEnabled(false);
+        auto frame = mainWindow_->nativeEventFilter();
+        menu->addAction(QObject::tr("Move"), frame, &NativeEventFilter::startMenuMove)->setEnabled(!maximized);
+        menu->addAction(QObject::tr("Size"), frame, &NativeEventFilter::startMenuResize)->setEnabled(!maximized);
         menu->addAction(QObject::tr("Minimize"), mainWindow_, &MainWindow::minimize);
         auto maximize = menu->addAction(QObject::tr("Maximize"), mainWindow_, &MainWindow::maximize);
         maximize->setEnabled(!maximized);

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# A person moves the real messenger's window by its title bar and closes it, on a display with the
+# openbox window manager (run through scripts/with-xvfb --openbox), against the fake service on
+# loopback: the window follows the drag, the close button and Alt+F4 leave it minimised, and the
+# program keeps running.
+#   frame_e2e.sh PALVEX_BINARY FAKE_SERVICE_SCRIPT
+set -uo pipefail
+palvex="$1"
+fake="$2"
+work="$(mktemp -d)"
+pid=""
+fs_pid=""
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
+    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$HOME"
+shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
+mkdir -p "$shots"
+scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
+fail() { echo "FAIL: $*" >&2; [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2; exit 1; }
+wait_for() { for _ in $(seq 1 150); do eval "$1" && return 0; sleep 0.2; done; return 1; }
+scaled() { echo $(( $1 * scale / 100 )); }
+
+wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"' || fail "no window manager on the display"
+
+python=python3
+python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
+mkfifo "$work/fs_in" "$work/fs_out"
+"$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
+fs_pid=$!
+exec 7> "$work/fs_in" 8< "$work/fs_out"
+read -r -t 60 hello <&8 || fail "the fake service did not start"
+port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
+ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+
+export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"
+export PALVEX_BUILTIN_CERT_FILE="$ca"
+export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
+log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
+"$palvex" > "$work/palvex.out" 2>&1 &
+pid=$!
+wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
+win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
+xdotool windowactivate --sync "$win" || fail "the window manager did not activate the window"
+wait_for 'grep -q "main window page:" "$log" 2> /dev/null' || fail "no page"
+sleep 1
+
+geometry() { eval "$(xdotool getwindowgeometry --shell "$win")"; }
+minimised() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+geometry
+x0=$X y0=$Y w0=$WIDTH
+import -window root "$shots/frame_before_move_${scale}.png" || fail "screenshot"
+
+# (d) a drag on the title bar, away from the logo and the buttons, in small steps as a hand makes it;
+# left and down, so that the close button stays on the screen
+from_x=$(( x0 + w0 / 2 )) from_y=$(( y0 + $(scaled 14) ))
+xdotool mousemove "$from_x" "$from_y"
+sleep 0.3
+xdotool mousedown 1
+for i in $(seq 1 10); do
+    xdotool mousemove $(( from_x - 8 * i )) $(( from_y + 10 * i ))
+    sleep 0.1
+done
+xdotool mouseup 1
+wait_for 'geometry; [[ $X -ne $x0 ]]' || fail "the window did not move"
+sleep 0.5
+geometry
+(( X >= x0 - 83 && X <= x0 - 77 && Y >= y0 + 97 && Y <= y0 + 103 )) || fail "moved to $X,$Y from $x0,$y0 instead of by -80,100"
+(( X + WIDTH <= 1280 )) || fail "the close button left the screen"
+import -window root "$shots/frame_moved_${scale}.png" || fail "screenshot"
+
+# the close button: minimised, never quit
+xdotool mousemove $(( X + WIDTH - $(scaled 22) )) $(( Y + $(scaled 14) ))
+sleep 0.3
+xdotool click 1
+wait_for minimised || fail "the close button did not minimise the window"
+kill -0 "$pid" || fail "the close button ended the program"
+sleep 0.5
+import -window root "$shots/frame_closed_${scale}.png" || fail "screenshot"
+
+# back, then the window manager's close (openbox binds Alt+F4): minimised again
+xdotool windowactivate --sync "$win" || fail "the window did not come back"
+wait_for '! minimised' || fail "still minimised"
+sleep 0.5
+xdotool key alt+F4
+wait_for minimised || fail "Alt+F4 did not minimise the window"
+sleep 1
+kill -0 "$pid" || fail "Alt+F4 ended the program"
+grep -q "main window page:" "$log" || fail "no log"
+
+kill -TERM "$pid"
+wait "$pid"
+pid=""
+echo "frame end-to-end: ok (screenshots in $shots)"
