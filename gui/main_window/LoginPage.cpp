@@ -21,7 +21,11 @@
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
+#include "gui/controls/BaseInput.h"
+#include "gui/controls/ContextMenu.h"
 #include "gui/main_window/login/EntryHintWidget.h"
+#include "gui/main_window/login/LoginPageDetail.h"
+#include "gui/main_window/login/SignInInputs.h"
 #include "gui/remote_config.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
@@ -49,29 +53,6 @@ namespace Ui
 {
     namespace login_page_detail
     {
-        using config::features;
-
-        bool on(features _f)
-        {
-            return config::get().is_on(_f);
-        }
-
-        QString tr(const char* _text)
-        {
-            return QCoreApplication::translate("login_page", _text);
-        }
-
-        enum Pages
-        {
-            PhonePage = 0,
-            CodePage = 1,
-            PasswordPage = 2,
-            IntroducePage = 3,
-            ReportPage = 4,
-            OAuth2Page = 5,
-            WaitPage = 6,
-        };
-
         QPushButton* iconButton(QWidget* _parent, const QString& _name, int _size)
         {
             auto b = new QPushButton(_parent);
@@ -80,11 +61,6 @@ namespace Ui
             b->setFocusPolicy(Qt::NoFocus);
             b->setFlat(true);
             return b;
-        }
-
-        void setChildName(QObject* _o, const char* _role)
-        {
-            Testing::markForAutomation(_o, QStringLiteral("AS LoginPage ") + QLatin1String(_role));
         }
     } // namespace login_page_detail
 
@@ -214,13 +190,18 @@ namespace Ui
 
         // page 0: phone number
         auto [phonePage, phoneLayout] = pageWith("phoneLoginWidget");
-        phoneInput_ = input(phonePage, tr("Phone number"), "phoneInput");
+        phoneInput_ = new PhoneInputContainer(phonePage);
+        phoneInput_->setFixedWidth(Utils::scaleValue(300));
+        setChildName(phoneInput_, "phoneInput");
         phoneLayout->addWidget(phoneInput_);
         phoneLayout->addSpacing(Utils::scaleValue(14));
         // page 1: code
         auto [codePage, codeLayout] = pageWith("phoneConfirmWidget");
-        codeInput_ = input(codePage, QString(), "smsCodeInput");
+        codeInput_ = new CodeInputContainer(codePage);
         codeInput_->setObjectName(QStringLiteral("code"));
+        codeInput_->setFixedWidth(Utils::scaleValue(300));
+        codeInput_->setAttribute(Qt::WA_MacShowFocusRect, false);
+        setChildName(codeInput_, "smsCodeInput");
         codeLayout->addWidget(codeInput_);
         codeLayout->addSpacing(Utils::scaleValue(14));
         // page 2: login and password
@@ -278,7 +259,19 @@ namespace Ui
         buttonsLayout->addWidget(errorWidget_, 0, Qt::AlignHCenter);
         buttonsLayout->addSpacing(Utils::scaleValue(12));
         resendButton_ = new QPushButton(tr("Resend code"), buttonsWidget_);
+        resendButton_->setCursor(Qt::PointingHandCursor);
+        resendButton_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        resendButton_->setFont(Fonts::appFontScaled(16));
         setChildName(resendButton_, "resendButton");
+        updateResendStyle();
+        resendMenu_ = new ContextMenu(resendButton_);
+        setChildName(resendMenu_, "resendMenu");
+        const auto menuIcon = [](const QString& _path) {
+            return QIcon(
+                Utils::renderSvgScaled(_path, QSize(20, 20), Styling::getParameters().getColor(Styling::StyleVariable::BASE_SECONDARY)));
+        };
+        resendMenu_->addAction(menuIcon(QStringLiteral(":/context_menu/notice")), tr("Send code"), this, &LoginPage::sendCode);
+        resendMenu_->addAction(menuIcon(QStringLiteral(":/context_menu/call")), tr("Dictate over the phone"), this, &LoginPage::callPhone);
         buttonsLayout->addWidget(resendButton_, 0, Qt::AlignHCenter);
         keepRow_ = new QWidget(buttonsWidget_);
         auto keepLayout = new QHBoxLayout(keepRow_);
@@ -339,8 +332,15 @@ namespace Ui
             connect(dispatcher, &core_dispatcher::providerAuthRequired, this, &LoginPage::providerAuthRequired, Qt::DirectConnection);
             connect(dispatcher, &core_dispatcher::loginResult, this, &LoginPage::loginResult, Qt::DirectConnection);
             connect(dispatcher, &core_dispatcher::loginResultAttachPhone, this, &LoginPage::loginResultAttachPhone, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::getSmsResult, this, &LoginPage::getSmsResult, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::phoneInfoResult, this, &LoginPage::phoneInfoResult, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::externalUrlConfigUpdated, this, &LoginPage::onUrlConfigError);
             connect(dispatcher, &core_dispatcher::guiSettings, this,
-                    [this] { loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString())); });
+                    [this]
+                    {
+                        loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString()));
+                        restoreLastPhone();
+                    });
         }
         auto& hub = Utils::InterConnector::instance();
         connect(&hub, &Utils::InterConnector::authError, this, &LoginPage::authError, Qt::QueuedConnection);
@@ -367,13 +367,16 @@ namespace Ui
             },
             Qt::DirectConnection);
         connect(passwordInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
-        connect(phoneInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+        connect(phoneInput_, &BaseInputContainer::textChanged, this, &LoginPage::phoneTextChanged, Qt::DirectConnection);
+        connect(codeInput_, &BaseInputContainer::textChanged, this, &LoginPage::codeEditChanged, Qt::DirectConnection);
+        connect(resendButton_, &QPushButton::clicked, this, &LoginPage::resendCode);
+        connect(&codeTimer_, &QTimer::timeout, this, &LoginPage::updateTimer);
         connect(hint_, &EntryHintWidget::changeClicked, this,
                 [this]
                 {
                     clearErrors(false);
                     showPage(PhonePage);
-                    sendStats(2015);
+                    stats_edit_phone();
                 });
         connect(keepBox_, &QCheckBox::toggled, this, &LoginPage::storeKeepLoggedIn);
         connect(nextButton_, &QPushButton::clicked, this, &LoginPage::nextPage);
@@ -423,6 +426,7 @@ namespace Ui
                 loginType_ = PasswordPage;
         }
         showPage(loginType_);
+        restoreLastPhone();
         setFocus();
     }
 
@@ -440,6 +444,8 @@ namespace Ui
                      p.getColorHex(SV::TEXT_PRIMARY), p.getColorHex(SV::TEXT_PRIMARY_HOVER)));
         if (nextButton_)
             updateNextButton();
+        if (resendButton_)
+            updateResendStyle();
     }
 
     void LoginPage::sendStats(int _id, std::vector<std::pair<std::string, std::string>> _props)
@@ -575,6 +581,7 @@ namespace Ui
         buttonsWidget_->setVisible(true);
         nextButton_->setVisible(_index != CodePage && _index != IntroducePage);
         codeInput_->clear();
+        codeInput_->stopSpinner();
         keepRow_->hide();
         forgotRow_->hide();
         errorLabel_->hide();
@@ -599,9 +606,10 @@ namespace Ui
         {
             const bool call = isPhoneCallCheck(codeChecks_);
             title_->setText(titleText(call ? 8 : 3));
-            hint_->setText(hintText(call ? 4 : 3));
-            hint_->appendText(phoneInput_->text());
+            hint_->setText(hintText(call ? 8 : 3));
+            hint_->appendText(formattedPhone());
             hint_->appendLink(tr("Change"), QStringLiteral("#"), false);
+            codeInput_->setCodeLength(codeLength_);
             if (call)
                 sendStats(2005);
             break;
@@ -679,10 +687,10 @@ namespace Ui
                 loginInput_->setFocus();
             break;
         case PhonePage:
-            phoneInput_->setFocus();
+            phoneInput_->setInputFocus();
             break;
         default:
-            codeInput_->setFocus();
+            codeInput_->setInputFocus();
             break;
         }
         updateChangePageButton();
@@ -727,7 +735,7 @@ namespace Ui
             enough = !loginInput_->text().isEmpty() && (otpMode_ && otpStage_ == 0 ? true : !passwordInput_->text().isEmpty());
             break;
         case PhonePage:
-            enough = !phoneInput_->text().isEmpty();
+            enough = !phoneInput_->getPhone().isEmpty();
             break;
         default:
             break;
@@ -764,20 +772,9 @@ namespace Ui
         buttonsWidget_->setMinimumHeight(h);
     }
 
-    void LoginPage::clearErrors(bool)
-    {
-        errorLabel_->hide();
-    }
-
     void LoginPage::storeKeepLoggedIn(bool _keep)
     {
         getGuiSettings()->setBoolValue(QStringLiteral("keep_logged_in"), _keep);
-    }
-
-    void LoginPage::nextPage()
-    {
-        if (currentSignInPage() == PasswordPage)
-            loginByPassword();
     }
 
     QString LoginPage::typedLogin() const
@@ -871,6 +868,7 @@ namespace Ui
     void LoginPage::setErrorByCode(int _code)
     {
         setFocus();
+        codeInput_->stopSpinner();
         errorLabel_->setMinimumHeight(Utils::scaleValue(24));
         const int page = currentSignInPage();
         switch (_code)
@@ -955,7 +953,7 @@ namespace Ui
         }
         else
         {
-            codeInput_->setFocus();
+            codeInput_->setInputFocus();
         }
     }
 
@@ -964,6 +962,7 @@ namespace Ui
         if (seq_ > 0 && _seq != seq_)
             return;
         showResult(_result);
+        lastCode_.clear();
         if (_result == 0)
         {
             const bool needFill = on(features::need_introduce_window) && _needFillProfile;
@@ -1047,6 +1046,9 @@ namespace Ui
         settings->setBoolValue(QStringLiteral("login_page_need_fill_profile"), false);
         if (otpMode_)
             setOtpStage(0);
+        phoneState().unanswered = 0;
+        phoneState().typingSeq = 0;
+        phoneInfo_ = Data::PhoneInfo();
         loginDone_ = true;
     }
 
@@ -1201,6 +1203,7 @@ namespace Ui
         else
         {
             showPage(loginType_);
+            restoreLastPhone();
             setEnabled(true);
             nextButton_->setEnabled(true);
         }
