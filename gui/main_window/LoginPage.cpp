@@ -735,7 +735,7 @@ namespace Ui
             enough = !loginInput_->text().isEmpty() && (otpMode_ && otpStage_ == 0 ? true : !passwordInput_->text().isEmpty());
             break;
         case PhonePage:
-            enough = !phoneInput_->getPhone().isEmpty();
+            enough = !phoneDigits().isEmpty();
             break;
         default:
             break;

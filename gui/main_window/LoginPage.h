@@ -150,6 +150,7 @@ namespace Ui
         void callLater(int _ms, std::function<void()> _call);
         void restoreLastPhone();
         void requestPhoneInfo(const QString& _phone);
+        QString phoneDigits() const;
         QString fullPhone() const;
         QString formattedPhone() const;
         void showCodeHint(int _kind);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include "gui/controls/BaseInput.h"
@@ -86,9 +87,16 @@ namespace Ui
             QTimer::singleShot(_ms, this, std::move(guarded));
     }
 
+    QString LoginPage::phoneDigits() const
+    {
+        // the formatter may also put the area code in parentheses, which are no part of the number
+        static const QRegularExpression decoration(QStringLiteral("[\\s\\-()]"));
+        return phoneInput_->input()->text().remove(decoration);
+    }
+
     QString LoginPage::fullPhone() const
     {
-        return phoneInput_->getCode() + phoneInput_->getPhone();
+        return phoneInput_->getCode() + phoneDigits();
     }
 
     QString LoginPage::formattedPhone() const
@@ -108,7 +116,7 @@ namespace Ui
         }
         else
         {
-            if (phoneInput_->getPhone().size() < 3)
+            if (phoneDigits().size() < 3)
             {
                 state.typingSeq = 0;
                 phoneInfo_ = Data::PhoneInfo();
@@ -154,7 +162,7 @@ namespace Ui
                 phoneEditLock_ = true;
                 phoneInput_->setCode(code);
                 const auto rest = QString::fromStdString(_info.modifiedPhoneNumber).mid(code.size());
-                if (rest != phoneInput_->getPhone())
+                if (rest != phoneDigits())
                     phoneInput_->setText(rest);
                 phoneEditLock_ = false;
                 lastTypedPhone_ = fullPhone();
@@ -290,7 +298,7 @@ namespace Ui
         {
             gui_coll_helper c(dispatcher->createCollection(), true);
             c.set_value_as_qstring("country", phoneInput_->getCode());
-            c.set_value_as_qstring("phone", phoneInput_->getPhone());
+            c.set_value_as_qstring("phone", phoneDigits());
             c.set_value_as_qstring("locale", Utils::getTranslator()->getLang());
             c.set_value_as_bool("is_login", true);
             seq_ = dispatcher->postMessageToCore("login_get_sms_code", c.get());
