@@ -665,6 +665,9 @@ namespace Ui
         title_->setFixedWidth(Utils::scaleValue(300));
         signInStack_->setEnabled(true);
         signInStack_->setCurrentIndex(_index);
+#ifdef PALVEX_TESTS
+        qInfo().noquote() << QStringLiteral("AS LoginPage signInPage: %1").arg(_index);
+#endif
         updateButtonsHeight();
         scheduleUpdateFocus();
     }
