@@ -23,6 +23,8 @@
 #include "gui/gui_settings.h"
 #include "gui/controls/BaseInput.h"
 #include "gui/controls/ContextMenu.h"
+#include "gui/controls/DialogButton.h"
+#include "gui/controls/LabelEx.h"
 #include "gui/main_window/login/EntryHintWidget.h"
 #include "gui/main_window/login/LoginPageDetail.h"
 #include "gui/main_window/login/SignInInputs.h"
@@ -292,10 +294,11 @@ namespace Ui
         }
         buttonsLayout->addWidget(keepRow_, 0, Qt::AlignHCenter);
         buttonsLayout->addSpacing(Utils::scaleValue(28));
-        nextButton_ = new QPushButton(tr("Sign in"), buttonsWidget_);
+        nextButton_ = new DialogButton(buttonsWidget_, tr("Sign in"), DialogButtonRole::CONFIRM);
         nextButton_->setCursor(Qt::PointingHandCursor);
         nextButton_->setFixedHeight(Utils::scaleValue(40));
         nextButton_->setFont(Fonts::appFontScaledWithWeight(16, Fonts::FontWeight::Medium));
+        nextButton_->setContentsMargins(Utils::scaleValue(32), Utils::scaleValue(9), Utils::scaleValue(32), Utils::scaleValue(11));
         nextButton_->setAutoDefault(false);
         nextButton_->setDefault(false);
         setChildName(nextButton_, "nextButton");
@@ -304,10 +307,13 @@ namespace Ui
         auto forgotLayout = new QVBoxLayout(forgotRow_);
         forgotLayout->setContentsMargins(0, 0, 0, 0);
         forgotLayout->addSpacing(Utils::scaleValue(24));
-        forgotLabel_ = new QLabel(tr("Forgot password?"), forgotRow_);
+        forgotLabel_ = new LabelEx(forgotRow_);
+        forgotLabel_->setText(tr("Forgot password?"));
         forgotLabel_->setFont(Fonts::appFontScaled(16));
+        forgotLabel_->setColors(Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY),
+                                Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY_HOVER),
+                                Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY_ACTIVE));
         forgotLabel_->setCursor(Qt::PointingHandCursor);
-        forgotLabel_->installEventFilter(this);
         forgotLabel_->setObjectName(QStringLiteral("forgotPassword"));
         setChildName(forgotLabel_, "forgotPasswordLabel");
         forgotLayout->addWidget(forgotLabel_, 0, Qt::AlignHCenter);
@@ -380,6 +386,7 @@ namespace Ui
                 });
         connect(keepBox_, &QCheckBox::toggled, this, &LoginPage::storeKeepLoggedIn);
         connect(nextButton_, &QPushButton::clicked, this, &LoginPage::nextPage);
+        connect(forgotLabel_, &LabelEx::clicked, this, &LoginPage::openPasswordRecovery);
         connect(changePageButton_, &QPushButton::clicked, this, &LoginPage::switchLoginType);
         connect(closeButton_, &QPushButton::clicked, this,
                 [this]
@@ -744,14 +751,8 @@ namespace Ui
             break;
         }
         nextRole_ = enough ? ButtonRole::Confirm : ButtonRole::Disabled;
-        const auto params = Styling::getParameters();
-        const auto bg = params.getColorHex(enough ? Styling::StyleVariable::PRIMARY : Styling::StyleVariable::BASE_SECONDARY);
-        nextButton_->setStyleSheet(
-            QStringLiteral("QPushButton{background-color:%1;color:%2;border:none;border-radius:%3px;padding:0 %4px;}")
-                .arg(bg, params.getColorHex(Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT))
-                .arg(Utils::scaleValue(8))
-                .arg(Utils::scaleValue(32)));
-        nextButton_->setFixedWidth(nextButton_->sizeHint().width());
+        nextButton_->changeRole(enough ? DialogButtonRole::CONFIRM : DialogButtonRole::DISABLED);
+        nextButton_->fitWidthToText();
     }
 
     void LoginPage::updateButtonsHeight()
@@ -1351,11 +1352,6 @@ namespace Ui
 
     bool LoginPage::eventFilter(QObject* _obj, QEvent* _event)
     {
-        if (_obj == forgotLabel_ && _event->type() == QEvent::MouseButtonRelease)
-        {
-            openPasswordRecovery();
-            return true;
-        }
         return QWidget::eventFilter(_obj, _event);
     }
 } // namespace Ui

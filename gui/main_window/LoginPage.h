@@ -27,8 +27,10 @@ namespace Ui
 {
     class CodeInputContainer;
     class ContextMenu;
+    class DialogButton;
     class EntryHintWidget;
     class GeneralDialog;
+    class LabelEx;
     class PhoneInputContainer;
 
     // true for the code check "callui": the code is told by a phone call
@@ -175,7 +177,7 @@ namespace Ui
         CodeInputContainer* codeInput_ = nullptr;
         QCheckBox* keepBox_ = nullptr;
         QLabel* errorLabel_ = nullptr;
-        QPushButton* nextButton_ = nullptr;
+        DialogButton* nextButton_ = nullptr;
         QPushButton* changePageButton_ = nullptr;
         QPushButton* proxyButton_ = nullptr;
         QPushButton* reportButton_ = nullptr;
@@ -183,7 +185,7 @@ namespace Ui
         QPushButton* resendButton_ = nullptr;
         ContextMenu* resendMenu_ = nullptr;
         QPushButton* oauthButton_ = nullptr;
-        QLabel* forgotLabel_ = nullptr;
+        LabelEx* forgotLabel_ = nullptr;
         QTimer codeTimer_;
         QTimer providerTimer_;
         QTimer browserTimer_;

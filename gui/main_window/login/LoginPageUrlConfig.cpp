@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LineEditEx.h"
 #include "gui/main_window/LoginPage.h"

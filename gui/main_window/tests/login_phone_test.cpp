@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "gui/controls/BaseInput.h"
+#include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LineEditEx.h"
 #include "gui/controls/PhoneCodePicker.h"
@@ -529,7 +530,8 @@ TEST_F(SignInServerConfig, errorDialogs)
         {-1, title, QStringLiteral("Unknown error. Contact system administrator"), QStringLiteral("OK")},
     };
     auto page = makePage();
-    auto next = button(page.get(), "AS LoginPage nextButton");
+    auto next = qobject_cast<Ui::DialogButton*>(named(page.get(), "AS LoginPage nextButton"));
+    ASSERT_TRUE(next);
     for (const auto& c : cases)
     {
         next->setEnabled(false);
