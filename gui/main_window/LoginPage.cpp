@@ -25,6 +25,7 @@
 #include "gui/controls/ContextMenu.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/LabelEx.h"
+#include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/login/EntryHintWidget.h"
 #include "gui/main_window/login/LoginPageDetail.h"
 #include "gui/main_window/login/SignInInputs.h"
@@ -150,13 +151,18 @@ namespace Ui
         auto hintsLayout = new QVBoxLayout(hintsWidget_);
         hintsLayout->setContentsMargins(0, 0, 0, 0);
         hintsLayout->setSpacing(0);
-        title_ = new QLabel(hintsWidget_);
+        title_ = new TextWidget(hintsWidget_, QString());
         title_->setObjectName(QStringLiteral("hint"));
-        title_->setFont(Fonts::appFontScaledWithWeight(23, Fonts::FontWeight::Medium));
-        title_->setFixedWidth(Utils::scaleValue(300));
-        title_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        {
+            TextRendering::TextUnitParams params;
+            params.font_ = Fonts::appFontScaledWithWeight(23, Fonts::FontWeight::Medium);
+            params.color_ = Styling::ThemeColorKey(Styling::StyleVariable::TEXT_SOLID);
+            params.align_ = TextRendering::HorAligment::CENTER;
+            title_->init(params);
+        }
         setChildName(title_, "titleLabel");
-        hintsLayout->addWidget(title_);
+        hintsLayout->addWidget(title_, 0, Qt::AlignHCenter | Qt::AlignBottom);
+        setTitle(titleText(0));
         hintsLayout->addSpacing(Utils::scaleValue(16));
         hint_ = new EntryHintWidget(hintsWidget_, hintText(0));
         setChildName(hint_, "entryHint");
@@ -605,14 +611,14 @@ namespace Ui
         switch (_index)
         {
         case PhonePage:
-            title_->setText(tr("Phone"));
+            setTitle(tr("Phone"));
             hint_->setText(hintText(2));
             sendStats(2001);
             break;
         case CodePage:
         {
             const bool call = isPhoneCallCheck(codeChecks_);
-            title_->setText(titleText(call ? 8 : 3));
+            setTitle(titleText(call ? 8 : 3));
             hint_->setText(hintText(call ? 8 : 3));
             hint_->appendText(formattedPhone());
             hint_->appendLink(tr("Change"), QStringLiteral("#"), false);
@@ -632,7 +638,7 @@ namespace Ui
             else
             {
                 const int kind = on(features::login_by_mail_default) ? 1 : 0;
-                title_->setText(titleText(kind));
+                setTitle(titleText(kind));
                 hint_->setText(hintText(kind));
                 if (on(features::explained_forgot_password))
                     hint_->appendLink(tr("Ostwen for business"), Utils::getPasswordRecoveryLink(), false);
@@ -649,14 +655,14 @@ namespace Ui
             sendStats(2004);
             break;
         case ReportPage:
-            title_->setText(tr("Write us"));
+            setTitle(tr("Write us"));
             hint_->hide();
             buttonsWidget_->hide();
             break;
         case OAuth2Page:
         case WaitPage:
             hintsWidget_->hide();
-            title_->clear();
+            setTitle(QString());
             title_->hide();
             hint_->hide();
             buttonsWidget_->hide();
@@ -669,7 +675,6 @@ namespace Ui
 
         if (auto page = signInStack_->widget(_index))
             page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        title_->setFixedWidth(Utils::scaleValue(300));
         signInStack_->setEnabled(true);
         signInStack_->setCurrentIndex(_index);
 #ifdef PALVEX_TESTS
@@ -677,6 +682,12 @@ namespace Ui
 #endif
         updateButtonsHeight();
         scheduleUpdateFocus();
+    }
+
+    void LoginPage::setTitle(const QString& _text)
+    {
+        title_->setText(_text);
+        title_->setMaxWidthAndResize(Utils::scaleValue(300));
     }
 
     void LoginPage::scheduleUpdateFocus()
@@ -814,12 +825,12 @@ namespace Ui
         keepRow_->setVisible(_stage != 1);
         if (Utils::isOAuth2LoginAllowed())
         {
-            title_->setText(titleText(6));
+            setTitle(titleText(6));
             hint_->setText(QString());
         }
         else
         {
-            title_->setText(titleText(_stage + 6));
+            setTitle(titleText(_stage + 6));
             hint_->setText(hintText(_stage + 6));
         }
         if (_stage == 1)

@@ -32,6 +32,7 @@ namespace Ui
     class GeneralDialog;
     class LabelEx;
     class PhoneInputContainer;
+    class TextWidget;
 
     // true for the code check "callui": the code is told by a phone call
     bool isPhoneCallCheck(const QString& _checks);
@@ -128,6 +129,7 @@ namespace Ui
 
     private:
         void updateStyle();
+        void setTitle(const QString& _text);
         void showPage(int _index);
         void showStartPage();
         void setErrorByCode(int _code);
@@ -169,7 +171,7 @@ namespace Ui
         QWidget* keepRow_ = nullptr;
         QWidget* forgotRow_ = nullptr;
         QWidget* errorWidget_ = nullptr;
-        QLabel* title_ = nullptr;
+        TextWidget* title_ = nullptr;
         EntryHintWidget* hint_ = nullptr;
         QLineEdit* loginInput_ = nullptr;
         QLineEdit* passwordInput_ = nullptr;

@@ -276,8 +276,7 @@ namespace Ui
 
     void LoginPage::showCodeHint(int _kind)
     {
-        title_->setText(titleText(_kind));
-        title_->setFixedWidth(Utils::scaleValue(300));
+        setTitle(titleText(_kind));
         hint_->setText(hintText(_kind));
         hint_->appendText(formattedPhone());
         hint_->appendLink(tr("Change"), QStringLiteral("#"), false);

@@ -77,7 +77,10 @@ namespace
         }
         QPushButton* button(Ui::LoginPage* _p, const char* _name) const { return qobject_cast<QPushButton*>(named(_p, _name)); }
         QLabel* errorLabel(Ui::LoginPage* _p) const { return qobject_cast<QLabel*>(named(_p, "AS LoginPage errorLabel")); }
-        QString title(Ui::LoginPage* _p) const { return qobject_cast<QLabel*>(named(_p, "AS LoginPage titleLabel"))->text(); }
+        QString title(Ui::LoginPage* _p) const
+        {
+            return qobject_cast<Ui::TextWidget*>(named(_p, "AS LoginPage titleLabel"))->getText().string();
+        }
         Ui::EntryHintWidget* hint(Ui::LoginPage* _p) const
         {
             return qobject_cast<Ui::EntryHintWidget*>(named(_p, "AS LoginPage entryHint"));
