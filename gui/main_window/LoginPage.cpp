@@ -185,13 +185,12 @@ namespace Ui
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             return std::make_pair(w, l);
         };
-        auto input = [](QWidget* _parent, const QString& _placeholder, const char* _role)
+        auto input = [](QWidget* _parent, const QString& _placeholder, const char* _role, InputType _kind)
         {
-            auto e = new QLineEdit(_parent);
+            auto e = new BaseInputContainer(_parent, int(_kind));
             e->setPlaceholderText(_placeholder);
             e->setFixedWidth(Utils::scaleValue(300));
-            e->setMinimumHeight(Utils::scaleValue(44));
-            e->setFont(Fonts::appFontScaled(16));
+            e->setAttribute(Qt::WA_MacShowFocusRect, false);
             setChildName(e, _role);
             return e;
         };
@@ -215,12 +214,11 @@ namespace Ui
         // page 2: login and password
         auto [passwordPage, passwordLayout] = pageWith("passwordLoginWidget");
         passwordLayout->addSpacing(Utils::scaleValue(17));
-        loginInput_ = input(passwordPage, tr("Login"), "loginInput");
+        loginInput_ = input(passwordPage, tr("Login"), "loginInput", InputType::Common);
         loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString()));
         passwordLayout->addWidget(loginInput_);
         passwordLayout->addSpacing(Utils::scaleValue(6));
-        passwordInput_ = input(passwordPage, tr("Password"), "passwordInput");
-        passwordInput_->setEchoMode(QLineEdit::Password);
+        passwordInput_ = input(passwordPage, tr("Password"), "passwordInput", InputType::Password);
         passwordLayout->addWidget(passwordInput_);
         // page 3: introduce yourself; page 4: contact us; page 5: OAuth2; page 6: waiting
         auto introducePage = pageWith("introduceWidget").first;
@@ -363,22 +361,21 @@ namespace Ui
         connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, this, &LoginPage::updateStyle);
         connect(signInStack_, &QStackedWidget::currentChanged, this, &LoginPage::scheduleUpdateFocus);
         connect(
-            loginInput_, &QLineEdit::textChanged, this, [this] { clearErrors(false); }, Qt::DirectConnection);
-        connect(loginInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+            loginInput_, &BaseInputContainer::textChanged, this, [this] { clearErrors(false); }, Qt::DirectConnection);
+        connect(loginInput_, &BaseInputContainer::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
         connect(
-            passwordInput_, &QLineEdit::textEdited, this,
+            passwordInput_, &BaseInputContainer::textEdited, this, [this] { clearErrors(false); }, Qt::DirectConnection);
+        // a one-time password is typed or pasted with blanks between its groups; the input writes
+        // the edited text back after its edit signal, so the blanks go on every change
+        connect(
+            passwordInput_, &BaseInputContainer::textChanged, this,
             [this](const QString& _text)
             {
-                // a one-time password is typed or pasted with blanks between its groups
                 if (otpMode_ && _text.contains(QLatin1Char(' ')))
-                {
-                    auto copy = _text;
-                    passwordInput_->setText(copy.remove(QLatin1Char(' ')));
-                }
-                clearErrors(false);
+                    passwordInput_->setText(QString(_text).remove(QLatin1Char(' ')));
             },
             Qt::DirectConnection);
-        connect(passwordInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+        connect(passwordInput_, &BaseInputContainer::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
         connect(phoneInput_, &BaseInputContainer::textChanged, this, &LoginPage::phoneTextChanged, Qt::DirectConnection);
         connect(codeInput_, &BaseInputContainer::textChanged, this, &LoginPage::codeEditChanged, Qt::DirectConnection);
         connect(resendButton_, &QPushButton::clicked, this, &LoginPage::resendCode);
@@ -701,11 +698,11 @@ namespace Ui
         {
         case PasswordPage:
             if (loginInput_->isVisible() && loginInput_->text().isEmpty())
-                loginInput_->setFocus();
+                loginInput_->setInputFocus();
             else if (passwordInput_->isVisible())
-                passwordInput_->setFocus();
+                passwordInput_->setInputFocus();
             else
-                loginInput_->setFocus();
+                loginInput_->setInputFocus();
             break;
         case PhonePage:
             phoneInput_->setInputFocus();
@@ -836,13 +833,13 @@ namespace Ui
         if (_stage == 1)
         {
             hint_->appendLink(typedLogin(), otpMailLink(), true);
-            passwordInput_->setFocus();
+            passwordInput_->setInputFocus();
         }
         else
         {
             if (on(features::explained_forgot_password))
                 hint_->appendLink(tr("Ostwen for business"), Utils::getPasswordRecoveryLink(), false);
-            loginInput_->setFocus();
+            loginInput_->setInputFocus();
         }
         updateFocus();
         changePageButton_->setVisible(_stage == 1 || on(features::user_agreement_first));
@@ -962,9 +959,9 @@ namespace Ui
         {
             passwordInput_->clear();
             if (loginInput_->isVisible() && loginInput_->text().isEmpty())
-                loginInput_->setFocus();
+                loginInput_->setInputFocus();
             else
-                passwordInput_->setFocus();
+                passwordInput_->setInputFocus();
         }
         else
         {

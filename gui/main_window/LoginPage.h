@@ -25,6 +25,7 @@ namespace Utils
 
 namespace Ui
 {
+    class BaseInputContainer;
     class CodeInputContainer;
     class ContextMenu;
     class DialogButton;
@@ -173,8 +174,8 @@ namespace Ui
         QWidget* errorWidget_ = nullptr;
         TextWidget* title_ = nullptr;
         EntryHintWidget* hint_ = nullptr;
-        QLineEdit* loginInput_ = nullptr;
-        QLineEdit* passwordInput_ = nullptr;
+        BaseInputContainer* loginInput_ = nullptr;
+        BaseInputContainer* passwordInput_ = nullptr;
         PhoneInputContainer* phoneInput_ = nullptr;
         CodeInputContainer* codeInput_ = nullptr;
         QCheckBox* keepBox_ = nullptr;
