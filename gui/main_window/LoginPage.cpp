@@ -23,6 +23,7 @@
 #include "gui/gui_settings.h"
 #include "gui/controls/BaseInput.h"
 #include "gui/controls/ContextMenu.h"
+#include "gui/controls/CustomButton.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/LabelEx.h"
 #include "gui/controls/textrendering/TextRendering.h"
@@ -30,6 +31,7 @@
 #include "gui/main_window/login/LoginPageDetail.h"
 #include "gui/main_window/login/SignInInputs.h"
 #include "gui/remote_config.h"
+#include "gui/styles/StyledWidget.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/url_config.h"
@@ -56,13 +58,15 @@ namespace Ui
 {
     namespace login_page_detail
     {
-        QPushButton* iconButton(QWidget* _parent, const QString& _name, int _size)
+        CustomButton* iconButton(QWidget* _parent, const QString& _name, const QString& _icon, int _size)
         {
-            auto b = new QPushButton(_parent);
+            auto b = new CustomButton(_parent, _icon, QSize(_size, _size));
             b->setObjectName(_name);
             b->setFixedSize(Utils::scaleValue(_size), Utils::scaleValue(_size));
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             b->setFocusPolicy(Qt::NoFocus);
-            b->setFlat(true);
+            b->setCursor(Qt::PointingHandCursor);
+            Styling::setButtonDefaultColors(b);
             return b;
         }
     } // namespace login_page_detail
@@ -107,8 +111,7 @@ namespace Ui
         auto topLayout = new QHBoxLayout(topBar);
         topLayout->setContentsMargins(Utils::scaleValue(20), Utils::scaleValue(12), Utils::scaleValue(12), 0);
         topLayout->setSpacing(Utils::scaleValue(8));
-        changePageButton_ = new QPushButton(topBar);
-        changePageButton_->setFlat(true);
+        changePageButton_ = new CustomButton(topBar);
         changePageButton_->setFont(Fonts::appFontScaled(15));
         changePageButton_->setMinimumSize(Utils::scaleValue(24), Utils::scaleValue(24));
         changePageButton_->setFocusPolicy(Qt::NoFocus);
@@ -116,13 +119,15 @@ namespace Ui
         setChildName(changePageButton_, "changePageButton");
         topLayout->addWidget(changePageButton_);
         topLayout->addStretch();
-        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), 32);
+        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings_icon_big"), 32);
         setChildName(proxyButton_, "proxyButton");
-        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), 32);
-        closeButton_->setText(QStringLiteral("\u2715"));
+        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), QStringLiteral(":/controls/close_icon"), 32);
+        closeButton_->setDefaultImage(QStringLiteral(":/controls/close_icon"),
+                                      Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY), QSize(16, 16));
+        Styling::setButtonDefaultColors(closeButton_);
         closeButton_->hide();
         setChildName(closeButton_, "closeButton");
-        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), 24);
+        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings/report"), 24);
         setChildName(reportButton_, "reportButton");
         // the proxy dialog and the contact-us form come with the settings pages
         proxyButton_->hide();
@@ -390,14 +395,14 @@ namespace Ui
         connect(keepBox_, &QCheckBox::toggled, this, &LoginPage::storeKeepLoggedIn);
         connect(nextButton_, &QPushButton::clicked, this, &LoginPage::nextPage);
         connect(forgotLabel_, &LabelEx::clicked, this, &LoginPage::openPasswordRecovery);
-        connect(changePageButton_, &QPushButton::clicked, this, &LoginPage::switchLoginType);
-        connect(closeButton_, &QPushButton::clicked, this,
+        connect(changePageButton_, &CustomButton::clicked, this, &LoginPage::switchLoginType);
+        connect(closeButton_, &CustomButton::clicked, this,
                 [this]
                 {
                     providerTimer_.stop();
                     showPage(loginType_);
                 });
-        connect(reportButton_, &QPushButton::clicked, this, [this] { showPage(ReportPage); });
+        connect(reportButton_, &CustomButton::clicked, this, [this] { showPage(ReportPage); });
         connect(oauthButton_, &QPushButton::clicked, this, &LoginPage::openOAuth2Dialog);
         connect(mainStack_, &QStackedWidget::currentChanged, this,
                 [this](int _index)
@@ -724,20 +729,23 @@ namespace Ui
         if (otpMode_ || (page != PhonePage && page != PasswordPage && page != OAuth2Page))
         {
             changePageButton_->setText(QString());
-            changePageButton_->setIcon(QIcon(Utils::renderSvgScaled(
-                QStringLiteral(":/back_icon"), QSize(20, 20), Styling::getParameters().getColor(Styling::StyleVariable::BASE_SECONDARY))));
-            changePageButton_->setIconSize(Utils::scaleSize(QSize(20, 20)));
+            changePageButton_->setDefaultImage(QStringLiteral(":/back_icon"),
+                                               Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY), QSize(20, 20));
+            Styling::setButtonDefaultColors(changePageButton_);
         }
         else
         {
-            changePageButton_->setIcon(QIcon());
+            changePageButton_->clearIcons();
             if (page == PhonePage)
                 changePageButton_->setText(Utils::isOAuth2LoginAllowed() ? tr("Sign in with Ostwen") : tr("Sign in by password"));
             else
                 changePageButton_->setText(tr("Sign in via phone"));
-            auto pal = changePageButton_->palette();
-            pal.setColor(QPalette::ButtonText, Styling::getParameters().getColor(Styling::StyleVariable::BASE_PRIMARY));
-            changePageButton_->setPalette(pal);
+            using SV = Styling::StyleVariable;
+            changePageButton_->setTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY));
+            changePageButton_->setNormalTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY));
+            changePageButton_->setHoveredTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY_HOVER));
+            changePageButton_->setPressedTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY_ACTIVE));
+            changePageButton_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
         if (on(features::login_by_phone_allowed) || (otpMode_ && otpStage_ == 1) ||
             (otpMode_ && otpStage_ == 0 && on(features::user_agreement_first)) || page == ReportPage)

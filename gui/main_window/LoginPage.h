@@ -28,6 +28,7 @@ namespace Ui
     class BaseInputContainer;
     class CodeInputContainer;
     class ContextMenu;
+    class CustomButton;
     class DialogButton;
     class EntryHintWidget;
     class GeneralDialog;
@@ -181,10 +182,10 @@ namespace Ui
         QCheckBox* keepBox_ = nullptr;
         QLabel* errorLabel_ = nullptr;
         DialogButton* nextButton_ = nullptr;
-        QPushButton* changePageButton_ = nullptr;
-        QPushButton* proxyButton_ = nullptr;
-        QPushButton* reportButton_ = nullptr;
-        QPushButton* closeButton_ = nullptr;
+        CustomButton* changePageButton_ = nullptr;
+        CustomButton* proxyButton_ = nullptr;
+        CustomButton* reportButton_ = nullptr;
+        CustomButton* closeButton_ = nullptr;
         QPushButton* resendButton_ = nullptr;
         ContextMenu* resendMenu_ = nullptr;
         QPushButton* oauthButton_ = nullptr;

@@ -66,7 +66,7 @@ namespace
         }
 
         QLabel* errorLabel(Ui::LoginPage* _p) const { return qobject_cast<QLabel*>(named(_p, "AS LoginPage errorLabel")); }
-        QPushButton* button(Ui::LoginPage* _p, const char* _name) const { return qobject_cast<QPushButton*>(named(_p, _name)); }
+        QAbstractButton* button(Ui::LoginPage* _p, const char* _name) const { return qobject_cast<QAbstractButton*>(named(_p, _name)); }
 
         void type(Ui::LoginPage* _p, const QString& _login, const QString& _password)
         {

@@ -75,7 +75,7 @@ namespace
         {
             return phone(_p)->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).toStdString();
         }
-        QPushButton* button(Ui::LoginPage* _p, const char* _name) const { return qobject_cast<QPushButton*>(named(_p, _name)); }
+        QAbstractButton* button(Ui::LoginPage* _p, const char* _name) const { return qobject_cast<QAbstractButton*>(named(_p, _name)); }
         QLabel* errorLabel(Ui::LoginPage* _p) const { return qobject_cast<QLabel*>(named(_p, "AS LoginPage errorLabel")); }
         QString title(Ui::LoginPage* _p) const
         {
