@@ -119,7 +119,7 @@ namespace Ui
         setChildName(changePageButton_, "changePageButton");
         topLayout->addWidget(changePageButton_);
         topLayout->addStretch();
-        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings_icon_big"), 32);
+        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 32);
         setChildName(proxyButton_, "proxyButton");
         closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), QStringLiteral(":/controls/close_icon"), 32);
         closeButton_->setDefaultImage(QStringLiteral(":/controls/close_icon"),
@@ -127,7 +127,7 @@ namespace Ui
         Styling::setButtonDefaultColors(closeButton_);
         closeButton_->hide();
         setChildName(closeButton_, "closeButton");
-        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings/report"), 24);
+        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 24);
         setChildName(reportButton_, "reportButton");
         // the proxy dialog and the contact-us form come with the settings pages
         proxyButton_->hide();
@@ -229,9 +229,32 @@ namespace Ui
         auto introducePage = pageWith("introduceWidget").first;
         auto reportPage = pageWith("reportWidget").first;
         auto [oauthPage, oauthLayout] = pageWith("oauth2LoginWidget");
-        oauthButton_ = new QPushButton(tr("Sign in with Ostwen"), oauthPage);
-        oauthButton_->setFont(Fonts::appFontScaledWithWeight(15, Fonts::FontWeight::Medium));
-        oauthButton_->setMinimumSize(Utils::scaleValue(240), Utils::scaleValue(40));
+        oauthButton_ = new CustomButton(oauthPage);
+        {
+            const QColor blue(0, 95, 249);
+            const QColor orange(255, 158, 58);
+            const auto logo = QStringLiteral(":/logo/logo_16");
+            oauthButton_->setDefaultImage(logo, orange, QSize(24, 24));
+            oauthButton_->setHoverImage(logo, orange, QSize(24, 24));
+            oauthButton_->setPressedImage(logo, orange, QSize(24, 24));
+            oauthButton_->setIconAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            oauthButton_->setIconOffsets(Utils::scaleValue(32), 0);
+            oauthButton_->setText(tr("Sign in with Ostwen"));
+            oauthButton_->setTextLeftOffset(Utils::scaleValue(8));
+            oauthButton_->setFont(Fonts::appFontScaledWithWeight(15, Fonts::FontWeight::Medium));
+            oauthButton_->setTextColor(QColor(Qt::white));
+            oauthButton_->setNormalTextColor(QColor(Qt::white));
+            oauthButton_->setHoveredTextColor(QColor(Qt::white));
+            oauthButton_->setPressedTextColor(QColor(Qt::white));
+            oauthButton_->setFillMode(CustomButton::Rounded);
+            oauthButton_->setBackgroundNormal(blue);
+            oauthButton_->setBackgroundPressed(blue);
+            oauthButton_->setBackgroundDisabled(blue);
+            oauthButton_->setBackgroundHovered(QColor(0, 88, 229));
+            oauthButton_->setFixedHeight(Utils::scaleValue(40));
+            oauthButton_->setMinimumSize(Utils::scaleValue(240), Utils::scaleValue(40));
+            oauthButton_->setMouseTracking(true);
+        }
         oauthButton_->setCursor(Qt::PointingHandCursor);
         setChildName(oauthButton_, "oauth2Button");
         oauthLayout->addSpacing(Utils::scaleValue(52));
@@ -277,12 +300,9 @@ namespace Ui
         updateResendStyle();
         resendMenu_ = new ContextMenu(resendButton_);
         setChildName(resendMenu_, "resendMenu");
-        const auto menuIcon = [](const QString& _path) {
-            return QIcon(
-                Utils::renderSvgScaled(_path, QSize(20, 20), Styling::getParameters().getColor(Styling::StyleVariable::BASE_SECONDARY)));
-        };
-        resendMenu_->addAction(menuIcon(QStringLiteral(":/context_menu/notice")), tr("Send code"), this, &LoginPage::sendCode);
-        resendMenu_->addAction(menuIcon(QStringLiteral(":/context_menu/call")), tr("Dictate over the phone"), this, &LoginPage::callPhone);
+        // the menu's pictures wait for their shapes in the icon list
+        resendMenu_->addAction(tr("Send code"), this, &LoginPage::sendCode);
+        resendMenu_->addAction(tr("Dictate over the phone"), this, &LoginPage::callPhone);
         buttonsLayout->addWidget(resendButton_, 0, Qt::AlignHCenter);
         keepRow_ = new QWidget(buttonsWidget_);
         auto keepLayout = new QHBoxLayout(keepRow_);
@@ -403,7 +423,7 @@ namespace Ui
                     showPage(loginType_);
                 });
         connect(reportButton_, &CustomButton::clicked, this, [this] { showPage(ReportPage); });
-        connect(oauthButton_, &QPushButton::clicked, this, &LoginPage::openOAuth2Dialog);
+        connect(oauthButton_, &CustomButton::clicked, this, &LoginPage::openOAuth2Dialog);
         connect(mainStack_, &QStackedWidget::currentChanged, this,
                 [this](int _index)
                 {
@@ -941,6 +961,7 @@ namespace Ui
 
     void LoginPage::showResult(int _code)
     {
+        oauthButton_->setSpinning(false);
         const int page = currentSignInPage();
         if (page == OAuth2Page)
         {
@@ -979,6 +1000,7 @@ namespace Ui
 
     void LoginPage::loginResult(int64_t _seq, int _result, bool _needFillProfile)
     {
+        oauthButton_->setSpinning(false);
         if (seq_ > 0 && _seq != seq_)
             return;
         showResult(_result);
@@ -1045,6 +1067,7 @@ namespace Ui
 
     void LoginPage::authError(int _result)
     {
+        oauthButton_->setSpinning(false);
         if (currentSignInPage() == WaitPage)
         {
             providerTimer_.stop();
@@ -1264,8 +1287,9 @@ namespace Ui
         seq_ = dispatcher->postMessageToCore("login_by_oauth2", c.get());
     }
 
-    void LoginPage::onAuthDialogResult(int)
+    void LoginPage::onAuthDialogResult(int _result)
     {
+        oauthButton_->setSpinning(_result == 1);
         nextButton_->setEnabled(true);
     }
 

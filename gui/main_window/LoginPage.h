@@ -188,7 +188,7 @@ namespace Ui
         CustomButton* closeButton_ = nullptr;
         QPushButton* resendButton_ = nullptr;
         ContextMenu* resendMenu_ = nullptr;
-        QPushButton* oauthButton_ = nullptr;
+        CustomButton* oauthButton_ = nullptr;
         LabelEx* forgotLabel_ = nullptr;
         QTimer codeTimer_;
         QTimer providerTimer_;
