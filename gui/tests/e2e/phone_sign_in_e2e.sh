@@ -17,7 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
-unset DBUS_SESSION_BUS_ADDRESS
+# no session bus, and none autolaunched through X11 (dbus-x11): the credential store falls back as on a bare desktop
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 mkdir -p "$HOME"
 shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
 mkdir -p "$shots"
