@@ -981,7 +981,6 @@ namespace Ui
         codeInput_->setEnabled(true);
         loginInput_->setEnabled(true);
         passwordInput_->setEnabled(true);
-        nextButton_->setEnabled(true);
         errorLabel_->setVisible(_code != 0);
         setErrorByCode(_code);
         if (page == PasswordPage)
@@ -996,6 +995,8 @@ namespace Ui
         {
             codeInput_->setInputFocus();
         }
+        // the button follows the inputs again, also after the wait of an external configuration
+        updateNextButton();
     }
 
     void LoginPage::loginResult(int64_t _seq, int _result, bool _needFillProfile)
