@@ -26,7 +26,16 @@
 #include "gui/main_window/UserAgreementWidget.h"
 #include "gui/main_window/login/EntryHintWidget.h"
 #include "gui/main_window/settings/ContactUsWidget.h"
+#include "gui/controls/BaseInput.h"
+#include "gui/controls/ContextMenu.h"
+#include "gui/controls/CustomButton.h"
+#include "gui/controls/DialogButton.h"
+#include "gui/controls/LabelEx.h"
+#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/main_window/login/LoginPageDetail.h"
+#include "gui/main_window/login/SignInInputs.h"
 #include "gui/remote_config.h"
+#include "gui/styles/StyledWidget.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/url_config.h"
@@ -41,42 +50,16 @@ namespace Ui
 {
     namespace login_page_detail
     {
-        using config::features;
-
-        bool on(features _f)
+        CustomButton* iconButton(QWidget* _parent, const QString& _name, const QString& _icon, int _size)
         {
-            return config::get().is_on(_f);
-        }
-
-        QString tr(const char* _text)
-        {
-            return QCoreApplication::translate("login_page", _text);
-        }
-
-        enum Pages
-        {
-            PhonePage = 0,
-            CodePage = 1,
-            PasswordPage = 2,
-            IntroducePage = 3,
-            ReportPage = 4,
-            OAuth2Page = 5,
-            WaitPage = 6,
-        };
-
-        QPushButton* iconButton(QWidget* _parent, const QString& _name, int _size)
-        {
-            auto b = new QPushButton(_parent);
+            auto b = new CustomButton(_parent, _icon, QSize(_size, _size));
             b->setObjectName(_name);
             b->setFixedSize(Utils::scaleValue(_size), Utils::scaleValue(_size));
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             b->setFocusPolicy(Qt::NoFocus);
-            b->setFlat(true);
+            b->setCursor(Qt::PointingHandCursor);
+            Styling::setButtonDefaultColors(b);
             return b;
-        }
-
-        void setChildName(QObject* _o, const char* _role)
-        {
-            Testing::markForAutomation(_o, QStringLiteral("AS LoginPage ") + QLatin1String(_role));
         }
     } // namespace login_page_detail
 
@@ -120,8 +103,7 @@ namespace Ui
         auto topLayout = new QHBoxLayout(topBar);
         topLayout->setContentsMargins(Utils::scaleValue(20), Utils::scaleValue(12), Utils::scaleValue(12), 0);
         topLayout->setSpacing(Utils::scaleValue(8));
-        changePageButton_ = new QPushButton(topBar);
-        changePageButton_->setFlat(true);
+        changePageButton_ = new CustomButton(topBar);
         changePageButton_->setFont(Fonts::appFontScaled(15));
         changePageButton_->setMinimumSize(Utils::scaleValue(24), Utils::scaleValue(24));
         changePageButton_->setFocusPolicy(Qt::NoFocus);
@@ -129,13 +111,15 @@ namespace Ui
         setChildName(changePageButton_, "changePageButton");
         topLayout->addWidget(changePageButton_);
         topLayout->addStretch();
-        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), 32);
+        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 32);
         setChildName(proxyButton_, "proxyButton");
-        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), 32);
-        closeButton_->setText(QStringLiteral("\u2715"));
+        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), QStringLiteral(":/controls/close_icon"), 32);
+        closeButton_->setDefaultImage(QStringLiteral(":/controls/close_icon"),
+                                      Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY), QSize(16, 16));
+        Styling::setButtonDefaultColors(closeButton_);
         closeButton_->hide();
         setChildName(closeButton_, "closeButton");
-        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), 24);
+        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 24);
         setChildName(reportButton_, "reportButton");
         // the proxy dialog and the contact-us form come with the settings pages
         proxyButton_->hide();
@@ -164,13 +148,18 @@ namespace Ui
         auto hintsLayout = new QVBoxLayout(hintsWidget_);
         hintsLayout->setContentsMargins(0, 0, 0, 0);
         hintsLayout->setSpacing(0);
-        title_ = new QLabel(hintsWidget_);
+        title_ = new TextWidget(hintsWidget_, QString());
         title_->setObjectName(QStringLiteral("hint"));
-        title_->setFont(Fonts::appFontScaledWithWeight(23, Fonts::FontWeight::Medium));
-        title_->setFixedWidth(Utils::scaleValue(300));
-        title_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        {
+            TextRendering::TextUnitParams params;
+            params.font_ = Fonts::appFontScaledWithWeight(23, Fonts::FontWeight::Medium);
+            params.color_ = Styling::ThemeColorKey(Styling::StyleVariable::TEXT_SOLID);
+            params.align_ = TextRendering::HorAligment::CENTER;
+            title_->init(params);
+        }
         setChildName(title_, "titleLabel");
-        hintsLayout->addWidget(title_);
+        hintsLayout->addWidget(title_, 0, Qt::AlignHCenter | Qt::AlignBottom);
+        setTitle(titleText(0));
         hintsLayout->addSpacing(Utils::scaleValue(16));
         hint_ = new EntryHintWidget(hintsWidget_, hintText(0));
         setChildName(hint_, "entryHint");
@@ -193,37 +182,40 @@ namespace Ui
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             return std::make_pair(w, l);
         };
-        auto input = [](QWidget* _parent, const QString& _placeholder, const char* _role)
+        auto input = [](QWidget* _parent, const QString& _placeholder, const char* _role, InputType _kind)
         {
-            auto e = new QLineEdit(_parent);
+            auto e = new BaseInputContainer(_parent, int(_kind));
             e->setPlaceholderText(_placeholder);
             e->setFixedWidth(Utils::scaleValue(300));
-            e->setMinimumHeight(Utils::scaleValue(44));
-            e->setFont(Fonts::appFontScaled(16));
+            e->setAttribute(Qt::WA_MacShowFocusRect, false);
             setChildName(e, _role);
             return e;
         };
 
         // page 0: phone number
         auto [phonePage, phoneLayout] = pageWith("phoneLoginWidget");
-        phoneInput_ = input(phonePage, tr("Phone number"), "phoneInput");
+        phoneInput_ = new PhoneInputContainer(phonePage);
+        phoneInput_->setFixedWidth(Utils::scaleValue(300));
+        setChildName(phoneInput_, "phoneInput");
         phoneLayout->addWidget(phoneInput_);
         phoneLayout->addSpacing(Utils::scaleValue(14));
         // page 1: code
         auto [codePage, codeLayout] = pageWith("phoneConfirmWidget");
-        codeInput_ = input(codePage, QString(), "smsCodeInput");
+        codeInput_ = new CodeInputContainer(codePage);
         codeInput_->setObjectName(QStringLiteral("code"));
+        codeInput_->setFixedWidth(Utils::scaleValue(300));
+        codeInput_->setAttribute(Qt::WA_MacShowFocusRect, false);
+        setChildName(codeInput_, "smsCodeInput");
         codeLayout->addWidget(codeInput_);
         codeLayout->addSpacing(Utils::scaleValue(14));
         // page 2: login and password
         auto [passwordPage, passwordLayout] = pageWith("passwordLoginWidget");
         passwordLayout->addSpacing(Utils::scaleValue(17));
-        loginInput_ = input(passwordPage, tr("Login"), "loginInput");
+        loginInput_ = input(passwordPage, tr("Login"), "loginInput", InputType::Common);
         loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString()));
         passwordLayout->addWidget(loginInput_);
         passwordLayout->addSpacing(Utils::scaleValue(6));
-        passwordInput_ = input(passwordPage, tr("Password"), "passwordInput");
-        passwordInput_->setEchoMode(QLineEdit::Password);
+        passwordInput_ = input(passwordPage, tr("Password"), "passwordInput", InputType::Password);
         passwordLayout->addWidget(passwordInput_);
         // page 3: introduce yourself; page 4: contact us; page 5: OAuth2; page 6: waiting
         auto introducePage = pageWith("introduceWidget").first;
@@ -233,9 +225,32 @@ namespace Ui
         Testing::markForAutomation(contactUs, QStringLiteral("AS ContactUsPage"));
         reportLayout->addWidget(contactUs);
         auto [oauthPage, oauthLayout] = pageWith("oauth2LoginWidget");
-        oauthButton_ = new QPushButton(tr("Sign in with Ostwen"), oauthPage);
-        oauthButton_->setFont(Fonts::appFontScaledWithWeight(15, Fonts::FontWeight::Medium));
-        oauthButton_->setMinimumSize(Utils::scaleValue(240), Utils::scaleValue(40));
+        oauthButton_ = new CustomButton(oauthPage);
+        {
+            const QColor blue(0, 95, 249);
+            const QColor orange(255, 158, 58);
+            const auto logo = QStringLiteral(":/logo/logo_16");
+            oauthButton_->setDefaultImage(logo, orange, QSize(24, 24));
+            oauthButton_->setHoverImage(logo, orange, QSize(24, 24));
+            oauthButton_->setPressedImage(logo, orange, QSize(24, 24));
+            oauthButton_->setIconAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            oauthButton_->setIconOffsets(Utils::scaleValue(32), 0);
+            oauthButton_->setText(tr("Sign in with Ostwen"));
+            oauthButton_->setTextLeftOffset(Utils::scaleValue(8));
+            oauthButton_->setFont(Fonts::appFontScaledWithWeight(15, Fonts::FontWeight::Medium));
+            oauthButton_->setTextColor(QColor(Qt::white));
+            oauthButton_->setNormalTextColor(QColor(Qt::white));
+            oauthButton_->setHoveredTextColor(QColor(Qt::white));
+            oauthButton_->setPressedTextColor(QColor(Qt::white));
+            oauthButton_->setFillMode(CustomButton::Rounded);
+            oauthButton_->setBackgroundNormal(blue);
+            oauthButton_->setBackgroundPressed(blue);
+            oauthButton_->setBackgroundDisabled(blue);
+            oauthButton_->setBackgroundHovered(QColor(0, 88, 229));
+            oauthButton_->setFixedHeight(Utils::scaleValue(40));
+            oauthButton_->setMinimumSize(Utils::scaleValue(240), Utils::scaleValue(40));
+            oauthButton_->setMouseTracking(true);
+        }
         oauthButton_->setCursor(Qt::PointingHandCursor);
         setChildName(oauthButton_, "oauth2Button");
         oauthLayout->addSpacing(Utils::scaleValue(52));
@@ -272,7 +287,16 @@ namespace Ui
         buttonsLayout->addWidget(errorWidget_, 0, Qt::AlignHCenter);
         buttonsLayout->addSpacing(Utils::scaleValue(12));
         resendButton_ = new QPushButton(tr("Resend code"), buttonsWidget_);
+        resendButton_->setCursor(Qt::PointingHandCursor);
+        resendButton_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        resendButton_->setFont(Fonts::appFontScaled(16));
         setChildName(resendButton_, "resendButton");
+        updateResendStyle();
+        resendMenu_ = new ContextMenu(resendButton_);
+        setChildName(resendMenu_, "resendMenu");
+        // the menu's pictures wait for their shapes in the icon list
+        resendMenu_->addAction(tr("Send code"), this, &LoginPage::sendCode);
+        resendMenu_->addAction(tr("Dictate over the phone"), this, &LoginPage::callPhone);
         buttonsLayout->addWidget(resendButton_, 0, Qt::AlignHCenter);
         keepRow_ = new QWidget(buttonsWidget_);
         auto keepLayout = new QHBoxLayout(keepRow_);
@@ -293,10 +317,11 @@ namespace Ui
         }
         buttonsLayout->addWidget(keepRow_, 0, Qt::AlignHCenter);
         buttonsLayout->addSpacing(Utils::scaleValue(28));
-        nextButton_ = new QPushButton(tr("Sign in"), buttonsWidget_);
+        nextButton_ = new DialogButton(buttonsWidget_, tr("Sign in"), DialogButtonRole::CONFIRM);
         nextButton_->setCursor(Qt::PointingHandCursor);
         nextButton_->setFixedHeight(Utils::scaleValue(40));
         nextButton_->setFont(Fonts::appFontScaledWithWeight(16, Fonts::FontWeight::Medium));
+        nextButton_->setContentsMargins(Utils::scaleValue(32), Utils::scaleValue(9), Utils::scaleValue(32), Utils::scaleValue(11));
         nextButton_->setAutoDefault(false);
         nextButton_->setDefault(false);
         setChildName(nextButton_, "nextButton");
@@ -305,10 +330,13 @@ namespace Ui
         auto forgotLayout = new QVBoxLayout(forgotRow_);
         forgotLayout->setContentsMargins(0, 0, 0, 0);
         forgotLayout->addSpacing(Utils::scaleValue(24));
-        forgotLabel_ = new QLabel(tr("Forgot password?"), forgotRow_);
+        forgotLabel_ = new LabelEx(forgotRow_);
+        forgotLabel_->setText(tr("Forgot password?"));
         forgotLabel_->setFont(Fonts::appFontScaled(16));
+        forgotLabel_->setColors(Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY),
+                                Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY_HOVER),
+                                Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY_ACTIVE));
         forgotLabel_->setCursor(Qt::PointingHandCursor);
-        forgotLabel_->installEventFilter(this);
         forgotLabel_->setObjectName(QStringLiteral("forgotPassword"));
         setChildName(forgotLabel_, "forgotPasswordLabel");
         forgotLayout->addWidget(forgotLabel_, 0, Qt::AlignHCenter);
@@ -346,8 +374,15 @@ namespace Ui
             connect(dispatcher, &core_dispatcher::providerAuthRequired, this, &LoginPage::providerAuthRequired, Qt::DirectConnection);
             connect(dispatcher, &core_dispatcher::loginResult, this, &LoginPage::loginResult, Qt::DirectConnection);
             connect(dispatcher, &core_dispatcher::loginResultAttachPhone, this, &LoginPage::loginResultAttachPhone, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::getSmsResult, this, &LoginPage::getSmsResult, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::phoneInfoResult, this, &LoginPage::phoneInfoResult, Qt::DirectConnection);
+            connect(dispatcher, &core_dispatcher::externalUrlConfigUpdated, this, &LoginPage::onUrlConfigError);
             connect(dispatcher, &core_dispatcher::guiSettings, this,
-                    [this] { loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString())); });
+                    [this]
+                    {
+                        loginInput_->setText(getGuiSettings()->getStringValue("login_page_last_entered_uin", QString()));
+                        restoreLastPhone();
+                    });
         }
         auto& hub = Utils::InterConnector::instance();
         connect(&hub, &Utils::InterConnector::authError, this, &LoginPage::authError, Qt::QueuedConnection);
@@ -358,41 +393,44 @@ namespace Ui
         connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, this, &LoginPage::updateStyle);
         connect(signInStack_, &QStackedWidget::currentChanged, this, &LoginPage::scheduleUpdateFocus);
         connect(
-            loginInput_, &QLineEdit::textChanged, this, [this] { clearErrors(false); }, Qt::DirectConnection);
-        connect(loginInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+            loginInput_, &BaseInputContainer::textChanged, this, [this] { clearErrors(false); }, Qt::DirectConnection);
+        connect(loginInput_, &BaseInputContainer::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
         connect(
-            passwordInput_, &QLineEdit::textEdited, this,
+            passwordInput_, &BaseInputContainer::textEdited, this, [this] { clearErrors(false); }, Qt::DirectConnection);
+        // a one-time password is typed or pasted with blanks between its groups; the input writes
+        // the edited text back after its edit signal, so the blanks go on every change
+        connect(
+            passwordInput_, &BaseInputContainer::textChanged, this,
             [this](const QString& _text)
             {
-                // a one-time password is typed or pasted with blanks between its groups
                 if (otpMode_ && _text.contains(QLatin1Char(' ')))
-                {
-                    auto copy = _text;
-                    passwordInput_->setText(copy.remove(QLatin1Char(' ')));
-                }
-                clearErrors(false);
+                    passwordInput_->setText(QString(_text).remove(QLatin1Char(' ')));
             },
             Qt::DirectConnection);
-        connect(passwordInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
-        connect(phoneInput_, &QLineEdit::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+        connect(passwordInput_, &BaseInputContainer::textChanged, this, &LoginPage::updateNextButton, Qt::DirectConnection);
+        connect(phoneInput_, &BaseInputContainer::textChanged, this, &LoginPage::phoneTextChanged, Qt::DirectConnection);
+        connect(codeInput_, &BaseInputContainer::textChanged, this, &LoginPage::codeEditChanged, Qt::DirectConnection);
+        connect(resendButton_, &QPushButton::clicked, this, &LoginPage::resendCode);
+        connect(&codeTimer_, &QTimer::timeout, this, &LoginPage::updateTimer);
         connect(hint_, &EntryHintWidget::changeClicked, this,
                 [this]
                 {
                     clearErrors(false);
                     showPage(PhonePage);
-                    sendStats(2015);
+                    stats_edit_phone();
                 });
         connect(keepBox_, &QCheckBox::toggled, this, &LoginPage::storeKeepLoggedIn);
         connect(nextButton_, &QPushButton::clicked, this, &LoginPage::nextPage);
-        connect(changePageButton_, &QPushButton::clicked, this, &LoginPage::switchLoginType);
-        connect(closeButton_, &QPushButton::clicked, this,
+        connect(forgotLabel_, &LabelEx::clicked, this, &LoginPage::openPasswordRecovery);
+        connect(changePageButton_, &CustomButton::clicked, this, &LoginPage::switchLoginType);
+        connect(closeButton_, &CustomButton::clicked, this,
                 [this]
                 {
                     providerTimer_.stop();
                     showPage(loginType_);
                 });
-        connect(reportButton_, &QPushButton::clicked, this, [this] { showPage(ReportPage); });
-        connect(oauthButton_, &QPushButton::clicked, this, &LoginPage::openOAuth2Dialog);
+        connect(reportButton_, &CustomButton::clicked, this, [this] { showPage(ReportPage); });
+        connect(oauthButton_, &CustomButton::clicked, this, &LoginPage::openOAuth2Dialog);
         connect(mainStack_, &QStackedWidget::currentChanged, this,
                 [this](int _index)
                 {
@@ -430,6 +468,7 @@ namespace Ui
                 loginType_ = PasswordPage;
         }
         showPage(loginType_);
+        restoreLastPhone();
         setFocus();
     }
 
@@ -447,6 +486,8 @@ namespace Ui
                      p.getColorHex(SV::TEXT_PRIMARY), p.getColorHex(SV::TEXT_PRIMARY_HOVER)));
         if (nextButton_)
             updateNextButton();
+        if (resendButton_)
+            updateResendStyle();
     }
 
     void LoginPage::sendStats(int _id, std::vector<std::pair<std::string, std::string>> _props)
@@ -582,6 +623,7 @@ namespace Ui
         buttonsWidget_->setVisible(true);
         nextButton_->setVisible(_index != CodePage && _index != IntroducePage);
         codeInput_->clear();
+        codeInput_->stopSpinner();
         keepRow_->hide();
         forgotRow_->hide();
         errorLabel_->hide();
@@ -598,17 +640,18 @@ namespace Ui
         switch (_index)
         {
         case PhonePage:
-            title_->setText(tr("Phone"));
+            setTitle(tr("Phone"));
             hint_->setText(hintText(2));
             sendStats(2001);
             break;
         case CodePage:
         {
             const bool call = isPhoneCallCheck(codeChecks_);
-            title_->setText(titleText(call ? 8 : 3));
-            hint_->setText(hintText(call ? 4 : 3));
-            hint_->appendText(phoneInput_->text());
+            setTitle(titleText(call ? 8 : 3));
+            hint_->setText(hintText(call ? 8 : 3));
+            hint_->appendText(formattedPhone());
             hint_->appendLink(tr("Change"), QStringLiteral("#"), false);
+            codeInput_->setCodeLength(codeLength_);
             if (call)
                 sendStats(2005);
             break;
@@ -624,7 +667,7 @@ namespace Ui
             else
             {
                 const int kind = on(features::login_by_mail_default) ? 1 : 0;
-                title_->setText(titleText(kind));
+                setTitle(titleText(kind));
                 hint_->setText(hintText(kind));
                 if (on(features::explained_forgot_password))
                     hint_->appendLink(tr("Ostwen for business"), Utils::getPasswordRecoveryLink(), false);
@@ -641,14 +684,14 @@ namespace Ui
             sendStats(2004);
             break;
         case ReportPage:
-            title_->setText(tr("Write us"));
+            setTitle(tr("Write us"));
             hint_->hide();
             buttonsWidget_->hide();
             break;
         case OAuth2Page:
         case WaitPage:
             hintsWidget_->hide();
-            title_->clear();
+            setTitle(QString());
             title_->hide();
             hint_->hide();
             buttonsWidget_->hide();
@@ -661,11 +704,19 @@ namespace Ui
 
         if (auto page = signInStack_->widget(_index))
             page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        title_->setFixedWidth(Utils::scaleValue(300));
         signInStack_->setEnabled(true);
         signInStack_->setCurrentIndex(_index);
+#ifdef PALVEX_TESTS
+        qInfo().noquote() << QStringLiteral("AS LoginPage signInPage: %1").arg(_index);
+#endif
         updateButtonsHeight();
         scheduleUpdateFocus();
+    }
+
+    void LoginPage::setTitle(const QString& _text)
+    {
+        title_->setText(_text);
+        title_->setMaxWidthAndResize(Utils::scaleValue(300));
     }
 
     void LoginPage::scheduleUpdateFocus()
@@ -679,17 +730,17 @@ namespace Ui
         {
         case PasswordPage:
             if (loginInput_->isVisible() && loginInput_->text().isEmpty())
-                loginInput_->setFocus();
+                loginInput_->setInputFocus();
             else if (passwordInput_->isVisible())
-                passwordInput_->setFocus();
+                passwordInput_->setInputFocus();
             else
-                loginInput_->setFocus();
+                loginInput_->setInputFocus();
             break;
         case PhonePage:
-            phoneInput_->setFocus();
+            phoneInput_->setInputFocus();
             break;
         default:
-            codeInput_->setFocus();
+            codeInput_->setInputFocus();
             break;
         }
         updateChangePageButton();
@@ -705,20 +756,23 @@ namespace Ui
         if (otpMode_ || (page != PhonePage && page != PasswordPage && page != OAuth2Page))
         {
             changePageButton_->setText(QString());
-            changePageButton_->setIcon(QIcon(Utils::renderSvgScaled(
-                QStringLiteral(":/back_icon"), QSize(20, 20), Styling::getParameters().getColor(Styling::StyleVariable::BASE_SECONDARY))));
-            changePageButton_->setIconSize(Utils::scaleSize(QSize(20, 20)));
+            changePageButton_->setDefaultImage(QStringLiteral(":/back_icon"),
+                                               Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY), QSize(20, 20));
+            Styling::setButtonDefaultColors(changePageButton_);
         }
         else
         {
-            changePageButton_->setIcon(QIcon());
+            changePageButton_->clearIcons();
             if (page == PhonePage)
                 changePageButton_->setText(Utils::isOAuth2LoginAllowed() ? tr("Sign in with Ostwen") : tr("Sign in by password"));
             else
                 changePageButton_->setText(tr("Sign in via phone"));
-            auto pal = changePageButton_->palette();
-            pal.setColor(QPalette::ButtonText, Styling::getParameters().getColor(Styling::StyleVariable::BASE_PRIMARY));
-            changePageButton_->setPalette(pal);
+            using SV = Styling::StyleVariable;
+            changePageButton_->setTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY));
+            changePageButton_->setNormalTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY));
+            changePageButton_->setHoveredTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY_HOVER));
+            changePageButton_->setPressedTextColor(Styling::ThemeColorKey(SV::BASE_PRIMARY_ACTIVE));
+            changePageButton_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
         if (on(features::login_by_phone_allowed) || (otpMode_ && otpStage_ == 1) ||
             (otpMode_ && otpStage_ == 0 && on(features::user_agreement_first)) || page == ReportPage)
@@ -734,20 +788,14 @@ namespace Ui
             enough = !loginInput_->text().isEmpty() && (otpMode_ && otpStage_ == 0 ? true : !passwordInput_->text().isEmpty());
             break;
         case PhonePage:
-            enough = !phoneInput_->text().isEmpty();
+            enough = !phoneDigits().isEmpty();
             break;
         default:
             break;
         }
         nextRole_ = enough ? ButtonRole::Confirm : ButtonRole::Disabled;
-        const auto params = Styling::getParameters();
-        const auto bg = params.getColorHex(enough ? Styling::StyleVariable::PRIMARY : Styling::StyleVariable::BASE_SECONDARY);
-        nextButton_->setStyleSheet(
-            QStringLiteral("QPushButton{background-color:%1;color:%2;border:none;border-radius:%3px;padding:0 %4px;}")
-                .arg(bg, params.getColorHex(Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT))
-                .arg(Utils::scaleValue(8))
-                .arg(Utils::scaleValue(32)));
-        nextButton_->setFixedWidth(nextButton_->sizeHint().width());
+        nextButton_->changeRole(enough ? DialogButtonRole::CONFIRM : DialogButtonRole::DISABLED);
+        nextButton_->fitWidthToText();
     }
 
     void LoginPage::updateButtonsHeight()
@@ -771,20 +819,9 @@ namespace Ui
         buttonsWidget_->setMinimumHeight(h);
     }
 
-    void LoginPage::clearErrors(bool)
-    {
-        errorLabel_->hide();
-    }
-
     void LoginPage::storeKeepLoggedIn(bool _keep)
     {
         getGuiSettings()->setBoolValue(QStringLiteral("keep_logged_in"), _keep);
-    }
-
-    void LoginPage::nextPage()
-    {
-        if (currentSignInPage() == PasswordPage)
-            loginByPassword();
     }
 
     QString LoginPage::typedLogin() const
@@ -820,24 +857,24 @@ namespace Ui
         keepRow_->setVisible(_stage != 1);
         if (Utils::isOAuth2LoginAllowed())
         {
-            title_->setText(titleText(6));
+            setTitle(titleText(6));
             hint_->setText(QString());
         }
         else
         {
-            title_->setText(titleText(_stage + 6));
+            setTitle(titleText(_stage + 6));
             hint_->setText(hintText(_stage + 6));
         }
         if (_stage == 1)
         {
             hint_->appendLink(typedLogin(), otpMailLink(), true);
-            passwordInput_->setFocus();
+            passwordInput_->setInputFocus();
         }
         else
         {
             if (on(features::explained_forgot_password))
                 hint_->appendLink(tr("Ostwen for business"), Utils::getPasswordRecoveryLink(), false);
-            loginInput_->setFocus();
+            loginInput_->setInputFocus();
         }
         updateFocus();
         changePageButton_->setVisible(_stage == 1 || on(features::user_agreement_first));
@@ -878,6 +915,7 @@ namespace Ui
     void LoginPage::setErrorByCode(int _code)
     {
         setFocus();
+        codeInput_->stopSpinner();
         errorLabel_->setMinimumHeight(Utils::scaleValue(24));
         const int page = currentSignInPage();
         switch (_code)
@@ -930,6 +968,7 @@ namespace Ui
 
     void LoginPage::showResult(int _code)
     {
+        oauthButton_->setSpinning(false);
         const int page = currentSignInPage();
         if (page == OAuth2Page)
         {
@@ -949,28 +988,31 @@ namespace Ui
         codeInput_->setEnabled(true);
         loginInput_->setEnabled(true);
         passwordInput_->setEnabled(true);
-        nextButton_->setEnabled(true);
         errorLabel_->setVisible(_code != 0);
         setErrorByCode(_code);
         if (page == PasswordPage)
         {
             passwordInput_->clear();
             if (loginInput_->isVisible() && loginInput_->text().isEmpty())
-                loginInput_->setFocus();
+                loginInput_->setInputFocus();
             else
-                passwordInput_->setFocus();
+                passwordInput_->setInputFocus();
         }
         else
         {
-            codeInput_->setFocus();
+            codeInput_->setInputFocus();
         }
+        // the button follows the inputs again, also after the wait of an external configuration
+        updateNextButton();
     }
 
     void LoginPage::loginResult(int64_t _seq, int _result, bool _needFillProfile)
     {
+        oauthButton_->setSpinning(false);
         if (seq_ > 0 && _seq != seq_)
             return;
         showResult(_result);
+        lastCode_.clear();
         if (_result == 0)
         {
             const bool needFill = on(features::need_introduce_window) && _needFillProfile;
@@ -1033,6 +1075,7 @@ namespace Ui
 
     void LoginPage::authError(int _result)
     {
+        oauthButton_->setSpinning(false);
         if (currentSignInPage() == WaitPage)
         {
             providerTimer_.stop();
@@ -1054,6 +1097,9 @@ namespace Ui
         settings->setBoolValue(QStringLiteral("login_page_need_fill_profile"), false);
         if (otpMode_)
             setOtpStage(0);
+        phoneState().unanswered = 0;
+        phoneState().typingSeq = 0;
+        phoneInfo_ = Data::PhoneInfo();
         loginDone_ = true;
     }
 
@@ -1231,6 +1277,7 @@ namespace Ui
         else
         {
             showPage(loginType_);
+            restoreLastPhone();
             setEnabled(true);
             nextButton_->setEnabled(true);
         }
@@ -1271,8 +1318,9 @@ namespace Ui
         seq_ = dispatcher->postMessageToCore("login_by_oauth2", c.get());
     }
 
-    void LoginPage::onAuthDialogResult(int)
+    void LoginPage::onAuthDialogResult(int _result)
     {
+        oauthButton_->setSpinning(_result == 1);
         nextButton_->setEnabled(true);
     }
 
@@ -1375,11 +1423,6 @@ namespace Ui
 
     bool LoginPage::eventFilter(QObject* _obj, QEvent* _event)
     {
-        if (_obj == forgotLabel_ && _event->type() == QEvent::MouseButtonRelease)
-        {
-            openPasswordRecovery();
-            return true;
-        }
         return QWidget::eventFilter(_obj, _event);
     }
 } // namespace Ui

@@ -1,21 +1,34 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "gui/types/user_info.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace Ui
 {
+    class BaseInputContainer;
+    class CodeInputContainer;
+    class ContextMenu;
+    class CustomButton;
+    class DialogButton;
     class EntryHintWidget;
     class GeneralDialog;
     class UserAgreementWidget;
+    class LabelEx;
+    class PhoneInputContainer;
+    class TextWidget;
 
     // true for the code check "callui": the code is told by a phone call
     bool isPhoneCallCheck(const QString& _checks);
@@ -42,9 +55,20 @@ namespace Ui
         void onAuthCodeReceived(const QString& _token);
         void onAuthDialogResult(int _result);
         void onLogout();
+        void onUrlConfigError(int _error);
 
     private Q_SLOTS:
         void nextPage();
+        void updateTimer();
+        void resendCode();
+        void sendCode();
+        void callPhone();
+        void getSmsResult(int64_t _seq, int _result, int _codeLength, const QString& _ivrUrl, const QString& _checks);
+        void codeEditChanged(const QString& _code);
+        void stats_edit_phone();
+        void postSmsSendStats();
+        void phoneInfoResult(qint64 _seq, const Data::PhoneInfo& _info);
+        void phoneTextChanged();
         void oauthRequired(const QString& _authUrl, const QString& _login);
         void providerAuthRequired(const QString& _login);
         void loginResult(int64_t _seq, int _result, bool _needFillProfile);
@@ -80,6 +104,17 @@ namespace Ui
         QWidget* mainPage(int _index) const;
         QTimer* providerTimer() { return &providerTimer_; }
         QTimer* browserTimer() { return &browserTimer_; }
+        QTimer* codeTimer() { return &codeTimer_; }
+        int codeLength() const { return codeLength_; }
+        int codeRequests() const { return codeRequests_; }
+        QMenu* resendMenu() const;
+
+        // Runs the page's delayed calls (the retries while the number is analysed, the restore of the
+        // last number) instead of Qt's timers; empty gives the timers back.
+        using Scheduler = std::function<void(int _ms, std::function<void()> _call)>;
+        static void setSchedulerForTests(Scheduler _scheduler);
+        // Forgets the process-wide state of the number analysis.
+        static void resetPhoneStateForTests();
 
         QString titleText(int _kind) const;
         QString hintText(int _kind) const;
@@ -91,6 +126,7 @@ namespace Ui
 
     private:
         void updateStyle();
+        void setTitle(const QString& _text);
         void showPage(int _index);
         void showStartPage();
         void setErrorByCode(int _code);
@@ -112,6 +148,16 @@ namespace Ui
         void showBrowserErrorDialog();
         QString typedLogin() const;
         void sendStats(int _id, std::vector<std::pair<std::string, std::string>> _props = {});
+        void callLater(int _ms, std::function<void()> _call);
+        void restoreLastPhone();
+        void requestPhoneInfo(const QString& _phone);
+        QString phoneDigits() const;
+        QString fullPhone() const;
+        QString formattedPhone() const;
+        void showCodeHint(int _kind);
+        bool checkPhoneBeforeCode();
+        void updateResendStyle();
+        void askServerHostname();
         std::pair<std::string, std::string> typeProp(int _page) const;
         std::pair<std::string, std::string> howProp(int _page) const;
 
@@ -122,22 +168,23 @@ namespace Ui
         QWidget* keepRow_ = nullptr;
         QWidget* forgotRow_ = nullptr;
         QWidget* errorWidget_ = nullptr;
-        QLabel* title_ = nullptr;
+        TextWidget* title_ = nullptr;
         EntryHintWidget* hint_ = nullptr;
-        QLineEdit* loginInput_ = nullptr;
-        QLineEdit* passwordInput_ = nullptr;
-        QLineEdit* phoneInput_ = nullptr;
-        QLineEdit* codeInput_ = nullptr;
+        BaseInputContainer* loginInput_ = nullptr;
+        BaseInputContainer* passwordInput_ = nullptr;
+        PhoneInputContainer* phoneInput_ = nullptr;
+        CodeInputContainer* codeInput_ = nullptr;
         QCheckBox* keepBox_ = nullptr;
         QLabel* errorLabel_ = nullptr;
-        QPushButton* nextButton_ = nullptr;
-        QPushButton* changePageButton_ = nullptr;
-        QPushButton* proxyButton_ = nullptr;
-        QPushButton* reportButton_ = nullptr;
-        QPushButton* closeButton_ = nullptr;
+        DialogButton* nextButton_ = nullptr;
+        CustomButton* changePageButton_ = nullptr;
+        CustomButton* proxyButton_ = nullptr;
+        CustomButton* reportButton_ = nullptr;
+        CustomButton* closeButton_ = nullptr;
         QPushButton* resendButton_ = nullptr;
-        QPushButton* oauthButton_ = nullptr;
-        QLabel* forgotLabel_ = nullptr;
+        ContextMenu* resendMenu_ = nullptr;
+        CustomButton* oauthButton_ = nullptr;
+        LabelEx* forgotLabel_ = nullptr;
         QTimer codeTimer_;
         QTimer providerTimer_;
         QTimer browserTimer_;
@@ -152,5 +199,14 @@ namespace Ui
         bool loginDone_ = false;
         bool startConnected_ = false;
         QString codeChecks_;
+        QString callUrl_;
+        QString lastCode_;
+        // the number last analysed, so that a reformat of the same digits asks nothing
+        QString lastTypedPhone_;
+        Data::PhoneInfo phoneInfo_;
+        int countdown_ = 0;
+        int codeLength_ = 6;
+        int codeRequests_ = 0;
+        bool phoneEditLock_ = false;
     };
 } // namespace Ui

@@ -601,6 +601,17 @@ class SessionRoute:
         return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body)})
 
 
+def session_routes(service, login, hold):
+    """startSession and an event stream held up to "hold" seconds, for any sign-in scenario."""
+    events = ScriptedRoute([{"headers": [["Content-Type", "application/json"]], "hold": hold,
+                             "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}])
+    return [
+        ("POST", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
+        ("GET", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
+        ("GET", "/fetchEvents", events),
+    ]
+
+
 @command("sign_in")
 def cmd_sign_in(service, c):
     """The service's side of a password sign-in, whatever the API path: clientLogin with a good and a
@@ -608,16 +619,85 @@ def cmd_sign_in(service, c):
     login = c["login"]
     password = c["password"]
     hold = float(c.get("hold", 600))
-    events = ScriptedRoute([{"headers": [["Content-Type", "application/json"]], "hold": hold,
-                             "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}])
     with service.state.lock:
         service.state.suffix_routes = [
             ("POST", "/wim/auth/clientLogin", SignInRoute(login, password)),
             ("GET", "/wim/auth/clientLogin", SignInRoute(login, password)),
-            ("POST", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
-            ("GET", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
-            ("GET", "/fetchEvents", events),
+        ] + session_routes(service, login, hold)
+    return {}
+
+
+def json_answer(body):
+    return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body)})
+
+
+def request_fields(request):
+    """The query's and the form's fields of a recorded request, decoded."""
+    fields = dict(urllib.parse.parse_qsl(request.get("query", ""), keep_blank_values=True))
+    fields.update((name, value) for name, value in request.get("form", []))
+    return fields
+
+
+class PhoneInfoRoute:
+    """The analysis of a number being typed: every number is a valid mobile one."""
+
+    def respond(self, request):
+        return json_answer({"status": "OK", "info": {"iso_country_code": "ru"}, "printable": [],
+                            "typing_check": {"prefix_state": ["mobile"]}})
+
+
+class NormalizePhoneRoute:
+    """The number in international form: the country code's digits followed by the number."""
+
+    def respond(self, request):
+        fields = request_fields(request)
+        msisdn = fields.get("countryCode", "").lstrip("+") + fields.get("phoneNumber", "")
+        return json_answer({"response": {"statusCode": 200, "data": {"msisdn": msisdn, "smsEnabled": True}}})
+
+
+class PhoneValidationRoute:
+    """The code request: "sends" the known code, whose length the answer gives."""
+
+    def __init__(self, code):
+        self.code = code
+
+    def respond(self, request):
+        return json_answer({"response": {"statusCode": 200, "data": {"trans_id": "fake-trans", "existing": 1,
+                                                                     "code_length": len(self.code)}}})
+
+
+class PhoneLoginRoute:
+    """loginWithPhoneNumber: signs in with the known code and refuses any other."""
+
+    def __init__(self, code):
+        self.code = code
+
+    def respond(self, request):
+        if request_fields(request).get("sms_code") == self.code:
+            data = {"phone_verified": True, "hostTime": int(time.time()), "token": {"expiresIn": 86400, "a": "FAKE-A-TOKEN"}}
+        else:
+            data = {"phone_verified": False}
+        return json_answer({"response": {"statusCode": 200, "data": data}})
+
+
+@command("phone_sign_in")
+def cmd_phone_sign_in(service, c):
+    """The service's side of a phone sign-in: the number's analysis, the code request whose SMS
+    carries "code", the sign-in with that code (any other is refused), startSession and an event
+    stream held up to "hold" seconds (default 600)."""
+    code = str(c["code"])
+    login = c.get("login", "phone-user")
+    hold = float(c.get("hold", 600))
+    routes = []
+    for method in ("GET", "POST"):
+        routes += [
+            (method, "/smsapi/fcgi-bin/smsphoneinfo", PhoneInfoRoute()),
+            (method, "/smsreg/normalizePhoneNumber.php", NormalizePhoneRoute()),
+            (method, "/smsreg/requestPhoneValidation.php", PhoneValidationRoute(code)),
+            (method, "/smsreg/loginWithPhoneNumber.php", PhoneLoginRoute(code)),
         ]
+    with service.state.lock:
+        service.state.suffix_routes = routes + session_routes(service, login, hold)
     return {}
 
 

@@ -136,6 +136,20 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(self.svc.get("/unscripted")[0], 404)
         self.assertEqual(self.svc.get("/x", method="POST")[0], 404)
 
+    def test_phone_sign_in_takes_only_the_code_it_sent(self):
+        self.svc.ok(cmd="phone_sign_in", code="4321", hold=0)
+        api = "/api/v200"
+        body = lambda path: json.loads(self.svc.get(api + path)[2])
+        self.assertEqual(body("/smsapi/fcgi-bin/smsphoneinfo?phone=%2B79001234567")["typing_check"]["prefix_state"], ["mobile"])
+        self.assertEqual(body("/smsreg/normalizePhoneNumber.php?countryCode=%2B7&phoneNumber=9001234567")["response"]["data"]["msisdn"],
+                         "79001234567")
+        self.assertEqual(body("/smsreg/requestPhoneValidation.php?msisdn=79001234567")["response"]["data"]["code_length"], 4)
+        good = body("/smsreg/loginWithPhoneNumber.php?msisdn=79001234567&sms_code=4321")["response"]["data"]
+        self.assertTrue(good["phone_verified"])
+        self.assertEqual(good["token"]["a"], "FAKE-A-TOKEN")
+        bad = body("/smsreg/loginWithPhoneNumber.php?msisdn=79001234567&sms_code=1234")["response"]["data"]
+        self.assertEqual(bad, {"phone_verified": False})
+
     def test_responses_in_turn_then_last_repeats(self):
         self.route("/turn", {"body": "1"}, {"body": "2"}, {"status": 500, "body": "3"})
         got = [self.svc.get("/turn")[:3:2] for _ in range(4)]

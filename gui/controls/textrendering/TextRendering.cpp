@@ -1,5 +1,7 @@
 #include "gui/controls/textrendering/TextRendering.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -43,11 +45,12 @@ namespace Ui::TextRendering
 
     int TextUnit::desiredWidth() const
     {
-        const QFontMetrics metrics(params_.font_);
-        int width = 0;
+        // the layout places glyphs at fractional advances: rounding down would wrap the last glyph
+        const QFontMetricsF metrics(params_.font_);
+        qreal width = 0;
         for (const auto& line : text_.string().split(QLatin1Char('\n')))
             width = std::max(width, metrics.horizontalAdvance(line));
-        return width;
+        return int(std::ceil(width));
     }
 
     QString TextUnit::visibleText() const

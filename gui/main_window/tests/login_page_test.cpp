@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "gui/controls/GeneralDialog.h"
+#include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/login/EntryHintWidget.h"
 #include "gui/tests/log_capture.h"
 #include "gui/utils/InterConnector.h"
@@ -65,7 +66,7 @@ namespace
         }
 
         QLabel* errorLabel(Ui::LoginPage* _p) const { return qobject_cast<QLabel*>(named(_p, "AS LoginPage errorLabel")); }
-        QPushButton* button(Ui::LoginPage* _p, const char* _name) const { return qobject_cast<QPushButton*>(named(_p, _name)); }
+        QAbstractButton* button(Ui::LoginPage* _p, const char* _name) const { return qobject_cast<QAbstractButton*>(named(_p, _name)); }
 
         void type(Ui::LoginPage* _p, const QString& _login, const QString& _password)
         {
@@ -247,11 +248,12 @@ TEST_F(PasswordPage, oneTimePassword)
     setFeatures({{F::otp_login, true}, {F::login_by_mail_default, true}, {F::otp_login_open_mail_link, true}});
     Ui::getUrlConfig().updateUrls({{QStringLiteral("mailWin"), QStringLiteral("mail.example.org/inbox")}});
     auto page = makePage();
-    auto title = qobject_cast<QLabel*>(named(page.get(), "AS LoginPage titleLabel"));
+    auto titleWidget = qobject_cast<Ui::TextWidget*>(named(page.get(), "AS LoginPage titleLabel"));
+    auto title = [titleWidget] { return titleWidget->getText().string(); };
     auto password = edit(page.get(), "AS LoginPage passwordInput");
     auto hint = qobject_cast<Ui::EntryHintWidget*>(named(page.get(), "AS LoginPage entryHint"));
     ASSERT_EQ(page->otpStage(), 0);
-    EXPECT_EQ(title->text(), QStringLiteral("Enter\ncorporate email"));
+    EXPECT_EQ(title(), QStringLiteral("Enter\ncorporate email"));
     EXPECT_FALSE(password->isVisible());
 
     // stage 0: the e-mail alone, as a one-time-password request; a wrong one stays at stage 0
@@ -269,7 +271,7 @@ TEST_F(PasswordPage, oneTimePassword)
     flush();
     deliver("login_result", page->lastSequence(), answer(0));
     ASSERT_EQ(page->otpStage(), 1);
-    EXPECT_EQ(title->text(), QStringLiteral("Enter password"));
+    EXPECT_EQ(title(), QStringLiteral("Enter password"));
     EXPECT_TRUE(password->isVisible());
     EXPECT_EQ(hint->text(), QStringLiteral("Enter one-time password sent to email ann@example.org"));
     EXPECT_EQ(hint->links(), QStringList{QStringLiteral("https://mail.example.org/inbox")});
@@ -382,7 +384,7 @@ TEST_F(PasswordPage, pageTextsAndChangeButton)
         }
         ASSERT_EQ(page->currentSignInPage(), c.page);
         QCoreApplication::processEvents();
-        EXPECT_EQ(qobject_cast<QLabel*>(named(page.get(), "AS LoginPage titleLabel"))->text(), c.title);
+        EXPECT_EQ(qobject_cast<Ui::TextWidget*>(named(page.get(), "AS LoginPage titleLabel"))->getText().string(), c.title);
         if (!c.hint.isEmpty())
             EXPECT_EQ(qobject_cast<Ui::EntryHintWidget*>(named(page.get(), "AS LoginPage entryHint"))->text(), c.hint);
         EXPECT_FALSE(stats(c.stat).empty());

@@ -9,6 +9,8 @@
 #include <QUrl>
 
 #include "common.shared/config/config.h"
+#include "gui/controls/BaseInput.h"
+#include "gui/controls/BaseInputContainer.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/LoginPage.h"
 #include "gui/tests/dispatcher_fixture.h"
@@ -61,7 +63,14 @@ namespace gui_testing
         {
             return testing_support::find_one_by_automation_name(_root, QString::fromLatin1(_name));
         }
-        QLineEdit* edit(QWidget* _root, const char* _name) const { return qobject_cast<QLineEdit*>(named(_root, _name)); }
+        // The line edit of that name, or the one inside the input container of that name.
+        QLineEdit* edit(QWidget* _root, const char* _name) const
+        {
+            auto w = named(_root, _name);
+            if (auto container = qobject_cast<Ui::BaseInputContainer*>(w))
+                return container->input()->currentEdit();
+            return qobject_cast<QLineEdit*>(w);
+        }
 
         std::vector<testing_support::fake_core::message> sent(const char* _name) const { return core_->received(_name); }
         std::vector<testing_support::fake_core::message> stats(int _id) const

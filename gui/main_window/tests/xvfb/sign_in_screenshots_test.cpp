@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include "common.shared/config/config.h"
+#include "gui/controls/BaseInput.h"
+#include "gui/controls/BaseInputContainer.h"
+#include "gui/controls/LineEditEx.h"
 #include "gui/fonts.h"
 #include "gui/main_window/LoginPage.h"
 #include "gui/main_window/MainWindow.h"
@@ -63,10 +66,15 @@ namespace
             auto page = window.getLoginPage();
             ASSERT_NE(page, nullptr);
             ASSERT_EQ(page->currentSignInPage(), 2);
-            auto login =
-                qobject_cast<QLineEdit*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LoginPage loginInput")));
-            auto password =
-                qobject_cast<QLineEdit*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LoginPage passwordInput")));
+            // the line edits inside the page's input containers
+            const auto lineEdit = [page](const char* _name)
+            {
+                auto container =
+                    qobject_cast<Ui::BaseInputContainer*>(testing_support::find_one_by_automation_name(page, QString::fromLatin1(_name)));
+                return container ? static_cast<QLineEdit*>(container->input()->currentEdit()) : nullptr;
+            };
+            auto login = lineEdit("AS LoginPage loginInput");
+            auto password = lineEdit("AS LoginPage passwordInput");
             ASSERT_TRUE(login && password);
             EXPECT_TRUE(login->isVisible());
             EXPECT_TRUE(password->isVisible());

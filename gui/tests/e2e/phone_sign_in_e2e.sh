@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A person signs in with a phone number and the code the service sent, through the real messenger,
+# against the fake service on loopback, on its own X display (run through scripts/with-xvfb
+# --openbox): the change-page button leads from the password page to the phone page, the number
+# and Sign in ask for a code, the code page shows, and the code typed in reaches the apps page.
+#   phone_sign_in_e2e.sh PALVEX_BINARY FAKE_SERVICE_SCRIPT
+set -uo pipefail
+palvex="$1"
+fake="$2"
+work="$(mktemp -d)"
+pid=""
+fs_pid=""
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
+    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
+# no session bus, and none autolaunched through X11 (dbus-x11): the credential store falls back as on a bare desktop
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+mkdir -p "$HOME"
+shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
+mkdir -p "$shots"
+scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
+fail() { echo "FAIL: $*" >&2; [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2; exit 1; }
+wait_for() { for _ in $(seq 1 300); do eval "$1" && return 0; sleep 0.2; done; return 1; }
+scaled() { echo $(( $1 * scale / 100 )); }
+
+code="4321"
+number="9001234567"
+
+# the fake service, driven through a pair of pipes; it needs an interpreter with python3-h2
+python=python3
+python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
+mkfifo "$work/fs_in" "$work/fs_out"
+"$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
+fs_pid=$!
+exec 7> "$work/fs_in" 8< "$work/fs_out"
+ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake service did not answer $1"; echo "$line"; }
+read -r -t 60 hello <&8 || fail "the fake service did not start"
+port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
+ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+ask "{\"cmd\": \"phone_sign_in\", \"code\": \"$code\"}" | grep -q '"ok": true' || fail "phone_sign_in scenario"
+requests_to() { # path suffix: the queries of the requests to it, one a line
+    ask '{"cmd": "requests"}' | python3 -c 'import json,sys; [print(r["query"]) for r in json.load(sys.stdin)["requests"] if r["path"].endswith(sys.argv[1])]' "$1"
+}
+
+# the built-in configuration has phone sign-in off: the run switches it on, and starts on the password page
+export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1;login_by_phone_allowed=1"
+export PALVEX_BUILTIN_CERT_FILE="$ca"
+export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
+log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
+"$palvex" > "$work/palvex.out" 2>&1 &
+pid=$!
+wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
+win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
+xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+sign_in_page_is() { [[ "$(grep 'AS LoginPage signInPage:' "$log" 2> /dev/null | tail -1)" == *"signInPage: $1" ]]; }
+wait_for 'grep -q "main window page: AS LoginPage$" "$log" 2> /dev/null' || fail "the sign-in page did not show"
+wait_for 'sign_in_page_is 2' || fail "the password page did not show"
+sleep 1
+
+# the change-page button, top left under the title bar: "Sign in via phone"
+xdotool mousemove --window "$win" "$(scaled 32)" "$(scaled 52)" click 1
+wait_for 'sign_in_page_is 0' || fail "the change-page button did not open the phone page"
+sleep 0.5
+# the country code sits left of the number: Left reaches it, and a known code hands the focus back
+xdotool key --clearmodifiers Left ctrl+a
+xdotool type --delay 40 "+7"
+sleep 0.3
+xdotool type --delay 40 "$number"
+sleep 1
+import -window root "$shots/phone_sign_in_number_${scale}.png" || fail "screenshot"
+xdotool key Return
+wait_for 'sign_in_page_is 1' || fail "the code page did not show"
+query="$(requests_to /smsreg/normalizePhoneNumber.php | tail -1)"
+[[ "$query" == *"countryCode=%2B7"* && "$query" == *"phoneNumber=$number"* ]] || fail "the code request did not carry the number: $query"
+[[ -n "$(requests_to /smsreg/requestPhoneValidation.php)" ]] || fail "no code was requested"
+sleep 1
+import -window root "$shots/phone_sign_in_code_page_${scale}.png" || fail "screenshot"
+
+# the code the service sent signs in
+xdotool type --delay 60 "$code"
+wait_for 'grep -q "main window page: AS AppsPage$" "$log"' || fail "the apps page did not show"
+[[ "$(requests_to /smsreg/loginWithPhoneNumber.php | wc -l)" -eq 1 ]] || fail "the code did not reach the service once"
+sleep 0.5
+import -window root "$shots/phone_sign_in_apps_page_${scale}.png" || fail "screenshot"
+kill -TERM "$pid"
+wait "$pid"
+pid=""
+
+for secret in "sms_code=$code" "FAKE-A-TOKEN" "$number"; do
+    ! grep -rqF -- "$secret" "$work/data/Palvex/logs" || fail "a secret reached a log: $secret"
+done
+echo "phone sign-in end-to-end: ok (screenshots in $shots)"
