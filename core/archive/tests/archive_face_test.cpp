@@ -99,8 +99,8 @@ TEST(message_statistics_test, confirmations_send_the_created_to_sent_and_deliver
     state.set_theirs_last_delivered(100);
     core::archive::dlg_state stored;
     core::archive::dlg_state_changes changes;
-    history.set_dlg_state("bob@x", state, stored, changes);
-    history.set_dlg_state("g@chat.hollis", state, stored, changes);
+    history.set_dlg_state("bob@x", state, std::chrono::steady_clock::now(), stored, changes);
+    history.set_dlg_state("g@chat.hollis", state, std::chrono::steady_clock::now(), stored, changes);
 
     struct row
     {
