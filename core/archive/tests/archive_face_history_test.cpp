@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common.shared/config/config.h"
 #include "core/archive/contact_archive.h"
 #include "core/archive/history_file_reader.h"
 #include "core/archive/local_history.h"
@@ -518,4 +519,66 @@ TEST(archive_delivery_statistics, a_delivered_state_closes_the_waiting_statistic
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].first, core::archive::message_statistics::created_to_delivered_event);
     core::archive::message_statistics::set_sink_for_testing({});
+}
+
+TEST_F(archive_face_state_test, a_chat_never_seen_has_empty_side_data)
+{
+    const auto mentions = ask<std::pair<size_t, core::archive::first_load>>(
+        [](face& _f, auto _p)
+        {
+            _f.get_mentions("new@x")->on_result = [_p](std::shared_ptr<history_block> _m, core::archive::first_load _l) {
+                _p->set_value({_m->size(), _l});
+            };
+        });
+    EXPECT_EQ(mentions, std::make_pair(size_t(0), 1));
+
+    // a mention without a positive id is not kept
+    run([](face& _f) { return _f.add_mention("new@x", face_test_message(0, -1)); });
+    run([](face& _f) { return _f.add_mention("new@x", face_test_message(9, -1)); });
+    const auto kept = ask<std::vector<int64_t>>(
+        [](face& _f, auto _p)
+        {
+            _f.get_mentions("new@x")->on_result = [_p](std::shared_ptr<history_block> _m, core::archive::first_load)
+            { _p->set_value(face_test_ids(*_m)); };
+        });
+    EXPECT_EQ(kept, (std::vector<int64_t>{9}));
+
+    const auto ids = std::make_shared<std::vector<int64_t>>(std::vector<int64_t>{3, 4});
+    const auto reactions = ask<std::pair<size_t, std::vector<int64_t>>>(
+        [&](face& _f, auto _p)
+        {
+            _f.get_reactions("new@x", ids)->on_result = [_p](std::shared_ptr<core::archive::reactions_vector> _found,
+                                                             std::shared_ptr<std::vector<int64_t>> _missing) {
+                _p->set_value({_found->size(), *_missing});
+            };
+        });
+    EXPECT_EQ(reactions, std::make_pair(size_t(0), std::vector<int64_t>{3, 4}));
+    const auto threads = ask<std::pair<size_t, std::vector<int64_t>>>(
+        [&](face& _f, auto _p)
+        {
+            _f.get_thread_updates("new@x", ids)->on_result = [_p](const std::vector<core::archive::thread_update>& _found,
+                                                                  const std::vector<int64_t>& _missing) {
+                _p->set_value({_found.size(), _missing});
+            };
+        });
+    EXPECT_EQ(threads, std::make_pair(size_t(0), std::vector<int64_t>{3, 4}));
+    const auto scheduled = ask<std::string>(
+        [](face& _f, auto _p)
+        { _f.get_scheduled_state("new@x")->on_result = [_p](core::archive::scheduled_state _s) { _p->set_value(_s.history_version); }; });
+    EXPECT_EQ(scheduled, core::archive::scheduled_state().history_version);
+}
+
+TEST_F(archive_face_history_test, holes_are_cut_only_in_develop_mode)
+{
+    store("bob@x", face_test_chain(1, 64));
+    for (const bool develop : {false, true})
+    {
+        SCOPED_TRACE(develop);
+        config::set_develop(develop);
+        run([](face& _f) { return _f.make_holes("bob@x"); });
+        const auto left = messages("bob@x", -1, 100, 0).ids.size();
+        // each entry goes with a chance of one half: keeping all 64 is a 2^-64 chance
+        EXPECT_EQ(left == 64, !develop);
+    }
+    config::set_develop(false);
 }
