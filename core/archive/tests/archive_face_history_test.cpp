@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "common.shared/config/config.h"
 #include "core/archive/contact_archive.h"
 #include "core/archive/history_file_reader.h"
@@ -581,4 +583,71 @@ TEST_F(archive_face_history_test, holes_are_cut_only_in_develop_mode)
         EXPECT_EQ(left == 64, !develop);
     }
     config::set_develop(false);
+}
+
+namespace archive_face_history_testing
+{
+    // A gallery answer of the service with image entries of the given message ids, newest first.
+    core::archive::gallery_storage face_test_gallery_answer(const std::vector<int64_t>& _ids)
+    {
+        std::string json = R"({"galleryState":{"galleryPatchVersion":"v1","lastEntryId":{"mid":100,"seq":1}},"tail":{"entries":[)";
+        for (size_t i = 0; i < _ids.size(); ++i)
+            json += std::string(i ? "," : "") + R"({"id":{"mid":)" + std::to_string(_ids[i]) + R"(,"seq":1},"type":"image"})";
+        json += "]}}";
+        rapidjson::Document doc;
+        doc.Parse(json.c_str());
+        core::archive::gallery_storage answer;
+        EXPECT_EQ(answer.unserialize(doc, true), 0);
+        return answer;
+    }
+} // namespace archive_face_history_testing
+
+TEST_F(archive_face_history_test, the_gallery_cache_is_merged_paged_and_cut)
+{
+    const auto changes = ask<size_t>(
+        [](face& _f, auto _p)
+        {
+            _f.merge_gallery_from_server("bob@x", face_test_gallery_answer({5, 4, 3}), {}, {})->on_result =
+                [_p](const std::vector<core::archive::gallery_item>& _c) { _p->set_value(_c.size()); };
+        });
+    EXPECT_EQ(changes, 3u);
+    close();
+    open();
+
+    const auto page = [this]
+    {
+        return ask<std::pair<std::vector<int64_t>, bool>>(
+            [](face& _f, auto _p)
+            {
+                _f.get_gallery_entries("bob@x", {}, {"image"}, 10)->on_result =
+                    [_p](const std::vector<core::archive::gallery_item>& _items, bool _exhausted)
+                {
+                    std::vector<int64_t> ids;
+                    for (const auto& item : _items)
+                        ids.push_back(item.id.msg_id);
+                    _p->set_value({ids, _exhausted});
+                };
+            });
+    };
+    EXPECT_EQ(page().first, (std::vector<int64_t>{5, 4, 3}));
+    const auto by_message = ask<std::tuple<size_t, int, int>>(
+        [](face& _f, auto _p)
+        {
+            _f.get_gallery_entries_by_msg("bob@x", {"image"}, 4)->on_result = [_p](const std::vector<core::archive::gallery_item>& _items,
+                                                                                   int _index, int _total) {
+                _p->set_value({_items.size(), _index, _total});
+            };
+        });
+    EXPECT_EQ(by_message, std::make_tuple(size_t(1), 1, 3));
+    const auto version = ask<std::string>(
+        [](face& _f, auto _p)
+        { _f.get_gallery_state("bob@x")->on_result = [_p](const core::archive::gallery_state& _s) { _p->set_value(_s.patch_version); }; });
+    EXPECT_EQ(version, "v1");
+
+    config::set_develop(true);
+    run([](face& _f) { return _f.make_gallery_hole("bob@x", -1, -1); });
+    config::set_develop(false);
+    const auto emptied = page();
+    EXPECT_TRUE(emptied.first.empty());
+    EXPECT_TRUE(emptied.second);
 }
