@@ -335,12 +335,12 @@ namespace core::archive
         data_->get_messages(window, _out);
     }
 
-    bool contact_archive::read_and_mark(const headers_list& _headers, history_block& _out)
+    bool contact_archive::read_and_mark(const headers_list& _headers, history_block& _out, message_data_problems& _problems)
     {
         if (_headers.empty())
             return false;
-        const auto problems = data_->get_messages(_headers, _out);
-        for (const auto& [id, code] : problems)
+        _problems = data_->get_messages(_headers, _out);
+        for (const auto& [id, code] : _problems)
         {
             if (id > 0)
                 index_->invalidate_message_data(id, true);
@@ -350,11 +350,23 @@ namespace core::archive
 
     bool contact_archive::get_messages(const headers_list& _headers, history_block& _out)
     {
+        message_data_problems problems;
+        return get_messages(_headers, _out, problems);
+    }
+
+    bool contact_archive::get_messages(const headers_list& _headers, history_block& _out, message_data_problems& _unreadable)
+    {
         load();
-        return read_and_mark(_headers, _out);
+        return read_and_mark(_headers, _out, _unreadable);
     }
 
     bool contact_archive::get_messages_buddies(const std::vector<int64_t>& _ids, history_block& _out)
+    {
+        message_data_problems problems;
+        return get_messages_buddies(_ids, _out, problems);
+    }
+
+    bool contact_archive::get_messages_buddies(const std::vector<int64_t>& _ids, history_block& _out, message_data_problems& _unreadable)
     {
         load();
         headers_list headers;
@@ -364,7 +376,7 @@ namespace core::archive
             if (index_->get_header(id, header) && !header.is_patch())
                 headers.push_back(std::move(header));
         }
-        return read_and_mark(headers, _out);
+        return read_and_mark(headers, _out, _unreadable);
     }
 
     bool contact_archive::serialize_from(int64_t _from, int64_t _count_early, int64_t _count_later, headers_list& _out) const
@@ -491,7 +503,8 @@ namespace core::archive
         headers_list newest;
         index_->serialize_from(-1, 10, 0, newest, archive_index::include);
         history_block messages;
-        read_and_mark(newest, messages);
+        message_data_problems problems;
+        read_and_mark(newest, messages, problems);
         for (const auto& message : messages)
         {
             if (holds_cyrillic(message->get_text()))
@@ -584,6 +597,11 @@ namespace core::archive
     {
         load();
         return gallery_->get_gallery_holes(_from, _till);
+    }
+
+    bool contact_archive::is_gallery_hole_requested() const
+    {
+        return gallery_->is_gallery_hole_requested();
     }
 
     void contact_archive::clear_hole_request()

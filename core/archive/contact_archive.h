@@ -75,7 +75,10 @@ namespace core::archive
 
         void get_history_block(int64_t _from, int64_t _count_early, int64_t _count_later, history_block& _out, int32_t _mode);
         bool get_messages(const headers_list& _headers, history_block& _out);
+        // The same, listing the bodies that could not be used as (id, reason); (-1, -1) when the file cannot be opened.
+        bool get_messages(const headers_list& _headers, history_block& _out, message_data_problems& _unreadable);
         bool get_messages_buddies(const std::vector<int64_t>& _ids, history_block& _out);
+        bool get_messages_buddies(const std::vector<int64_t>& _ids, history_block& _out, message_data_problems& _unreadable);
         bool serialize_from(int64_t _from, int64_t _count_early, int64_t _count_later, headers_list& _out) const;
 
         std::vector<int64_t> get_messages_for_update() const;
@@ -127,6 +130,7 @@ namespace core::archive
         gallery_state get_gallery_state();
         bool set_gallery_state(const gallery_state& _state, bool _force);
         bool get_gallery_holes(gallery_entry_id& _from, gallery_entry_id& _till);
+        bool is_gallery_hole_requested() const;
         void clear_hole_request();
         bool merge_gallery_from_server(const gallery_storage& _answer, const gallery_entry_id& _from, const gallery_entry_id& _till,
                                        std::vector<gallery_item>& _changes);
@@ -140,7 +144,7 @@ namespace core::archive
 
     private:
         // Reads the bodies of _headers; entries whose bodies cannot be used are marked for fetching again.
-        bool read_and_mark(const headers_list& _headers, history_block& _out);
+        bool read_and_mark(const headers_list& _headers, history_block& _out, message_data_problems& _problems);
         draft_storage& drafts();
 
         std::filesystem::path path_;

@@ -10,7 +10,7 @@
 #include "contact_archive.h"
 #include "core/async_task.h"
 #include "core/configuration/app_config.h"
-#include "core/tools/path_escape.h"
+#include "common.shared/log_categories.h"
 
 namespace core::archive
 {
@@ -66,17 +66,7 @@ namespace core::archive
     {
         get_contact_archive(_contact)->drop_history();
         pending_operations_->drop(_contact);
-        bool matched = false;
-        for (auto& record : delivery_wait_list_)
-        {
-            if (record.contact == _contact)
-            {
-                record.track_stat_time = false;
-                matched = true;
-            }
-        }
-        if (matched)
-            prune_delivery_wait_list();
+        stop_waiting_for(_contact);
     }
 
     void local_history::add_to_delivery_wait_list(const message_stat_time& _record)
@@ -96,70 +86,68 @@ namespace core::archive
                                   delivery_wait_list_.end());
     }
 
-    dlg_state local_history::get_dlg_state(const std::string& _contact) const
+    void local_history::stop_waiting_for(const std::string& _contact)
     {
-        const auto it = dlg_states_.find(_contact);
-        return it == dlg_states_.end() ? dlg_state() : it->second;
-    }
-
-    void local_history::set_dlg_state(const std::string& _contact, const dlg_state& _state, dlg_state& _stored, dlg_state_changes&)
-    {
-        auto& stored = dlg_states_[_contact];
-        stored = _state;
-        _stored = stored;
-    }
-
-    std::filesystem::path local_history::chat_folder(const std::string& _contact) const
-    {
-        auto folder = _contact;
-        std::replace(folder.begin(), folder.end(), '|', '_');
-        // the id comes from outside: it must stay one folder below the archive
-        return archive_path_ / tools::escape_path_component(folder);
-    }
-
-    reactions_storage& local_history::get_reactions_storage(const std::string& _contact)
-    {
-        auto& storage = reactions_[_contact];
-        if (!storage)
+        bool matched = false;
+        for (auto& record : delivery_wait_list_)
         {
-            const auto folder = chat_folder(_contact);
-            storage = std::make_unique<reactions_storage>(folder / "_reactions_idx1", folder / "_reactions_db1");
+            if (record.contact == _contact)
+            {
+                record.track_stat_time = false;
+                matched = true;
+            }
         }
-        return *storage;
+        if (matched)
+            prune_delivery_wait_list();
     }
 
-    void local_history::insert_reactions(const std::string& _contact, const reactions_vector& _reactions)
+    dlg_state local_history::get_dlg_state(const std::string& _contact)
     {
-        reactions_vector records;
-        records.reserve(_reactions.size());
-        // a record names its message; one without cannot be found again
-        std::copy_if(_reactions.begin(), _reactions.end(), std::back_inserter(records), [](const auto& _r) { return _r.msg_id != 0; });
-        if (!records.empty())
-            get_reactions_storage(_contact).insert(records);
+        return get_contact_archive(_contact)->get_dlg_state();
     }
 
-    void local_history::get_reactions(const std::string& _contact, const std::vector<int64_t>& _ids, reactions_vector& _found,
-                                      std::vector<int64_t>& _missing)
+    int32_t local_history::clear_dlg_state(const std::string& _contact)
     {
-        get_reactions_storage(_contact).get(_ids, _found, _missing);
+        // the archive reads the stored state before it is replaced, so the old one cannot come back
+        get_contact_archive(_contact)->clear_dlg_state();
+        stop_waiting_for(_contact);
+        return 0;
     }
 
-    draft_storage& local_history::get_draft_storage(const std::string& _contact)
+    std::shared_ptr<archive_hole> local_history::get_next_hole(const std::string& _contact, int64_t _from, int64_t _depth,
+                                                               archive_hole_error& _error)
     {
-        auto& storage = drafts_[_contact];
-        if (!storage)
-            storage = std::make_unique<draft_storage>(chat_folder(_contact) / "_draft1");
-        return *storage;
+        auto hole = std::make_shared<archive_hole>();
+        _error = get_contact_archive(_contact)->get_next_hole(_from, *hole, _depth);
+        if (_error != archive_hole_error::ok)
+            return nullptr;
+        return hole;
+    }
+
+    int64_t local_history::validate_hole_request(const std::string& _contact, const archive_hole& _hole, int32_t _count)
+    {
+        // the index looks at the two ends of the hole
+        return get_contact_archive(_contact)->validate_hole_request(hole_request{_hole.from, _hole.to}, _count);
+    }
+
+    bool local_history::has_hole_in_range(const std::string& _contact, int64_t _id, int32_t _count, int32_t _depth)
+    {
+        return get_contact_archive(_contact)->has_hole_in_range(_id, _count, _depth);
+    }
+
+    void local_history::make_holes(const std::string& _contact)
+    {
+        get_contact_archive(_contact)->make_holes();
     }
 
     draft local_history::get_draft(const std::string& _contact)
     {
-        return get_draft_storage(_contact).get_draft();
+        return get_contact_archive(_contact)->get_draft();
     }
 
     void local_history::set_draft(const std::string& _contact, const draft& _draft)
     {
-        get_draft_storage(_contact).update(_draft);
+        get_contact_archive(_contact)->set_draft(_draft);
     }
 
     void local_history::add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp)
@@ -264,15 +252,32 @@ namespace core::archive
             "face::get_dlg_state");
     }
 
+    std::shared_ptr<request_dlg_states_handler> face::get_dlg_states(const std::vector<std::string>& _contacts)
+    {
+        return face_details::answer<request_dlg_states_handler>(
+            *thread_, history_,
+            [_contacts](local_history& _history)
+            {
+                std::vector<dlg_state> states;
+                states.reserve(_contacts.size());
+                for (const auto& contact : _contacts)
+                    states.push_back(_history.get_dlg_state(contact));
+                return states;
+            },
+            "face::get_dlg_states");
+    }
+
     std::shared_ptr<set_dlg_state_handler> face::set_dlg_state(const std::string& _contact, const dlg_state& _state)
     {
+        // the delivery statistic leaves out the time the task waits in the queue
+        const auto now = std::chrono::steady_clock::now();
         auto handler = std::make_shared<set_dlg_state_handler>();
         auto stored = std::make_shared<dlg_state>();
         auto changes = std::make_shared<dlg_state_changes>();
         post(
-            [stored, changes, _contact, _state](local_history& _history)
+            [stored, changes, _contact, _state, now](local_history& _history)
             {
-                _history.set_dlg_state(_contact, _state, *stored, *changes);
+                _history.set_dlg_state(_contact, _state, now, *stored, *changes);
                 return 0;
             },
             "face::set_dlg_state")
@@ -280,6 +285,134 @@ namespace core::archive
         {
             if (handler->on_result)
                 handler->on_result(*stored, *changes);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::clear_dlg_state(const std::string& _contact)
+    {
+        return run([_contact](local_history& _history) { return _history.clear_dlg_state(_contact); }, "face::clear_dlg_state");
+    }
+
+    std::shared_ptr<get_unreads_handler> face::get_unreads(const std::string& _contact)
+    {
+        return face_details::answer<get_unreads_handler>(
+            *thread_, history_,
+            [_contact](local_history& _history)
+            {
+                const auto counters = _history.get_contact_archive(_contact)->get_unreads();
+                return unreads{counters.attention, int32_t(counters.unreads), int32_t(counters.unread_mentions)};
+            },
+            "face::get_unreads");
+    }
+
+    std::shared_ptr<async_task_handlers> face::update_attention_attribute(const std::string& _contact, bool _attention)
+    {
+        return run(
+            [_contact, _attention](local_history& _history)
+            {
+                // the archive reads the stored state first, so nothing else in it is lost
+                _history.get_contact_archive(_contact)->update_attention_attribute(_attention);
+                return 0;
+            },
+            "face::update_attention_attribute");
+    }
+
+    std::shared_ptr<get_mentions_handler> face::get_mentions(const std::string& _contact)
+    {
+        auto handler = std::make_shared<get_mentions_handler>();
+        auto messages = std::make_shared<history_block>();
+        auto loaded = std::make_shared<bool>(false);
+        post(
+            [_contact, messages, loaded](local_history& _history)
+            {
+                const auto archive = _history.get_contact_archive(_contact);
+                *loaded = archive->load();
+                *messages = archive->get_mentions();
+                return 0;
+            },
+            "face::get_mentions")
+            ->on_result = [handler, messages, loaded](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result(messages, *loaded ? 1 : 0);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::add_mention(const std::string& _contact, const history_message_sptr& _message)
+    {
+        return run(
+            [_contact, _message](local_history& _history)
+            {
+                if (_message)
+                    _history.get_contact_archive(_contact)->add_mention(_message);
+                return 0;
+            },
+            "face::add_mention");
+    }
+
+    std::shared_ptr<get_thread_updates_handler> face::get_thread_updates(const std::string& _contact,
+                                                                         const std::shared_ptr<std::vector<int64_t>>& _ids)
+    {
+        auto handler = std::make_shared<get_thread_updates_handler>();
+        auto found = std::make_shared<std::vector<thread_update>>();
+        auto missing = std::make_shared<std::vector<int64_t>>();
+        post(
+            [_contact, _ids, found, missing](local_history& _history)
+            {
+                if (_ids)
+                    _history.get_contact_archive(_contact)->get_thread_updates(*_ids, *found, *missing);
+                return 0;
+            },
+            "face::get_thread_updates")
+            ->on_result = [handler, found, missing](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result(*found, *missing);
+        };
+        return handler;
+    }
+
+    std::shared_ptr<async_task_handlers> face::insert_thread_updates(const std::string& _contact,
+                                                                     const std::shared_ptr<std::vector<thread_update>>& _updates)
+    {
+        return run(
+            [_contact, _updates](local_history& _history)
+            {
+                if (_updates)
+                    _history.get_contact_archive(_contact)->insert_thread_updates(*_updates);
+                return 0;
+            },
+            "face::insert_thread_updates");
+    }
+
+    std::shared_ptr<get_scheduled_state_handler> face::get_scheduled_state(const std::string& _contact)
+    {
+        if (lcScheduled().isInfoEnabled())
+            qCInfo(lcScheduled, "for contact=%s", _contact.c_str());
+        return face_details::answer<get_scheduled_state_handler>(
+            *thread_, history_,
+            [_contact](local_history& _history) { return _history.get_contact_archive(_contact)->get_scheduled_state(); },
+            "face::get_scheduled_state");
+    }
+
+    std::shared_ptr<set_scheduled_state_handler> face::set_scheduled_state(const std::string& _contact, const scheduled_state& _state)
+    {
+        if (lcScheduled().isInfoEnabled())
+            qCInfo(lcScheduled, "for contact=%s", _contact.c_str());
+        auto handler = std::make_shared<set_scheduled_state_handler>();
+        post(
+            [_contact, _state](local_history& _history)
+            {
+                _history.get_contact_archive(_contact)->set_scheduled_state(_state);
+                return 0;
+            },
+            "face::set_scheduled_state")
+            ->on_result = [handler](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result();
         };
         return handler;
     }
@@ -324,33 +457,37 @@ namespace core::archive
         return history_->get_last_message_id(_contact);
     }
 
-    std::shared_ptr<async_task_handlers> face::insert_reactions(const std::string& _contact, reactions_vector _reactions)
+    std::shared_ptr<async_task_handlers> face::insert_reactions(const std::string& _contact,
+                                                                const std::shared_ptr<reactions_vector>& _reactions)
     {
         return post(
-            [_contact, reactions = std::move(_reactions)](local_history& _history)
+            [_contact, _reactions](local_history& _history)
             {
-                _history.insert_reactions(_contact, reactions);
+                if (_reactions)
+                    _history.get_contact_archive(_contact)->insert_reactions(*_reactions);
                 return 0;
             },
             "face::insert_reactions");
     }
 
-    std::shared_ptr<reactions_handler> face::get_reactions(const std::string& _contact, std::vector<int64_t> _ids)
+    std::shared_ptr<get_reactions_handler> face::get_reactions(const std::string& _contact,
+                                                               const std::shared_ptr<std::vector<int64_t>>& _ids)
     {
-        auto handler = std::make_shared<reactions_handler>();
+        auto handler = std::make_shared<get_reactions_handler>();
         auto found = std::make_shared<reactions_vector>();
         auto missing = std::make_shared<std::vector<int64_t>>();
         post(
-            [_contact, ids = std::move(_ids), found, missing](local_history& _history)
+            [_contact, _ids, found, missing](local_history& _history)
             {
-                _history.get_reactions(_contact, ids, *found, *missing);
+                if (_ids)
+                    _history.get_contact_archive(_contact)->get_reactions(*_ids, *found, *missing);
                 return 0;
             },
             "face::get_reactions")
             ->on_result = [handler, found, missing](int32_t)
         {
             if (handler->on_result)
-                handler->on_result(*found, *missing);
+                handler->on_result(found, missing);
         };
         return handler;
     }
@@ -361,15 +498,22 @@ namespace core::archive
             *thread_, history_, [_contact](local_history& _history) { return _history.get_draft(_contact); }, "face::get_draft");
     }
 
-    std::shared_ptr<async_task_handlers> face::set_draft(const std::string& _contact, const draft& _draft)
+    std::shared_ptr<set_draft_handler> face::set_draft(const std::string& _contact, const draft& _draft)
     {
-        return run(
+        auto handler = std::make_shared<set_draft_handler>();
+        post(
             [_contact, _draft](local_history& _history)
             {
                 _history.set_draft(_contact, _draft);
                 return 0;
             },
-            "face::set_draft");
+            "face::set_draft")
+            ->on_result = [handler](int32_t)
+        {
+            if (handler->on_result)
+                handler->on_result();
+        };
+        return handler;
     }
 
     void face::wait_idle()

@@ -4,23 +4,29 @@
 #include <filesystem>
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "archive_index.h"
 #include "delete_message.h"
 #include "dlg_state.h"
 #include "draft.h"
+#include "gallery_entry_id.h"
+#include "gallery_storage.h"
 #include "history_message.h"
-#include "message_records_storage.h"
 #include "not_sent_messages.h"
 #include "pending_draft_contacts.h"
 #include "reactions.h"
+#include "scheduled_storage.h"
+#include "storage.h"
+#include "thread_update.h"
 
 namespace core
 {
@@ -28,12 +34,33 @@ namespace core
     struct async_task_handlers;
 } // namespace core
 
+namespace core::tools
+{
+    class binary_stream;
+}
+
 namespace core::archive
 {
     class contact_archive;
 
     // 1 when an operation loaded the chat's files from disk, 0 when they were in memory.
     using first_load = int32_t;
+
+    // The unread counters of one chat, from its stored dialog state.
+    struct unreads
+    {
+        bool attention = false;
+        int32_t unread_count = 0;
+        int32_t unreads_mentions = 0;
+    };
+
+    // One chat of a raw history read: its id, the next position in its data file (-1 read to the
+    // end, -2 nothing could be read) and whether the start in the file is settled (0/1).
+    using history_file_chat = std::tuple<std::string, std::shared_ptr<int64_t>, std::shared_ptr<int64_t>>;
+    using history_file_chats = std::vector<history_file_chat>;
+    // Where each chat's bytes start in the read buffer; an empty id ends the data.
+    using history_file_layout = std::vector<std::pair<std::string, int64_t>>;
+    using unreadable_ids = std::vector<std::pair<int64_t, int32_t>>;
 
     // The archive service of one account: the registry of chat archives, the pending stores and
     // the sent messages waiting for their delivery. The facade's thread runs every operation.
@@ -61,9 +88,27 @@ namespace core::archive
         // Clears the chat's history, its pending messages and deletions.
         void drop_history(const std::string& _contact);
 
+        enum class has_older_message_id : int32_t
+        {
+            no = 0,
+            yes = 1,
+        };
+
+        // A window of the chat's messages; false when there is no archive.
+        bool get_messages(const std::string& _contact, int64_t _from, int64_t _count_early, int64_t _count_later, history_block& _out,
+                          bool& _first_load, unreadable_ids& _unreadable);
+        // Copies the next part of the chat's data file into _data at _offset, within _budget; the
+        // position moves on past what was copied. False when nothing could be copied.
+        bool get_history_block(const std::string& _contact, tools::binary_stream& _data, int64_t& _position, int64_t& _budget,
+                               int64_t& _offset, int64_t& _mark);
+
         // A default state for a chat never stored.
-        dlg_state get_dlg_state(const std::string& _contact) const;
-        void set_dlg_state(const std::string& _contact, const dlg_state& _state, dlg_state& _stored, dlg_state_changes& _changes);
+        dlg_state get_dlg_state(const std::string& _contact);
+        // Merges _state into the stored one; a delivery it shows closes the waiting statistics,
+        // measured up to _now, the moment of the update.
+        void set_dlg_state(const std::string& _contact, const dlg_state& _state, std::chrono::steady_clock::time_point _now,
+                           dlg_state& _stored, dlg_state_changes& _changes);
+        int32_t clear_dlg_state(const std::string& _contact);
 
         // Pending messages and deletions; what comes back to the caller are copies.
         bool insert_not_sent_message(const std::string& _contact, const not_sent_message_sptr& _message);
@@ -90,11 +135,12 @@ namespace core::archive
         // Sent messages whose delivery the chat's state does not show yet.
         const std::vector<message_stat_time>& get_delivery_wait_list() const { return delivery_wait_list_; }
 
-        // A record replaces the stored one of the same message.
-        void insert_reactions(const std::string& _contact, const reactions_vector& _reactions);
-        // The stored records of _ids, in their order; the ids with none go to _missing.
-        void get_reactions(const std::string& _contact, const std::vector<int64_t>& _ids, reactions_vector& _found,
-                           std::vector<int64_t>& _missing);
+        // Holes of the index as it is in memory; nothing is loaded for them.
+        std::shared_ptr<archive_hole> get_next_hole(const std::string& _contact, int64_t _from, int64_t _depth, archive_hole_error& _error);
+        int64_t validate_hole_request(const std::string& _contact, const archive_hole& _hole, int32_t _count);
+        bool has_hole_in_range(const std::string& _contact, int64_t _id, int32_t _count, int32_t _depth);
+        void make_holes(const std::string& _contact);
+
         // Drafts: one file per chat, "_draft1" in the chat's folder.
         draft get_draft(const std::string& _contact);
         // Keeps the newer of the stored draft and _draft.
@@ -110,13 +156,8 @@ namespace core::archive
         void add_to_delivery_wait_list(const message_stat_time& _record);
         // Drops the records no longer tracked and those older than an hour.
         void prune_delivery_wait_list();
-
-        // The chat's folder in the archive.
-        std::filesystem::path chat_folder(const std::string& _contact) const;
-        reactions_storage& get_reactions_storage(const std::string& _contact);
-        std::map<std::string, std::unique_ptr<reactions_storage>> reactions_;
-
-        draft_storage& get_draft_storage(const std::string& _contact);
+        // The chat's records stop waiting; the list is pruned when any matched.
+        void stop_waiting_for(const std::string& _contact);
 
         std::mutex mutex_;
         std::unordered_map<std::string, std::shared_ptr<contact_archive>> archives_;
@@ -124,9 +165,6 @@ namespace core::archive
         std::unique_ptr<pending_operations> pending_operations_;
         std::unique_ptr<pending_draft_contacts> pending_drafts_;
         std::vector<message_stat_time> delivery_wait_list_;
-
-        std::map<std::string, dlg_state> dlg_states_;
-        std::map<std::string, std::unique_ptr<draft_storage>> drafts_;
     };
 
     // The delivery-time statistics of sent messages.
@@ -191,10 +229,120 @@ namespace core::archive
         std::function<void(int64_t, int64_t)> on_result = [](int64_t, int64_t) {};
     };
 
-    struct reactions_handler
+    struct get_reactions_handler
     {
-        std::function<void(const reactions_vector& _found, const std::vector<int64_t>& _missing)> on_result =
-            [](const reactions_vector&, const std::vector<int64_t>&) {};
+        std::function<void(std::shared_ptr<reactions_vector> _found, std::shared_ptr<std::vector<int64_t>> _missing)> on_result =
+            [](std::shared_ptr<reactions_vector>, std::shared_ptr<std::vector<int64_t>>) {};
+    };
+
+    struct request_dlg_states_handler
+    {
+        std::function<void(const std::vector<dlg_state>&)> on_result = [](const std::vector<dlg_state>&) {};
+    };
+
+    struct get_unreads_handler
+    {
+        std::function<void(unreads)> on_result;
+    };
+
+    struct set_draft_handler
+    {
+        std::function<void()> on_result;
+    };
+
+    struct get_mentions_handler
+    {
+        std::function<void(std::shared_ptr<history_block>, first_load)> on_result = [](std::shared_ptr<history_block>, first_load) {};
+    };
+
+    struct get_thread_updates_handler
+    {
+        std::function<void(const std::vector<thread_update>& _found, const std::vector<int64_t>& _missing)> on_result;
+    };
+
+    struct get_scheduled_state_handler
+    {
+        std::function<void(scheduled_state)> on_result;
+    };
+
+    struct set_scheduled_state_handler
+    {
+        std::function<void()> on_result;
+    };
+
+    struct update_history_handler
+    {
+        std::function<void(std::shared_ptr<headers_list>, const dlg_state&, const dlg_state_changes&, storage::result_type)> on_result;
+    };
+
+    struct request_msg_ids_handler
+    {
+        std::function<void(std::shared_ptr<std::vector<int64_t>>)> on_result = [](std::shared_ptr<std::vector<int64_t>>) {};
+    };
+
+    struct filter_deleted_handler
+    {
+        std::function<void(const std::vector<int64_t>&, first_load)> on_result = [](const std::vector<int64_t>&, first_load) {};
+    };
+
+    struct get_locale_handler
+    {
+        std::function<void(std::optional<std::string>)> on_result;
+    };
+
+    struct request_history_file_handler
+    {
+        std::function<void(std::shared_ptr<history_file_layout>, std::shared_ptr<history_file_chats>,
+                           std::shared_ptr<tools::binary_stream>)>
+            on_result =
+                [](std::shared_ptr<history_file_layout>, std::shared_ptr<history_file_chats>, std::shared_ptr<tools::binary_stream>) {};
+    };
+
+    struct request_next_hole_handler
+    {
+        std::function<void(std::shared_ptr<archive_hole>, archive_hole_error)> on_result = [](std::shared_ptr<archive_hole>,
+                                                                                              archive_hole_error) {};
+    };
+
+    struct validate_hole_request_handler
+    {
+        std::function<void(int64_t)> on_result = [](int64_t) {};
+    };
+
+    struct has_hole_in_range_handler
+    {
+        std::function<void(bool)> on_result;
+    };
+
+    struct request_gallery_entries_page
+    {
+        std::function<void(const std::vector<gallery_item>&, bool)> on_result = [](const std::vector<gallery_item>&, bool) {};
+    };
+
+    struct request_gallery_entries
+    {
+        std::function<void(const std::vector<gallery_item>&, int, int)> on_result = [](const std::vector<gallery_item>&, int, int) {};
+    };
+
+    struct request_gallery_holes
+    {
+        std::function<void(bool, const gallery_entry_id&, const gallery_entry_id&)> on_result = [](bool, const gallery_entry_id&,
+                                                                                                   const gallery_entry_id&) {};
+    };
+
+    struct request_gallery_state_handler
+    {
+        std::function<void(const gallery_state&)> on_result = [](const gallery_state&) {};
+    };
+
+    struct request_gallery_is_hole_requested
+    {
+        std::function<void(bool)> on_result = [](bool) {};
+    };
+
+    struct request_merge_gallery_from_server
+    {
+        std::function<void(const std::vector<gallery_item>&)> on_result = [](const std::vector<gallery_item>&) {};
     };
 
     struct get_draft_handler
@@ -217,7 +365,73 @@ namespace core::archive
         ~face();
 
         std::shared_ptr<request_dlg_state_handler> get_dlg_state(const std::string& _contact, bool _debug = false);
+        // One state per id, in order.
+        std::shared_ptr<request_dlg_states_handler> get_dlg_states(const std::vector<std::string>& _contacts);
         std::shared_ptr<set_dlg_state_handler> set_dlg_state(const std::string& _contact, const dlg_state& _state);
+        std::shared_ptr<async_task_handlers> clear_dlg_state(const std::string& _contact);
+        std::shared_ptr<get_unreads_handler> get_unreads(const std::string& _contact);
+        std::shared_ptr<async_task_handlers> update_attention_attribute(const std::string& _contact, bool _attention);
+
+        std::shared_ptr<get_mentions_handler> get_mentions(const std::string& _contact);
+        // Only a message with a positive id not stored yet is added.
+        std::shared_ptr<async_task_handlers> add_mention(const std::string& _contact, const history_message_sptr& _message);
+        std::shared_ptr<get_thread_updates_handler> get_thread_updates(const std::string& _contact,
+                                                                       const std::shared_ptr<std::vector<int64_t>>& _ids);
+        std::shared_ptr<async_task_handlers> insert_thread_updates(const std::string& _contact,
+                                                                   const std::shared_ptr<std::vector<thread_update>>& _updates);
+        std::shared_ptr<get_scheduled_state_handler> get_scheduled_state(const std::string& _contact);
+        std::shared_ptr<set_scheduled_state_handler> set_scheduled_state(const std::string& _contact, const scheduled_state& _state);
+
+        // Stores a block of service messages; the vector is shared with the task, not copied.
+        std::shared_ptr<update_history_handler> update_history(const std::string& _contact, const std::shared_ptr<history_block>& _messages,
+                                                               int64_t _from, local_history::has_older_message_id _has_older);
+        // A window around _from (-1: the newest); not delivered once the facade is gone.
+        std::shared_ptr<request_buddies_handler> get_messages(const std::string& _contact, int64_t _from, int64_t _count_early,
+                                                              int64_t _count_later);
+        std::shared_ptr<request_buddies_handler> get_messages_buddies(const std::string& _contact,
+                                                                      const std::shared_ptr<std::vector<int64_t>>& _ids);
+        // Ids whose stored bodies must be fetched again.
+        std::shared_ptr<request_msg_ids_handler> get_messages_for_update(const std::string& _contact);
+        // Keeps the ids stored and neither patched, deleted nor modified.
+        std::shared_ptr<filter_deleted_handler> filter_deleted_messages(const std::string& _contact, std::vector<int64_t> _ids);
+        std::shared_ptr<get_locale_handler> get_locale(const std::string& _contact);
+        // Fills up to 4 MiB of _data (already that large) with raw data of _chats, in order; the
+        // chats it did not get to move to _rest. _is_cancelled runs on the facade's thread.
+        // Not delivered once the facade is gone.
+        std::shared_ptr<request_history_file_handler> get_history_block(const std::shared_ptr<history_file_chats>& _chats,
+                                                                        const std::shared_ptr<history_file_chats>& _rest,
+                                                                        const std::shared_ptr<tools::binary_stream>& _data,
+                                                                        std::function<bool()> _is_cancelled);
+        std::shared_ptr<async_task_handlers> delete_messages_up_to(const std::string& _contact, int64_t _id);
+        std::shared_ptr<async_task_handlers> invalidate_history(const std::string& _contact);
+        std::shared_ptr<async_task_handlers> invalidate_message_data(const std::string& _contact, std::vector<int64_t> _ids);
+        std::shared_ptr<async_task_handlers> invalidate_message_data(const std::string& _contact, int64_t _id, int64_t _older,
+                                                                     int64_t _newer);
+        // Not delivered once the facade is gone.
+        std::shared_ptr<async_task_handlers> update_message_data(const std::string& _contact, const history_message& _message);
+
+        std::shared_ptr<request_next_hole_handler> get_next_hole(const std::string& _contact, int64_t _from, int64_t _depth);
+        std::shared_ptr<validate_hole_request_handler> validate_hole_request(const std::string& _contact, const archive_hole& _hole,
+                                                                             int32_t _count);
+        std::shared_ptr<has_hole_in_range_handler> has_hole_in_range(const std::string& _contact, int64_t _id, int32_t _count,
+                                                                     int32_t _depth);
+        // Developer commands: they only run in "--develop" mode.
+        std::shared_ptr<async_task_handlers> make_holes(const std::string& _contact);
+        std::shared_ptr<async_task_handlers> make_gallery_hole(const std::string& _contact, int64_t _from, int64_t _till);
+
+        std::shared_ptr<request_gallery_entries_page> get_gallery_entries(const std::string& _contact, const gallery_entry_id& _from,
+                                                                          std::vector<std::string> _types, int _page_size);
+        std::shared_ptr<request_gallery_entries> get_gallery_entries_by_msg(const std::string& _contact, std::vector<std::string> _types,
+                                                                            int64_t _msg_id);
+        std::shared_ptr<request_gallery_holes> get_gallery_holes(const std::string& _contact);
+        std::shared_ptr<request_gallery_state_handler> get_gallery_state(const std::string& _contact);
+        std::shared_ptr<async_task_handlers> set_gallery_state(const std::string& _contact, const gallery_state& _state, bool _store_patch);
+        std::shared_ptr<request_gallery_is_hole_requested> is_gallery_hole_requested(const std::string& _contact);
+        std::shared_ptr<async_task_handlers> clear_hole_request(const std::string& _contact);
+        std::shared_ptr<request_merge_gallery_from_server> merge_gallery_from_server(const std::string& _contact,
+                                                                                     const gallery_storage& _answer,
+                                                                                     const gallery_entry_id& _from,
+                                                                                     const gallery_entry_id& _till);
 
         // The executer's own handlers: 1 when the history was dropped as too large, 0 when freed.
         std::shared_ptr<async_task_handlers> free_dialog(const std::string& _contact);
@@ -256,10 +470,13 @@ namespace core::archive
         // _on_result(nothing pending, contact, records) on the core thread.
         void get_pending_delete_message(std::function<void(bool, const std::string&, const std::vector<delete_message>&)> _on_result);
 
-        std::shared_ptr<async_task_handlers> insert_reactions(const std::string& _contact, reactions_vector _reactions);
-        std::shared_ptr<reactions_handler> get_reactions(const std::string& _contact, std::vector<int64_t> _ids);
+        // The executer's own handlers.
+        std::shared_ptr<async_task_handlers> insert_reactions(const std::string& _contact,
+                                                              const std::shared_ptr<reactions_vector>& _reactions);
+        std::shared_ptr<get_reactions_handler> get_reactions(const std::string& _contact,
+                                                             const std::shared_ptr<std::vector<int64_t>>& _ids);
         std::shared_ptr<get_draft_handler> get_draft(const std::string& _contact);
-        std::shared_ptr<async_task_handlers> set_draft(const std::string& _contact, const draft& _draft);
+        std::shared_ptr<set_draft_handler> set_draft(const std::string& _contact, const draft& _draft);
         std::shared_ptr<async_task_handlers> add_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
         // Answers an empty id when no draft is pending.
         std::shared_ptr<get_pending_draft_contact_handler> get_next_pending_draft_contact();

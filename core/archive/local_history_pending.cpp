@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "common.shared/utils/chat_id.h"
+#include "contact_archive.h"
 #include "core/async_task.h"
 #include "core/core.h"
 #include "core/stats/graphitesender.h"
@@ -125,6 +126,31 @@ namespace core::archive
             else
                 message_statistics::send(message_statistics::created_to_delivered_event, stat_elapsed_ms(record.create_time, _now));
         }
+    }
+
+    void local_history::set_dlg_state(const std::string& _contact, const dlg_state& _state, std::chrono::steady_clock::time_point _now,
+                                      dlg_state& _stored, dlg_state_changes& _changes)
+    {
+        get_contact_archive(_contact)->set_dlg_state(_state, _changes);
+
+        const int64_t delivered = _state.get_theirs_last_delivered();
+        if (!delivery_wait_list_.empty() && delivered != -1 && !is_group_chat_id(_contact))
+        {
+            bool matched = false;
+            for (auto& record : delivery_wait_list_)
+            {
+                if (record.contact != _contact || record.message_id > delivered)
+                    continue;
+                matched = true;
+                if (!record.track_stat_time)
+                    continue;
+                message_statistics::send(message_statistics::created_to_delivered_event, stat_elapsed_ms(record.create_time, _now));
+                record.track_stat_time = false;
+            }
+            if (matched)
+                prune_delivery_wait_list();
+        }
+        _stored = get_dlg_state(_contact);
     }
 
     not_sent_message_sptr local_history::update_pending_messages_by_imstate(const std::string& _iid, int64_t _message_id,

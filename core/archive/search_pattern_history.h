@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -45,13 +46,20 @@ namespace core::search
         void remove_pattern(const std::string& _pattern, const std::string& _contact, const std::shared_ptr<async_executer>& _executer);
         // on_result runs on the core thread with the chat's list, unless the store is gone by then.
         std::shared_ptr<get_patterns_handler> get_patterns(const std::string& _contact, const std::shared_ptr<async_executer>& _executer);
-        // Forgets the chat's list; unsaved changes are dropped.
+        // Forgets the chat's list after saving it when it changed; a list that cannot be saved stays.
         void free_dialog(const std::string& _contact, const std::shared_ptr<async_executer>& _executer);
         // Writes every changed list; a failed write is tried again by the next call.
         void save_all(const std::shared_ptr<async_executer>& _executer);
 
         // The file of a chat's patterns.
         std::filesystem::path file_path_for(const std::string& _contact) const;
+
+        // The patterns of an "hst" file: one a line, CR dropped, trimmed, empty lines skipped, at most 10.
+        static std::vector<std::string> parse_patterns(std::string_view _bytes);
+        // An empty list when the file is missing or cannot be read.
+        static std::vector<std::string> load_patterns(const std::filesystem::path& _file);
+        // Replaces the file whole; an empty list removes it.
+        static bool save_patterns(const std::filesystem::path& _file, const std::vector<std::string>& _patterns);
 
         // The store writes its own files through save_all and has no JSON form; these keep it usable
         // wherever the session handles its caches alike.

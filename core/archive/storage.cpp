@@ -1411,6 +1411,18 @@ namespace core::archive
         return wrapper_ && wrapper_->seek(wrapper_->size());
     }
 
+    int64_t storage::get_size() const
+    {
+        return wrapper_ ? wrapper_->size() : -1;
+    }
+
+    bool storage::read_at(int64_t _offset, char* _out, size_t _size)
+    {
+        if (!wrapper_ || _offset < 0 || _offset > wrapper_->size() || int64_t(_size) > wrapper_->size() - _offset)
+            return false;
+        return wrapper_->seek(_offset) && wrapper_->read(_out, _size);
+    }
+
     bool storage::read_all(tools::binary_stream& _out)
     {
         if (!wrapper_)

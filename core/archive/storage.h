@@ -100,6 +100,11 @@ namespace core::archive
         int64_t get_offset() const;
         // Moves to the end of the data, where the next record is appended; false while closed.
         bool seek_to_end();
+        // The size of the plain content (an encrypted file counts its decrypted bytes); -1 while closed.
+        int64_t get_size() const;
+        // Reads _size plain bytes from _offset into _out, whatever the records; false when they
+        // are not all there or cannot be read (decrypted).
+        bool read_at(int64_t _offset, char* _out, size_t _size);
 
         // The whole content of an open storage opened without block mode; false for an empty file.
         bool read_all(tools::binary_stream& _out);

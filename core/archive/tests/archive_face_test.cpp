@@ -9,8 +9,10 @@
 
 #include "core/archive/contact_archive.h"
 #include "core/archive/local_history.h"
+#include "core/archive/history_file_reader.h"
 #include "core/async_task.h"
 #include "core/tests/core_thread_fixture.h"
+#include "core/tools/binary_stream.h"
 #include "storage_test_support.h"
 
 namespace
@@ -99,8 +101,8 @@ TEST(message_statistics_test, confirmations_send_the_created_to_sent_and_deliver
     state.set_theirs_last_delivered(100);
     core::archive::dlg_state stored;
     core::archive::dlg_state_changes changes;
-    history.set_dlg_state("bob@x", state, stored, changes);
-    history.set_dlg_state("g@chat.hollis", state, stored, changes);
+    history.set_dlg_state("bob@x", state, std::chrono::steady_clock::now(), stored, changes);
+    history.set_dlg_state("g@chat.hollis", state, std::chrono::steady_clock::now(), stored, changes);
 
     struct row
     {
@@ -216,6 +218,15 @@ TEST_F(archive_face_test, completions_come_in_posting_order_and_survive_the_faca
         {
             auto archive = std::make_shared<face>(root());
             archive->drop_history("amy@x")->on_result = [&order](int32_t) { order.push_back("drop"); };
+            archive->get_messages("amy@x", -1, 10, 0)->on_result = [&order](auto, auto, auto) { order.push_back("window"); };
+            archive->update_message_data("amy@x", history_message())->on_result = [&order](int32_t) { order.push_back("update"); };
+            auto data = std::make_shared<core::tools::binary_stream>();
+            data->resize(uint64_t(core::archive::history_block_max_size));
+            archive
+                ->get_history_block(std::make_shared<core::archive::history_file_chats>(),
+                                    std::make_shared<core::archive::history_file_chats>(), data, {})
+                ->on_result = [&order](auto, auto, auto) { order.push_back("raw"); };
+            archive->get_dlg_state("amy@x")->on_result = [&order](const core::archive::dlg_state&) { order.push_back("state"); };
             archive->insert_not_sent_message("amy@x", tracked_message("amy@x", "r2"))->on_result = [&order](int32_t)
             { order.push_back("insert"); };
             archive->get_not_sent_message_by_iid("r2")->on_result = [&order](core::archive::not_sent_message_sptr _m)
@@ -223,7 +234,7 @@ TEST_F(archive_face_test, completions_come_in_posting_order_and_survive_the_faca
             archive->sync_with_history()->on_result = [&order](int32_t) { order.push_back("sync"); };
         });
     flush_core_thread();
-    EXPECT_EQ(order, (std::vector<std::string>{"insert", "found", "sync"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"state", "insert", "found", "sync"}));
 }
 
 TEST_F(archive_face_test, pending_work_survives_a_restart_and_is_handed_out_as_copies)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -165,14 +166,39 @@ TEST_F(search_pattern_history_test, a_list_emptied_by_removal_does_not_come_back
     EXPECT_EQ(get("c"), patterns{});
 }
 
-TEST_F(search_pattern_history_test, free_dialog_drops_unsaved_changes)
+TEST_F(search_pattern_history_test, free_dialog_saves_a_changed_list_before_forgetting_it)
 {
-    store_->add_pattern("lost", "c", executer_);
+    store_->add_pattern("kept", "c", executer_);
     store_->free_dialog("c", executer_);
+    drain();
+    EXPECT_EQ(read_file("c"), "kept");
+    EXPECT_EQ(get("c"), patterns{"kept"});
+
+    // an unchanged list is not written again
+    const auto before = fs::last_write_time(store_->file_path_for("c"));
+    fs::last_write_time(store_->file_path_for("c"), before - std::chrono::hours(1));
+    store_->free_dialog("c", executer_);
+    drain();
+    EXPECT_EQ(fs::last_write_time(store_->file_path_for("c")), before - std::chrono::hours(1));
+}
+
+TEST_F(search_pattern_history_test, added_patterns_are_trimmed_and_kept_on_one_line)
+{
+    const std::vector<std::pair<std::string, patterns>> cases{
+        {"  two words \t", {"two words"}},
+        {"first\nsecond", {"first second", "two words"}},
+        {"a\r\nb\rc", {"a b c", "first second", "two words"}},
+        {" \n ", {"a b c", "first second", "two words"}},
+    };
+    for (const auto& [added, expected] : cases)
+    {
+        SCOPED_TRACE(added);
+        store_->add_pattern(added, "c", executer_);
+        EXPECT_EQ(get("c"), expected);
+    }
     store_->save_all(executer_);
     drain();
-    EXPECT_FALSE(fs::exists(store_->file_path_for("c")));
-    EXPECT_EQ(get("c"), patterns{});
+    EXPECT_EQ(read_file("c"), "a b c\nfirst second\ntwo words");
 }
 
 TEST_F(search_pattern_history_test, chat_ids_name_one_folder_below_the_root)

@@ -108,7 +108,7 @@ namespace core::wim
             reactions.push_back(std::move(record));
         }
         if (_from_server && !reactions.empty())
-            get_archive_face()->insert_reactions(_contact, std::move(reactions));
+            get_archive_face()->insert_reactions(_contact, std::make_shared<archive::reactions_vector>(std::move(reactions)));
     }
 
     void im::serialize_members_failures(const std::map<int32_t, std::vector<std::string>>& _failures, coll_helper& _collection)

@@ -33,10 +33,10 @@ namespace
             on_core(
                 [&]
                 {
-                    _im->get_archive_face()->get_reactions("c@chat", _ids)->on_result =
-                        [&out, &done](const core::archive::reactions_vector& _found, const std::vector<int64_t>&)
+                    _im->get_archive_face()->get_reactions("c@chat", std::make_shared<std::vector<int64_t>>(_ids))->on_result =
+                        [&out, &done](std::shared_ptr<core::archive::reactions_vector> _found, std::shared_ptr<std::vector<int64_t>>)
                     {
-                        for (const auto& r : _found)
+                        for (const auto& r : *_found)
                             out.emplace_back(r.msg_id, r.reactions.empty() ? std::string() : r.reactions.front().reaction);
                         done = true;
                     };
