@@ -88,7 +88,12 @@ namespace Ui
                 isImCreated_ = false;
                 Q_EMIT sessionFinished();
             });
-        add("voip_reset_complete", [this](int64_t, core::coll_helper&) { voipResetComplete_ = true; });
+        add("voip_reset_complete",
+            [this](int64_t, core::coll_helper&)
+            {
+                voipResetComplete_ = true;
+                Q_EMIT voipController_.onVoipResetComplete();
+            });
         add("get_user_info/result",
             [this](int64_t _seq, core::coll_helper& _c) { Q_EMIT userInfo(_seq, text(_c, "aimid"), Data::unserializeUserInfo(_c)); });
         add("phoneinfo/result",

@@ -13,6 +13,7 @@
 #include "gui/main_window/WindowGeometry.h"
 
 class QApplication;
+class QKeyEvent;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -26,6 +27,7 @@ namespace Ui
     class TitleBarButton;
     class TitleWidgetEventFilter;
     class TextEditEx;
+    class ConnectionStateWatcher;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -42,6 +44,14 @@ namespace Ui
         void windowHiddenToTray();
         void windowUnhiddenFromTray();
         void miniAppPageAdded(const QString& _pageId);
+        void mousePressed();
+        void mouseMoved(const QPoint& _pos);
+        void mouseReleased();
+        void anyKeyPressed();
+        void copyShortcutPressed();
+        void enterKeyPressed();
+        void upKeyPressed();
+        void downKeyPressed();
 
     public Q_SLOTS:
         void showLoginPage(bool _isAuthError);
@@ -56,6 +66,23 @@ namespace Ui
         void updateCurrentScreen();
         void showNormalWindow();
         void showMaximizedWindow();
+        // Menu, shortcut and edit commands (MainWindowKeys.cpp).
+        void copy();
+        void cut();
+        void paste();
+        void undo();
+        void redo();
+        void activateAbout();
+        void activateSettings();
+        void activateShortcuts();
+        void activateShortcutsClose();
+        void closeCurrent();
+        void activateNextUnread();
+        void activateNextChat();
+        void activatePrevChat();
+        void pasteEmoji();
+        void exit();
+        void onVoipResetComplete();
 
     public:
         // The screens as the window sees them; tests put their own in place.
@@ -111,8 +138,19 @@ namespace Ui
         const FormatActions& getFormatActions() const { return formatActions_; }
         // Active: the edit becomes the target of the format actions, which follow what it can
         // apply. Inactive for the current target: no target and all actions off.
-        void setFocusedTextEdit(TextEditEx* _edit, bool _active);
+        void setFormatTarget(TextEditEx* _edit, bool _active);
         TextEditEx* focusedTextEdit() const;
+        void disableFormatActions();
+
+        // The chat the keys act on: the selected one, so far none.
+        QString currentContact(bool _forInput) const;
+        bool isSearchInChatShortcut(const QKeyEvent* _event) const;
+        bool isWebContentFocused() const;
+        // The widget that lost the keyboard focus last, while it lives.
+        QWidget* lastUnfocusedWidget() const { return lastUnfocused_; }
+        ConnectionStateWatcher* connectionWatcher() const { return connectionWatcher_; }
+
+        bool eventFilter(QObject* _watched, QEvent* _event) override;
 
     protected:
         void resizeEvent(QResizeEvent* _event) override;
@@ -121,6 +159,7 @@ namespace Ui
         void hideEvent(QHideEvent* _event) override;
         void showEvent(QShowEvent* _event) override;
         void closeEvent(QCloseEvent* _event) override;
+        void keyPressEvent(QKeyEvent* _event) override;
 
     private:
         ScreenState screenState() const;
@@ -131,6 +170,12 @@ namespace Ui
         void createAppsPage();
         void applyMinimumSize();
         void updateFormatActions();
+        void initFormatActions();
+        bool copyFeedSelection();
+        void focusInputOnTyping(QKeyEvent* _event);
+        void postEditKey(Qt::Key _key, Qt::KeyboardModifiers _modifiers);
+        void runCloseAction();
+        void recordActivity();
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;
@@ -154,5 +199,7 @@ namespace Ui
         // the edit while it lives
         TextEditEx* formatTarget_ = nullptr;
         QPointer<QObject> formatTargetGuard_;
+        QPointer<QWidget> lastUnfocused_;
+        ConnectionStateWatcher* connectionWatcher_ = nullptr;
     };
 } // namespace Ui
