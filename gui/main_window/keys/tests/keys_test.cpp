@@ -228,7 +228,7 @@ TEST_F(Keys, ctrlQExitsAfterTheCallControllerReset)
     EXPECT_TRUE(Utils::InterConnector::instance().isExiting());
 
     QEventLoop loop;
-    QTimer::singleShot(0, [this] { core_->post("voip_reset_complete", 0, {}); });
+    QTimer::singleShot(0, [this] { core_->post("voip_signal", 0, {{"sig_type", "voip_reset_complete"}, {"param", true}}); });
     // a limit, never reached when the reset ends the loop
     QTimer::singleShot(20000, &loop, [&loop] { loop.exit(1); });
     EXPECT_EQ(loop.exec(), 0);
