@@ -84,6 +84,8 @@ namespace Ui
             break;
         }
         textWidget_->setText(Data::FString(text));
+        // a text widget keeps the size of its last layout
+        textWidget_->setMaxWidthAndResize(QWIDGETSIZE_MAX);
     }
 
     void ConnectionWidget::suspendAnimation()

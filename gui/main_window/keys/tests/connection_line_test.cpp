@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 
+#include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/ConnectionStateWatcher.h"
 #include "gui/main_window/ConnectionWidget.h"
 #include "gui/main_window/MainWindow.h"
@@ -68,6 +69,7 @@ TEST_F(ConnectionLine, textAndSpinnerFollowTheState)
         EXPECT_EQ(widget.text(), c.text) << c.state;
         EXPECT_EQ(widget.spinner()->isStarted(), c.turning) << c.state;
         EXPECT_EQ(widget.spinner()->isRunning(), c.turning) << c.state;
+        EXPECT_EQ(widget.findChild<Ui::TextWidget*>()->width() > 0, !c.text.isEmpty()) << c.state << ": sized to its text";
     }
 }
 
