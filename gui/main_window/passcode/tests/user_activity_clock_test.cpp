@@ -29,7 +29,7 @@ namespace user_activity_clock_tests
     };
 } // namespace user_activity_clock_tests
 
-using user_activity_clock_tests::UserActivityClock;
+using namespace user_activity_clock_tests;
 
 TEST_F(UserActivityClock, measuresFromTheLastMarkAndFrom1970BeforeAny)
 {
