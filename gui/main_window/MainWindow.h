@@ -160,6 +160,7 @@ namespace Ui
         void showEvent(QShowEvent* _event) override;
         void closeEvent(QCloseEvent* _event) override;
         void keyPressEvent(QKeyEvent* _event) override;
+        void enterEvent(QEvent* _event) override;
 
     private:
         ScreenState screenState() const;

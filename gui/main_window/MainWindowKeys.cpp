@@ -228,6 +228,12 @@ namespace Ui
         QMainWindow::keyPressEvent(_event);
     }
 
+    void MainWindow::enterEvent(QEvent* _event)
+    {
+        QMainWindow::enterEvent(_event);
+        Q_EMIT Utils::InterConnector::instance().historyControlPageFocusIn(Logic::getContactListModel()->selectedContact());
+    }
+
     void MainWindow::recordActivity()
     {
         UserActivity::markActivity();

@@ -6,6 +6,7 @@
 
 #include "gui/controls/TextEditEx.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/UserActivity.h"
@@ -232,4 +233,33 @@ TEST_F(Keys, ctrlQExitsAfterTheCallControllerReset)
     // a limit, never reached when the reset ends the loop
     QTimer::singleShot(20000, &loop, [&loop] { loop.exit(1); });
     EXPECT_EQ(loop.exec(), 0);
+}
+
+TEST_F(Keys, closeShortcutFollowsItsSetting)
+{
+    const struct
+    {
+        int setting;
+        const char* chat;
+        bool minimised;
+        bool hidesChat;
+    } cases[] = {
+        {1, "chat@x", true, false}, {2, "", true, false}, {3, "chat@x", false, true}, {3, "", true, false}, {7, "chat@x", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Ui::getGuiSettings()->setIntValue(QStringLiteral("shortcuts_close_action"), c.setting);
+        Logic::getContactListModel()->setCurrent(QString::fromLatin1(c.chat), -1, true);
+        Ui::MainWindow window(nullptr, true, false);
+        window.show();
+        core_->clear_received();
+        window.activateShortcutsClose();
+        core_->wait_posted();
+        EXPECT_EQ(window.isMinimized(), c.minimised) << c.setting << c.chat;
+        const auto hides = sent("dialogs/hide");
+        ASSERT_EQ(hides.size(), c.hidesChat ? 1u : 0u) << c.setting << c.chat;
+        if (c.hidesChat)
+            EXPECT_EQ(hides[0].collection.value(QStringLiteral("contact")).toString(), QString::fromLatin1(c.chat));
+    }
+    Logic::getContactListModel()->setCurrent(QString(), -1, true);
 }
