@@ -18,6 +18,11 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 
+namespace platform
+{
+    class logind_watcher;
+}
+
 namespace Ui
 {
     class MainPage;
@@ -26,6 +31,7 @@ namespace Ui
     class TitleBarButton;
     class TitleWidgetEventFilter;
     class TextEditEx;
+    class LocalPINWidget;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -42,6 +48,8 @@ namespace Ui
         void windowHiddenToTray();
         void windowUnhiddenFromTray();
         void miniAppPageAdded(const QString& _pageId);
+        void sleep();
+        void wakeUp();
 
     public Q_SLOTS:
         void showLoginPage(bool _isAuthError);
@@ -56,6 +64,10 @@ namespace Ui
         void updateCurrentScreen();
         void showNormalWindow();
         void showMaximizedWindow();
+        void userActivityTimer();
+        void gotoSleep();
+        void gotoWakeup();
+        void prepareVoipForSystemIdle();
 
     public:
         // The screens as the window sees them; tests put their own in place.
@@ -114,6 +126,21 @@ namespace Ui
         void setFocusedTextEdit(TextEditEx* _edit, bool _active);
         TextEditEx* focusedTextEdit() const;
 
+        // User activity, sleep and the passcode page.
+        void setWindowActive(bool _active);
+        void updateUserActivity();
+        bool isUserActive() const { return userActive_; }
+        bool isUserActiveWithoutCalls() const { return userActiveWithoutCalls_; }
+        bool isSleeping() const { return sleeping_; }
+        void setReadOnActivationPending(bool _pending) { readOnActivationPending_ = _pending; }
+        QTimer* inactivityTimer() const { return inactivityTimer_; }
+        void showLockPage();
+        LocalPINWidget* lockPage() const;
+        // Whether a call runs; until calls exist, none does.
+        static void setCallActiveCheckForTests(std::function<bool()> _check);
+        // The next activity check reports as the first since start.
+        static void resetFirstActivityReportForTests();
+
     protected:
         void resizeEvent(QResizeEvent* _event) override;
         void moveEvent(QMoveEvent* _event) override;
@@ -131,6 +158,8 @@ namespace Ui
         void createAppsPage();
         void applyMinimumSize();
         void updateFormatActions();
+        void initUserActivity();
+        void removeLockPageUnless(QWidget* _page);
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;
@@ -154,5 +183,15 @@ namespace Ui
         // the edit while it lives
         TextEditEx* formatTarget_ = nullptr;
         QPointer<QObject> formatTargetGuard_;
+
+        bool windowActive_ = false;
+        bool userActive_ = false;
+        bool userActiveWithoutCalls_ = false;
+        bool sleeping_ = false;
+        bool readOnActivationPending_ = false;
+        QTimer* userActivityTimer_ = nullptr;
+        QTimer* inactivityTimer_ = nullptr;
+        QPointer<LocalPINWidget> lockPage_;
+        platform::logind_watcher* logind_ = nullptr;
     };
 } // namespace Ui
