@@ -20,6 +20,7 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/AppsPage.h"
 #include "gui/main_window/ConnectionStateWatcher.h"
+#include "gui/main_window/LocalPIN.h"
 #include "gui/main_window/LoginPage.h"
 #include "gui/main_window/TitleWidgetEventFilter.h"
 #include "gui/styles/ThemeParameters.h"
@@ -142,8 +143,14 @@ namespace Ui
         font.setStyleStrategy(QFont::PreferAntialias);
         QApplication::setFont(font);
 
-        // the first page
-        if (!_locked && getGuiSettings()->getBoolValue("keep_logged_in", true) && _hasValidLogin)
+        // the first page; locked: the passcode page over the apps page
+        if (_locked)
+        {
+            // a lock flagged before the window existed shows now
+            LocalPIN::instance()->setLocked(false);
+            LocalPIN::instance()->lock();
+        }
+        else if (getGuiSettings()->getBoolValue("keep_logged_in", true) && _hasValidLogin)
             showAppsPage();
         else
             showLoginPage(false);
@@ -196,6 +203,7 @@ namespace Ui
 
         updateWindowTitle();
         setMouseTracking(true);
+        initUserActivity();
         initialising_ = false;
     }
 
@@ -395,8 +403,10 @@ namespace Ui
 
     void MainWindow::minimize()
     {
-        if (!isOutdatedVersion())
-            showMinimized();
+        if (isOutdatedVersion())
+            return;
+        showMinimized();
+        setWindowActive(false);
     }
 
     void MainWindow::moveRequest(QPoint _pos)
@@ -417,6 +427,7 @@ namespace Ui
     {
         Q_EMIT windowUnhiddenFromTray();
         activate();
+        updateUserActivity();
     }
 
     void MainWindow::updateCurrentScreen()
@@ -448,11 +459,16 @@ namespace Ui
         Q_EMIT hub.closeAnyPopupWindow(Utils::CloseWindowInfo{_a, _b});
     }
 
-    void MainWindow::setCurrentPage(QWidget* _page, bool)
+    void MainWindow::setCurrentPage(QWidget* _page, bool _force)
     {
         if (stack_->indexOf(_page) < 0)
             stack_->addWidget(_page);
+        // while locked only the passcode page comes to the front, and it stays until a switch
+        // takes effect, so a refused switch never uncovers the messenger
+        if (LocalPIN::instance()->locked() && !_force)
+            return;
         stack_->setCurrentWidget(_page);
+        removeLockPageUnless(_page);
         updateWindowTitle();
 #ifdef PALVEX_TESTS
         // end-to-end runs follow the pages by their automation names
@@ -585,7 +601,10 @@ namespace Ui
     void MainWindow::changeEvent(QEvent* _event)
     {
         if (_event->type() == QEvent::ActivationChange)
+        {
             Q_EMIT Utils::InterConnector::instance().activationChanged(isActiveWindow() && !isMinimized());
+            setWindowActive(isActiveWindow() && !isMinimized());
+        }
         QMainWindow::changeEvent(_event);
     }
 

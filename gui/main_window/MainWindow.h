@@ -19,6 +19,11 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 
+namespace platform
+{
+    class logind_watcher;
+}
+
 namespace Ui
 {
     class MainPage;
@@ -28,6 +33,7 @@ namespace Ui
     class TitleWidgetEventFilter;
     class TextEditEx;
     class ConnectionStateWatcher;
+    class LocalPINWidget;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -52,6 +58,8 @@ namespace Ui
         void enterKeyPressed();
         void upKeyPressed();
         void downKeyPressed();
+        void sleep();
+        void wakeUp();
 
     public Q_SLOTS:
         void showLoginPage(bool _isAuthError);
@@ -83,6 +91,10 @@ namespace Ui
         void pasteEmoji();
         void exit();
         void onVoipResetComplete();
+        void userActivityTimer();
+        void gotoSleep();
+        void gotoWakeup();
+        void prepareVoipForSystemIdle();
 
     public:
         // The screens as the window sees them; tests put their own in place.
@@ -152,6 +164,21 @@ namespace Ui
 
         bool eventFilter(QObject* _watched, QEvent* _event) override;
 
+        // User activity, sleep and the passcode page.
+        void setWindowActive(bool _active);
+        void updateUserActivity();
+        bool isUserActive() const { return userActive_; }
+        bool isUserActiveWithoutCalls() const { return userActiveWithoutCalls_; }
+        bool isSleeping() const { return sleeping_; }
+        void setReadOnActivationPending(bool _pending) { readOnActivationPending_ = _pending; }
+        QTimer* inactivityTimer() const { return inactivityTimer_; }
+        void showLockPage();
+        LocalPINWidget* lockPage() const;
+        // Whether a call runs; until calls exist, none does.
+        static void setCallActiveCheckForTests(std::function<bool()> _check);
+        // The next activity check reports as the first since start.
+        static void resetFirstActivityReportForTests();
+
     protected:
         void resizeEvent(QResizeEvent* _event) override;
         void moveEvent(QMoveEvent* _event) override;
@@ -177,6 +204,8 @@ namespace Ui
         void postEditKey(Qt::Key _key, Qt::KeyboardModifiers _modifiers);
         void runCloseAction();
         void recordActivity();
+        void initUserActivity();
+        void removeLockPageUnless(QWidget* _page);
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;
@@ -202,5 +231,15 @@ namespace Ui
         QPointer<QObject> formatTargetGuard_;
         QPointer<QWidget> lastUnfocused_;
         ConnectionStateWatcher* connectionWatcher_ = nullptr;
+
+        bool windowActive_ = false;
+        bool userActive_ = false;
+        bool userActiveWithoutCalls_ = false;
+        bool sleeping_ = false;
+        bool readOnActivationPending_ = false;
+        QTimer* userActivityTimer_ = nullptr;
+        QTimer* inactivityTimer_ = nullptr;
+        QPointer<LocalPINWidget> lockPage_;
+        platform::logind_watcher* logind_ = nullptr;
     };
 } // namespace Ui

@@ -11,6 +11,7 @@
 #include "gui/controls/TextEditEx.h"
 #include "gui/core_dispatcher.h"
 #include "gui/gui_settings.h"
+#include "gui/main_window/LocalPIN.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/utils/InterConnector.h"
@@ -223,6 +224,12 @@ namespace Ui
 
     void MainWindow::keyPressEvent(QKeyEvent* _event)
     {
+        if (isAppsPageCurrent() && isExactly(_event, Qt::ControlModifier, Qt::Key_L))
+        {
+            auto pin = LocalPIN::instance();
+            if (pin->enabled())
+                pin->lock();
+        }
         if (isExactly(_event, Qt::ControlModifier, Qt::Key_Q))
             exit();
         QMainWindow::keyPressEvent(_event);

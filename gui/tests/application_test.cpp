@@ -200,7 +200,7 @@ TEST_F(AppTest, passcodeLockKeepsOnlyTheLastUrl)
     app_->executeUrlCommand(QStringLiteral("palvex://second"));
     EXPECT_EQ(log.count(QStringLiteral("url command:")), 0);
     Ui::LocalPIN::instance()->setLocked(false);
-    Ui::LocalPIN::instance()->runDeferredAction();
+    Ui::LocalPIN::instance()->unlock();
     EXPECT_EQ(log.count(QStringLiteral("url command: palvex://first")), 0);
     EXPECT_EQ(log.count(QStringLiteral("url command: palvex://second")), 1);
 }

@@ -1,10 +1,12 @@
 #include <QEventLoop>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "gui/controls/TextEditEx.h"
+#include "gui/main_window/LocalPIN.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
@@ -262,4 +264,40 @@ TEST_F(Keys, closeShortcutFollowsItsSetting)
             EXPECT_EQ(hides[0].collection.value(QStringLiteral("contact")).toString(), QString::fromLatin1(c.chat));
     }
     Logic::getContactListModel()->setCurrent(QString(), -1, true);
+}
+
+TEST_F(Keys, ctrlLLocksOnlyWithAPasscode)
+{
+    auto pin = Ui::LocalPIN::instance();
+    const auto reset = [pin]
+    {
+        pin->setLocked(false);
+        pin->setEnabled(false);
+    };
+    for (const bool passcode : {false, true})
+    {
+        reset();
+        pin->setEnabled(passcode);
+        Ui::MainWindow window(nullptr, true, false);
+        ASSERT_TRUE(window.isAppsPageCurrent());
+        core_->clear_received();
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        core_->wait_posted();
+        EXPECT_EQ(pin->locked(), passcode) << passcode;
+        const auto states = sent("localpin/state");
+        ASSERT_EQ(states.size(), passcode ? 1u : 0u) << passcode;
+        if (passcode)
+        {
+            EXPECT_TRUE(states[0].collection.value(QStringLiteral("locked")).toBool());
+            EXPECT_EQ(window.currentPage()->property("automationName").toString(), QStringLiteral("AS LocalPin"));
+        }
+    }
+    reset();
+
+    // on the sign-in page the key does nothing
+    pin->setEnabled(true);
+    Ui::MainWindow signIn(nullptr, false, false);
+    QTest::keyClick(&signIn, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_FALSE(pin->locked());
+    reset();
 }
