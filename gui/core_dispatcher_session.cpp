@@ -95,7 +95,19 @@ namespace Ui
                 isImCreated_ = false;
                 Q_EMIT sessionFinished();
             });
-        add("voip_reset_complete", [this](int64_t, core::coll_helper&) { voipResetComplete_ = true; });
+        const auto onVoipResetComplete = [this]
+        {
+            voipResetComplete_ = true;
+            Q_EMIT voipController_.onVoipResetComplete();
+        };
+        add("voip_reset_complete", [onVoipResetComplete](int64_t, core::coll_helper&) { onVoipResetComplete(); });
+        // the call events; only the reset's end is read so far
+        add("voip_signal",
+            [onVoipResetComplete](int64_t, core::coll_helper& _c)
+            {
+                if (text(_c, "sig_type") == QLatin1String("voip_reset_complete"))
+                    onVoipResetComplete();
+            });
         add("get_user_info/result",
             [this](int64_t _seq, core::coll_helper& _c) { Q_EMIT userInfo(_seq, text(_c, "aimid"), Data::unserializeUserInfo(_c)); });
         add("phoneinfo/result",

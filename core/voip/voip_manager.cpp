@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/coll_helper.h"
+#include "core/core.h"
 
 namespace voip_manager
 {
@@ -64,7 +65,14 @@ namespace voip_manager
             _on_ended();
     }
 
-    void VoipManager::reset() {}
+    void VoipManager::reset()
+    {
+        // no call engine, so no call to drop: the reset is complete at once
+        core::coll_helper c(dispatcher_.create_collection(), true);
+        c.set_value_as_string("sig_type", "voip_reset_complete");
+        c.set_value_as_bool("param", true);
+        dispatcher_.post_message_to_gui("voip_signal", 0, c.get());
+    }
     void VoipManager::call_start(const std::vector<std::string>&, const std::string&, const core::voip_call_start_flags&) {}
     void VoipManager::call_create(const std::string&, const std::string&) {}
     void VoipManager::call_start_created(const std::string&, const std::string&) {}

@@ -88,7 +88,7 @@ namespace Ui
     TextEditEx::~TextEditEx()
     {
         if (auto window = Utils::InterConnector::instance().getMainWindow())
-            window->setFocusedTextEdit(this, false);
+            window->setFormatTarget(this, false);
     }
 
     QSize TextEditEx::sizeHint() const
@@ -229,7 +229,7 @@ namespace Ui
     void TextEditEx::registerAsFormatTarget(bool _active)
     {
         if (auto window = Utils::InterConnector::instance().getMainWindow())
-            window->setFocusedTextEdit(this, _active);
+            window->setFormatTarget(this, _active);
     }
 
     void TextEditEx::updateFormatActions()

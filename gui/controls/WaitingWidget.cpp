@@ -28,8 +28,7 @@ namespace Ui
         progress_->setProgressWidth(Utils::scaleValue(32));
         progress_->setPenColor(Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY));
         setDefaultBackground();
-        const int side = 2 * progress_->penWidth() + progress_->progressWidth();
-        progress_->setFixedSize(side, side);
+        progress_->adjustSizeToProgress();
     }
 
     WaitingWidget::~WaitingWidget() = default;
@@ -42,6 +41,7 @@ namespace Ui
     void WaitingWidget::setProgressWidth(int _width)
     {
         progress_->setProgressWidth(_width);
+        progress_->adjustSizeToProgress();
     }
 
     void WaitingWidget::start()

@@ -19,6 +19,8 @@
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/AppsPage.h"
+#include "gui/main_window/ConnectionStateWatcher.h"
+#include "gui/main_window/LocalPIN.h"
 #include "gui/main_window/LoginPage.h"
 #include "gui/main_window/TermsPrivacyWidget.h"
 #include "gui/my_info.h"
@@ -31,6 +33,7 @@
 #include "gui/utils/SelectionManager.h"
 #include "gui/utils/svg_utils.h"
 #include "gui/utils/utils.h"
+#include "gui/voip/VoipProxy.h"
 
 namespace Ui
 {
@@ -144,8 +147,14 @@ namespace Ui
         font.setStyleStrategy(QFont::PreferAntialias);
         QApplication::setFont(font);
 
-        // the first page
-        if (!_locked && getGuiSettings()->getBoolValue("keep_logged_in", true) && _hasValidLogin)
+        // the first page; locked: the passcode page over the apps page
+        if (_locked)
+        {
+            // a lock flagged before the window existed shows now
+            LocalPIN::instance()->setLocked(false);
+            LocalPIN::instance()->lock();
+        }
+        else if (getGuiSettings()->getBoolValue("keep_logged_in", true) && _hasValidLogin)
             showAppsPage();
         else
             showLoginPage(false);
@@ -169,27 +178,14 @@ namespace Ui
             connect(dispatcher, &core_dispatcher::needLogin, this, &MainWindow::showLoginPage, Qt::DirectConnection);
         connect(this, &MainWindow::needActivate, this, &MainWindow::activate);
 
-        using ft = core::data::format_type;
-        const std::tuple<ft, const char*, QKeySequence> formats[] = {
-            {ft::bold, QT_TRANSLATE_NOOP("context_menu", "Bold"), QKeySequence(Qt::CTRL | Qt::Key_B)},
-            {ft::italic, QT_TRANSLATE_NOOP("context_menu", "Italic"), QKeySequence(Qt::CTRL | Qt::Key_I)},
-            {ft::underline, QT_TRANSLATE_NOOP("context_menu", "Underline"), QKeySequence(Qt::CTRL | Qt::Key_U)},
-            {ft::strikethrough, QT_TRANSLATE_NOOP("context_menu", "Strikethrough"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)},
-            {ft::inline_code, QT_TRANSLATE_NOOP("context_menu", "Monospace"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
-            {ft::link, QT_TRANSLATE_NOOP("context_menu", "Link"), QKeySequence(Qt::CTRL | Qt::Key_K)},
-            {ft::unordered_list, QT_TRANSLATE_NOOP("context_menu", "Unordered list"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_8)},
-            {ft::ordered_list, QT_TRANSLATE_NOOP("context_menu", "Ordered list"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_7)},
-            {ft::quote, QT_TRANSLATE_NOOP("context_menu", "Quote"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_9)},
-            {ft::pre, QT_TRANSLATE_NOOP("context_menu", "Code block"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-            {ft::none, QT_TRANSLATE_NOOP("context_menu", "Clear format"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
-        };
-        for (const auto& [type, text, shortcut] : formats)
+        initFormatActions();
+        disableFormatActions();
+        connectionWatcher_ = new ConnectionStateWatcher(this);
+        if (auto dispatcher = getDispatcher())
         {
-            auto action = new QAction(QCoreApplication::translate("context_menu", text), this);
-            action->setShortcut(shortcut);
-            action->setShortcutContext(Qt::WidgetShortcut);
-            action->setEnabled(false);
-            formatActions_[type] = action;
+            connect(dispatcher, &core_dispatcher::connectionStateChanged, connectionWatcher_, &ConnectionStateWatcher::setState);
+            connect(&dispatcher->getVoipController(), &voip_proxy::VoipController::onVoipResetComplete, this,
+                    &MainWindow::onVoipResetComplete, Qt::QueuedConnection);
         }
         connect(getGuiSettings(), &qt_gui_settings::changed, this,
                 [this](const QString& _key)
@@ -212,6 +208,7 @@ namespace Ui
         updateWindowTitle();
         setMouseTracking(true);
         nativeFilter_ = new NativeEventFilter(this);
+        initUserActivity();
         initialising_ = false;
     }
 
@@ -237,6 +234,9 @@ namespace Ui
 
     void MainWindow::initWindow(bool _show)
     {
+        // every widget's mouse and keys pass the window first
+        if (qApp)
+            qApp->installEventFilter(this);
         restoreWindowGeometry(_show);
         if (qApp)
             connect(qApp, &QCoreApplication::aboutToQuit, this,
@@ -408,8 +408,10 @@ namespace Ui
 
     void MainWindow::minimize()
     {
-        if (!isOutdatedVersion())
-            showMinimized();
+        if (isOutdatedVersion())
+            return;
+        showMinimized();
+        setWindowActive(false);
     }
 
     void MainWindow::moveRequest(QPoint _pos)
@@ -430,6 +432,7 @@ namespace Ui
     {
         Q_EMIT windowUnhiddenFromTray();
         activate();
+        updateUserActivity();
     }
 
     void MainWindow::updateCurrentScreen()
@@ -461,11 +464,16 @@ namespace Ui
         Q_EMIT hub.closeAnyPopupWindow(Utils::CloseWindowInfo{_a, _b});
     }
 
-    void MainWindow::setCurrentPage(QWidget* _page, bool)
+    void MainWindow::setCurrentPage(QWidget* _page, bool _force)
     {
         if (stack_->indexOf(_page) < 0)
             stack_->addWidget(_page);
+        // while locked only the passcode page comes to the front, and it stays until a switch
+        // takes effect, so a refused switch never uncovers the messenger
+        if (LocalPIN::instance()->locked() && !_force)
+            return;
         stack_->setCurrentWidget(_page);
+        removeLockPageUnless(_page);
         updateWindowTitle();
 #ifdef PALVEX_TESTS
         // end-to-end runs follow the pages by their automation names
@@ -628,7 +636,10 @@ namespace Ui
     void MainWindow::changeEvent(QEvent* _event)
     {
         if (_event->type() == QEvent::ActivationChange)
+        {
             Q_EMIT Utils::InterConnector::instance().activationChanged(isActiveWindow() && !isMinimized());
+            setWindowActive(isActiveWindow() && !isMinimized());
+        }
         QMainWindow::changeEvent(_event);
     }
 
@@ -652,26 +663,6 @@ namespace Ui
         Q_EMIT windowClose();
         Q_EMIT Utils::InterConnector::instance().applicationDeactivated();
         _event->accept();
-    }
-
-    void MainWindow::setFocusedTextEdit(TextEditEx* _edit, bool _active)
-    {
-        if (_active)
-        {
-            formatTarget_ = _edit;
-            formatTargetGuard_ = _edit;
-        }
-        else if (focusedTextEdit() == _edit)
-        {
-            formatTarget_ = nullptr;
-            formatTargetGuard_ = nullptr;
-        }
-        updateFormatActions();
-    }
-
-    TextEditEx* MainWindow::focusedTextEdit() const
-    {
-        return formatTargetGuard_ ? formatTarget_ : nullptr;
     }
 
     void MainWindow::updateFormatActions()

@@ -13,10 +13,16 @@
 #include "gui/main_window/WindowGeometry.h"
 
 class QApplication;
+class QKeyEvent;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QStackedWidget;
+
+namespace platform
+{
+    class logind_watcher;
+}
 
 namespace Ui
 {
@@ -28,6 +34,8 @@ namespace Ui
     class TitleWidgetEventFilter;
     class NativeEventFilter;
     class TextEditEx;
+    class ConnectionStateWatcher;
+    class LocalPINWidget;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -44,6 +52,16 @@ namespace Ui
         void windowHiddenToTray();
         void windowUnhiddenFromTray();
         void miniAppPageAdded(const QString& _pageId);
+        void mousePressed();
+        void mouseMoved(const QPoint& _pos);
+        void mouseReleased();
+        void anyKeyPressed();
+        void copyShortcutPressed();
+        void enterKeyPressed();
+        void upKeyPressed();
+        void downKeyPressed();
+        void sleep();
+        void wakeUp();
 
     public Q_SLOTS:
         void showLoginPage(bool _isAuthError);
@@ -60,6 +78,27 @@ namespace Ui
         void showNormalWindow();
         void showMaximizedWindow();
         void showIconInTaskbar(bool _show);
+        // Menu, shortcut and edit commands (MainWindowKeys.cpp).
+        void copy();
+        void cut();
+        void paste();
+        void undo();
+        void redo();
+        void activateAbout();
+        void activateSettings();
+        void activateShortcuts();
+        void activateShortcutsClose();
+        void closeCurrent();
+        void activateNextUnread();
+        void activateNextChat();
+        void activatePrevChat();
+        void pasteEmoji();
+        void exit();
+        void onVoipResetComplete();
+        void userActivityTimer();
+        void gotoSleep();
+        void gotoWakeup();
+        void prepareVoipForSystemIdle();
 
     public:
         // The screens as the window sees them; tests put their own in place.
@@ -117,8 +156,34 @@ namespace Ui
         const FormatActions& getFormatActions() const { return formatActions_; }
         // Active: the edit becomes the target of the format actions, which follow what it can
         // apply. Inactive for the current target: no target and all actions off.
-        void setFocusedTextEdit(TextEditEx* _edit, bool _active);
+        void setFormatTarget(TextEditEx* _edit, bool _active);
         TextEditEx* focusedTextEdit() const;
+        void disableFormatActions();
+
+        // The chat the keys act on: the selected one, so far none.
+        QString currentContact(bool _forInput) const;
+        bool isSearchInChatShortcut(const QKeyEvent* _event) const;
+        bool isWebContentFocused() const;
+        // The widget that lost the keyboard focus last, while it lives.
+        QWidget* lastUnfocusedWidget() const { return lastUnfocused_; }
+        ConnectionStateWatcher* connectionWatcher() const { return connectionWatcher_; }
+
+        bool eventFilter(QObject* _watched, QEvent* _event) override;
+
+        // User activity, sleep and the passcode page.
+        void setWindowActive(bool _active);
+        void updateUserActivity();
+        bool isUserActive() const { return userActive_; }
+        bool isUserActiveWithoutCalls() const { return userActiveWithoutCalls_; }
+        bool isSleeping() const { return sleeping_; }
+        void setReadOnActivationPending(bool _pending) { readOnActivationPending_ = _pending; }
+        QTimer* inactivityTimer() const { return inactivityTimer_; }
+        void showLockPage();
+        LocalPINWidget* lockPage() const;
+        // Whether a call runs; until calls exist, none does.
+        static void setCallActiveCheckForTests(std::function<bool()> _check);
+        // The next activity check reports as the first since start.
+        static void resetFirstActivityReportForTests();
 
     protected:
         void resizeEvent(QResizeEvent* _event) override;
@@ -127,6 +192,8 @@ namespace Ui
         void hideEvent(QHideEvent* _event) override;
         void showEvent(QShowEvent* _event) override;
         void closeEvent(QCloseEvent* _event) override;
+        void keyPressEvent(QKeyEvent* _event) override;
+        void enterEvent(QEvent* _event) override;
 
     private:
         // the frame reads the title bar's widgets and keeps the maximised flag in step
@@ -140,6 +207,14 @@ namespace Ui
         void createAppsPage();
         void applyMinimumSize();
         void updateFormatActions();
+        void initFormatActions();
+        bool copyFeedSelection();
+        void focusInputOnTyping(QKeyEvent* _event);
+        void postEditKey(Qt::Key _key, Qt::KeyboardModifiers _modifiers);
+        void runCloseAction();
+        void recordActivity();
+        void initUserActivity();
+        void removeLockPageUnless(QWidget* _page);
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;
@@ -165,5 +240,17 @@ namespace Ui
         // the edit while it lives
         TextEditEx* formatTarget_ = nullptr;
         QPointer<QObject> formatTargetGuard_;
+        QPointer<QWidget> lastUnfocused_;
+        ConnectionStateWatcher* connectionWatcher_ = nullptr;
+
+        bool windowActive_ = false;
+        bool userActive_ = false;
+        bool userActiveWithoutCalls_ = false;
+        bool sleeping_ = false;
+        bool readOnActivationPending_ = false;
+        QTimer* userActivityTimer_ = nullptr;
+        QTimer* inactivityTimer_ = nullptr;
+        QPointer<LocalPINWidget> lockPage_;
+        platform::logind_watcher* logind_ = nullptr;
     };
 } // namespace Ui

@@ -1,83 +1,105 @@
 #include "gui/main_window/ProgressAnimation.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QVariantAnimation>
 
-#include "gui/styles/ThemeParameters.h"
 #include "gui/utils/utils.h"
 
 namespace Ui
 {
     ProgressAnimation::ProgressAnimation(QWidget* _parent)
-        : QWidget(_parent), animation_(new QVariantAnimation(this)), penColor_(Styling::StyleVariable::TEXT_PRIMARY),
-          penWidth_(Utils::scaleValue(2)), progressWidth_(Utils::scaleValue(20))
+        : QWidget(_parent), animation_(new QVariantAnimation(this)),
+          penColor_(Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY)), progressWidth_(Utils::scaleValue(20))
     {
-        setAttribute(Qt::WA_TranslucentBackground);
         animation_->setStartValue(0.0);
         animation_->setEndValue(360.0);
         animation_->setDuration(800);
         animation_->setLoopCount(-1);
         connect(animation_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    }
 
-    void ProgressAnimation::setPenColor(const Styling::ThemeColorKey& _key)
-    {
-        penColor_ = _key;
-        update();
-    }
-
-    void ProgressAnimation::setProgressWidth(int _width)
-    {
-        progressWidth_ = _width;
-        update();
+        pen_.setWidth(Utils::scaleValue(2));
+        pen_.setStyle(Qt::SolidLine);
+        pen_.setCapStyle(Qt::SquareCap);
+        pen_.setJoinStyle(Qt::BevelJoin);
+        pen_.setColor(penColor_.actualColor());
     }
 
     void ProgressAnimation::start()
     {
-        running_ = true;
-        if (isVisible() && animation_->state() != QAbstractAnimation::Running)
+        started_ = true;
+        if (isVisible() && !isRunning())
             animation_->start();
     }
 
     void ProgressAnimation::stop()
     {
-        running_ = false;
-        animation_->stop();
-        update();
+        started_ = false;
+        if (isVisible())
+        {
+            animation_->stop();
+            update();
+        }
     }
 
-    bool ProgressAnimation::isAnimating() const
+    bool ProgressAnimation::isRunning() const
     {
         return animation_->state() == QAbstractAnimation::Running;
     }
 
-    void ProgressAnimation::showEvent(QShowEvent* _event)
+    void ProgressAnimation::setProgressWidth(double _width)
     {
-        QWidget::showEvent(_event);
-        if (running_)
-            start();
+        progressWidth_ = _width;
     }
 
-    void ProgressAnimation::hideEvent(QHideEvent* _event)
+    void ProgressAnimation::setProgressPenWidth(double _width)
     {
-        // nothing turns out of sight
-        animation_->stop();
-        QWidget::hideEvent(_event);
+        pen_.setWidthF(_width);
+    }
+
+    void ProgressAnimation::setPenColor(const Styling::ThemeColorKey& _key)
+    {
+        penColor_ = Styling::ColorContainer(_key);
+        pen_.setColor(penColor_.actualColor());
+    }
+
+    void ProgressAnimation::adjustSizeToProgress()
+    {
+        const int side = int(2 * int(pen_.widthF()) + progressWidth_);
+        setFixedSize(side, side);
     }
 
     void ProgressAnimation::paintEvent(QPaintEvent*)
     {
-        if (!running_)
+        if (!isRunning())
             return;
+        if (penColor_.isOutdated())
+            pen_.setColor(penColor_.actualColor());
+
+        const double w = pen_.widthF();
+        const double d = progressWidth_;
+        QRectF arc(w / 2, w / 2, d - w, d - w);
+        arc.moveCenter(QRectF(rect()).center());
+
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(Styling::getColor(penColor_));
-        pen.setWidth(penWidth_);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        const QRectF square(penWidth_, penWidth_, progressWidth_, progressWidth_);
-        const double angle = animation_->currentValue().toDouble();
-        // a three-quarter arc, turning clockwise
-        p.drawArc(square, int(-angle * 16), 270 * 16);
+        p.setPen(pen_);
+        const int start = -int(std::floor(animation_->currentValue().toDouble() * 16 + 0.5));
+        // a clockwise arc of about 252 degrees, in sixteenths of a degree
+        p.drawArc(arc, start, -4031);
+    }
+
+    void ProgressAnimation::showEvent(QShowEvent* _event)
+    {
+        if (started_ && !isRunning())
+            animation_->start();
+        QWidget::showEvent(_event);
+    }
+
+    void ProgressAnimation::hideEvent(QHideEvent* _event)
+    {
+        animation_->stop();
+        QWidget::hideEvent(_event);
     }
 } // namespace Ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPen>
 #include <QWidget>
 
 #include "gui/styles/ThemeColorKey.h"
@@ -8,25 +9,26 @@ class QVariantAnimation;
 
 namespace Ui
 {
-    // A spinner: an arc that turns once every 800 ms while it runs and is shown.
+    // The spinning arc of a busy widget. It turns only while it is both started and visible.
     class ProgressAnimation : public QWidget
     {
         Q_OBJECT
 
     public:
-        explicit ProgressAnimation(QWidget* _parent);
+        explicit ProgressAnimation(QWidget* _parent = nullptr);
 
-        void setPenColor(const Styling::ThemeColorKey& _key);
-        // The size of the arc's square when painting.
-        void setProgressWidth(int _width);
-        int progressWidth() const { return progressWidth_; }
-        int penWidth() const { return penWidth_; }
-
-        // Marks it running; the arc turns while it is also visible.
         void start();
         void stop();
-        bool isRunning() const { return running_; }
-        bool isAnimating() const;
+        bool isStarted() const { return started_; }
+        // The animation turns right now.
+        bool isRunning() const;
+
+        void setProgressWidth(double _width);
+        void setProgressPenWidth(double _width);
+        void setPenColor(const Styling::ThemeColorKey& _key);
+        const QPen& pen() const { return pen_; }
+        // Fixed to the arc and twice its pen in both directions.
+        void adjustSizeToProgress();
 
     protected:
         void paintEvent(QPaintEvent* _event) override;
@@ -35,9 +37,9 @@ namespace Ui
 
     private:
         QVariantAnimation* animation_;
-        Styling::ThemeColorKey penColor_;
-        int penWidth_;
-        int progressWidth_;
-        bool running_ = false;
+        Styling::ColorContainer penColor_;
+        QPen pen_;
+        double progressWidth_;
+        bool started_ = false;
     };
 } // namespace Ui

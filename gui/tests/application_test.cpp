@@ -200,7 +200,7 @@ TEST_F(AppTest, passcodeLockKeepsOnlyTheLastUrl)
     app_->executeUrlCommand(QStringLiteral("quillo://authbrowser?second=1"));
     EXPECT_EQ(log.count(QStringLiteral("url command:")), 0);
     Ui::LocalPIN::instance()->setLocked(false);
-    Ui::LocalPIN::instance()->runDeferredAction();
+    Ui::LocalPIN::instance()->unlock();
     EXPECT_EQ(log.count(QStringLiteral("url command: quillo://authbrowser?first=")), 0);
     EXPECT_EQ(log.count(QStringLiteral("url command: quillo://authbrowser?second=")), 1);
 }

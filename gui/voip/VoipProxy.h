@@ -21,6 +21,10 @@ namespace voip_proxy
         VoipController(const VoipController&) = delete;
         VoipController& operator=(const VoipController&) = delete;
 
+    Q_SIGNALS:
+        // The core's call manager finished a reset.
+        void onVoipResetComplete();
+
     private:
         Ui::core_dispatcher& dispatcher_;
     };

@@ -91,3 +91,20 @@ TEST_F(core_bridge_test, VoipCallLogLineCarriesTheDescription)
     EXPECT_TRUE(log.contains("GUI->CORE: Req=12 message=voip_calltype: voip_call_accept call_id: c1 mode: video"))
         << log.lines().join("\n").toStdString();
 }
+
+TEST_F(core_bridge_test, ResetWithoutCallsCompletesAtOnce)
+{
+    link();
+    send("voip_call", 13, [](core::coll_helper& _c) { _c.set_value_as_string("type", "voip_reset"); });
+    ASSERT_TRUE(on_core([] {}));
+    std::vector<core_testing::test_gui_connector::message> signals;
+    for (const auto& m : gui_->messages())
+    {
+        if (m.name == "voip_signal")
+            signals.push_back(m);
+    }
+    ASSERT_EQ(signals.size(), 1u);
+    EXPECT_EQ(signals[0].seq, 0);
+    EXPECT_STREQ(signals[0].params.get_value_as_string("sig_type"), "voip_reset_complete");
+    EXPECT_TRUE(signals[0].params.get_value_as_bool("param"));
+}

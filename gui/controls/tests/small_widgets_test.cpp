@@ -232,12 +232,12 @@ TEST_F(SmallWidgetsTest, waitingPageTurnsOnlyWhileShown)
     EXPECT_EQ(page->findChildren<Ui::TextWidget*>().size(), 1);
 
     page->start();
-    EXPECT_TRUE(spinner->isRunning());
-    EXPECT_FALSE(spinner->isAnimating()) << "hidden: nothing turns";
+    EXPECT_TRUE(spinner->isStarted());
+    EXPECT_FALSE(spinner->isRunning()) << "hidden: nothing turns";
     window.show();
-    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isRunning());
     window.hide();
-    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isRunning());
     window.show();
     EXPECT_TRUE(spinner->isAnimating()) << "shown again, it turns again";
     page->stop();

@@ -193,6 +193,8 @@ namespace
             {QStringLiteral("tooltip_tongue"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
             {QStringLiteral("tooltip_tongue_big"), {QStringLiteral("border"), QStringLiteral("bg")}},
         };
+        if (_shape.startsWith(QLatin1String("format_")))
+            return {QStringLiteral("bg")};
         const auto it = shapes.find(_shape);
         return it == shapes.end() ? QStringList() : it->second;
     }
@@ -231,6 +233,29 @@ namespace
         return body;
     }
 
+    // The text-format glyphs, drawn as strokes on a 20 x 20 grid and scaled to the icon.
+    QString formatGlyph(const Icon& _icon, const QString& _colour)
+    {
+        static const std::map<QString, const char*> paths = {
+            {QStringLiteral("format_bold"), "M6 4 H11 A3.5 3.5 0 0 1 11 11 H6 Z M6 11 H12 A3.5 3.5 0 0 1 12 18 H6 Z"},
+            {QStringLiteral("format_italic"), "M9 3 H15 M5 17 H11 M12 3 L8 17"},
+            {QStringLiteral("format_underline"), "M6 3 V9 A4 4 0 0 0 14 9 V3 M5 17 H15"},
+            {QStringLiteral("format_strikethrough"), "M14 5 H8.5 A2.5 2.5 0 0 0 8.5 10 H11.5 A2.5 2.5 0 0 1 11.5 15 H6 M3 10 H17"},
+            {QStringLiteral("format_monospace"), "M7 5 L3 10 L7 15 M13 5 L17 10 L13 15"},
+            {QStringLiteral("format_link"), "M9 7 H6 A3 3 0 0 0 6 13 H9 M11 7 H14 A3 3 0 0 1 14 13 H11 M7 10 H13"},
+            {QStringLiteral("format_unordered_list"), "M4 5 H4.5 M4 10 H4.5 M4 15 H4.5 M8 5 H17 M8 10 H17 M8 15 H17"},
+            {QStringLiteral("format_ordered_list"), "M3.5 3.5 H4.5 V7.5 M3 12 H5.5 L3 16.5 H5.5 M8 5 H17 M8 10 H17 M8 15 H17"},
+            {QStringLiteral("format_quote"), "M4 4 V16 M8 6 H17 M8 10 H17 M8 14 H14"},
+            {QStringLiteral("format_code"),
+             "M8 3 A2 2 0 0 0 6 5 V8 L4 10 L6 12 V15 A2 2 0 0 0 8 17 M12 3 A2 2 0 0 1 14 5 V8 L16 10 L14 12 V15 A2 2 0 0 1 12 17"},
+        };
+        const auto it = paths.find(_icon.shape);
+        if (it == paths.end())
+            fail(QStringLiteral("line %1: unknown shape %2").arg(_icon.line).arg(_icon.shape));
+        return QStringLiteral("  <g transform=\"scale(%1 %2)\">\n").arg(num(_icon.width / 20), num(_icon.height / 20)) +
+               strokePath(QStringLiteral("bg"), _colour, QString::fromLatin1(it->second), _icon.stroke) + QStringLiteral("  </g>\n");
+    }
+
     QString svgOf(const Icon& _icon)
     {
         QString body;
@@ -255,6 +280,8 @@ namespace
         }
         else if (shape.startsWith(QLatin1String("tooltip_")))
             body = tooltipPiece(_icon);
+        else if (shape.startsWith(QLatin1String("format_")))
+            body = formatGlyph(_icon, colourOf(_icon, QStringLiteral("bg")));
         else
             body = framed(_icon, shape == QLatin1String("circle"));
         return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")

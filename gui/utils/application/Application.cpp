@@ -25,6 +25,7 @@
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/LocalPIN.h"
+#include "gui/utils/DeferredAction.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/my_info.h"
 #include "gui/qml/Engine.h"
@@ -336,7 +337,7 @@ namespace Utils
         if (InterConnector::instance().getMessengerPage() || !command->requiresSignIn())
         {
             if (Ui::LocalPIN::instance()->locked())
-                Ui::LocalPIN::instance()->setDeferredAction(std::move(action));
+                Ui::LocalPIN::instance()->setDeferredAction(new Ui::DeferredAction(std::move(action)));
             else
                 action();
         }
