@@ -239,9 +239,9 @@ TEST_F(SmallWidgetsTest, waitingPageTurnsOnlyWhileShown)
     window.hide();
     EXPECT_FALSE(spinner->isRunning());
     window.show();
-    EXPECT_TRUE(spinner->isAnimating()) << "shown again, it turns again";
+    EXPECT_TRUE(spinner->isRunning()) << "shown again, it turns again";
     page->stop();
-    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isRunning());
 
     QImage image(page->size(), QImage::Format_ARGB32);
     page->render(&image);
