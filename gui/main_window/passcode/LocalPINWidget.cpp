@@ -53,7 +53,7 @@ namespace Ui
                 p.drawEllipse(rect());
                 if (letter_.isEmpty())
                     return;
-                p.setPen(Styling::getParameters().getColor(Styling::StyleVariable::TEXT_SOLID_PERMANENT));
+                p.setPen(Styling::getParameters().getColor(Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT));
                 p.setFont(Fonts::appFontScaledWithWeight(36, Fonts::FontWeight::SemiBold));
                 p.drawText(rect(), Qt::AlignCenter, letter_);
             }
