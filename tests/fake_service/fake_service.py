@@ -604,12 +604,20 @@ class SessionRoute:
 @command("sign_in")
 def cmd_sign_in(service, c):
     """The service's side of a password sign-in, whatever the API path: clientLogin with a good and a
-    bad password, startSession, and an event stream held up to "hold" seconds (default 600)."""
+    bad password, startSession, and an event stream held up to "hold" seconds (default 600); with
+    "friendly", the first fetch brings the account's own record with that name."""
     login = c["login"]
     password = c["password"]
     hold = float(c.get("hold", 600))
-    events = ScriptedRoute([{"headers": [["Content-Type", "application/json"]], "hold": hold,
-                             "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}])
+    held = {"headers": [["Content-Type", "application/json"]], "hold": hold,
+            "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}
+    answers = [held]
+    if c.get("friendly"):
+        # the account's own record comes with the first fetch, as the service sends it
+        my_info = {"type": "myInfo", "eventData": {"aimId": login, "friendly": c["friendly"], "displayId": login}}
+        answers.insert(0, {"headers": [["Content-Type", "application/json"]],
+                           "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [my_info], "fetchBaseURL": ""}}})})
+    events = ScriptedRoute(answers)
     with service.state.lock:
         service.state.suffix_routes = [
             ("POST", "/wim/auth/clientLogin", SignInRoute(login, password)),

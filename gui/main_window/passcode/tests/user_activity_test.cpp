@@ -149,7 +149,9 @@ TEST_F(UserActivityTest, sleepIsReportedOnceAndStopsCalls)
         const auto stops = sent("voip_call");
         ASSERT_EQ(stops.size(), abort ? 1u : 0u);
         if (abort)
+        {
             EXPECT_EQ(stops[0].collection.value(QStringLiteral("type")).toString(), QStringLiteral("voip_call_stop"));
+        }
         w.gotoWakeup();
         EXPECT_EQ(wake.count(), 1);
         EXPECT_FALSE(w.isSleeping());
