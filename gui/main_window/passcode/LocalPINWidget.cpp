@@ -66,6 +66,14 @@ namespace Ui
         {
             return Styling::getParameters().getLineEditQss(_error, 32, Styling::StyleVariable::BASE_BRIGHT, 1.0);
         }
+        // end-to-end runs follow the screen's errors in the log
+        void logErrorForTests([[maybe_unused]] bool _mismatch)
+        {
+#ifdef PALVEX_TESTS
+            qInfo().noquote() << QStringLiteral("AS LocalPin error: %1")
+                                     .arg(_mismatch ? QStringLiteral("Passcodes don't match") : QStringLiteral("Wrong passcode"));
+#endif
+        }
     } // namespace local_pin_widget_detail
 
     using namespace local_pin_widget_detail;
@@ -388,6 +396,7 @@ namespace Ui
 
     void LocalPINWidget::showError(bool _mismatch)
     {
+        logErrorForTests(_mismatch);
         if (_mismatch)
         {
             // one translated text for the program's run
