@@ -1,6 +1,7 @@
 #include "gui/utils/KeychainManager.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -106,11 +107,20 @@ namespace
             }
         };
 
-        // Without a session bus qtkeychain reports a generic error rather than a missing backend.
+        // Without a session bus, or on one without the secret service (one that libdbus started on
+        // its own for the X display), qtkeychain reports a generic error rather than a missing backend.
         bool noSecretService(QKeychain::Error _error)
         {
-            return _error == QKeychain::NoBackendAvailable ||
-                   (_error == QKeychain::OtherError && !QDBusConnection::sessionBus().isConnected());
+            if (_error == QKeychain::NoBackendAvailable)
+                return true;
+            if (_error != QKeychain::OtherError)
+                return false;
+            auto bus = QDBusConnection::sessionBus();
+            if (!bus.isConnected() || !bus.interface())
+                return true;
+            const auto secrets = QStringLiteral("org.freedesktop.secrets");
+            return !bus.interface()->isServiceRegistered(secrets).value() &&
+                   !bus.interface()->activatableServiceNames().value().contains(secrets);
         }
 
         // qtkeychain on the desktop's secret service; the key file where qtkeychain has none.
