@@ -1,5 +1,8 @@
 #include "gui/main_window/passcode/LocalPINWidget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
