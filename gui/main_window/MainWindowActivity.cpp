@@ -109,6 +109,7 @@ namespace Ui
                     GeneralDialog::Options options;
                     options.preferredWidth_ = Utils::scaleValue(360);
                     GeneralDialog dialog(screen, this, options);
+                    qInfo().noquote() << QStringLiteral("main window dialog: AS LocalPin create");
                     dialog.execute();
                 });
 #endif

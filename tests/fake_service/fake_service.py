@@ -601,10 +601,18 @@ class SessionRoute:
         return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body)})
 
 
-def session_routes(service, login, hold):
-    """startSession and an event stream held up to "hold" seconds, for any sign-in scenario."""
-    events = ScriptedRoute([{"headers": [["Content-Type", "application/json"]], "hold": hold,
-                             "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}])
+def session_routes(service, login, hold, friendly=None):
+    """startSession and an event stream held up to "hold" seconds, for any sign-in scenario; with
+    "friendly", the first fetch brings the account's own record with that name."""
+    held = {"headers": [["Content-Type", "application/json"]], "hold": hold,
+            "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}
+    answers = [held]
+    if friendly:
+        # the account's own record comes with the first fetch, as the service sends it
+        my_info = {"type": "myInfo", "eventData": {"aimId": login, "friendly": friendly, "displayId": login}}
+        answers.insert(0, {"headers": [["Content-Type", "application/json"]],
+                           "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [my_info], "fetchBaseURL": ""}}})})
+    events = ScriptedRoute(answers)
     return [
         ("POST", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
         ("GET", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),
@@ -615,7 +623,8 @@ def session_routes(service, login, hold):
 @command("sign_in")
 def cmd_sign_in(service, c):
     """The service's side of a password sign-in, whatever the API path: clientLogin with a good and a
-    bad password, startSession, and an event stream held up to "hold" seconds (default 600)."""
+    bad password, startSession, and an event stream held up to "hold" seconds (default 600); with
+    "friendly", the first fetch brings the account's own record with that name."""
     login = c["login"]
     password = c["password"]
     hold = float(c.get("hold", 600))
@@ -623,7 +632,7 @@ def cmd_sign_in(service, c):
         service.state.suffix_routes = [
             ("POST", "/wim/auth/clientLogin", SignInRoute(login, password)),
             ("GET", "/wim/auth/clientLogin", SignInRoute(login, password)),
-        ] + session_routes(service, login, hold)
+        ] + session_routes(service, login, hold, c.get("friendly"))
     return {}
 
 

@@ -157,6 +157,8 @@ namespace core::wim
         void start_connection();
         void continue_connection(bool _success);
         void enter_local_pin(int64_t _seq, const std::string& _password) override;
+        void set_local_pin(const std::string& _password) override;
+        void disable_local_pin(int64_t _seq) override;
         void login(int64_t _seq, const login_info& _info) override;
         void login_by_token(int64_t _seq, std::string_view _token) override;
         void login_by_oauth2(int64_t _seq, std::string_view _authcode) override;

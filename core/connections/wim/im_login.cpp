@@ -163,6 +163,23 @@ namespace core::wim
         }
     }
 
+    void im::set_local_pin(const std::string& _password)
+    {
+        if (!g_core)
+            return;
+        g_core->set_local_pin(_password);
+        g_core->set_locked(true);
+        store_auth_parameters();
+    }
+
+    void im::disable_local_pin(int64_t)
+    {
+        if (!g_core)
+            return;
+        g_core->set_locked(false);
+        store_auth_parameters();
+    }
+
     void im::post_login_result(int64_t _seq, int32_t _result, bool _automatic, bool _need_fill_profile)
     {
         if (!g_core)

@@ -1,5 +1,8 @@
 #include "gui/main_window/passcode/LocalPINWidget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,7 +56,7 @@ namespace Ui
                 p.drawEllipse(rect());
                 if (letter_.isEmpty())
                     return;
-                p.setPen(Styling::getParameters().getColor(Styling::StyleVariable::TEXT_SOLID_PERMANENT));
+                p.setPen(Styling::getParameters().getColor(Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT));
                 p.setFont(Fonts::appFontScaledWithWeight(36, Fonts::FontWeight::SemiBold));
                 p.drawText(rect(), Qt::AlignCenter, letter_);
             }
@@ -65,6 +68,14 @@ namespace Ui
         QString lineEditStyle(bool _error)
         {
             return Styling::getParameters().getLineEditQss(_error, 32, Styling::StyleVariable::BASE_BRIGHT, 1.0);
+        }
+        // end-to-end runs follow the screen's errors in the log
+        void logErrorForTests([[maybe_unused]] bool _mismatch)
+        {
+#ifdef PALVEX_TESTS
+            qInfo().noquote() << QStringLiteral("AS LocalPin error: %1")
+                                     .arg(_mismatch ? QStringLiteral("Passcodes don't match") : QStringLiteral("Wrong passcode"));
+#endif
         }
     } // namespace local_pin_widget_detail
 
@@ -388,6 +399,7 @@ namespace Ui
 
     void LocalPINWidget::showError(bool _mismatch)
     {
+        logErrorForTests(_mismatch);
         if (_mismatch)
         {
             // one translated text for the program's run

@@ -336,6 +336,34 @@ TEST_F(im_login_test, connecting_with_a_stored_sign_in_waits_for_the_passcode_an
     destroy(empty);
 }
 
+TEST_F(im_login_test, a_set_passcode_locks_the_next_start_and_a_disabled_one_does_not)
+{
+    auto session = make_im(11);
+    bool locked = false;
+    bool right = false;
+    bool wrong = true;
+    on_core(
+        [&]
+        {
+            core::g_core->set_locked(false);
+            session->set_local_pin("2468");
+            locked = core::g_core->is_locked();
+            right = core::g_core->verify_local_pin("2468");
+            wrong = core::g_core->verify_local_pin("1357");
+        });
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(right);
+    EXPECT_FALSE(wrong);
+    on_core(
+        [&]
+        {
+            session->disable_local_pin(12);
+            locked = core::g_core->is_locked();
+        });
+    EXPECT_FALSE(locked);
+    destroy(session);
+}
+
 TEST_F(im_login_test, signing_out_ends_the_session_on_the_service_and_forgets_the_authorisation)
 {
     ASSERT_TRUE(service_->script_route("POST", wim_path("auth/clientLogin"), answer(signed_in())));

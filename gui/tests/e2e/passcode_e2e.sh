@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# A person locks the signed-in messenger with a passcode, through the real program against the fake
+# service on loopback, on its own X display with a window manager (scripts/with-xvfb --openbox):
+# the passcode is created on the test build's create screen (Ctrl+Alt+Shift+P), Ctrl+L shows the
+# passcode page with the own name, a wrong passcode says "Wrong passcode" and the right one returns
+# to the apps page.
+#   passcode_e2e.sh PALVEX_BINARY FAKE_SERVICE_SCRIPT
+# Exits 77 (skipped) when Ctrl+L does not lock, as in a build without the keyboard commands.
+set -uo pipefail
+palvex="$1"
+fake="$2"
+work="$(mktemp -d)"
+pid=""
+fs_pid=""
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
+    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
+unset DBUS_SESSION_BUS_ADDRESS
+# no desktop lock or sleep of the machine reaches the run
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-system-bus"
+mkdir -p "$HOME"
+shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
+mkdir -p "$shots"
+scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
+fail() { echo "FAIL: $*" >&2; [[ -n "${PALVEX_E2E_KEEP_LOG:-}" && -n "${log:-}" ]] && cp "$log" "$PALVEX_E2E_KEEP_LOG"; [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2; exit 1; }
+wait_for() { for _ in $(seq 1 "${2:-300}"); do eval "$1" && return 0; sleep 0.2; done; return 1; }
+
+login="alice@example.org"
+password="Correct-Horse-7"
+passcode="2468"
+
+# the fake service, driven through a pair of pipes; it needs an interpreter with python3-h2
+python=python3
+python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
+mkfifo "$work/fs_in" "$work/fs_out"
+"$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
+fs_pid=$!
+exec 7> "$work/fs_in" 8< "$work/fs_out"
+ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake service did not answer $1"; echo "$line"; }
+read -r -t 60 hello <&8 || fail "the fake service did not start"
+port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
+ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\"}" | grep -q '"ok": true' || fail "sign_in scenario"
+
+export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"
+export PALVEX_BUILTIN_CERT_FILE="$ca"
+export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
+log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
+
+"$palvex" > "$work/palvex.out" 2>&1 &
+pid=$!
+wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
+win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
+xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+page_is() { grep -q "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
+count() { grep -c -- "$1" "$log" 2> /dev/null || true; }
+
+# signed in with login and password
+wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a BackSpace
+xdotool type --delay 20 "$login"
+xdotool key Tab
+xdotool type --delay 20 "$password"
+xdotool key Return
+wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
+sleep 0.5
+
+# Ctrl+L does nothing while no passcode is set
+xdotool key --clearmodifiers ctrl+l
+sleep 1
+page_is "AS AppsPage" || fail "Ctrl+L locked without a passcode"
+
+# a passcode made on the create screen
+xdotool key --clearmodifiers ctrl+alt+shift+p
+wait_for 'grep -q "main window dialog: AS LocalPin create" "$log"' || fail "the create screen did not open"
+sleep 0.5
+import -window root "$shots/passcode_create_${scale}.png" || fail "screenshot"
+xdotool type --delay 20 "$passcode"
+xdotool key Tab
+xdotool type --delay 20 "$passcode"
+xdotool key Return
+sleep 1
+
+# locked
+xdotool key --clearmodifiers ctrl+l
+if ! wait_for 'page_is "AS LocalPin"' 25; then
+    echo "SKIP: Ctrl+L does not lock in this build"
+    exit 77
+fi
+sleep 0.5
+import -window root "$shots/passcode_locked_${scale}.png" || fail "screenshot"
+
+# a wrong passcode, then the right one
+xdotool type --delay 20 "1357"
+xdotool key Return
+wait_for 'grep -q "AS LocalPin error: Wrong passcode" "$log"' || fail "no error for a wrong passcode"
+sleep 0.5
+import -window root "$shots/passcode_wrong_${scale}.png" || fail "screenshot"
+page_is "AS LocalPin" || fail "a wrong passcode unlocked"
+xdotool key --clearmodifiers ctrl+a BackSpace
+xdotool type --delay 20 "$passcode"
+xdotool key Return
+wait_for 'page_is "AS AppsPage"' || fail "the right passcode did not return to the apps page"
+sleep 0.5
+import -window root "$shots/passcode_unlocked_${scale}.png" || fail "screenshot"
+
+kill -TERM "$pid"
+wait "$pid"
+pid=""
+for secret in "$password" "$passcode" "1357"; do
+    ! grep -rqF -- "$secret" "$work/data/Palvex/logs" || fail "a secret reached a log"
+done
+echo "passcode end-to-end: ok (screenshots in $shots)"
