@@ -673,7 +673,10 @@ namespace core::wim
                                             std::vector<char> buffer(bytes.begin(), bytes.end());
                                             buffer.push_back('\0');
                                             if (auto record = _parse(buffer.data()))
+                                            {
+                                                drop_local(*record);
                                                 save_fresh_copy(*record, path);
+                                            }
                                         }
                                         al_remove_file(reported);
                                     }

@@ -656,10 +656,10 @@ namespace core::wim
         update_meta_file(_path,
                          [_result](file_sharing_meta& _meta)
                          {
-                             const auto value = static_cast<antivirus::check::result>(_result);
-                             if (_meta.info.antivirus.result_ == value)
+                             const auto value = static_cast<enum antivirus::check::result>(_result);
+                             if (_meta.info.antivirus.result == value)
                                  return false;
-                             _meta.info.antivirus.result_ = value;
+                             _meta.info.antivirus.result = value;
                              return true;
                          });
     }
@@ -669,7 +669,7 @@ namespace core::wim
         update_meta_file(_path,
                          [_status](file_sharing_meta& _meta)
                          {
-                             const auto value = static_cast<cloud::download_status>(_status);
+                             const auto value = static_cast<cloud_file_status>(_status);
                              if (_meta.info.cloud_status == value)
                                  return false;
                              _meta.info.cloud_status = value;

@@ -62,76 +62,6 @@ namespace core::wim::file_sharing_meta_detail
     }
 } // namespace core::wim::file_sharing_meta_detail
 
-namespace core::antivirus
-{
-    using namespace core::wim::file_sharing_meta_detail;
-
-    void check::parse(const rapidjson::Value& _node)
-    {
-        std::string value;
-        if (const auto m = fsm_member(_node, "check_mode"); m && m->IsString())
-            mode_ = std::string_view(m->GetString(), m->GetStringLength()) == "sync" ? mode::sync : mode::async;
-        if (const auto m = fsm_member(_node, "check_result"); m && m->IsString())
-        {
-            const std::string_view r(m->GetString(), m->GetStringLength());
-            if (r == "safe")
-                result_ = result::safe;
-            else if (r == "unsafe")
-                result_ = result::unsafe;
-            else if (r == "unknown")
-                result_ = result::unknown;
-            else
-                result_ = result::unchecked;
-        }
-    }
-
-    void check::serialize(rapidjson::Value& _node, rapidjson::Document::AllocatorType& _a) const
-    {
-        _node.AddMember("check_mode", rapidjson::StringRef(mode_ == mode::sync ? "sync" : "async"), _a);
-        const char* r = "unchecked";
-        switch (result_)
-        {
-        case result::safe:
-            r = "safe";
-            break;
-        case result::unsafe:
-            r = "unsafe";
-            break;
-        case result::unknown:
-            r = "unknown";
-            break;
-        default:
-            break;
-        }
-        _node.AddMember("check_result", rapidjson::StringRef(r), _a);
-    }
-} // namespace core::antivirus
-
-namespace core::cloud
-{
-    download_status download_status_from_string(std::string_view _text)
-    {
-        if (_text == "upload_in_progress")
-            return download_status::upload_in_progress;
-        if (_text == "saved")
-            return download_status::saved;
-        return download_status::not_saved;
-    }
-
-    const char* to_string(download_status _status)
-    {
-        switch (_status)
-        {
-        case download_status::upload_in_progress:
-            return "upload_in_progress";
-        case download_status::saved:
-            return "saved";
-        default:
-            return "not_saved";
-        }
-    }
-} // namespace core::cloud
-
 namespace core::wim
 {
     using namespace file_sharing_meta_detail;
@@ -146,14 +76,14 @@ namespace core::wim
         fsm_read_string(_node, "md5", md5);
         fsm_read_bool(_node, "trustRequired", trust_required);
         if (const auto av = fsm_object_member(_node, "antivirus"))
-            antivirus.parse(*av);
+            antivirus.unserialize(*av);
         else
-            antivirus.result_ = antivirus::check::result::unchecked;
-        cloud_status = cloud::download_status::not_saved;
+            antivirus.result = antivirus::check::result::unchecked;
+        cloud_status = cloud_file_status::not_saved;
         if (const auto cloud = fsm_object_member(_node, "cloudFileStatus"))
         {
             if (const auto s = fsm_member(*cloud, "status"); s && s->IsString())
-                cloud_status = cloud::download_status_from_string(std::string_view(s->GetString(), s->GetStringLength()));
+                cloud_status = cloud_file_status_from_string(std::string_view(s->GetString(), s->GetStringLength()));
         }
     }
 
@@ -170,7 +100,7 @@ namespace core::wim
         antivirus.serialize(av, _a);
         _node.AddMember("antivirus", av, _a);
         rapidjson::Value cloud(rapidjson::kObjectType);
-        cloud.AddMember("status", rapidjson::StringRef(cloud::to_string(cloud_status)), _a);
+        cloud.AddMember("status", fsm_text(cloud_file_status_to_string(cloud_status), _a), _a);
         _node.AddMember("cloudFileStatus", cloud, _a);
     }
 

@@ -8,45 +8,8 @@
 
 #include <rapidjson/document.h>
 
-namespace core::antivirus
-{
-    // The antivirus state of a shared file.
-    struct check
-    {
-        enum class mode : int32_t
-        {
-            async = 0,
-            sync = 1,
-        };
-        enum class result : int32_t
-        {
-            unchecked = 0,
-            safe = 1,
-            unsafe = 2,
-            unknown = 3,
-        };
-
-        mode mode_ = mode::async;
-        result result_ = result::unchecked;
-
-        // Members that are missing or not texts leave their field as it is.
-        void parse(const rapidjson::Value& _node);
-        void serialize(rapidjson::Value& _node, rapidjson::Document::AllocatorType& _a) const;
-    };
-} // namespace core::antivirus
-
-namespace core::cloud
-{
-    enum class download_status : int32_t
-    {
-        not_saved = 0,
-        upload_in_progress = 1,
-        saved = 2,
-    };
-
-    download_status download_status_from_string(std::string_view _text);
-    const char* to_string(download_status _status);
-} // namespace core::cloud
+#include "common.shared/antivirus_check.h"
+#include "common.shared/cloud_file_status.h"
 
 namespace core::wim
 {
@@ -58,7 +21,7 @@ namespace core::wim
         std::string mime;
         std::string md5;
         antivirus::check antivirus;
-        cloud::download_status cloud_status = cloud::download_status::not_saved;
+        cloud_file_status cloud_status = cloud_file_status::not_saved;
         bool is_previewable = false;
         bool trust_required = false;
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "core/configuration/host_config.h"
 #include "core/configuration/url_config.h"
 #include "core/core_thread_runner.h"
 #include "core/tools/filesharing_id.h"
@@ -40,8 +41,8 @@ namespace core::wim
         rules.add_url_marker("aimsid", aimsid_range_evaluator());
         if (const auto preview = urls::get_url(urls::url_type::url_content, 0); !preview.empty())
             rules.add_marker(preview);
-        if (const auto binary = urls::get_url(urls::url_type::files_preview, 0); !binary.empty())
-            rules.add_marker(binary.substr(0, binary.find('/')) + '/');
+        if (const auto files = config::hosts::get_host_url(config::hosts::host_url_type::files_parsing); !files.empty())
+            rules.add_marker(files + '/');
         return rules;
     }
 
