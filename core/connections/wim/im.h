@@ -372,10 +372,10 @@ namespace core::wim
         void download_file_sharing_metainfo(int64_t _seq, const tools::filesharing_id& _fs_id) override;
         void download_file_sharing(int64_t _seq, const std::string& _contact, const std::string& _url, bool _force_request_metainfo,
                                    const std::string& _filename, const std::string& _download_dir, bool _raise_priority) override;
-        void download_image(int64_t _seq, const std::string& _uri, const std::string& _destination, bool _is_preview, int32_t _preview_width,
-                            int32_t _preview_height, bool _ext_resource, bool _raise_priority) override;
-        void download_link_metainfo(int64_t _seq, const std::string& _uri, int32_t _preview_width, int32_t _preview_height, bool _load_preview,
-                                    const std::string& _log_str) override;
+        void download_image(int64_t _seq, const std::string& _uri, const std::string& _destination, bool _is_preview,
+                            int32_t _preview_width, int32_t _preview_height, bool _ext_resource, bool _raise_priority) override;
+        void download_link_metainfo(int64_t _seq, const std::string& _uri, int32_t _preview_width, int32_t _preview_height,
+                                    bool _load_preview, const std::string& _log_str) override;
         void cancel_loader_task(const std::string& _url, std::optional<int64_t> _seq) override;
         void abort_file_sharing_download(const std::string& _url, std::optional<int64_t> _seq) override;
         void on_contact_switched(const std::string& _contact) override;

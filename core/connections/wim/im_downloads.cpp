@@ -23,7 +23,10 @@ namespace core::wim
             g_core->post_message_to_gui(_name, _seq, coll.get());
         }
 
-        std::string utf8(const std::wstring& _path) { return std::filesystem::path(_path).u8string(); }
+        std::string utf8(const std::wstring& _path)
+        {
+            return std::filesystem::path(_path).u8string();
+        }
 
         void put_link_meta(coll_helper& _coll, const preview_proxy::link_meta& _meta)
         {
@@ -80,35 +83,38 @@ namespace core::wim
         handler.on_progress = [_seq, _url](int64_t _total, int64_t _transferred, int32_t)
         {
             dl_post_to_gui("files/download/progress", _seq,
-                        [&](coll_helper& _c)
-                        {
-                            _c.set_value_as_string("file_url", _url);
-                            _c.set_value_as_int64("file_size", _total);
-                            _c.set_value_as_int64("bytes_transfer", _transferred);
-                        });
+                           [&](coll_helper& _c)
+                           {
+                               _c.set_value_as_string("file_url", _url);
+                               _c.set_value_as_int64("file_size", _total);
+                               _c.set_value_as_int64("bytes_transfer", _transferred);
+                           });
         };
-        handler.on_result = [_seq, _url, saved_by_user = !_filename.empty()](loader_errors _error, const transferred_data<downloaded_file_info>& _data)
+        handler.on_result =
+            [_seq, _url, saved_by_user = !_filename.empty()](loader_errors _error, const transferred_data<downloaded_file_info>& _data)
         {
             if (_error != loader_errors::success)
             {
                 dl_post_to_gui("files/error", _seq,
-                            [&](coll_helper& _c)
-                            {
-                                _c.set_value_as_string("file_url", _url);
-                                _c.set_value_as_int("error", static_cast<int32_t>(_error));
-                            });
+                               [&](coll_helper& _c)
+                               {
+                                   _c.set_value_as_string("file_url", _url);
+                                   _c.set_value_as_int("error", static_cast<int32_t>(_error));
+                               });
                 return;
             }
             dl_post_to_gui("files/download/result", _seq,
-                        [&](coll_helper& _c)
-                        {
-                            _c.set_value_as_string("file_url", _url);
-                            _c.set_value_as_string("file_name", _data.additional_data ? utf8(_data.additional_data->local_path) : std::string());
-                            _c.set_value_as_string("requested_url", _url);
-                            _c.set_value_as_bool("saved_by_user", saved_by_user);
-                        });
+                           [&](coll_helper& _c)
+                           {
+                               _c.set_value_as_string("file_url", _url);
+                               _c.set_value_as_string("file_name",
+                                                      _data.additional_data ? utf8(_data.additional_data->local_path) : std::string());
+                               _c.set_value_as_string("requested_url", _url);
+                               _c.set_value_as_bool("saved_by_user", saved_by_user);
+                           });
         };
-        loader->download_file_sharing(_raise_priority ? 50 : 150, _contact, _url, _filename, build_packet_params(), _seq, std::move(handler));
+        loader->download_file_sharing(_raise_priority ? 50 : 150, _contact, _url, _filename, build_packet_params(), _seq,
+                                      std::move(handler));
     }
 
     void im::download_file_sharing_metainfo(int64_t _seq, const tools::filesharing_id& _fs_id)
@@ -120,35 +126,35 @@ namespace core::wim
             if (_error != loader_errors::success || !meta)
             {
                 dl_post_to_gui("files/metainfo/error", _seq,
-                            [&](coll_helper& _c)
-                            {
-                                _c.set_value_as_string("file_id", _fs_id.file_id);
-                                _c.set_value_as_string("source_id", _fs_id.source_id);
-                                _c.set_value_as_int("error", static_cast<int32_t>(_error));
-                            });
+                               [&](coll_helper& _c)
+                               {
+                                   _c.set_value_as_string("file_id", _fs_id.file_id);
+                                   _c.set_value_as_string("source_id", _fs_id.source_id);
+                                   _c.set_value_as_int("error", static_cast<int32_t>(_error));
+                               });
                 return;
             }
             dl_post_to_gui("files/metainfo/result", _seq,
-                        [&](coll_helper& _c)
-                        {
-                            _c.set_value_as_string("file_id", _fs_id.file_id);
-                            _c.set_value_as_string("source_id", _fs_id.source_id);
-                            _c.set_value_as_int64("file_size", meta->info.file_size);
-                            _c.set_value_as_bool("got_audio", meta->extra.video && meta->extra.video->has_audio);
-                            _c.set_value_as_int("duration", static_cast<int32_t>(meta->extra.get_duration()));
-                            _c.set_value_as_bool("recognize", meta->extra.ptt && meta->extra.ptt->is_recognized);
-                            _c.set_value_as_string("file_dlink", meta->info.dlink);
-                            _c.set_value_as_string("file_name_short", meta->info.file_name);
-                            _c.set_value_as_bool("trustRequired", meta->info.trust_required);
-                            _c.set_value_as_int("antivirus_check_mode", static_cast<int32_t>(meta->info.antivirus.mode));
-                            _c.set_value_as_int("antivirus_check_result", static_cast<int32_t>(meta->info.antivirus.result));
-                            _c.set_value_as_int("cloud_status", static_cast<int32_t>(meta->info.cloud_status));
-                            if (meta->local)
-                            {
-                                _c.set_value_as_string("local_path", meta->local->local_path);
-                                _c.set_value_as_int64("last_modified", static_cast<int64_t>(meta->local->last_modified));
-                            }
-                        });
+                           [&](coll_helper& _c)
+                           {
+                               _c.set_value_as_string("file_id", _fs_id.file_id);
+                               _c.set_value_as_string("source_id", _fs_id.source_id);
+                               _c.set_value_as_int64("file_size", meta->info.file_size);
+                               _c.set_value_as_bool("got_audio", meta->extra.video && meta->extra.video->has_audio);
+                               _c.set_value_as_int("duration", static_cast<int32_t>(meta->extra.get_duration()));
+                               _c.set_value_as_bool("recognize", meta->extra.ptt && meta->extra.ptt->is_recognized);
+                               _c.set_value_as_string("file_dlink", meta->info.dlink);
+                               _c.set_value_as_string("file_name_short", meta->info.file_name);
+                               _c.set_value_as_bool("trustRequired", meta->info.trust_required);
+                               _c.set_value_as_int("antivirus_check_mode", static_cast<int32_t>(meta->info.antivirus.mode));
+                               _c.set_value_as_int("antivirus_check_result", static_cast<int32_t>(meta->info.antivirus.result));
+                               _c.set_value_as_int("cloud_status", static_cast<int32_t>(meta->info.cloud_status));
+                               if (meta->local)
+                               {
+                                   _c.set_value_as_string("local_path", meta->local->local_path);
+                                   _c.set_value_as_int64("last_modified", static_cast<int64_t>(meta->local->last_modified));
+                               }
+                           });
         };
         get_async_loader()->download_file_sharing_metainfo(_fs_id, build_packet_params(), std::move(handler), _seq);
     }
@@ -161,29 +167,30 @@ namespace core::wim
         image.on_progress = [_seq](int64_t _total, int64_t _transferred, int32_t)
         {
             dl_post_to_gui("image/download/progress", _seq,
-                        [&](coll_helper& _c)
-                        {
-                            _c.set_value_as_int64("bytes_total", _total);
-                            _c.set_value_as_int64("bytes_transferred", _transferred);
-                        });
+                           [&](coll_helper& _c)
+                           {
+                               _c.set_value_as_int64("bytes_total", _total);
+                               _c.set_value_as_int64("bytes_transferred", _transferred);
+                           });
         };
         image.on_result = [_seq, _uri, _is_preview](loader_errors _error, const transferred_data<downloaded_file_info>& _data)
         {
             dl_post_to_gui("image/download/result", _seq,
-                        [&](coll_helper& _c)
-                        {
-                            _c.set_value_as_int("error", static_cast<int32_t>(_error));
-                            _c.set_value_as_string("url", _uri);
-                            if (_error == loader_errors::success && _data.additional_data)
-                                _c.set_value_as_string("local", utf8(_data.additional_data->local_path));
-                            _c.set_value_as_bool("preview", _is_preview);
-                        });
+                           [&](coll_helper& _c)
+                           {
+                               _c.set_value_as_int("error", static_cast<int32_t>(_error));
+                               _c.set_value_as_string("url", _uri);
+                               if (_error == loader_errors::success && _data.additional_data)
+                                   _c.set_value_as_string("local", utf8(_data.additional_data->local_path));
+                               _c.set_value_as_bool("preview", _is_preview);
+                           });
         };
 
         const auto loader = get_async_loader();
         if (!_is_preview)
         {
-            loader->download_image(priority, _uri, _destination, build_packet_params(), _ext_resource, _ext_resource, std::move(image), _seq);
+            loader->download_image(priority, _uri, _destination, build_packet_params(), _ext_resource, _ext_resource, std::move(image),
+                                   _seq);
             return;
         }
         async_handler<preview_proxy::link_meta> meta;
@@ -196,22 +203,23 @@ namespace core::wim
         loader->download_image_preview(priority, _uri, build_packet_params(), std::move(meta), std::move(image), _seq);
     }
 
-    void im::download_link_metainfo(int64_t _seq, const std::string& _uri, int32_t, int32_t, bool _load_preview, const std::string& _log_str)
+    void im::download_link_metainfo(int64_t _seq, const std::string& _uri, int32_t, int32_t, bool _load_preview,
+                                    const std::string& _log_str)
     {
         const auto loader = get_async_loader();
         async_handler<preview_proxy::link_meta> meta;
-        meta.on_result = [weak = std::weak_ptr<async_loader>(loader), _seq, _load_preview, params = build_packet_params()](
-                             loader_errors _error, const transferred_data<preview_proxy::link_meta>& _data)
+        meta.on_result = [weak = std::weak_ptr<async_loader>(loader), _seq, _load_preview,
+                          params = build_packet_params()](loader_errors _error, const transferred_data<preview_proxy::link_meta>& _data)
         {
             const auto& m = _data.additional_data;
             const bool success = _error == loader_errors::success && m && m->get_status_code() == 0;
             dl_post_to_gui("link_metainfo/download/result/meta", _seq,
-                        [&](coll_helper& _c)
-                        {
-                            _c.set_value_as_bool("success", success);
-                            if (m)
-                                put_link_meta(_c, *m);
-                        });
+                           [&](coll_helper& _c)
+                           {
+                               _c.set_value_as_bool("success", success);
+                               if (m)
+                                   put_link_meta(_c, *m);
+                           });
             const auto loader = weak.lock();
             if (!success || !_load_preview || !loader)
                 return;
@@ -230,15 +238,16 @@ namespace core::wim
                 p.params = params;
                 p.id = _seq;
                 p.move = true;
-                p.handler.on_result = [_seq, message = std::string(_message)](loader_errors _e, const transferred_data<downloaded_file_info>& _d)
+                p.handler.on_result =
+                    [_seq, message = std::string(_message)](loader_errors _e, const transferred_data<downloaded_file_info>& _d)
                 {
                     dl_post_to_gui(message, _seq,
-                                [&](coll_helper& _c)
-                                {
-                                    _c.set_value_as_bool("success", _e == loader_errors::success);
-                                    if (_e == loader_errors::success && _d.additional_data)
-                                        _c.set_value_as_string("local", utf8(_d.additional_data->local_path));
-                                });
+                                   [&](coll_helper& _c)
+                                   {
+                                       _c.set_value_as_bool("success", _e == loader_errors::success);
+                                       if (_e == loader_errors::success && _d.additional_data)
+                                           _c.set_value_as_string("local", utf8(_d.additional_data->local_path));
+                                   });
                 };
                 loader->download_file(std::move(p));
             };

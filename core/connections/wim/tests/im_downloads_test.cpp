@@ -10,9 +10,10 @@ namespace
     protected:
         void serve_shared_file(const std::string& _id, int _size, int _file_status = 200)
         {
-            const auto body = R"({"status":{"code":200},"result":{"info":{"file_size":)" + std::to_string(_size) + R"(,"file_name":"notes.txt","dlink":")" +
-                              url("/get/") + _id + R"("},"extra":{"file_type":"file"}}})";
-            ASSERT_TRUE(service_->script_route("GET", path_of(core::urls::url_type::files_info, _id + "/"), answer(QByteArray::fromStdString(body))));
+            const auto body = R"({"status":{"code":200},"result":{"info":{"file_size":)" + std::to_string(_size) +
+                              R"(,"file_name":"notes.txt","dlink":")" + url("/get/") + _id + R"("},"extra":{"file_type":"file"}}})";
+            ASSERT_TRUE(service_->script_route("GET", path_of(core::urls::url_type::files_info, _id + "/"),
+                                               answer(QByteArray::fromStdString(body))));
             ASSERT_TRUE(service_->script_route("GET", QString::fromStdString("/get/" + _id), answer(QByteArray(_size, 'n'), _file_status)));
         }
     };
