@@ -18,8 +18,9 @@ def content(size, seed):
 def install(command, response_class):
     class FileRoute:
         """Answers GETs of one path with the file, honouring Range; "before" answers go first, one
-        per request; "drop_at" drops the body of that (1-based) ranged request after "drop_after"
-        bytes; "stall" slows every body by that many seconds after half of it."""
+        per request; "drop_at" drops the body of that (1-based) request after "drop_after" bytes;
+        "fail_at" answers that request with "fail_status"; "stall" slows every body by that many
+        seconds after half of it; "ignore_range" sends the whole file with 200 every time."""
 
         def __init__(self, c):
             if "body_base64" in c:
@@ -31,6 +32,11 @@ def install(command, response_class):
             self.drop_at = int(c.get("drop_at", 0))
             self.drop_after = int(c.get("drop_after", 0))
             self.stall = float(c.get("stall", 0))
+            # a host that answers every request with the whole file
+            self.ignore_range = bool(c.get("ignore_range", False))
+            # that (1-based) request gets this status and a small error page
+            self.fail_at = int(c.get("fail_at", 0))
+            self.fail_status = int(c.get("fail_status", 500))
             self.last_modified = int(c.get("last_modified", 0))
             self.served = 0
             self.lock = threading.Lock()
@@ -41,6 +47,8 @@ def install(command, response_class):
                     return self.before.pop(0)
                 self.served += 1
                 served = self.served
+            if self.fail_at and served == self.fail_at:
+                return response_class({"status": self.fail_status, "body": "<html>error</html>"})
             headers = {name.lower(): value for name, value in request["headers"]}
             since = headers.get("if-modified-since")
             if since and self.last_modified:
@@ -52,7 +60,7 @@ def install(command, response_class):
             body = self.body
             status = 200
             extra = [("Accept-Ranges", "bytes")]
-            match = RANGE.match(headers.get("range", ""))
+            match = None if self.ignore_range else RANGE.match(headers.get("range", ""))
             if match:
                 first = int(match.group(1))
                 last = int(match.group(2)) if match.group(2) else len(body) - 1

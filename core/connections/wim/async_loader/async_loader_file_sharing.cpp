@@ -97,6 +97,43 @@ namespace core::wim
             return true;
         }
 
+        void fs_cut_to(const std::filesystem::path& _path, int64_t _size)
+        {
+            std::error_code ec;
+            std::filesystem::resize_file(_path, static_cast<std::uintmax_t>(std::max<int64_t>(_size, 0)), ec);
+        }
+
+        // Leaves only what follows the first _count bytes, through a copy renamed over the file.
+        bool fs_drop_head(const std::filesystem::path& _path, int64_t _count)
+        {
+            if (fs_file_size_of(_path) <= _count)
+            {
+                fs_cut_to(_path, 0);
+                return true;
+            }
+            auto cut = _path;
+            cut += ".cut";
+            {
+                std::ifstream in(_path, std::ios::binary);
+                std::ofstream out(cut, std::ios::binary | std::ios::trunc);
+                if (!in || !out)
+                    return false;
+                in.seekg(_count);
+                out << in.rdbuf();
+                if (!out.good())
+                {
+                    out.close();
+                    fs_remove_file(cut);
+                    return false;
+                }
+            }
+            std::error_code ec;
+            std::filesystem::rename(cut, _path, ec);
+            if (ec)
+                fs_remove_file(cut);
+            return !ec;
+        }
+
         // Lower-case hex MD5 of a file; empty when it cannot be read.
         std::string md5_of_file(const std::filesystem::path& _path)
         {
@@ -517,8 +554,19 @@ namespace core::wim
                                                int64_t _id, int32_t _status, int32_t _transport, int64_t _written)
     {
         const auto& url = _chunks->request_url;
-        if (_transport == 0 && (_status == 200 || _status == 201 || _status == 206))
+        const bool accepted = _status == 200 || _status == 201 || _status == 206;
+        if (_transport == 0 && accepted)
         {
+            if (_status != 206 && _chunks->downloaded > 0)
+            {
+                // the server ignored the range and sent the file from its start: that is what we keep
+                if (!fs_drop_head(_chunks->tmp_file, _chunks->downloaded))
+                {
+                    notify_file_sharing_handlers(url, loader_errors::write_to_file);
+                    return;
+                }
+                _chunks->downloaded = 0;
+            }
             _chunks->downloaded += _written;
             if (_chunks->downloaded == _chunks->total_size)
             {
@@ -559,8 +607,11 @@ namespace core::wim
             notify_file_sharing_handlers(url, loader_errors::cancelled);
             return;
         }
-        // keep what arrived of a failed range, and go on from its end after the network returns
-        _chunks->downloaded += _transport == 0 ? 0 : std::max<int64_t>(0, fs_file_size_of(_chunks->tmp_file) - _chunks->downloaded);
+        // keep what arrived of a broken range and go on from its end; an error page is no part of the file
+        if (accepted && !(_status != 206 && _chunks->downloaded > 0))
+            _chunks->downloaded = std::max(_chunks->downloaded, fs_file_size_of(_chunks->tmp_file));
+        else
+            fs_cut_to(_chunks->tmp_file, _chunks->downloaded);
         suspend_task(
             [weak = weak_from_this(), _chunks, _id](const wim_packet_params& _fresh)
             {

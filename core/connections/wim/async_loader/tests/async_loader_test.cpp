@@ -390,6 +390,44 @@ TEST_F(async_loader_test, shared_file_failures_keep_or_drop_the_partial_file)
     EXPECT_FALSE(std::filesystem::exists(root_ / "downloads" / "g.bin.tmp"));
 }
 
+TEST_F(async_loader_test, error_pages_and_ignored_ranges_never_land_in_the_file)
+{
+    struct row
+    {
+        const char* id;
+        const char* option;
+        int at;
+        int drop_after;
+    };
+    const int size = 700000;
+    // a 500 page in the middle; a host that ignores Range after a broken first answer
+    const row rows[] = {{"Zfail", "fail_at", 2, 0}, {"Zwhole", "ignore_range", 1, 100000}};
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.id);
+        serve_meta(r.id, size, std::string(r.id) + ".bin");
+        QJsonObject options;
+        if (std::string_view(r.option) == "fail_at")
+        {
+            options[QStringLiteral("fail_at")] = r.at;
+        }
+        else
+        {
+            options[QStringLiteral("ignore_range")] = true;
+            options[QStringLiteral("drop_at")] = r.at;
+            options[QStringLiteral("drop_after")] = r.drop_after;
+        }
+        serve_file(QString::fromStdString(std::string("/get/") + r.id), size, options);
+        recorder<downloaded_file_info> rec;
+        on_core([&] { loader_->download_file_sharing(150, "chat", url("/get/") + r.id, {}, params_, 1, rec.handler()); });
+        ASSERT_TRUE(eventually([&] { return loader_->suspended_count() == 1; }));
+        on_core([&] { loader_->resume_suspended_tasks(params_); });
+        const auto results = rec.wait(1);
+        ASSERT_EQ(results[0].error, loader_errors::success);
+        EXPECT_EQ(read_file(results[0].path), host_content(size));
+    }
+}
+
 TEST_F(async_loader_test, joined_requesters_share_one_transfer_and_withdrawing_the_last_cancels)
 {
     const int size = 2000000;

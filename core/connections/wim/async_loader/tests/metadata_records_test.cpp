@@ -14,10 +14,19 @@ using namespace core::wim;
 
 namespace
 {
-    std::unique_ptr<preview_proxy::link_meta> parse_link(std::string _text) { return preview_proxy::parse_json(_text.data()); }
-    std::unique_ptr<file_sharing_meta> parse_meta(std::string _text) { return file_sharing_meta::parse_json(_text.data()); }
+    std::unique_ptr<preview_proxy::link_meta> parse_link(std::string _text)
+    {
+        return preview_proxy::parse_json(_text.data());
+    }
+    std::unique_ptr<file_sharing_meta> parse_meta(std::string _text)
+    {
+        return file_sharing_meta::parse_json(_text.data());
+    }
 
-    std::string masked(const core::log_replace_functor& _f, std::string_view _text) { return _f(_text); }
+    std::string masked(const core::log_replace_functor& _f, std::string_view _text)
+    {
+        return _f(_text);
+    }
 } // namespace
 
 TEST(link_meta_test, answers_of_the_preview_proxy)
@@ -33,22 +42,54 @@ TEST(link_meta_test, answers_of_the_preview_proxy)
         preview_proxy::size_type preview_size;
         int64_t file_size;
     };
-    const std::string img = R"("images":[{"preview_url":"https://p/1","url":"https://i/1","preview_width":"120","preview_height":"80px","orig_size":"1024"}])";
+    const std::string img =
+        R"("images":[{"preview_url":"https://p/1","url":"https://i/1","preview_width":"120","preview_height":"80px","orig_size":"1024"}])";
     const row rows[] = {
-        {"ok in capitals", R"({"status":"OK","doc":{"content_type":"article",)" + img + "}}", false, 0, "https://p/1", "https://i/1", {80, 120}, 1024},
+        {"ok in capitals",
+         R"({"status":"OK","doc":{"content_type":"article",)" + img + "}}",
+         false,
+         0,
+         "https://p/1",
+         "https://i/1",
+         {80, 120},
+         1024},
         {"refusal", R"({"status":"error","status_code":"404 not found"})", false, 404, "", "", {0, 0}, 0},
         {"no code, a doc", R"({"status":"fail","doc":{"content_type":"x"}})", false, 0, "", "", {0, 0}, -1},
         {"empty content type", R"({"status":"ok","doc":{"content_type":"",)" + img + "}}", true, 0, "", "", {0, 0}, 0},
         {"not json", "{", true, 0, "", "", {0, 0}, 0},
         {"status not a text", R"({"status":1,"doc":{"content_type":"x"}})", true, 0, "", "", {0, 0}, 0},
-        {"zero height", R"({"status":"ok","doc":{"content_type":"a","images":[{"preview_url":"u","preview_width":"120","preview_height":"0","orig_size":"0"}]}})",
-         false, 0, "u", "", {0, 0}, -1},
-        {"video takes the doc's url", R"({"status":"ok","doc":{"content_type":"video","url":"https://v","images":[{"preview_url":"u","url":"https://i","orig_size":"5"}]}})",
-         false, 0, "u", "https://v", {0, 0}, -1},
-        {"custom fields without download_url", R"({"status":"ok","doc":{"content_type":"a","custom_fields":[{"name":"x","value":"y"}],"images":[{"preview_url":"u","url":"https://i"}]}})",
-         false, 0, "u", "", {0, 0}, -1},
-        {"letters for a width", R"({"status":"ok","doc":{"content_type":"a","images":[{"preview_url":"u","preview_width":"wide","preview_height":"8"}]}})",
-         false, 0, "u", "", {0, 0}, -1},
+        {"zero height",
+         R"({"status":"ok","doc":{"content_type":"a","images":[{"preview_url":"u","preview_width":"120","preview_height":"0","orig_size":"0"}]}})",
+         false,
+         0,
+         "u",
+         "",
+         {0, 0},
+         -1},
+        {"video takes the doc's url",
+         R"({"status":"ok","doc":{"content_type":"video","url":"https://v","images":[{"preview_url":"u","url":"https://i","orig_size":"5"}]}})",
+         false,
+         0,
+         "u",
+         "https://v",
+         {0, 0},
+         -1},
+        {"custom fields without download_url",
+         R"({"status":"ok","doc":{"content_type":"a","custom_fields":[{"name":"x","value":"y"}],"images":[{"preview_url":"u","url":"https://i"}]}})",
+         false,
+         0,
+         "u",
+         "",
+         {0, 0},
+         -1},
+        {"letters for a width",
+         R"({"status":"ok","doc":{"content_type":"a","images":[{"preview_url":"u","preview_width":"wide","preview_height":"8"}]}})",
+         false,
+         0,
+         "u",
+         "",
+         {0, 0},
+         -1},
     };
     for (const auto& r : rows)
     {
@@ -96,8 +137,8 @@ TEST(file_sharing_meta_test, answers_and_local_copies)
     ASSERT_TRUE(meta->local);
     EXPECT_EQ(meta->local->local_path, "/d/a");
     EXPECT_TRUE(meta->previews);
-    EXPECT_TRUE(log.contains(
-        "file_sharing_meta; status: 200; mime: ; filename: a.ogg; filesize: 42; is_previewable: 1; file_type: ptt; is_recognized: 1; duration: 3; language: en"));
+    EXPECT_TRUE(log.contains("file_sharing_meta; status: 200; mime: ; filename: a.ogg; filesize: 42; is_previewable: 1; file_type: ptt; "
+                             "is_recognized: 1; duration: 3; language: en"));
 
     // the copy we write reads back the same
     const auto copy = parse_meta(meta->to_json());
@@ -146,6 +187,5 @@ TEST(log_masking_passes, markers_evaluators_and_collapse)
     EXPECT_EQ(core::collapse_masked_strings("\"   \" \"ok\" \xff"), "\"*\" \"ok\" \xef\xbf\xbd");
 
     EXPECT_EQ(core::speechtotext_fileid_range_evaluator()("abc?x=1"), (core::log_replace_ranges{{0, 2}}));
-    EXPECT_EQ(core::poll_responses_ranges_evaluator()(R"("ab","",%22"c"]"d")"),
-              (core::log_replace_ranges{{1, 2}, {6, 5}, {12, 12}}));
+    EXPECT_EQ(core::poll_responses_ranges_evaluator()(R"("ab","",%22"c"]"d")"), (core::log_replace_ranges{{1, 2}, {6, 5}, {12, 12}}));
 }
