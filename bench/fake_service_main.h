@@ -18,7 +18,8 @@ namespace bench_support
     {
         QCoreApplication app(argc, argv);
         benchmark::Initialize(&argc, argv);
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        if (!qEnvironmentVariableIsSet("PALVEX_BENCH_LOG"))
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 
         testing_support::fake_service fake;
         if (!fake.is_running())
@@ -43,4 +44,4 @@ namespace bench_support
         benchmark::Shutdown();
         return 0;
     }
-}
+} // namespace bench_support

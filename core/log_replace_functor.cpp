@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QString>
+
 #include "core/tools/binary_stream.h"
 
 namespace core
@@ -104,8 +106,21 @@ namespace core
         add_marker("%22snippets%22%3A", json_array_evaluator("%5B", "%5D"));
     }
 
-    void log_replace_functor::add_json_marker(std::string_view _name)
+    void log_replace_functor::add_url_marker(std::string_view _name, log_range_evaluator _evaluator)
     {
+        if (_name.empty())
+            return;
+        add_marker(std::string(_name) + '=', std::move(_evaluator));
+    }
+
+    void log_replace_functor::add_json_marker(std::string_view _name, log_range_evaluator _evaluator)
+    {
+        if (_evaluator)
+        {
+            add_marker('"' + std::string(_name) + "\":\"", _evaluator);
+            add_marker('"' + std::string(_name) + "\": \"", std::move(_evaluator));
+            return;
+        }
         if (_name.empty())
             return;
         add_marker('"' + std::string(_name) + "\":", json_string_evaluator("\"", false));
@@ -125,9 +140,45 @@ namespace core
         const auto unread = _stream.read_available();
         if (unread.empty())
             return;
-        // the unread bytes sit inside the stream's own buffer
-        char* data = _stream.get_data() + (unread.data() - _stream.get_data());
-        (*this)(data, unread.size());
+        std::string text(unread);
+        (*this)(text.data(), text.size());
+        text = collapse_masked_strings(text);
+        _stream.reset();
+        _stream.write(std::string_view(text));
+    }
+
+    std::string log_replace_functor::operator()(std::string_view _text) const
+    {
+        std::string text(_text);
+        (*this)(text.data(), text.size());
+        return collapse_masked_strings(text);
+    }
+
+    std::string collapse_masked_strings(std::string_view _text)
+    {
+        // through UTF-16, so that broken UTF-8 turns into U+FFFD as everywhere else in the logs
+        const auto utf8 = QString::fromUtf8(_text.data(), static_cast<int>(_text.size())).toUtf8();
+        const std::string_view text(utf8.constData(), static_cast<size_t>(utf8.size()));
+        std::string out;
+        out.reserve(text.size());
+        size_t i = 0;
+        while (i < text.size())
+        {
+            if (text[i] == '"')
+            {
+                size_t j = i + 1;
+                while (j < text.size() && (text[j] == '*' || text[j] == ' '))
+                    ++j;
+                if (j > i + 1 && j < text.size() && text[j] == '"')
+                {
+                    out += "\"*\"";
+                    i = j + 1;
+                    continue;
+                }
+            }
+            out += text[i++];
+        }
+        return out;
     }
 
     void log_replace_functor::operator()(char* _data, size_t _size) const
@@ -142,7 +193,12 @@ namespace core
             {
                 pos += m.text.size();
                 if (!m.evaluator)
+                {
+                    // a bare value: up to the next parameter or the end of the line's word
+                    for (; pos < _size && _data[pos] != '&' && _data[pos] != ' '; ++pos)
+                        _data[pos] = '*';
                     continue;
+                }
 
                 const size_t tail_size = _size - pos;
                 for (const auto& [first, last] : m.evaluator(text.substr(pos)))
@@ -162,22 +218,104 @@ namespace core
 
     log_replace_ranges aimsid_range_evaluator::operator()(std::string_view _text) const
     {
-        size_t dots = 0;
+        const auto start = _text.find_first_not_of("=\": \t");
+        if (start == std::string_view::npos)
+            return {};
+        static constexpr std::string_view value_end = "&\"', \t\r\n}]";
+        auto end = _text.find_first_of(value_end, start);
+        if (end == std::string_view::npos)
+            end = _text.size();
+        const auto value = _text.substr(start, end - start);
+        if (value.empty())
+            return {};
+
+        const auto first_dot = value.find('.');
+        const auto second_dot = first_dot == std::string_view::npos ? std::string_view::npos : value.find('.', first_dot + 1);
+        if (second_dot == std::string_view::npos)
+            return {{start, end - 1}};
+        const auto login = std::min(value.find_first_of(":%", second_dot + 1), value.size());
+        if (login == second_dot + 1)
+            return {};
+        return {{start + second_dot + 1, start + login - 1}};
+    }
+
+    log_replace_ranges tail_from_last_range_evaluator::operator()(std::string_view _text) const
+    {
         size_t first = 0;
+        size_t last = _text.empty() ? 0 : _text.size() - 1;
         for (size_t i = 0; i < _text.size(); ++i)
         {
-            const char c = _text[i];
-            if (c == '.')
+            const char ch = _text[i];
+            if (ch == c)
             {
-                if (++dots == 1)
-                    first = i + 1;
+                first = i + 1;
             }
-            else if (dots >= 2 && (c == ':' || c == '%'))
+            else if (ch == '"' || ch == ' ' || (ch >= '\t' && ch <= '\r'))
             {
-                return {{first, i - 1}};
+                if (i == 0)
+                    return {};
+                last = i - 1;
+                break;
             }
         }
-        return {{first, 0}};
+        if (_text.empty() || first > last)
+            return {};
+        return {{first, last}};
+    }
+
+    log_replace_ranges speechtotext_fileid_range_evaluator::operator()(std::string_view _text) const
+    {
+        const auto query = _text.find('?');
+        if (query == 0 || _text.empty())
+            return {};
+        return {{0, (query == std::string_view::npos ? _text.size() : query) - 1}};
+    }
+
+    log_replace_ranges poll_responses_ranges_evaluator::operator()(std::string_view _text) const
+    {
+        enum class state
+        {
+            outside,
+            inside,
+            escaped
+        } st = state::outside;
+        log_replace_ranges ranges;
+        size_t i = 0;
+        while (i < _text.size())
+        {
+            // a percent-encoded byte is one unit, so "%22" inside a value is never taken for a quote
+            const size_t unit = _text[i] == '%' ? 3 : 1;
+            const char c = _text[i];
+            switch (st)
+            {
+            case state::outside:
+                if (c == ']')
+                    return ranges;
+                if (c == '"')
+                {
+                    ranges.emplace_back(i + 1, 0);
+                    st = state::inside;
+                }
+                break;
+            case state::inside:
+                if (c == '"')
+                {
+                    if (i > 0)
+                        ranges.back().second = i - 1;
+                    st = state::outside;
+                }
+                else if (c == '\\')
+                {
+                    st = state::escaped;
+                }
+                break;
+            case state::escaped:
+                st = state::inside;
+                break;
+            }
+            i += unit;
+        }
+        return ranges;
     }
 
     std::pair<size_t, size_t> aimsid_single_range_evaluator::operator()(std::string_view _value) const

@@ -13,13 +13,13 @@ TEST(LogMasking, MaskAimsid)
         const char* in;
         const char* out;
     } cases[] = {
-        {"fetch?aimsid=001.2345.6789:12&r=5", "fetch?aimsid=001.*********:12&r=5"},
-        {"aimsid=001.2345.6789%3A12", "aimsid=001.*********%3A12"},
-        {"a=1&aimsid=01.23.45:6&b=2&aimsid=7.8.9:0", "a=1&aimsid=01.*****:6&b=2&aimsid=7.***:0"},
-        {"aimsid=001.23 4.56:7", "aimsid=001.** ****:7"},         // spaces stay
-        {"aimsid=001.2345.6789&x=1", "aimsid=001.2345.6789&x=1"}, // no ":" or "%" after the second "."
-        {"aimsid=001.23:4", "aimsid=001.23:4"},                   // a ":" before the second "." does not count
-        {"aimsid=12345", "aimsid*12345"},                         // no "." at all: only the first byte
+        {"fetch?aimsid=001.2345.6789:12&r=5", "fetch?aimsid=001.2345.****:12&r=5"}, // only the third part
+        {"aimsid=001.2345.6789%3A12", "aimsid=001.2345.****%3A12"},
+        {"a=1&aimsid=01.23.45:6&b=2&aimsid=7.8.9:0", "a=1&aimsid=01.23.**:6&b=2&aimsid=7.8.*:0"},
+        {"aimsid=001.2345.6789&x=1", "aimsid=001.2345.****&x=1"}, // the value ends at "&"
+        {"aimsid=001.23:4", "aimsid=********"},                   // without two dots all of it is secret
+        {"aimsid=12345", "aimsid=*****"},
+        {"{\"aimsid\":\"1.2.3:4\"}", "{\"aimsid\":\"1.2.*:4\"}"},
         {"aimsid", "aimsid"},                                     // nothing after the marker
         {"no session here", "no session here"},
         {"", ""},
@@ -27,7 +27,7 @@ TEST(LogMasking, MaskAimsid)
     for (const auto& c : cases)
         EXPECT_EQ(core::mask_aimsid(c.in), c.out) << c.in;
 
-    EXPECT_EQ(core::mask_aimsid(std::string("aimsid=1.2.3:4\0tail", 20)), "aimsid=1.***:4") << "up to the first zero byte";
+    EXPECT_EQ(core::mask_aimsid(std::string("aimsid=1.2.3:4\0tail", 20)), "aimsid=1.2.*:4") << "up to the first zero byte";
 }
 
 TEST(LogMasking, MaskFileIds)
@@ -42,7 +42,7 @@ TEST(LogReplaceFunctor, RangesAndMarkers)
 {
     core::log_replace_functor f;
     f.add_marker("", [](std::string_view) { return core::log_replace_ranges{{0, 100}}; }); // not added
-    f.add_marker("plain");                                                                 // no evaluator: nothing masked
+    f.add_marker("plain");                                                                 // no evaluator: up to "&" or a space
     f.add_marker("k=", [](std::string_view) { return core::log_replace_ranges{{1, 2}, {5, 4}, {6, 100}}; });
 
     core::tools::binary_stream s;

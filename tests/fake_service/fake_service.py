@@ -492,8 +492,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "content-length" not in names:
             self.send_header("Content-Length", str(len(r.body)))
         self.end_headers()
-        if self.command == "HEAD":
-            return
+        if self.command == "HEAD" or r.status in (204, 304):
+            return  # no body may follow these; a client would read it as the next answer
         split = max(0, min(r.split_at, len(r.body)))
         if r.drop == "in_body" or r.stall:
             self.wfile.write(r.body[:split])
@@ -817,6 +817,10 @@ class Service:
 def reply(obj):
     sys.stdout.write(json.dumps(obj) + "\n")
     sys.stdout.flush()
+
+
+import fake_service_files  # noqa: E402  (the file host's commands)
+fake_service_files.install(command, Response)
 
 
 def main():

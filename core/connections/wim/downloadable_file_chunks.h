@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/connections/wim/async_loader/loader_types.h"
 
 namespace core::wim
 {
@@ -25,8 +28,9 @@ namespace core::wim
         downloadable_file_chunks(int32_t _priority, std::string_view _key, std::string _source, std::filesystem::path _file,
                                  int64_t _total_size);
 
-        int32_t priority;
-        int32_t initial_priority;
+        // read by the range set-up without the loader's lock, written under it
+        std::atomic<int32_t> priority;
+        std::atomic<int32_t> initial_priority;
         std::string source;
         std::filesystem::path file;
         // the file followed by ".tmp" while it is incomplete
@@ -36,6 +40,13 @@ namespace core::wim
         std::mutex lock;
         std::vector<chunk> chunks;
         std::vector<uint32_t> key_hashes;
+        // the requesters still waiting, under lock
+        std::vector<int64_t> ids;
+        std::vector<async_handler<downloaded_file_info>> handlers;
+        // the URL the requesters asked for (the table's key), its file id and the service's checksum
+        std::string request_url;
+        std::string file_id;
+        std::string md5;
     };
 
     // 32-bit FNV-1a.

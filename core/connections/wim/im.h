@@ -61,6 +61,7 @@ namespace core::tasks
 namespace core::wim
 {
     class active_dialogs;
+    class async_loader;
     class chats_threads_cache;
     class contactlist;
     class contacts_cache;
@@ -366,7 +367,20 @@ namespace core::wim
         // Fresh request parameters for the avatar loader and for the async loader, which then runs
         // what waited for the network.
         virtual void set_avatar_loader_params(const wim_packet_params& /*_params*/) {}
-        virtual void set_async_loader_params(const wim_packet_params& /*_params*/) {}
+        virtual void set_async_loader_params(const wim_packet_params& _params);
+
+        // Downloads through the session's one async loader (made on first use).
+        std::shared_ptr<async_loader> get_async_loader();
+        void download_file_sharing_metainfo(int64_t _seq, const tools::filesharing_id& _fs_id) override;
+        void download_file_sharing(int64_t _seq, const std::string& _contact, const std::string& _url, bool _force_request_metainfo,
+                                   const std::string& _filename, const std::string& _download_dir, bool _raise_priority) override;
+        void download_image(int64_t _seq, const std::string& _uri, const std::string& _destination, bool _is_preview,
+                            int32_t _preview_width, int32_t _preview_height, bool _ext_resource, bool _raise_priority) override;
+        void download_link_metainfo(int64_t _seq, const std::string& _uri, int32_t _preview_width, int32_t _preview_height,
+                                    bool _load_preview, const std::string& _log_str) override;
+        void cancel_loader_task(const std::string& _url, std::optional<int64_t> _seq) override;
+        void abort_file_sharing_download(const std::string& _url, std::optional<int64_t> _seq) override;
+        void on_contact_switched(const std::string& _contact) override;
 
         // The held-back lists, for the operations that fill them and for tests.
         struct holes_request
@@ -512,6 +526,7 @@ namespace core::wim
         std::shared_ptr<phone_info> phone_registration_data_;
         std::shared_ptr<phone_info> attach_phone_info_;
         std::shared_ptr<wim_send_thread> send_thread_;
+        std::shared_ptr<async_loader> async_loader_;
         std::shared_ptr<async_executer> fetch_executer_;
         std::shared_ptr<async_executer> async_tasks_;
         int32_t save_cached_objects_timer_ = -1;

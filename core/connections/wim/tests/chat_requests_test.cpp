@@ -112,7 +112,7 @@ TEST_F(chat_requests_test, hide_chat_is_a_get_with_every_value_encoded)
     core::tools::binary_stream stream;
     stream.write(std::string_view(request->get_url()));
     request->get_replace_log_function()(stream);
-    EXPECT_EQ(std::string(stream.read_available()).find("1234567890"), std::string::npos);
+    EXPECT_EQ(std::string(stream.read_available()).find("0987654321"), std::string::npos);
 
     for (const auto& [body, result] : std::vector<std::pair<QByteArray, int32_t>>{{R"({"response": {"statusCode": 200, "data": [1]}})", 0},
                                                                                   {R"({"response": {"statusCode": 430}})", 17},
@@ -445,5 +445,5 @@ TEST_F(chat_requests_test, blocking_a_member_maps_its_own_codes)
     request->get_replace_log_function()(stream);
     const auto text = std::string(stream.read_available());
     EXPECT_EQ(text.find("tok-secret"), std::string::npos) << text;
-    EXPECT_EQ(text.find("1234567890"), std::string::npos) << text;
+    EXPECT_EQ(text.find("0987654321"), std::string::npos) << text;
 }

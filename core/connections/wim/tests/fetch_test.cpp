@@ -189,8 +189,8 @@ TEST_F(fetch_test, the_aimsid_is_masked_in_the_logged_request)
     ASSERT_TRUE(service_->script_route("GET", "/fetch", answer(envelope(ok_data))));
     testing_support::log_capture log;
     run({fetch_url("?aimsid=001.1111.2222:333")});
-    EXPECT_TRUE(log.contains("GET /fetch?aimsid=001.*********:333&f=json&r="));
-    EXPECT_FALSE(log.contains("1111.2222"));
+    EXPECT_TRUE(log.contains("GET /fetch?aimsid=001.1111.****:333&f=json&r="));
+    EXPECT_FALSE(log.contains("2222"));
 }
 
 // The stall window of these tests is 2 s; the fetch's own is its timeout plus 5 s.

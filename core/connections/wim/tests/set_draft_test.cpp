@@ -182,7 +182,7 @@ TEST(message_markers_test, message_contents_are_masked_and_ids_of_people_are_not
         std::string in;
         std::string out;
     } cases[] = {
-        {R"({"sn":"alice","text":"see you \"soon\"","time":5})", R"({"sn":"alice","text":"*** *** ********","time":5})"},
+        {R"({"sn":"alice","text":"see you \"soon\"","time":5})", R"({"sn":"alice","text":"*","time":5})"},
         {R"({"snippets": [{"a":[1]}],"x":1})", R"({"snippets": [*********],"x":1})"},
         {R"({"original_url":"https://h.org/a/secret"})", R"({"original_url":"https://h.org/a/******"})"},
         {"%22caption%22%3A%22top%20secret%22", "%22caption%22%3A%22************%22"},

@@ -38,7 +38,7 @@ TEST_F(miniapp_requests_test, a_webapp_session_needs_a_text_session_id)
         EXPECT_EQ(request->get_aimsid(), c.aimsid);
         EXPECT_TRUE(e.received.path.endsWith("/rapi/webapp/session/start"));
         EXPECT_EQ(e.params(), R"({"miniAppId":"tasks-app"})");
-        EXPECT_EQ(e.masked(R"({"results":{"aimsid":"001.55.66:app"}})").find("55"), std::string::npos);
+        EXPECT_EQ(e.masked(R"({"results":{"aimsid":"001.55.66:app"}})").find("66"), std::string::npos);
     }
 }
 

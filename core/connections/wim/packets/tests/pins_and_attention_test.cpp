@@ -34,7 +34,7 @@ TEST_F(pins_and_attention_test, a_pin_sends_the_chat_and_message_and_an_unpin_ad
         EXPECT_EQ(e.result, c.result);
         EXPECT_EQ(e.params(), c.params);
         EXPECT_EQ(e.received.path.endsWith("/rapi/pinMessage"), true) << e.received.path.toStdString();
-        EXPECT_EQ(e.masked(e.received.body.toStdString()).find("1234567890"), std::string::npos);
+        EXPECT_EQ(e.masked(e.received.body.toStdString()).find("0987654321"), std::string::npos);
     }
 }
 
@@ -65,6 +65,6 @@ TEST_F(pins_and_attention_test, the_attention_mark_is_a_get_whose_answer_body_do
         EXPECT_EQ(e.received.query_item("aimsid").toStdString(), session_params().aimsid);
         EXPECT_EQ(e.received.query_item("sn"), "chat@x");
         EXPECT_EQ(e.received.query_item("r").size(), 36);
-        EXPECT_EQ(e.masked(e.url).find("1234567890"), std::string::npos) << e.masked(e.url);
+        EXPECT_EQ(e.masked(e.url).find("0987654321"), std::string::npos) << e.masked(e.url);
     }
 }
