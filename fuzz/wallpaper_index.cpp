@@ -16,12 +16,17 @@
 
 namespace
 {
-    // Completions run where they arrive: the fuzzer waits for them itself.
-    const bool runner_installed = []
+    // Completions run where they arrive: the fuzzer waits for them itself. Installed on first use,
+    // after every static of the core is in place.
+    void install_runner()
     {
-        core::set_core_thread_runner([](core::core_thread_function _f) { _f(); });
-        return true;
-    }();
+        static const bool installed = []
+        {
+            core::set_core_thread_runner([](core::core_thread_function _f) { _f(); });
+            return true;
+        }();
+        (void)installed;
+    }
 
     const QTemporaryDir& data_dir()
     {
@@ -34,7 +39,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {
-    (void)runner_installed;
+    install_runner();
     const std::string bytes(reinterpret_cast<const char*>(_data), _size);
     const std::filesystem::path root = data_dir().path().toStdString();
     const auto themes = core::themes::wallpaper_loader::get_themes_folder();
