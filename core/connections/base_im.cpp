@@ -8,6 +8,7 @@
 
 #include "common.shared/config/config.h"
 #include "common.shared/utils/paths.h"
+#include "core/core.h"
 #include "core/stickers/face.h"
 #include "core/themes/wallpaper_loader.h"
 #include "core/tools/system.h"
@@ -195,8 +196,9 @@ namespace core
     {
         if (!wallpaper_loader_)
         {
-            wallpaper_loader_ = std::make_shared<themes::wallpaper_loader>();
-            wallpaper_loader_->init();
+            wallpaper_loader_ =
+                std::make_shared<themes::wallpaper_loader>(g_core ? g_core->get_wallpaper_urls() : std::vector<wallpaper_info>());
+            wallpaper_loader_->remove_stale_wallpapers();
         }
         return wallpaper_loader_;
     }

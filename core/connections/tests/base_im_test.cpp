@@ -93,7 +93,6 @@ TEST(BaseIm, HelpersAreMadeOnceOnFirstUse)
     const auto loader = im->get_wallpaper_loader();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(im->get_wallpaper_loader(), loader);
-    EXPECT_EQ(loader->init_count(), 1);
 }
 
 TEST(BaseIm, CallProtocolMessageOfAnEmptyAccountStillCompletes)

@@ -247,6 +247,7 @@ namespace core::wim
         void save_contact_list(force_save _force);
         void save_active_dialogs();
         void post_friendly_update(const std::string& _contact, const std::string& _friendly, const std::string& _nick, bool _official);
+        void search_contacts_local(int64_t _seq, const search::search_patterns& _patterns) override;
         void on_encryption_changed() override;
 
         // The caches as the session holds them now.

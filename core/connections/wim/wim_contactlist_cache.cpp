@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include <QDebug>
 #include <QString>
@@ -318,48 +319,44 @@ namespace core::wim
         }
         else if (_type == "deleted")
         {
-            // how often each id went away or is held elsewhere: only an id seen exactly once leaves the list
-            std::map<std::string, int32_t> counts;
+            // ids that may have lost their last group: those the diff names and those of groups that go
+            std::set<std::string> candidates;
+            const auto same_id = [](const std::string& _aimid)
+            { return [&_aimid](const std::shared_ptr<cl_buddy>& _x) { return _x->aimid == _aimid; }; };
             for (const auto& d : _diff->groups_)
             {
+                for (const auto& b : d->buddies)
+                    candidates.insert(b->aimid);
+
                 for (size_t i = 0; i < groups_.size();)
                 {
                     const auto& g = groups_[i];
-                    if (g->id == d->id)
+                    if (g->id != d->id)
                     {
-                        for (const auto& b : d->buddies)
-                        {
-                            const auto before = g->buddies.size();
-                            g->buddies.erase(std::remove_if(g->buddies.begin(), g->buddies.end(),
-                                                            [&b](const std::shared_ptr<cl_buddy>& _x) { return _x->aimid == b->aimid; }),
-                                             g->buddies.end());
-                            counts[b->aimid] += int32_t(before - g->buddies.size());
-                        }
-                        if (d->removed)
-                        {
-                            groups_.erase(groups_.begin() + std::ptrdiff_t(i));
-                            continue;
-                        }
+                        ++i;
+                        continue;
                     }
-                    else
+                    for (const auto& b : d->buddies)
+                        g->buddies.erase(std::remove_if(g->buddies.begin(), g->buddies.end(), same_id(b->aimid)), g->buddies.end());
+                    if (d->removed)
                     {
-                        for (const auto& b : d->buddies)
-                        {
-                            const bool held = std::any_of(g->buddies.begin(), g->buddies.end(),
-                                                          [&b](const std::shared_ptr<cl_buddy>& _x) { return _x->aimid == b->aimid; });
-                            if (held)
-                                ++counts[b->aimid];
-                        }
+                        for (const auto& left : g->buddies)
+                            candidates.insert(left->aimid);
+                        groups_.erase(groups_.begin() + std::ptrdiff_t(i));
+                        continue;
                     }
                     ++i;
                 }
             }
 
-            for (const auto& [aimid, count] : counts)
+            // a buddy no group holds any more leaves the index, so exist() and search stop finding it
+            for (const auto& aimid : candidates)
             {
-                if (count != 1)
+                const bool held = std::any_of(groups_.begin(), groups_.end(),
+                                              [&aimid, &same_id](const std::shared_ptr<cl_group>& _g)
+                                              { return std::any_of(_g->buddies.begin(), _g->buddies.end(), same_id(aimid)); });
+                if (held || buddies_.erase(aimid) == 0)
                     continue;
-                buddies_.erase(aimid);
                 dialog_contacts_.erase(aimid);
                 _removed.push_back(aimid);
             }

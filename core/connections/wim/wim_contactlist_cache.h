@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -121,6 +123,12 @@ namespace core::wim
         // Local contact search; the caller has counted the search as pending.
         std::vector<search_result> search(const search::search_patterns& _patterns);
         int32_t get_search_priority(const search_result& _result) const;
+        // The time a contact was pinned at (-1 when the pin carries none), or nothing when it is not pinned.
+        using pinned_time_lookup = std::function<std::optional<int64_t>(std::string_view _aimid)>;
+        // "results" of "contacts/search/local/result": per hit "contact", "is_chat", "priority",
+        // "pinned_time" (pinned contacts only) and "highlights" (ascending, only when there are some).
+        void serialize_search_results(const std::vector<search_result>& _results, coll_helper& _coll,
+                                      const pinned_time_lookup& _pinned_time) const;
 
     private:
         // Shared by both readers: one group element with its buddies.

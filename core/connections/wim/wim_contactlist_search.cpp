@@ -5,9 +5,12 @@
 #include <QString>
 
 #include "common.shared/utils/FedAimid.h"
+#include "common.shared/utils/chat_id.h"
+#include "core/coll_helper.h"
 #include "core/connections/wim/wim_contactlist_cache.h"
 #include "core/core.h"
 #include "core/search/search_patterns.h"
+#include "core/tools/record_helpers.h"
 #include "core/tools/strings.h"
 
 namespace core::wim
@@ -364,5 +367,29 @@ namespace core::wim
     {
         const auto it = search_priorities_.find(_result.aimid);
         return it == search_priorities_.end() ? 0 : it->second;
+    }
+
+    void contactlist::serialize_search_results(const std::vector<search_result>& _results, coll_helper& _coll,
+                                               const pinned_time_lookup& _pinned_time) const
+    {
+        std::vector<coll_helper> hits;
+        hits.reserve(_results.size());
+        for (const auto& r : _results)
+        {
+            auto hit = tools::records::make_child(_coll);
+            if (!r.aimid.empty())
+                hit.set_value_as_string("contact", r.aimid);
+            hit.set_value_as_bool("is_chat", common::utils::isChat(QString::fromStdString(r.aimid)));
+            hit.set_value_as_int("priority", get_search_priority(r));
+            if (_pinned_time)
+            {
+                if (const auto pinned = _pinned_time(r.aimid))
+                    hit.set_value_as_int64("pinned_time", *pinned);
+            }
+            if (!r.highlights.empty())
+                tools::records::add_string_array(hit, "highlights", std::vector<std::string>(r.highlights.begin(), r.highlights.end()));
+            hits.push_back(std::move(hit));
+        }
+        tools::records::add_collection_array(_coll, "results", hits);
     }
 } // namespace core::wim

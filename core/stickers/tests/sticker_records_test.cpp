@@ -47,23 +47,46 @@ TEST(StickerSuggests, ReadsEmojiTagsAndAliases)
     EXPECT_TRUE(only[0].is_value_exist("stickers"));
 }
 
-TEST(StickerSet, ReadStickers)
+TEST(StickerSet, UnserializeStickers)
 {
     set s;
     const auto doc = parse_json(R"({"stickers":["a",{"emoji":["x"]},{"fileId":"b","emoji":["😀",2]}],"content":["c"]})");
-    EXPECT_FALSE(s.read_stickers(doc, "missing"));
-    ASSERT_TRUE(s.read_stickers(doc, "stickers"));
+    EXPECT_FALSE(s.unserialize_stickers(doc, "missing"));
+    ASSERT_TRUE(s.unserialize_stickers(doc, "stickers"));
     ASSERT_EQ(s.get_stickers().size(), 2u);
-    EXPECT_EQ(s.get_stickers()[0]->fs_id, "a");
+    EXPECT_EQ(s.get_stickers()[0]->fs_id.file_id, "a");
     EXPECT_EQ(s.get_stickers()[1]->emojis, std::vector<std::string>{"😀"});
 }
 
-TEST(StickerSet, SameDownloadTask)
+TEST(StickerSet, DownloadTaskMatch)
 {
-    const download_task task{5, 9, 2, "fs"};
-    EXPECT_TRUE(same_download_task(5, 9, 2, "fs", task));
-    EXPECT_FALSE(same_download_task(0, 9, 2, "fs", download_task{0, 9, 2, "fs"}));
-    EXPECT_FALSE(same_download_task(5, 9, 2, "", download_task{5, 9, 2, ""}));
-    EXPECT_FALSE(same_download_task(5, 9, 3, "fs", task));
-    EXPECT_FALSE(same_download_task(5, 8, 2, "fs", task));
+    download_task by_number;
+    by_number.set_id = 5;
+    by_number.sticker_id = 9;
+    by_number.size = sticker_size::medium;
+    download_task by_file = by_number;
+    by_file.set_id = 0;
+    by_file.fs_id = core::tools::filesharing_id("fs", "src");
+
+    const core::tools::filesharing_id none("", "");
+    const struct
+    {
+        const download_task& task;
+        int32_t set_id;
+        int32_t sticker_id;
+        core::tools::filesharing_id fs_id;
+        sticker_size size;
+        bool match;
+    } cases[] = {
+        {by_number, 5, 9, none, sticker_size::medium, true},
+        {by_number, 5, 9, none, sticker_size::large, false},
+        {by_number, 5, 8, none, sticker_size::medium, false},
+        {by_number, 0, 9, none, sticker_size::medium, false}, // no pack named
+        {by_file, -1, -1, core::tools::filesharing_id("fs", "src"), sticker_size::medium, true},
+        {by_file, -1, -1, core::tools::filesharing_id("fs", ""), sticker_size::medium, false},
+        {by_file, 7, 1, core::tools::filesharing_id("fs", "src"), sticker_size::medium, true}, // by file when the pack differs
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.task.is_for(c.set_id, c.sticker_id, c.fs_id, c.size), c.match)
+            << c.set_id << '/' << c.sticker_id << '/' << c.fs_id.file_id;
 }

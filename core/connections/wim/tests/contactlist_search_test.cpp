@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
+#include "core/coll_helper.h"
+#include "core/collection.h"
 #include "core/core.h"
 #include "core/core_instance.h"
 #include "core/connections/wim/wim_contactlist_cache.h"
 #include "core/search/search_patterns.h"
+#include "core/tools/record_helpers.h"
 #include "tests/support/json_text.h"
 
 namespace
@@ -208,4 +212,40 @@ TEST_F(contactlist_search_test, a_newer_search_stops_the_running_one)
     core::g_core->local_search_started();
     EXPECT_EQ(keys(run(typed("IVY"))), search_ids{"9001"}) << "the stopped search left no last pattern, so the list is rebuilt";
     core->release();
+}
+
+TEST_F(contactlist_search_test, results_for_the_gui)
+{
+    auto results = cl_.search(typed("AN"));
+    const auto with_group = cl_.search(typed("GROUP"));
+    ASSERT_EQ(with_group.size(), 1u);
+    results.push_back(with_group.front());
+
+    core::coll_helper coll(new core::collection(), true);
+    const std::map<std::string, int64_t> pins{{"1003", 77}, {"team@chat.hollis", -1}};
+    cl_.serialize_search_results(results, coll,
+                                 [&pins](std::string_view _aimid) -> std::optional<int64_t>
+                                 {
+                                     const auto it = pins.find(std::string(_aimid));
+                                     return it == pins.end() ? std::nullopt : std::optional<int64_t>(it->second);
+                                 });
+
+    std::map<std::string, core::coll_helper> by_id;
+    for (const auto& hit : core::tools::records::get_collection_array(coll, "results"))
+        by_id.emplace(hit.get_value_as_string("contact"), hit);
+    ASSERT_EQ(by_id.size(), results.size());
+
+    const auto& dan = by_id.at("1003");
+    EXPECT_FALSE(dan.get_value_as_bool("is_chat"));
+    EXPECT_EQ(dan.get_value_as_int("priority"), 0);
+    EXPECT_EQ(dan.get_value_as_int64("pinned_time"), 77);
+    const auto marks = core::tools::records::get_array<std::string>(
+        dan, "highlights", [](const core::ivalue* _v) { return std::string(_v->get_as_string()); });
+    EXPECT_EQ(marks, std::vector<std::string>{"AN"});
+
+    EXPECT_FALSE(by_id.at("5001").is_value_exist("pinned_time")) << "not pinned";
+
+    const auto& group = by_id.at("team@chat.hollis");
+    EXPECT_TRUE(group.get_value_as_bool("is_chat"));
+    EXPECT_EQ(group.get_value_as_int64("pinned_time"), -1) << "pinned without a time";
 }

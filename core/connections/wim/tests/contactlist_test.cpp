@@ -224,19 +224,23 @@ TEST(contactlist_test, created_diff)
     EXPECT_EQ(layout(*unknown), (std::vector<std::pair<int32_t, ids>>{{1, {}}}));
 }
 
-TEST(contactlist_test, deleted_diff_counts_memberships)
+TEST(contactlist_test, deleted_diff_drops_buddies_no_group_holds)
 {
+    // a is listed twice in group 1, b is also in group 2, e goes with its whole group 3
     auto cl = load(R"({"groups":[{"id":1,"buddies":[{"aimId":"a"},{"aimId":"b"},{"aimId":"a"}]},
         {"id":2,"buddies":[{"aimId":"b"},{"aimId":"c"}]},{"id":3,"buddies":[{"aimId":"e"}]}]})");
     cl->update_dialog_contact("c", "", "", true);
     std::vector<std::string> removed{"earlier"};
     cl->merge_from_diff("deleted", diff(R"([{"id":1,"buddies":[{"aimId":"b"},{"aimId":"a"}]},{"id":2,"buddies":[{"aimId":"c"}]},
-        {"id":3,"removed":null,"buddies":[]}])"),
+        {"id":3,"removed":null,"buddies":[]},{"id":4,"buddies":[{"aimId":"never"}]}])"),
                         removed);
     EXPECT_EQ(layout(*cl), (std::vector<std::pair<int32_t, ids>>{{1, {}}, {2, {"b"}}}));
-    EXPECT_EQ(removed, (ids{"earlier", "c"})) << "a twice removed and b still held elsewhere stay indexed";
-    EXPECT_EQ(cl->get_aimids(), (ids{"a", "b", "e"}));
+    EXPECT_EQ(removed, (ids{"earlier", "a", "c", "e"})) << "b is still held by group 2; an unknown id is not reported";
+    EXPECT_EQ(cl->get_aimids(), (ids{"b"}));
+    EXPECT_FALSE(cl->exist("a"));
+    EXPECT_FALSE(cl->exist("e"));
     EXPECT_EQ(cl->get_changed_status(), status::full);
+    EXPECT_TRUE(cl->is_search_cache_dirty()) << "the next search rebuilds its candidates without them";
 }
 
 TEST(contactlist_test, updated_diff_and_unknown_type)

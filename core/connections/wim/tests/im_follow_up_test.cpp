@@ -510,7 +510,8 @@ TEST_F(im_follow_up_test, removing_a_wallpaper_removes_its_folder_and_nothing_el
 {
     const auto themes = std::filesystem::path(QFile::encodeName(common::utils::getProductDataPath()).toStdString()) / "themes";
     std::filesystem::create_directories(themes / "123" / "inner");
-    std::filesystem::create_directories(themes / "456");
+    // a sibling the loader's stale clean-up keeps too: its name does not start with a digit
+    std::filesystem::create_directories(themes / "custom");
     std::ofstream(themes / "themes.json") << "{}";
     auto session = make_im();
 
@@ -527,7 +528,7 @@ TEST_F(im_follow_up_test, removing_a_wallpaper_removes_its_folder_and_nothing_el
     // the removals run in order on one executer: a later one has had its turn too
     on_core([&] { session->remove_wallpaper_files("none"); });
     wait_for_session_tasks(session);
-    EXPECT_TRUE(std::filesystem::exists(themes / "456"));
+    EXPECT_TRUE(std::filesystem::exists(themes / "custom"));
     EXPECT_TRUE(std::filesystem::exists(themes / "themes.json"));
     destroy(session);
 }
