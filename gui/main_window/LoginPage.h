@@ -42,6 +42,7 @@ namespace Ui
         void onAuthCodeReceived(const QString& _token);
         void onAuthDialogResult(int _result);
         void onLogout();
+        void openProxySettings();
 
     private Q_SLOTS:
         void nextPage();

@@ -18,6 +18,11 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 
+namespace Utils
+{
+    struct GalleryData;
+}
+
 namespace Ui
 {
     class MainPage;
@@ -27,6 +32,8 @@ namespace Ui
     class TitleBarButton;
     class TitleWidgetEventFilter;
     class TextEditEx;
+    class TrayIcon;
+    class CallQualityStatsMgr;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -58,6 +65,10 @@ namespace Ui
         void updateCurrentScreen();
         void showNormalWindow();
         void showMaximizedWindow();
+        // Ends the program once the calls are reset.
+        void exit();
+        void onVoipResetComplete();
+        void onMiniAppsUpdated();
 
     public:
         // The screens as the window sees them; tests put their own in place.
@@ -95,6 +106,14 @@ namespace Ui
 
         void setCurrentPage(QWidget* _page, bool _force = false);
         void resetAccountState();
+
+        // At most one gallery at a time: a request while one is open is ignored.
+        void openGallery(const Utils::GalleryData& _data);
+        void openGallery(const QString& _aimId);
+        void closeGallery();
+        bool isGalleryVisible() const;
+        TrayIcon* getTrayIcon() const { return trayIcon_; }
+        CallQualityStatsMgr* getCallQualityStatsMgr() const { return callQualityStatsMgr_; }
 
         void restoreWindowGeometry(bool _show);
         void saveWindowGeometry();
@@ -148,6 +167,10 @@ namespace Ui
         TitleBarButton* closeButton_ = nullptr;
         QStackedWidget* stack_ = nullptr;
         TitleWidgetEventFilter* titleFilter_ = nullptr;
+        TrayIcon* trayIcon_ = nullptr;
+        CallQualityStatsMgr* callQualityStatsMgr_ = nullptr;
+        QPointer<QWidget> gallery_;
+        bool exitRequested_ = false;
         QPointer<QMenu> lastMenu_;
         QTimer saveTimer_;
         bool maximized_ = false;
