@@ -1,7 +1,9 @@
 #include <QEventLoop>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
+#include "gui/controls/GeneralDialog.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/AppsPage.h"
 #include "gui/main_window/MainWindow.h"
@@ -75,4 +77,36 @@ TEST_F(MainWindowServices, callResetCompletesAtOnceAndEndsNothingUnasked)
     // queued after the window's handler of that reset
     QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
     EXPECT_EQ(loop.exec(), 7);
+}
+
+TEST_F(MainWindowServices, proxySettingsOpenFromTheSignInPages)
+{
+    Ui::MainWindow window(nullptr, false, false);
+    auto login = window.getLoginPage();
+    ASSERT_NE(login, nullptr);
+    window.show();
+    auto proxy = qobject_cast<QPushButton*>(named(login, "AS LoginPage proxyButton"));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_TRUE(proxy->isVisibleTo(login)) << "on the password page";
+
+    core_->clear_received();
+    // the dialog shows once the events before it are done: look until it is there
+    bool dialogShown = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout,
+                     [&]
+                     {
+                         if (auto dialog = Ui::GeneralDialog::getVisibleDialog())
+                         {
+                             dialogShown = true;
+                             look.stop();
+                             dialog->rejectDialog();
+                         }
+                     });
+    look.start();
+    proxy->click();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(stats(26001).size(), 1u);
+    EXPECT_TRUE(sent("set_user_proxy_settings").empty()) << "a cancelled form stores nothing";
 }
