@@ -73,6 +73,7 @@ namespace Ui
             title->setFont(Fonts::appFontScaled(15));
             _layout->addWidget(title);
             auto chooser = new QComboBox(_parent);
+            chooser->setFont(Fonts::appFontScaled(15));
             chooser->addItems(_items);
             chooser->setCurrentIndex(_index);
             Testing::markForAutomation(chooser, QStringLiteral("AS ConnectionSettings %1").arg(QLatin1String(_name)));
@@ -93,6 +94,7 @@ namespace Ui
 
         authBox_ = new CheckBox(content_);
         authBox_->setText(tr("Proxy server requires password"));
+        authBox_->setFont(Fonts::appFontScaled(15));
         authBox_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         authBox_->setChecked(record.needAuth);
         Testing::markForAutomation(authBox_, QStringLiteral("AS ConnectionSettings authCheckBox"));
@@ -137,6 +139,7 @@ namespace Ui
 
         systemProxyBox_ = new CheckBox(content_);
         systemProxyBox_->setText(tr("Use system proxy"));
+        systemProxyBox_->setFont(Fonts::appFontScaled(15));
         systemProxyBox_->setChecked(record.useSystemProxy);
         Testing::markForAutomation(systemProxyBox_, QStringLiteral("AS ConnectionSettings systemProxyCheckBox"));
         layout->addWidget(systemProxyBox_);
