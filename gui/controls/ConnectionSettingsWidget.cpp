@@ -14,6 +14,7 @@
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/styles/ThemeParameters.h"
+#include "gui/main_window/MainWindow.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/ProxySettings.h"
 #include "gui/utils/gui_coll_helper.h"

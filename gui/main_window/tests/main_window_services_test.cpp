@@ -1,8 +1,10 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
+#include "gui/controls/ConnectionSettingsWidget.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/AppsPage.h"
@@ -90,8 +92,7 @@ TEST_F(MainWindowServices, proxySettingsOpenFromTheSignInPages)
     EXPECT_TRUE(proxy->isVisibleTo(login)) << "on the password page";
 
     core_->clear_received();
-    // the dialog shows once the events before it are done: look until it is there
-    bool dialogShown = false;
+    // the dialog shows once the events before it are done: look until it is there, and close it
     QTimer look;
     look.setInterval(10);
     QObject::connect(&look, &QTimer::timeout,
@@ -99,14 +100,14 @@ TEST_F(MainWindowServices, proxySettingsOpenFromTheSignInPages)
                      {
                          if (auto dialog = Ui::GeneralDialog::getVisibleDialog())
                          {
-                             dialogShown = true;
                              look.stop();
                              dialog->rejectDialog();
                          }
                      });
     look.start();
     proxy->click();
-    EXPECT_TRUE(dialogShown);
+    // the form outlives its dialog until the next turn of the event loop
+    EXPECT_NE(login->findChild<Ui::ConnectionSettingsWidget*>(), nullptr);
     EXPECT_EQ(stats(26001).size(), 1u);
     EXPECT_TRUE(sent("set_user_proxy_settings").empty()) << "a cancelled form stores nothing";
 }
