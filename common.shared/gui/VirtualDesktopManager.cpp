@@ -8,5 +8,10 @@ namespace VirtualDesktops
         return manager;
     }
 
+    VirtualDesktopManager* getVirtualDesktopManager()
+    {
+        return &VirtualDesktopManager::instance();
+    }
+
     void VirtualDesktopManager::moveToCurrentDesktop(QWidget*) {}
 } // namespace VirtualDesktops

@@ -16,4 +16,7 @@ namespace VirtualDesktops
     private:
         VirtualDesktopManager() = default;
     };
+
+    // The single manager, made on first use.
+    VirtualDesktopManager* getVirtualDesktopManager();
 } // namespace VirtualDesktops

@@ -6,6 +6,7 @@
 
 #include "gui/fonts.h"
 #include "gui/styles/ThemeParameters.h"
+#include "gui/utils/svg_utils.h"
 #include "gui/utils/utils.h"
 
 namespace Ui
@@ -34,6 +35,21 @@ namespace Ui
         _menu->setStyleSheet(sheet);
         _menu->setFont(Fonts::appFont(_fontSize));
         _menu->setProperty("iconSize", _iconSize);
+    }
+
+    QIcon ContextMenu::makeIcon(const QString& _path, const QSize& _size)
+    {
+        const auto params = Styling::getParameters();
+        QIcon icon(Utils::renderSvgScaled(_path, _size, params.getColor(Styling::StyleVariable::BASE_SECONDARY)));
+        icon.addPixmap(Utils::renderSvgScaled(_path, _size, params.getColor(Styling::StyleVariable::BASE_TERTIARY)), QIcon::Disabled,
+                       QIcon::Off);
+        return icon;
+    }
+
+    void ContextMenu::popup(const QPoint& _pos, QAction* _at)
+    {
+        pos_ = _pos;
+        QMenu::popup(_pos, _at);
     }
 
     void ContextMenu::placeSubmenu(const QRect& _entryRect)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMenu>
 
 namespace Ui
@@ -16,5 +17,14 @@ namespace Ui
         static void applyStyle(QMenu* _menu, bool _withPadding, int _fontSize, int _itemHeight, const QSize& _iconSize);
         // Where a submenu opens; Qt places it already, so this only reads the screen.
         static void placeSubmenu(const QRect& _entryRect);
+        // An action icon of the SVG at _size (design pixels) in the theme's colour, paler when disabled.
+        static QIcon makeIcon(const QString& _path, const QSize& _size);
+
+        // Opens the menu at the global point, which the menu keeps as its anchor.
+        void popup(const QPoint& _pos, QAction* _at = nullptr);
+        QPoint position() const { return pos_; }
+
+    private:
+        QPoint pos_;
     };
 } // namespace Ui

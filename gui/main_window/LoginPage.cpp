@@ -16,6 +16,8 @@
 
 #include "common.shared/config/config.h"
 #include "common.shared/utils/testing.h"
+#include "gui/controls/CheckBox.h"
+#include "gui/controls/ConnectionSettingsWidget.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
 #include "gui/controls/WaitingWidget.h"
@@ -44,6 +46,7 @@
 #include "gui/utils/features.h"
 #include "gui/utils/gui_coll_helper.h"
 #include "gui/utils/svg_utils.h"
+#include "gui/utils/register/MailClientRegister.h"
 #include "gui/utils/utils.h"
 
 namespace Ui
@@ -121,8 +124,10 @@ namespace Ui
         setChildName(closeButton_, "closeButton");
         reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 24);
         setChildName(reportButton_, "reportButton");
-        // the proxy dialog and the contact-us form come with the settings pages
-        proxyButton_->hide();
+        proxyButton_->setText(QStringLiteral("\u2699"));
+        proxyButton_->setFont(Fonts::appFontScaled(20));
+        proxyButton_->setCursor(Qt::PointingHandCursor);
+        // the contact-us form comes with the settings pages
         reportButton_->hide();
         topLayout->addWidget(proxyButton_);
         topLayout->addWidget(closeButton_);
@@ -301,7 +306,8 @@ namespace Ui
         keepRow_ = new QWidget(buttonsWidget_);
         auto keepLayout = new QHBoxLayout(keepRow_);
         keepLayout->setContentsMargins(0, 0, 0, 0);
-        keepBox_ = new QCheckBox(tr("Keep me signed in"), keepRow_);
+        keepBox_ = new CheckBox(keepRow_);
+        keepBox_->setText(tr("Keep me signed in"));
         keepBox_->setFixedWidth(Utils::scaleValue(300));
         keepBox_->setFont(Fonts::appFontScaled(15));
         setChildName(keepBox_, "keepLoggedCheckBox");
@@ -423,6 +429,7 @@ namespace Ui
         connect(nextButton_, &QPushButton::clicked, this, &LoginPage::nextPage);
         connect(forgotLabel_, &LabelEx::clicked, this, &LoginPage::openPasswordRecovery);
         connect(changePageButton_, &CustomButton::clicked, this, &LoginPage::switchLoginType);
+        connect(proxyButton_, &CustomButton::clicked, this, &LoginPage::openProxySettings);
         connect(closeButton_, &CustomButton::clicked, this,
                 [this]
                 {
@@ -617,6 +624,7 @@ namespace Ui
         if (_index == PhonePage || _index == PasswordPage || _index == OAuth2Page)
             loginType_ = _index;
         changePageButton_->setVisible((on(features::login_by_phone_allowed) && _index != CodePage) || _index == ReportPage);
+        proxyButton_->setVisible(_index == PhonePage || _index == PasswordPage || _index == OAuth2Page);
 
         title_->setVisible(true);
         hint_->setVisible(true);
@@ -1101,6 +1109,15 @@ namespace Ui
         phoneState().typingSeq = 0;
         phoneInfo_ = Data::PhoneInfo();
         loginDone_ = true;
+        Utils::MailClientRegister::instance()->loginCompleted();
+    }
+
+    void LoginPage::openProxySettings()
+    {
+        auto form = new ConnectionSettingsWidget(this);
+        form->execute();
+        form->deleteLater();
+        sendStats(26001);
     }
 
     void LoginPage::switchLoginType()

@@ -56,6 +56,7 @@ namespace Ui
         void onAuthDialogResult(int _result);
         void onLogout();
         void onUrlConfigError(int _error);
+        void openProxySettings();
 
     private Q_SLOTS:
         void nextPage();

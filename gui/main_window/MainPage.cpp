@@ -32,6 +32,11 @@ namespace Ui
         sidebar_->showSidebarPage(QStringLiteral("thread/") + _threadId);
     }
 
+    void MainPage::showMembersOperationResult(int _error, const QString& _contact, const QMap<QString, int>& _results)
+    {
+        Q_EMIT membersOperationResult(_error, _contact, _results);
+    }
+
     void MainPage::showSurvey(const QString& _surveyId, const QUrlQuery& _query)
     {
         SidebarParams params;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QUrlQuery>
 #include <QWidget>
 
@@ -26,6 +27,11 @@ namespace Ui
         QString getSidebarSelectedText() const;
         void showThreadInSidebar(const QString& _threadId);
         void showSurvey(const QString& _surveyId, const QUrlQuery& _query);
+        // The result of adding, removing or blocking members of a chat, for the page to report.
+        void showMembersOperationResult(int _error, const QString& _contact, const QMap<QString, int>& _results);
+
+    Q_SIGNALS:
+        void membersOperationResult(int _error, const QString& _contact, const QMap<QString, int>& _results);
 
     private:
         QWidget* contactDialog_;

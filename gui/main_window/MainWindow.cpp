@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "common.shared/config/config.h"
+#include "common.shared/gui/VirtualDesktopManager.h"
 #include "common.shared/utils/testing.h"
 #include "gui/controls/TextEditEx.h"
 #include "gui/core_dispatcher.h"
@@ -27,6 +28,11 @@
 #include "gui/main_window/NativeEventFilter.h"
 #include "gui/main_window/TitleWidgetEventFilter.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
+#include "gui/main_window/mini_apps/MiniAppsContainer.h"
+#include "gui/main_window/tray/TrayIcon.h"
+#include "gui/statistics/PeriodicGuiMetrics.h"
+#include "gui/utils/register/MailClientRegister.h"
+#include "gui/voip/CallQualityStatsMgr.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/InterConnector.h"
@@ -80,6 +86,9 @@ namespace Ui
         Testing::markForAutomation(this, QStringLiteral("AS MainWindow"));
         Utils::InterConnector::instance().setMainWindow(this);
         Utils::getSelectionManager();
+        trayIcon_ = new TrayIcon(this);
+        if (config::get().is_on(config::features::call_quality_stat))
+            callQualityStatsMgr_ = new CallQualityStatsMgr(this);
 
         setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         setLayoutDirection(Qt::LeftToRight);
@@ -177,16 +186,21 @@ namespace Ui
         if (auto dispatcher = getDispatcher())
             connect(dispatcher, &core_dispatcher::needLogin, this, &MainWindow::showLoginPage, Qt::DirectConnection);
         connect(this, &MainWindow::needActivate, this, &MainWindow::activate);
+        VirtualDesktops::getVirtualDesktopManager();
+        if (auto dispatcher = getDispatcher())
+        {
+            auto& voip = dispatcher->getVoipController();
+            connect(&voip, &voip_proxy::VoipController::onVoipResetComplete, this, &MainWindow::onVoipResetComplete, Qt::QueuedConnection);
+            if (callQualityStatsMgr_)
+                connect(&voip, &voip_proxy::VoipController::onVoipCallEndedStat, callQualityStatsMgr_,
+                        &CallQualityStatsMgr::onVoipCallEndedStat);
+        }
 
         initFormatActions();
         disableFormatActions();
         connectionWatcher_ = new ConnectionStateWatcher(this);
         if (auto dispatcher = getDispatcher())
-        {
             connect(dispatcher, &core_dispatcher::connectionStateChanged, connectionWatcher_, &ConnectionStateWatcher::setState);
-            connect(&dispatcher->getVoipController(), &voip_proxy::VoipController::onVoipResetComplete, this,
-                    &MainWindow::onVoipResetComplete, Qt::QueuedConnection);
-        }
         connect(getGuiSettings(), &qt_gui_settings::changed, this,
                 [this](const QString& _key)
                 {
@@ -258,6 +272,7 @@ namespace Ui
             showMinimized();
         }
         updateMaximizeButton(maximized_);
+        statistics::getPeriodicGuiMetrics().onPoll();
     }
 
     void MainWindow::applyMinimumSize()
@@ -501,6 +516,8 @@ namespace Ui
                 Testing::markForAutomation(loginPage_, QStringLiteral("AS LoginPage"));
                 stack_->addWidget(loginPage_);
                 connect(loginPage_, &LoginPage::loggedIn, this, &MainWindow::showAppsPage);
+                if (callQualityStatsMgr_)
+                    connect(loginPage_, &LoginPage::loggedIn, callQualityStatsMgr_, &CallQualityStatsMgr::reconnectToMyInfo);
             }
             setCurrentPage(loginPage_, false);
             if (_isAuthError)
@@ -526,12 +543,17 @@ namespace Ui
         resetMyInfo();
         if (auto selection = Utils::getSelectionManager())
             selection->clear();
+        Logic::ResetMiniAppsContainer();
+        if (trayIcon_)
+            trayIcon_->resetState();
     }
 
     void MainWindow::createAppsPage()
     {
         appsPage_ = new AppsPage(this);
         Testing::markForAutomation(appsPage_, QStringLiteral("AS AppsPage"));
+        connect(Logic::getMiniAppsContainer(), &Logic::MiniAppsContainer::updateApps, this, &MainWindow::onMiniAppsUpdated,
+                Qt::UniqueConnection);
         stack_->addWidget(appsPage_);
     }
 
@@ -589,6 +611,52 @@ namespace Ui
     bool MainWindow::isMessengerPageCurrent() const
     {
         return isAppsPageCurrent() && appsPage_->isMessengerPageCurrent();
+    }
+
+    void MainWindow::onMiniAppsUpdated()
+    {
+        auto apps = Logic::getMiniAppsContainer();
+        if (auto dispatcher = getDispatcher())
+        {
+            const bool tasks = apps->isAppEnabled(Utils::MiniApps::getTasksId());
+            dispatcher->postMessageToCore(tasks ? "subscribe/tasks_counter" : "unsubscribe/tasks_counter", nullptr);
+            const bool mail = apps->isAppEnabled(Utils::MiniApps::getMailId());
+            dispatcher->postMessageToCore(mail ? "subscribe/mails_counter" : "unsubscribe/mails_counter", nullptr);
+        }
+        Utils::MailClientRegister::instance()->registrate();
+    }
+
+    void MainWindow::exit()
+    {
+        Utils::InterConnector::instance().setExiting();
+        exitRequested_ = true;
+        if (auto dispatcher = getDispatcher())
+            dispatcher->getVoipController().voipReset();
+        else
+            onVoipResetComplete();
+    }
+
+    void MainWindow::onVoipResetComplete()
+    {
+        // a reset for any other reason must not end the program
+        if (exitRequested_)
+            QCoreApplication::exit(0);
+    }
+
+    // No gallery widget exists yet: a request opens nothing, and none is ever open to refuse it.
+    void MainWindow::openGallery(const Utils::GalleryData&) {}
+
+    void MainWindow::openGallery(const QString&) {}
+
+    void MainWindow::closeGallery()
+    {
+        if (gallery_)
+            gallery_->close();
+    }
+
+    bool MainWindow::isGalleryVisible() const
+    {
+        return gallery_ && gallery_->isVisible();
     }
 
     void MainWindow::prepareForExit()

@@ -24,6 +24,11 @@ namespace platform
     class logind_watcher;
 }
 
+namespace Utils
+{
+    struct GalleryData;
+}
+
 namespace Ui
 {
     class MainPage;
@@ -36,6 +41,8 @@ namespace Ui
     class TextEditEx;
     class ConnectionStateWatcher;
     class LocalPINWidget;
+    class TrayIcon;
+    class CallQualityStatsMgr;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -93,8 +100,10 @@ namespace Ui
         void activateNextChat();
         void activatePrevChat();
         void pasteEmoji();
+        // Ends the program once the calls are reset.
         void exit();
         void onVoipResetComplete();
+        void onMiniAppsUpdated();
         void userActivityTimer();
         void gotoSleep();
         void gotoWakeup();
@@ -136,6 +145,14 @@ namespace Ui
 
         void setCurrentPage(QWidget* _page, bool _force = false);
         void resetAccountState();
+
+        // At most one gallery at a time: a request while one is open is ignored.
+        void openGallery(const Utils::GalleryData& _data);
+        void openGallery(const QString& _aimId);
+        void closeGallery();
+        bool isGalleryVisible() const;
+        TrayIcon* getTrayIcon() const { return trayIcon_; }
+        CallQualityStatsMgr* getCallQualityStatsMgr() const { return callQualityStatsMgr_; }
 
         void restoreWindowGeometry(bool _show);
         void saveWindowGeometry();
@@ -230,6 +247,10 @@ namespace Ui
         QStackedWidget* stack_ = nullptr;
         TitleWidgetEventFilter* titleFilter_ = nullptr;
         NativeEventFilter* nativeFilter_ = nullptr;
+        TrayIcon* trayIcon_ = nullptr;
+        CallQualityStatsMgr* callQualityStatsMgr_ = nullptr;
+        QPointer<QWidget> gallery_;
+        bool exitRequested_ = false;
         QPointer<QMenu> lastMenu_;
         QTimer saveTimer_;
         bool maximized_ = false;

@@ -353,15 +353,4 @@ namespace Ui
             postHideChat(contact);
     }
 
-    void MainWindow::exit()
-    {
-        Utils::InterConnector::instance().setExiting();
-        if (auto dispatcher = getDispatcher())
-            dispatcher->voipReset();
-    }
-
-    void MainWindow::onVoipResetComplete()
-    {
-        QCoreApplication::exit(0);
-    }
 } // namespace Ui

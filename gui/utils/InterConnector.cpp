@@ -185,6 +185,18 @@ namespace Utils
         return mainWindow_ ? mainWindow_->getMessengerPage() : nullptr;
     }
 
+    void InterConnector::openGallery(const Utils::GalleryData& _data)
+    {
+        if (mainWindow_)
+            mainWindow_->openGallery(_data);
+    }
+
+    void InterConnector::showMembersOperationResult(int _error, const QString& _contact, const QMap<QString, int>& _results)
+    {
+        if (auto page = getMessengerPage())
+            page->showMembersOperationResult(_error, _contact, _results);
+    }
+
     void InterConnector::openDialog(const QString& _contact, qint64 _messageId, bool _select, PageCallback _onPage, int _flags)
     {
         if (mainWindow_ && !mainWindow_->isMessengerPageCurrent())

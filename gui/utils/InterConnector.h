@@ -51,6 +51,8 @@ namespace Ui
 
 namespace Utils
 {
+    struct GalleryData;
+
     // The GUI's event hub: distant GUI parts talk through its signals, and it holds the few objects
     // and flags the whole GUI needs. GUI thread only.
     class InterConnector : public QObject
@@ -275,6 +277,10 @@ namespace Utils
         void showSurvey(const QString& _surveyId, const QUrlQuery& _query);
         QString getSidebarPageId() const;
         QString getSidebarSelectedText() const;
+        // Opens the full-window gallery through the main window; nothing without one.
+        void openGallery(const Utils::GalleryData& _data);
+        // Hands a members operation's result to the messenger page; nothing without one.
+        void showMembersOperationResult(int _error, const QString& _contact, const QMap<QString, int>& _results);
 
     private:
         InterConnector();
@@ -296,4 +302,3 @@ namespace Utils
         QStringList botCommandsDisabledChats_;
     };
 } // namespace Utils
-

@@ -21,9 +21,13 @@ namespace voip_proxy
         VoipController(const VoipController&) = delete;
         VoipController& operator=(const VoipController&) = delete;
 
+        // Asks the core to end every call; with no calls yet the reset completes at once.
+        void voipReset();
+
     Q_SIGNALS:
         // The core's call manager finished a reset.
         void onVoipResetComplete();
+        void onVoipCallEndedStat();
 
     private:
         Ui::core_dispatcher& dispatcher_;
