@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
@@ -87,7 +88,7 @@ TEST_F(MainWindowServices, proxySettingsOpenFromTheSignInPages)
     auto login = window.getLoginPage();
     ASSERT_NE(login, nullptr);
     window.show();
-    auto proxy = qobject_cast<QPushButton*>(named(login, "AS LoginPage proxyButton"));
+    auto proxy = qobject_cast<QAbstractButton*>(named(login, "AS LoginPage proxyButton"));
     ASSERT_NE(proxy, nullptr);
     EXPECT_TRUE(proxy->isVisibleTo(login)) << "on the password page";
 

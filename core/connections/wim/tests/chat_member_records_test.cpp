@@ -16,7 +16,7 @@ using core::tools::records::get_collection_array;
 
 namespace
 {
-    rapidjson::Document parse(const char* _json)
+    rapidjson::Document parse_member_json(const char* _json)
     {
         rapidjson::Document doc;
         doc.Parse(_json);
@@ -77,7 +77,7 @@ TEST(lastseen_test, read_and_written_in_each_form)
     {
         SCOPED_TRACE(c.json);
         lastseen l(lastseen::state::bot, 1);
-        l.unserialize(parse(c.json));
+        l.unserialize(parse_member_json(c.json));
         EXPECT_EQ(l.get_state(), c.state);
         EXPECT_EQ(l.get_time(), c.time);
         EXPECT_EQ(gui_form(l), c.gui);
@@ -88,7 +88,7 @@ TEST(lastseen_test, read_and_written_in_each_form)
 TEST(chat_members_test, members_keep_order_and_persons_come_from_the_answer)
 {
     chat_members members;
-    ASSERT_EQ(members.unserialize(parse(R"({"sn": "chat@chat.hollis", "cursor": "next", "members": [
+    ASSERT_EQ(members.unserialize(parse_member_json(R"({"sn": "chat@chat.hollis", "cursor": "next", "members": [
         {"sn": "a", "role": "admin", "canRemoveTill": 99, "userState": "bot"},
         {"role": "member", "lastseen": 5},
         {"sn": "c", "canRemoveTill": "99"}],
@@ -113,11 +113,11 @@ TEST(chat_members_test, members_keep_order_and_persons_come_from_the_answer)
     EXPECT_FALSE(items[2].is_value_exist("role"));
 
     // A later answer without persons leaves an empty map.
-    members.unserialize(parse(R"({"members": []})"));
+    members.unserialize(parse_member_json(R"({"members": []})"));
     EXPECT_TRUE(members.get_persons()->empty());
 
     chat_members empty;
-    empty.unserialize(parse(R"({"members": []})"));
+    empty.unserialize(parse_member_json(R"({"members": []})"));
     auto empty_coll = new_coll();
     empty.serialize(empty_coll);
     EXPECT_FALSE(empty_coll.is_value_exist("aimid"));
@@ -128,7 +128,7 @@ TEST(chat_members_test, members_keep_order_and_persons_come_from_the_answer)
 TEST(chat_contacts_test, members_without_an_id_are_skipped)
 {
     chat_contacts contacts;
-    ASSERT_EQ(contacts.unserialize(parse(R"({"cursor": "c1", "members": [{"sn": "a"}, {"role": "x"}, {"sn": 5}, {"sn": "b"}],
+    ASSERT_EQ(contacts.unserialize(parse_member_json(R"({"cursor": "c1", "members": [{"sn": "a"}, {"role": "x"}, {"sn": 5}, {"sn": "b"}],
         "persons": [{"sn": "a", "friendly": "Ann"}]})")),
               0);
     EXPECT_EQ(contacts.get_members(), (std::vector<std::string>{"a", "b"}));
@@ -158,7 +158,7 @@ TEST(common_chat_test, the_count_is_taken_only_as_a_32_bit_integer)
     {
         SCOPED_TRACE(c.json);
         common_chat chat;
-        EXPECT_EQ(chat.unserialize(parse(c.json)), 0);
+        EXPECT_EQ(chat.unserialize(parse_member_json(c.json)), 0);
         auto coll = new_coll();
         chat.serialize(coll);
         EXPECT_STREQ(coll.get_value_as_string("aimid"), "c@chat");

@@ -10,7 +10,7 @@ using namespace core::wim;
 
 namespace
 {
-    rapidjson::Document parse(const char* _json)
+    rapidjson::Document parse_cache_json(const char* _json)
     {
         rapidjson::Document doc;
         doc.Parse(_json);
@@ -66,7 +66,7 @@ TEST(contacts_cache_test, contacts_are_written_with_only_what_they_carry)
 TEST(contacts_cache_test, contacts_read_back_leniently)
 {
     contacts_cache cache("list");
-    ASSERT_EQ(cache.unserialize(parse(R"({"list": [
+    ASSERT_EQ(cache.unserialize(parse_cache_json(R"({"list": [
         {"aimId": "a", "time": 5, "friendly": "Ann", "official": true},
         {"aimId": "b", "friendly": "Bob", "official": 1},
         {"aimId": "c", "time": "5", "friendly": ""}]})")),
@@ -99,10 +99,10 @@ TEST(contacts_cache_test, contacts_read_back_leniently)
     {
         SCOPED_TRACE(f.json);
         contacts_cache c("list");
-        EXPECT_EQ(c.unserialize(parse(f.json)), -1);
+        EXPECT_EQ(c.unserialize(parse_cache_json(f.json)), -1);
         EXPECT_EQ(c.get_contacts().size(), f.kept);
     }
-    EXPECT_EQ(contacts_cache().unserialize(parse(R"({"": []})")), -1);
+    EXPECT_EQ(contacts_cache().unserialize(parse_cache_json(R"({"": []})")), -1);
 }
 
 TEST(contacts_cache_test, changes_keep_order_and_mark_the_list)
@@ -145,12 +145,12 @@ TEST(contacts_multicache_test, lists_round_trip_and_bad_elements_are_handled)
     EXPECT_EQ(text, R"({"caches":[{"admin":[{"aimId":"z"}]},{"member":[{"aimId":"b","time":3},{"aimId":"c"}]}]})");
 
     contacts_multicache loaded;
-    EXPECT_EQ(loaded.unserialize(parse(text.c_str())), 0);
+    EXPECT_EQ(loaded.unserialize(parse_cache_json(text.c_str())), 0);
     EXPECT_FALSE(loaded.is_changed());
     EXPECT_EQ(file_form(loaded), text);
 
     contacts_multicache skipping;
-    EXPECT_EQ(skipping.unserialize(parse(R"({"caches": [{"a": [{"aimId": "1"}]}, 5, {"b": []}]})")), 0);
+    EXPECT_EQ(skipping.unserialize(parse_cache_json(R"({"caches": [{"a": [{"aimId": "1"}]}, 5, {"b": []}]})")), 0);
     EXPECT_EQ(skipping.get_caches().size(), 2u);
 
     struct case_t
@@ -169,7 +169,7 @@ TEST(contacts_multicache_test, lists_round_trip_and_bad_elements_are_handled)
     {
         SCOPED_TRACE(f.json);
         contacts_multicache m;
-        EXPECT_EQ(m.unserialize(parse(f.json)), -1);
+        EXPECT_EQ(m.unserialize(parse_cache_json(f.json)), -1);
         EXPECT_EQ(m.get_caches().size(), f.lists_kept);
     }
 }

@@ -2,6 +2,7 @@
 // look at.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +44,7 @@ TEST_F(ProxyDialogScreen, overTheSignInPage)
     window.show();
     ASSERT_TRUE(testing_support::wait_until([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
     auto page = window.getLoginPage();
-    auto proxy = qobject_cast<QPushButton*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LoginPage proxyButton")));
+    auto proxy = qobject_cast<QAbstractButton*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LoginPage proxyButton")));
     ASSERT_TRUE(proxy);
     ASSERT_TRUE(proxy->isVisible());
     QCoreApplication::processEvents();
