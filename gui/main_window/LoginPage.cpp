@@ -126,6 +126,9 @@ namespace Ui
         setChildName(reportButton_, "reportButton");
         proxyButton_->setText(QStringLiteral("\u2699"));
         proxyButton_->setFont(Fonts::appFontScaled(20));
+        // no gear icon of our own: the glyph is painted as text, which needs a colour
+        proxyButton_->setTextColor(Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY));
+        proxyButton_->setTextAlignment(Qt::AlignCenter);
         proxyButton_->setCursor(Qt::PointingHandCursor);
         // the contact-us form comes with the settings pages
         reportButton_->hide();
