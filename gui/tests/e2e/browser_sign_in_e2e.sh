@@ -8,23 +8,7 @@
 set -uo pipefail
 palvex="$1"
 fake="$2"
-work="$(mktemp -d)"
-pid=""
-fs_pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
-    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
-unset DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$HOME"
-shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
-mkdir -p "$shots"
-scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
-fail() { echo "FAIL: $*" >&2; [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2; exit 1; }
-wait_for() { for _ in $(seq 1 300); do eval "$1" && return 0; sleep 0.2; done; return 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 login="bob@example.org"
 token="E2E-Browser-Token-77"
@@ -39,17 +23,7 @@ STUB
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-# the fake service, driven through a pair of pipes; it needs an interpreter with python3-h2
-python=python3
-python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
-mkfifo "$work/fs_in" "$work/fs_out"
-"$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
-fs_pid=$!
-exec 7> "$work/fs_in" 8< "$work/fs_out"
-ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake service did not answer $1"; echo "$line"; }
-read -r -t 60 hello <&8 || fail "the fake service did not start"
-port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
-ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+start_fake_service
 # startSession and the event stream; no password is ever asked
 ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"unused\"}" | grep -q '"ok": true' || fail "sign_in scenario"
 count() { # path suffix

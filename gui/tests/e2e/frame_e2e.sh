@@ -7,36 +7,11 @@
 set -uo pipefail
 palvex="$1"
 fake="$2"
-work="$(mktemp -d)"
-pid=""
-fs_pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
-    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
-unset DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$HOME"
-shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
-mkdir -p "$shots"
-scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
-fail() { echo "FAIL: $*" >&2; [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2; exit 1; }
-wait_for() { for _ in $(seq 1 150); do eval "$1" && return 0; sleep 0.2; done; return 1; }
-scaled() { echo $(( $1 * scale / 100 )); }
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"' || fail "no window manager on the display"
 
-python=python3
-python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
-mkfifo "$work/fs_in" "$work/fs_out"
-"$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
-fs_pid=$!
-exec 7> "$work/fs_in" 8< "$work/fs_out"
-read -r -t 60 hello <&8 || fail "the fake service did not start"
-port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
-ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+start_fake_service
 
 export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"
 export PALVEX_BUILTIN_CERT_FILE="$ca"

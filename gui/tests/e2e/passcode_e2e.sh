@@ -9,41 +9,15 @@
 set -uo pipefail
 palvex="$1"
 fake="$2"
-work="$(mktemp -d)"
-pid=""
-fs_pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
-    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
-unset DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 # no desktop lock or sleep of the machine reaches the run
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-system-bus"
-mkdir -p "$HOME"
-shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
-mkdir -p "$shots"
-scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
-fail() { echo "FAIL: $*" >&2; [[ -n "${PALVEX_E2E_KEEP_LOG:-}" && -n "${log:-}" ]] && cp "$log" "$PALVEX_E2E_KEEP_LOG"; [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2; exit 1; }
-wait_for() { for _ in $(seq 1 "${2:-300}"); do eval "$1" && return 0; sleep 0.2; done; return 1; }
 
 login="alice@example.org"
 password="Correct-Horse-7"
 passcode="2468"
 
-# the fake service, driven through a pair of pipes; it needs an interpreter with python3-h2
-python=python3
-python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
-mkfifo "$work/fs_in" "$work/fs_out"
-"$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
-fs_pid=$!
-exec 7> "$work/fs_in" 8< "$work/fs_out"
-ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake service did not answer $1"; echo "$line"; }
-read -r -t 60 hello <&8 || fail "the fake service did not start"
-port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
-ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+start_fake_service
 ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\"}" | grep -q '"ok": true' || fail "sign_in scenario"
 
 export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"

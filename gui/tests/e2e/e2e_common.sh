@@ -1,0 +1,43 @@
+# Sourced by the end-to-end scripts after they have set "palvex" and "fake" from their arguments:
+# a scratch folder removed at exit with the processes in "pid" and "fs_pid", a home of its own,
+# the screenshot folder, the display's scale in percent, and fail / wait_for / scaled.
+work="$(mktemp -d)"
+pid=""
+fs_pid=""
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2> /dev/null
+    [[ -n "$fs_pid" ]] && kill "$fs_pid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TZ=UTC
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$HOME"
+shots="${PALVEX_SCREENSHOT_DIR:-$PWD/screenshots}"
+mkdir -p "$shots"
+scale="$(( ${PALVEX_XVFB_DPI:-96} * 100 / 96 ))"
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -n "${PALVEX_E2E_KEEP_LOG:-}" && -n "${log:-}" ]] && cp "$log" "$PALVEX_E2E_KEEP_LOG"
+    [[ -n "${log:-}" && -f "$log" ]] && tail -30 "$log" >&2
+    exit 1
+}
+# condition [tries of 200 ms, default 300]
+wait_for() { for _ in $(seq 1 "${2:-300}"); do eval "$1" && return 0; sleep 0.2; done; return 1; }
+scaled() { echo $(( $1 * scale / 100 )); }
+
+# Starts the fake service, driven through a pair of pipes, and sets "port" and "ca"; "ask" sends it
+# one command and prints its answer. It needs an interpreter with python3-h2.
+start_fake_service() {
+    local python=python3
+    python3 -c 'import h2' 2> /dev/null || python=/usr/bin/python3
+    mkfifo "$work/fs_in" "$work/fs_out"
+    "$python" "$fake" < "$work/fs_in" > "$work/fs_out" &
+    fs_pid=$!
+    exec 7> "$work/fs_in" 8< "$work/fs_out"
+    local hello
+    read -r -t 60 hello <&8 || fail "the fake service did not start"
+    port="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["https_port"])' "$hello")"
+    ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
+}
+ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake service did not answer $1"; echo "$line"; }
