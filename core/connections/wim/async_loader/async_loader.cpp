@@ -1,4 +1,5 @@
 #include "async_loader.h"
+#include "loader_files.h"
 
 #include <chrono>
 #include <fstream>
@@ -27,6 +28,11 @@ namespace core::wim
 {
     namespace async_loader_detail
     {
+        using loader_files::file_exists;
+        using loader_files::mark_downloaded;
+        using loader_files::move_over;
+        using loader_files::remove_file;
+
         // Set on the loader's own workers: the last owner letting go there must not join the pool.
         thread_local bool in_loader_worker = false;
 
@@ -48,42 +54,6 @@ namespace core::wim
             return std::filesystem::path(name.data()).wstring();
         }
 
-        void al_remove_file(const std::filesystem::path& _path)
-        {
-            std::error_code ec;
-            std::filesystem::remove(_path, ec);
-        }
-
-        bool al_exists(const std::filesystem::path& _path)
-        {
-            std::error_code ec;
-            return std::filesystem::exists(_path, ec);
-        }
-
-        // Over the destination in one step; across file systems through a copy beside it.
-        bool al_move_over(const std::filesystem::path& _from, const std::filesystem::path& _to)
-        {
-            std::error_code ec;
-            std::filesystem::rename(_from, _to, ec);
-            if (!ec)
-                return true;
-            auto beside = _to;
-            beside += ".part";
-            if (!std::filesystem::copy_file(_from, beside, std::filesystem::copy_options::overwrite_existing, ec))
-            {
-                al_remove_file(beside);
-                return false;
-            }
-            std::filesystem::rename(beside, _to, ec);
-            if (ec)
-            {
-                al_remove_file(beside);
-                return false;
-            }
-            al_remove_file(_from);
-            return true;
-        }
-
         // The destination gets a copy, written beside it and renamed over it; the source stays.
         bool al_copy_over(const std::filesystem::path& _from, const std::filesystem::path& _to)
         {
@@ -92,12 +62,12 @@ namespace core::wim
             beside += ".part";
             if (!std::filesystem::copy_file(_from, beside, std::filesystem::copy_options::overwrite_existing, ec))
             {
-                al_remove_file(beside);
+                remove_file(beside);
                 return false;
             }
             std::filesystem::rename(beside, _to, ec);
             if (ec)
-                al_remove_file(beside);
+                remove_file(beside);
             return !ec;
         }
 
@@ -106,15 +76,6 @@ namespace core::wim
             std::error_code ec;
             if (_path.has_parent_path())
                 std::filesystem::create_directories(_path.parent_path(), ec);
-        }
-
-        void al_mark_downloaded(const std::filesystem::path& _path, const std::string& _url)
-        {
-            tools::zone_identifier_params zone;
-            zone.file = _path;
-            zone.referrer_url = _url;
-            zone.host_url = std::string(config::get().url(config::urls::installer_help));
-            tools::set_zone_identifier(zone);
         }
 
         const char* error_text(load_error_type _type)
@@ -176,7 +137,7 @@ namespace core::wim
         {
             if (!usable_status(_meta, true))
             {
-                al_remove_file(_path);
+                remove_file(_path);
                 return;
             }
             const auto text = _meta.to_json();
@@ -188,14 +149,14 @@ namespace core::wim
                 if (!out.good())
                 {
                     out.close();
-                    al_remove_file(tmp);
+                    remove_file(tmp);
                     return;
                 }
             }
             std::error_code ec;
             std::filesystem::rename(tmp, _path, ec);
             if (ec)
-                al_remove_file(tmp);
+                remove_file(tmp);
         }
     } // namespace async_loader_detail
 
@@ -387,7 +348,7 @@ namespace core::wim
         {
             qWarning("download: output file not good");
             if (!tmp.empty())
-                al_remove_file(tmp);
+                remove_file(tmp);
             post_result(_p.handler, loader_errors::write_to_file);
             return;
         }
@@ -404,7 +365,7 @@ namespace core::wim
                         const auto self = weak.lock();
                         if (!self)
                         {
-                            al_remove_file(tmp);
+                            remove_file(tmp);
                             return;
                         }
                         self->cancelled_->remove(p.key.text(), p.id);
@@ -432,13 +393,13 @@ namespace core::wim
                                 const auto loader = weak.lock();
                                 if (!loader)
                                 {
-                                    al_remove_file(tmp);
+                                    remove_file(tmp);
                                     return;
                                 }
                                 const std::filesystem::path destination(p.file_name);
                                 if (_code != curl_easy::completion_code::success)
                                 {
-                                    al_remove_file(tmp);
+                                    remove_file(tmp);
                                     if (_code == curl_easy::completion_code::cancelled)
                                     {
                                         log_error("async_loader download", p.url, load_error_type::cancelled, p.params.full_log);
@@ -457,7 +418,7 @@ namespace core::wim
                                 if (status != 200)
                                 {
                                     // only a whole answer replaces what is there
-                                    al_remove_file(tmp);
+                                    remove_file(tmp);
                                     if (status == 425)
                                     {
                                         qWarning("async_loader download: it's been delayed by the server and going to be repeated");
@@ -472,15 +433,15 @@ namespace core::wim
                                 }
 
                                 al_create_parent(destination);
-                                const bool placed = p.move ? al_move_over(tmp, destination) : al_copy_over(tmp, destination);
+                                const bool placed = p.move ? move_over(tmp, destination) : al_copy_over(tmp, destination);
                                 if (!placed)
                                 {
                                     qWarning("async_loader download: error during managing temporary file");
-                                    al_remove_file(tmp);
+                                    remove_file(tmp);
                                     post_result(p.handler, loader_errors::move_file_error);
                                     return;
                                 }
-                                al_mark_downloaded(destination, p.url);
+                                mark_downloaded(destination, p.url);
                                 auto info = std::make_shared<downloaded_file_info>(p.url, p.move ? p.file_name : tmp);
                                 post_result(p.handler, loader_errors::success,
                                             transferred_data<void>(status, request->get_header(), std::static_pointer_cast<void>(info)));
@@ -508,7 +469,7 @@ namespace core::wim
                         transferred_data<downloaded_file_info>(0, nullptr, std::make_shared<downloaded_file_info>(p.url, std::wstring())));
                     return;
                 }
-                if (p.last_modified == 0 && al_exists(p.file_name))
+                if (p.last_modified == 0 && file_exists(p.file_name))
                 {
                     post_result(
                         p.handler, loader_errors::success,
@@ -561,14 +522,14 @@ namespace core::wim
         if (!record)
         {
             if (_stored)
-                al_remove_file(_path);
+                remove_file(_path);
             return false;
         }
         const auto status = record->get_status_code();
         if (status == 1000 || status == 20001)
         {
             qWarning("Download metainfo's been delayed by the server. It's going to be repeated");
-            al_remove_file(_path);
+            remove_file(_path);
             post_result(_handler, loader_errors::suspended);
             return true;
         }
@@ -577,7 +538,7 @@ namespace core::wim
             if (_stored)
             {
                 // a stored refusal or an unreadable copy is asked for again
-                al_remove_file(_path);
+                remove_file(_path);
                 return false;
             }
             qWarning("Incorrect status code in downloaded metainfo %lld", static_cast<long long>(status));
@@ -663,7 +624,7 @@ namespace core::wim
                                         post_result(handler, loader_errors::parse_meta_error);
                                         return;
                                     }
-                                    if (!reported.empty() && al_exists(reported))
+                                    if (!reported.empty() && file_exists(reported))
                                     {
                                         // the answer as we read it becomes the cached copy
                                         tools::binary_stream stream;
@@ -678,11 +639,11 @@ namespace core::wim
                                                 save_fresh_copy(*record, path);
                                             }
                                         }
-                                        al_remove_file(reported);
+                                        remove_file(reported);
                                     }
                                     else
                                     {
-                                        al_remove_file(path);
+                                        remove_file(path);
                                     }
                                 });
                         };

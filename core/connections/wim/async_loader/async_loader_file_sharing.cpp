@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include "async_loader.h"
+#include "loader_files.h"
 #include "core/configuration/host_config.h"
 #include "core/features.h"
 #include "core/core.h"
@@ -26,6 +27,10 @@ namespace core::wim
 {
     namespace file_sharing_detail
     {
+        using loader_files::mark_downloaded;
+        using loader_files::move_over;
+        using loader_files::remove_file;
+
         constexpr int64_t range_size = 524288;
         // Which file a ".tmp" belongs to: a partial file of another file id is never resumed.
         constexpr const char* tmp_owner_attribute = "user.palvex.file_id";
@@ -56,12 +61,6 @@ namespace core::wim
             return fs_file_size_of(path) == _meta.info.file_size && fs_mtime_of(path) == static_cast<int64_t>(_meta.local->last_modified);
         }
 
-        void fs_remove_file(const std::filesystem::path& _path)
-        {
-            std::error_code ec;
-            std::filesystem::remove(_path, ec);
-        }
-
         std::string tmp_owner(const std::filesystem::path& _tmp)
         {
             char value[256];
@@ -72,29 +71,6 @@ namespace core::wim
         void set_tmp_owner(const std::filesystem::path& _tmp, const std::string& _file_id)
         {
             ::setxattr(_tmp.c_str(), tmp_owner_attribute, _file_id.data(), _file_id.size(), 0);
-        }
-
-        bool fs_rename_over(const std::filesystem::path& _from, const std::filesystem::path& _to)
-        {
-            std::error_code ec;
-            std::filesystem::rename(_from, _to, ec);
-            if (!ec)
-                return true;
-            auto beside = _to;
-            beside += ".part";
-            if (!std::filesystem::copy_file(_from, beside, std::filesystem::copy_options::overwrite_existing, ec))
-            {
-                fs_remove_file(beside);
-                return false;
-            }
-            std::filesystem::rename(beside, _to, ec);
-            if (ec)
-            {
-                fs_remove_file(beside);
-                return false;
-            }
-            fs_remove_file(_from);
-            return true;
         }
 
         void fs_cut_to(const std::filesystem::path& _path, int64_t _size)
@@ -123,14 +99,14 @@ namespace core::wim
                 if (!out.good())
                 {
                     out.close();
-                    fs_remove_file(cut);
+                    remove_file(cut);
                     return false;
                 }
             }
             std::error_code ec;
             std::filesystem::rename(cut, _path, ec);
             if (ec)
-                fs_remove_file(cut);
+                remove_file(cut);
             return !ec;
         }
 
@@ -178,15 +154,6 @@ namespace core::wim
             return _md5;
         }
 
-        void fs_mark_downloaded(const std::filesystem::path& _path, const std::string& _url)
-        {
-            tools::zone_identifier_params zone;
-            zone.file = _path;
-            zone.referrer_url = _url;
-            zone.host_url = std::string(config::get().url(config::urls::installer_help));
-            tools::set_zone_identifier(zone);
-        }
-
         // What the finished ".tmp" becomes: checked against the service's checksum, then renamed over
         // the destination.
         loader_errors place_finished_file(const downloadable_file_chunks& _chunks, const std::string& _md5)
@@ -194,15 +161,15 @@ namespace core::wim
             if (const auto expected = normalized_md5(_md5); !expected.empty() && md5_of_file(_chunks.tmp_file) != expected)
             {
                 qCritical("download_file_sharing: checksum mismatch");
-                fs_remove_file(_chunks.tmp_file);
+                remove_file(_chunks.tmp_file);
                 return loader_errors::network_error;
             }
-            if (!fs_rename_over(_chunks.tmp_file, _chunks.file))
+            if (!move_over(_chunks.tmp_file, _chunks.file))
             {
                 qCritical("download_file_sharing: file moving error");
                 return loader_errors::move_file_error;
             }
-            fs_mark_downloaded(_chunks.file, _chunks.source);
+            mark_downloaded(_chunks.file, _chunks.source);
             return loader_errors::success;
         }
     } // namespace file_sharing_detail
@@ -282,7 +249,7 @@ namespace core::wim
                         file_name = meta->local->local_path;
                 }
                 if (!trusted)
-                    fs_remove_file(meta_path);
+                    remove_file(meta_path);
 
                 post_to_core(
                     [weak, file_name, _priority, _contact, _url, _params, _id, _handler, file_id]
@@ -414,13 +381,13 @@ namespace core::wim
                 auto downloaded = fs_file_size_of(chunks->tmp_file);
                 if (downloaded > 0 && tmp_owner(chunks->tmp_file) != file_id)
                 {
-                    fs_remove_file(chunks->tmp_file);
+                    remove_file(chunks->tmp_file);
                     downloaded = -1;
                 }
                 chunks->downloaded = std::max<int64_t>(downloaded, 0);
                 if (chunks->downloaded > chunks->total_size)
                 {
-                    fs_remove_file(chunks->tmp_file);
+                    remove_file(chunks->tmp_file);
                     chunks->downloaded = 0;
                 }
                 if (chunks->downloaded == chunks->total_size)
@@ -468,7 +435,7 @@ namespace core::wim
         if (!has_requesters)
         {
             qWarning("download_file_sharing: empty file chunks");
-            fs_remove_file(_chunks->tmp_file);
+            remove_file(_chunks->tmp_file);
             notify_file_sharing_handlers(_url, loader_errors::cancelled);
             return;
         }
@@ -592,7 +559,7 @@ namespace core::wim
         qCritical("download_file_sharing: get response with error status code");
         if (_transport == 0 && _status >= 400 && _status <= 499)
         {
-            fs_remove_file(_chunks->tmp_file);
+            remove_file(_chunks->tmp_file);
             notify_file_sharing_handlers(url, loader_errors::http_client_error);
             return;
         }
@@ -603,7 +570,7 @@ namespace core::wim
         }
         if (!has_requesters)
         {
-            fs_remove_file(_chunks->tmp_file);
+            remove_file(_chunks->tmp_file);
             notify_file_sharing_handlers(url, loader_errors::cancelled);
             return;
         }
@@ -691,14 +658,14 @@ namespace core::wim
                 if (!out.good())
                 {
                     out.close();
-                    fs_remove_file(tmp);
+                    remove_file(tmp);
                     return;
                 }
             }
             std::error_code ec;
             std::filesystem::rename(tmp, _path, ec);
             if (ec)
-                fs_remove_file(tmp);
+                remove_file(tmp);
         }
     } // namespace file_sharing_detail
 
