@@ -650,22 +650,7 @@ namespace core::wim
             if (!meta || !_change(*meta))
                 return;
             const auto text = meta->to_json();
-            auto tmp = std::filesystem::path(_path);
-            tmp += ".new";
-            {
-                std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-                out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                if (!out.good())
-                {
-                    out.close();
-                    remove_file(tmp);
-                    return;
-                }
-            }
-            std::error_code ec;
-            std::filesystem::rename(tmp, _path, ec);
-            if (ec)
-                remove_file(tmp);
+            loader_files::write_whole(std::filesystem::path(_path), text);
         }
     } // namespace file_sharing_detail
 

@@ -1,5 +1,7 @@
 #include "loader_files.h"
 
+#include <fstream>
+
 #include "common.shared/config/config.h"
 #include "core/tools/zone_identifier.h"
 
@@ -37,6 +39,30 @@ namespace core::wim::loader_files
             return false;
         }
         remove_file(_from);
+        return true;
+    }
+
+    bool write_whole(const std::filesystem::path& _path, const std::string& _text)
+    {
+        auto tmp = _path;
+        tmp += ".new";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out.write(_text.data(), static_cast<std::streamsize>(_text.size()));
+            if (!out.good())
+            {
+                out.close();
+                remove_file(tmp);
+                return false;
+            }
+        }
+        std::error_code ec;
+        std::filesystem::rename(tmp, _path, ec);
+        if (ec)
+        {
+            remove_file(tmp);
+            return false;
+        }
         return true;
     }
 
