@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
+#include "gui/controls/GeneralDialog.h"
 #include "gui/utils/KeychainManager.h"
 
 namespace testing_support
@@ -50,5 +52,22 @@ namespace testing_support
             QThread::msleep(1);
         }
         return true;
+    }
+
+    void while_dialog_runs(std::function<void(Ui::GeneralDialog*)> _act)
+    {
+        auto timer = new QTimer();
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout,
+                         [timer, _act]
+                         {
+                             auto dialog = Ui::GeneralDialog::getVisibleDialog();
+                             if (!Ui::GeneralDialog::isActive() || !dialog)
+                                 return;
+                             timer->stop();
+                             timer->deleteLater();
+                             _act(dialog);
+                         });
+        timer->start();
     }
 } // namespace testing_support

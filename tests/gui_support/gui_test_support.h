@@ -8,6 +8,11 @@
 class QObject;
 class QWidget;
 
+namespace Ui
+{
+    class GeneralDialog;
+}
+
 namespace testing_support
 {
     // The credential store of the GUI becomes a key file in the test's data folder, so that no
@@ -20,4 +25,8 @@ namespace testing_support
 
     // Runs the event loop until _done holds or about 20 s have passed; returns _done().
     bool wait_until(const std::function<bool()>& _done);
+
+    // Runs _act once on the visible general dialog, as soon as its loop runs; for the code that
+    // opens one and waits on it.
+    void while_dialog_runs(std::function<void(Ui::GeneralDialog*)> _act);
 } // namespace testing_support

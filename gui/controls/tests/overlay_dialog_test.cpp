@@ -41,23 +41,7 @@ namespace overlay_dialog_test_detail
             ControlsTest::TearDown();
         }
 
-        // Runs _act on the newest visible dialog once a dialog's loop runs.
-        static void whileRunning(std::function<void(Ui::GeneralDialog*)> _act)
-        {
-            auto timer = new QTimer();
-            timer->setInterval(0);
-            QObject::connect(timer, &QTimer::timeout,
-                             [timer, _act]
-                             {
-                                 auto dialog = Ui::GeneralDialog::getVisibleDialog();
-                                 if (!Ui::GeneralDialog::isActive() || !dialog)
-                                     return;
-                                 timer->stop();
-                                 timer->deleteLater();
-                                 _act(dialog);
-                             });
-            timer->start();
-        }
+        static void whileRunning(std::function<void(Ui::GeneralDialog*)> _act) { testing_support::while_dialog_runs(std::move(_act)); }
 
         std::unique_ptr<Ui::MainWindow> main_;
         std::vector<Utils::CloseWindowInfo> semiRequests_;

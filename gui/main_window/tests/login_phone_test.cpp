@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/gui_support/gui_test_support.h"
 #include "gui/controls/BaseInput.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
@@ -478,23 +479,7 @@ namespace
             setFeatures({{F::login_by_mail_default, true}, {F::external_url_config, true}});
         }
 
-        // Runs _act on the general dialog once its loop runs.
-        static void whileRunning(std::function<void(Ui::GeneralDialog*)> _act)
-        {
-            auto timer = new QTimer();
-            timer->setInterval(0);
-            QObject::connect(timer, &QTimer::timeout,
-                             [timer, _act]
-                             {
-                                 auto dialog = Ui::GeneralDialog::getVisibleDialog();
-                                 if (!Ui::GeneralDialog::isActive() || !dialog)
-                                     return;
-                                 timer->stop();
-                                 timer->deleteLater();
-                                 _act(dialog);
-                             });
-            timer->start();
-        }
+        static void whileRunning(std::function<void(Ui::GeneralDialog*)> _act) { testing_support::while_dialog_runs(std::move(_act)); }
         // The texts of the visible labels of that automation name, one line each.
         static QString labelText(QWidget* _dialog, const char* _name)
         {

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/gui_support/gui_test_support.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/textrendering/TextRendering.h"
@@ -44,22 +45,9 @@ namespace passcode_screen_tests
         QPointer<Ui::LocalPINWidget> screen_;
     };
 
-    // Runs _act on the confirmation dialog once its loop runs.
     void whileDialogRuns(std::function<void(Ui::GeneralDialog*)> _act)
     {
-        auto timer = new QTimer();
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout,
-                         [timer, _act]
-                         {
-                             auto dialog = Ui::GeneralDialog::getVisibleDialog();
-                             if (!Ui::GeneralDialog::isActive() || !dialog)
-                                 return;
-                             timer->stop();
-                             timer->deleteLater();
-                             _act(dialog);
-                         });
-        timer->start();
+        testing_support::while_dialog_runs(std::move(_act));
     }
 
     QStringList textsOf(QWidget* _root)
