@@ -21,32 +21,16 @@
 #include "platform/registry_store.h"
 #include "platform/runtime_dir.h"
 #include "tests/gui_support/fake_core.h"
+#include "gui_bench_app.h"
 
 namespace gui_startup_bench_detail
 {
+    using gui_bench::app;
+
+    // the command line of the measured starts
     int argc = 1;
     char arg0[] = "palvex";
     char* argv[] = {arg0, nullptr};
-
-    QApplication& app()
-    {
-        static QTemporaryDir data;
-        static QTemporaryDir registry;
-        static QTemporaryDir runtime;
-        static bool prepared = []
-        {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            qputenv(platform::data_location_env, data.path().toUtf8());
-            qputenv(platform::registry::location_env, registry.path().toUtf8());
-            qputenv(platform::runtime_dir_env, runtime.path().toUtf8());
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-            return true;
-        }();
-        (void)prepared;
-        // kept to the end: the runs' clean-up routines must not run again from the destructor at exit
-        static auto application = new QApplication(argc, argv);
-        return *application;
-    }
 
     // Notes the time of the first paint of a widget the test accepts; with _endLoop it also ends
     // the application's event loop (only while one runs: an exit without one would cut short the

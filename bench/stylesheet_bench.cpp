@@ -21,31 +21,15 @@
 #include "platform/registry_store.h"
 #include "platform/runtime_dir.h"
 #include "tests/gui_support/collection_json.h"
+#include "gui_bench_app.h"
 
 namespace
 {
     constexpr int widgetCount = 500;
 
-    int argc = 1;
-    char arg0[] = "palvex";
-    char* argv[] = {arg0, nullptr};
-
     QApplication& app()
     {
-        static QTemporaryDir data;
-        static QTemporaryDir registry;
-        static QTemporaryDir runtime;
-        static bool prepared = []
-        {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            qputenv(platform::data_location_env, data.path().toUtf8());
-            qputenv(platform::registry::location_env, registry.path().toUtf8());
-            qputenv(platform::runtime_dir_env, runtime.path().toUtf8());
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-            return true;
-        }();
-        (void)prepared;
-        static QApplication application(argc, argv);
+        auto& application = gui_bench::app();
         static bool themed = []
         {
             Styling::setSystemDarkModeProvider([] { return false; });
