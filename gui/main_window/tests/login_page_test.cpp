@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/gui_support/url_recorder.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/login/EntryHintWidget.h"
@@ -15,33 +16,7 @@
 
 using gui_testing::SignInTest;
 
-namespace gui_testing
-{
-    // Records what would go to the system browser: offscreen has no URL service.
-    class UrlRecorder : public QObject
-    {
-        Q_OBJECT
-
-    public:
-        UrlRecorder()
-        {
-            QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "record");
-            QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "record");
-        }
-        ~UrlRecorder() override
-        {
-            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        }
-        QList<QUrl> urls;
-
-    public Q_SLOTS:
-        void record(const QUrl& _url) { urls.push_back(_url); }
-    };
-
-} // namespace gui_testing
-
-using gui_testing::UrlRecorder;
+using testing_support::UrlRecorder;
 using F = config::features;
 
 namespace
@@ -631,5 +606,3 @@ TEST_F(EntryHint, explainedTextReplacesTheGivenOne)
     EXPECT_TRUE(hint.text().startsWith(QStringLiteral("To login use you corporative account created at")));
     EXPECT_EQ(hint.links(), QStringList{Utils::getPasswordRecoveryLink()});
 }
-
-#include "login_page_test.moc"

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+#include "tests/gui_support/url_recorder.h"
 #include "common.shared/config/config.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/LoginPage.h"
@@ -24,27 +25,7 @@
 
 namespace gui_testing
 {
-    // What would go to the system browser: offscreen has no URL service.
-    class BrowserRecorder : public QObject
-    {
-        Q_OBJECT
-
-    public:
-        BrowserRecorder()
-        {
-            QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "record");
-            QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "record");
-        }
-        ~BrowserRecorder() override
-        {
-            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        }
-        QList<QUrl> urls;
-
-    public Q_SLOTS:
-        void record(const QUrl& _url) { urls.push_back(_url); }
-    };
+    using BrowserRecorder = testing_support::UrlRecorder;
 
     class AuthUrlsTest : public DispatcherTest
     {
@@ -520,5 +501,3 @@ TEST_F(BrowserSignIn, theTermsOpenTheSignInPageWhenTheLoginIsAsked)
     EXPECT_TRUE(sent("login_via_browser").empty());
     EXPECT_EQ(page->currentMainPage(), 0);
 }
-
-#include "auth_urls_test.moc"
