@@ -25,7 +25,7 @@ namespace
         static const auto templates = []
         {
             std::map<QString, QString> result;
-            QFile file(testing_support::source_path(QStringLiteral(PALVEX_TEST_DATA_DIR "/ready_made_style_sheets.txt")));
+            QFile file(testing_support::source_path(QStringLiteral("gui/styles/tests/data/ready_made_style_sheets.txt")));
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             const auto lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
             for (int i = 0; i + 1 < lines.size(); i += 2)
