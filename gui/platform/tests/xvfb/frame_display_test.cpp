@@ -186,7 +186,10 @@ TEST_F(FrameDisplayTest, windowManagerCloseMinimisesAndNeverQuits)
         GTEST_SKIP() << "the close comes from a window manager";
     QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
     QSignalSpy closed(window_.get(), &Ui::MainWindow::windowClose);
-    // openbox's default key bindings close the active window with Alt+F4
+    // openbox's default key bindings close the active window with Alt+F4: the window must be the
+    // active one first, which takes a while on a loaded machine
+    xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_->winId())});
+    ASSERT_TRUE(testing_support::wait_until([this] { return window_->isActiveWindow(); }));
     xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
     EXPECT_TRUE(testing_support::wait_until([this] { return window_->isMinimized(); })) << "no tray: minimised";
     EXPECT_TRUE(hasState("_NET_WM_STATE_HIDDEN"));
