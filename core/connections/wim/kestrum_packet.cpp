@@ -1,5 +1,7 @@
 #include "kestrum_packet.h"
 
+#include "packets/aimsid_log_filter.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -7,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include "common.shared/json_helper.h"
+#include "core/connections/wim/packets/aimsid_log_filter.h"
 #include "core/configuration/api_version.h"
 #include "core/features.h"
 #include "core/http_request.h"
@@ -128,6 +131,14 @@ namespace core::wim
                 return map_json_http_status(self.get_http_code());
             },
             std::move(_handler)));
+    }
+
+    void kestrum_packet::setup_params_request(rapidjson::Document& _doc, rapidjson::Value _params,
+                                              const std::shared_ptr<http_request_simple>& _request)
+    {
+        _doc.AddMember("params", std::move(_params), _doc.GetAllocator());
+        setup_json_request(_doc, _doc.GetAllocator(), _request, get_method(), false);
+        set_aimsid_log_filter(*_request);
     }
 
     int32_t kestrum_packet::parse_response(const std::shared_ptr<tools::binary_stream>& _response)

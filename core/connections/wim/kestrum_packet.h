@@ -54,6 +54,10 @@ namespace core::wim
         void setup_json_request(rapidjson::Document& _doc, rapidjson::Document::AllocatorType& _allocator,
                                 const std::shared_ptr<http_request_simple>& _request, std::string_view _method, bool _without_aimsid,
                                 urls::url_type _url_type = urls::url_type::rapi);
+        // "params" into the document's root, then the body as above for get_method(), with
+        // "aimsid" masked in the logs: the shape of most requests.
+        void setup_params_request(rapidjson::Document& _doc, rapidjson::Value _params,
+                                  const std::shared_ptr<http_request_simple>& _request);
         void setup_request(rapidjson::Document& _doc, rapidjson::Document::AllocatorType& _allocator,
                            const std::shared_ptr<http_request_simple>& _request, std::string_view _method, bool _without_aimsid,
                            urls::url_type _url_type = urls::url_type::rapi)

@@ -62,13 +62,6 @@ namespace core::wim
         return kestrum_packet::on_response_error_code();
     }
 
-    void folder_packet::send(rapidjson::Document& _doc, rapidjson::Value& _params, const std::shared_ptr<http_request_simple>& _request)
-    {
-        _doc.AddMember("params", std::move(_params), _doc.GetAllocator());
-        setup_json_request(_doc, _doc.GetAllocator(), _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
-    }
-
     folder_create::folder_create(wim_packet_params _params, const std::string& _title, const std::vector<std::string>& _chats)
         : folder_packet(std::move(_params)), title_(_title), chats_(_chats)
     {
@@ -81,7 +74,7 @@ namespace core::wim
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("title", tools::records::make_string(title_, a), a);
         params.AddMember("chats", folder_detail::string_array(chats_, a), a);
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -104,7 +97,7 @@ namespace core::wim
         rapidjson::Document doc(rapidjson::kObjectType);
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("folderId", folder_id_, doc.GetAllocator());
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -125,7 +118,7 @@ namespace core::wim
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("folderId", folder_id_, a);
         params.AddMember("title", tools::records::make_string(title_, a), a);
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -149,7 +142,7 @@ namespace core::wim
             order.PushBack(id, a);
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("newFolderIdsOrder", std::move(order), a);
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -174,7 +167,7 @@ namespace core::wim
         if (!remove_.empty())
             params.AddMember("delChats", folder_detail::string_array(remove_, a), a);
         params.AddMember("folderId", folder_id_, a);
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -193,7 +186,7 @@ namespace core::wim
         rapidjson::Document doc(rapidjson::kObjectType);
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("folderId", folder_id_, doc.GetAllocator());
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -277,7 +270,7 @@ namespace core::wim
         params.AddMember("folderId", folder_id_, a);
         params.AddMember("chat", tools::records::make_string(chat_, a), a);
         params.AddMember("pin", pin_, a);
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -320,7 +313,7 @@ namespace core::wim
             params.AddMember("addChats", folder_detail::string_array(add_, a), a);
         if (!remove_.empty())
             params.AddMember("delChats", folder_detail::string_array(remove_, a), a);
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -347,7 +340,7 @@ namespace core::wim
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("chat", tools::records::make_string(chat_, a), a);
         params.AddMember("pin", pin_, a);
-        send(doc, params, _request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 

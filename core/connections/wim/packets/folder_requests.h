@@ -46,8 +46,6 @@ namespace core::wim
         // The refusal for a service code of 40000..40007, or 0 where the base decides.
         virtual int32_t refusal_of(int32_t _status) const = 0;
         int32_t on_response_error_code() override;
-        // "params" holding _params, then the base's members.
-        void send(rapidjson::Document& _doc, rapidjson::Value& _params, const std::shared_ptr<http_request_simple>& _request);
     };
 
     class folder_create : public folder_packet

@@ -1,6 +1,5 @@
 #include "reaction_requests.h"
 
-#include "aimsid_log_filter.h"
 #include "core/coll_helper.h"
 #include "core/http_request.h"
 #include "core/tools/record_helpers.h"
@@ -23,9 +22,7 @@ namespace core::wim
         for (const auto id : msg_ids_)
             ids.PushBack(id, a);
         params.AddMember("msgIds", std::move(ids), a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -64,9 +61,7 @@ namespace core::wim
         for (const auto& r : reactions_)
             offered.PushBack(tools::records::make_string(r, a), a);
         params.AddMember("reactions", std::move(offered), a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -87,9 +82,7 @@ namespace core::wim
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("msgId", msg_id_, a);
         params.AddMember("chatId", tools::records::make_string(chat_id_, a), a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -160,9 +153,7 @@ namespace core::wim
         if (!older_than_.empty())
             params.AddMember("olderThan", tools::records::make_string(older_than_, a), a);
         params.AddMember("limit", limit_, a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 

@@ -1,6 +1,5 @@
 #include "scheduled_requests.h"
 
-#include "aimsid_log_filter.h"
 #include "common.shared/log_categories.h"
 #include "core/http_request.h"
 #include "core/tools/record_helpers.h"
@@ -39,9 +38,7 @@ namespace core::wim
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("sn", tools::records::make_string(chat_id_, a), a);
         params.AddMember("historyVersion", tools::records::make_string(sent_version_, a), a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -122,9 +119,7 @@ namespace core::wim
                 ids.PushBack(id, a);
             params.AddMember("scheduledMsgIds", std::move(ids), a);
         }
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 

@@ -101,9 +101,7 @@ namespace core::wim
         topic_.serialize(topic, a);
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("parentTopic", std::move(topic), a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -126,9 +124,7 @@ namespace core::wim
         auto& a = doc.GetAllocator();
         rapidjson::Value params(rapidjson::kObjectType);
         params.AddMember("threadId", tools::records::make_string(thread_id_, a), a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -194,9 +190,7 @@ namespace core::wim
                 params.AddMember("filter", std::move(filter), a);
             }
         }
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 
@@ -255,9 +249,7 @@ namespace core::wim
         params.AddMember("chatId", tools::records::make_string(chat_id_, a), a);
         params.AddMember("enable", enable_, a);
         params.AddMember("withExisting", with_existing_, a);
-        doc.AddMember("params", std::move(params), a);
-        setup_json_request(doc, a, _request, get_method(), false);
-        set_aimsid_log_filter(*_request);
+        setup_params_request(doc, std::move(params), _request);
         return wpie_success;
     }
 } // namespace core::wim
