@@ -124,8 +124,8 @@ namespace Ui
         if (_from >= _to)
             return {};
 
-        std::vector<Data::FString> outer;
-        std::vector<Data::FString> group;
+        std::vector<Data::FString::Part> outer;
+        std::vector<Data::FString::Part> group;
         ft groupType = ft::none;
         bool contributed = false;
 
@@ -135,7 +135,7 @@ namespace Ui
                 return;
             auto joined = Data::FString::fromParts(group);
             if (!joined.isEmpty())
-                joined.addFormat(groupType, 0, joined.size());
+                joined.addFormat(groupType);
             outer.push_back(joined);
             group.clear();
             groupType = ft::none;
@@ -152,7 +152,7 @@ namespace Ui
             if (groupType != ft::none && (type != groupType || Utils::isFirstOfGroup(blockFormat)))
                 closeGroup();
 
-            std::vector<Data::FString>& pieces = (type != ft::none) ? group : outer;
+            std::vector<Data::FString::Part>& pieces = (type != ft::none) ? group : outer;
             // the break before a group belongs to the text around it
             if (contributed)
                 (groupType == ft::none ? outer : pieces).push_back(Data::FString(QStringLiteral("\n")));
@@ -179,9 +179,9 @@ namespace Ui
                     {
                         Data::FString piece(found->second);
                         if (Utils::hasCharFormat(format, ft::mention))
-                            piece.addFormat(ft::mention, 0, piece.size(), format.anchorHref().toStdString());
+                            piece.addFormat(ft::mention, format.anchorHref().toStdString());
                         else if (Utils::hasCharFormat(format, ft::link))
-                            piece.addFormat(ft::link, 0, piece.size(), format.anchorHref().toStdString());
+                            piece.addFormat(ft::link, format.anchorHref().toStdString());
                         pieces.push_back(piece);
                     }
                     continue;
@@ -194,9 +194,9 @@ namespace Ui
                     if (!Utils::hasCharFormat(format, t))
                         continue;
                     if (t == ft::link || t == ft::mention)
-                        piece.addFormat(t, 0, piece.size(), format.anchorHref().toStdString());
+                        piece.addFormat(t, format.anchorHref().toStdString());
                     else
-                        piece.addFormat(t, 0, piece.size());
+                        piece.addFormat(t);
                 }
                 pieces.push_back(piece);
             }
@@ -381,12 +381,12 @@ namespace Ui
         mentions_.emplace(_id, _name);
         const QString marker = QStringLiteral("@[") + _id + u']';
         Data::FString text(_addSpace ? marker + u' ' : marker);
-        text.addFormat(ft::mention, 0, marker.size(), marker.toStdString());
+        text.addFormat(ft::mention, marker.toStdString());
         const auto format = textCursor().charFormat();
         for (auto t : {ft::bold, ft::italic, ft::underline, ft::strikethrough, ft::inline_code, ft::link})
         {
             if (Utils::hasCharFormat(format, t))
-                text.addFormat(t, 0, marker.size());
+                text.addFormat(t);
         }
         if (!isFormatEnabled())
         {

@@ -281,10 +281,10 @@ TEST_F(TextEditTest, formattedTextRoundTrips)
     EXPECT_EQ(blocks(), "0 128fl ");
     EXPECT_EQ(describe(edit->getText()), "ab \ncd|128:4:2 ");
 
-    // ranges from outside are cut to the text, nonsense dropped
+    // ranges from outside are cut to the text (also one that starts before it), empty ones dropped
     edit->clearContent();
     setFormatted(QStringLiteral("abc"), {{ft::bold, {1, 50}}, {ft::italic, {-1, 2}}, {ft::underline, {0, 0}}});
-    EXPECT_EQ(describe(edit->getText()), "abc|1:1:2 ");
+    EXPECT_EQ(describe(edit->getText()), "abc|1:1:2 2:0:1 ");
 }
 
 TEST_F(TextEditTest, userFormatActions)

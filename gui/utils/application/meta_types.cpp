@@ -16,6 +16,7 @@
 
 #include "gui/core_dispatcher.h"
 #include "gui/spellchecking/CorrectionActions.h"
+#include "gui/types/fstring.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/utils/InterConnector.h"
@@ -48,6 +49,7 @@ namespace Utils
         qRegisterMetaType<SpellChecking::CorrectionActions>("SpellChecking::CorrectionActions");
         // the dispatcher's own records
         qRegisterMetaType<Data::AuthParams>("Data::AuthParams");
+        qRegisterMetaType<Data::FString>("Data::FString");
         qRegisterMetaType<Data::LastSeen>("Data::LastSeen");
         qRegisterMetaType<Data::UserInfo>("Data::UserInfo");
         qRegisterMetaType<Data::PhoneInfo>("Data::PhoneInfo");
