@@ -1,6 +1,8 @@
 #include "gui/url_config.h"
 
 #include <QVariantList>
+
+#include "common.shared/config/config.h"
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -46,6 +48,19 @@ namespace Ui
         profileDomains_ = _hosts.value(QStringLiteral("profileParsing")).toStringList();
         mailWin_ = _hosts.value(QStringLiteral("mailWin")).toString();
         glentaAuthUrl_ = _hosts.value(QStringLiteral("glenta_auth_url")).toString();
+        files_ = _hosts.value(QStringLiteral("files")).toString();
+        filesParsing_.clear();
+        for (const auto& host : _hosts.value(QStringLiteral("filesParsing")).toList())
+            filesParsing_.push_back(host.toString());
+    }
+
+    QVector<QString> UrlConfig::getFilesParsingHosts() const
+    {
+        auto hosts = filesParsing_;
+        const auto extra = config::get().string_value(config::values::additional_fs_parser_urls_csv);
+        for (const auto& part : QString::fromUtf8(extra.data(), int(extra.size())).split(u',', Qt::SkipEmptyParts))
+            hosts.push_back(part);
+        return hosts;
     }
 
     bool UrlConfig::updateFromJson(const QByteArray& _json, QString& _error)

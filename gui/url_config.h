@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 
 namespace Ui
 {
@@ -22,6 +23,10 @@ namespace Ui
         const QString& getMailWin() const { return mailWin_; }
         // the authorisation server of the identity-provider sign-in and of provider linking
         const QString& getGlentaAuthUrl() const { return glentaAuthUrl_; }
+        // the file-sharing host, which file links are built on
+        const QString& getUrlFiles() const { return files_; }
+        // hosts whose links are file-sharing links, then the product's own additional prefixes
+        QVector<QString> getFilesParsingHosts() const;
 
     private:
         QString profile_;
@@ -29,6 +34,8 @@ namespace Ui
         QStringList profileDomains_;
         QString mailWin_;
         QString glentaAuthUrl_;
+        QString files_;
+        QVector<QString> filesParsing_;
     };
 
     UrlConfig& getUrlConfig();

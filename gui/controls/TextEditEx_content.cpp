@@ -8,6 +8,7 @@
 #include <QTextDocumentFragment>
 
 #include "gui/controls/TextEditEx.h"
+#include "gui/utils/message_markers.h"
 #include "gui/utils/text_format_utils.h"
 
 namespace Ui
@@ -211,8 +212,8 @@ namespace Ui
     {
         if (cachedText_.isEmpty())
         {
-            const auto text = getText(0, -1);
-            cachedText_ = Data::FString(Utils::convertFilesPlaceholders(text.string(), files_), text.formatting());
+            cachedText_ = getText(0, -1);
+            Utils::convertFilesPlaceholders(cachedText_, files_);
         }
         return cachedText_;
     }

@@ -13,6 +13,7 @@
 #include "gui/utils/dialog_utils.h"
 #include "gui/utils/draw_utils.h"
 #include "gui/utils/features.h"
+#include "gui/utils/message_markers.h"
 #include "gui/utils/text_format_utils.h"
 #include "gui/utils/utils.h"
 

@@ -234,7 +234,7 @@ namespace Data
         if (a > _count)
             d_->formats.on_insert(_pos + _count, a - _count);
         else if (a < _count)
-            d_->formats.on_remove(_pos + a, _count - a); // the shortening comes off the front of the span
+            d_->formats.on_remove(_pos + _count - a, _count - a); // the shortening comes off the front of the span
     }
 
     void FString::replace(QChar _before, QChar _after)

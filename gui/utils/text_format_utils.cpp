@@ -237,20 +237,4 @@ namespace Utils
     {
         return Utils::scaleValue(2);
     }
-
-    QString convertMentions(const QString& _text, const std::map<QString, QString>& _mentions)
-    {
-        QString result = _text;
-        for (const auto& [id, name] : _mentions)
-            result.replace(QStringLiteral("@[") + id + u']', name);
-        return result;
-    }
-
-    QString convertFilesPlaceholders(const QString& _text, const std::map<QString, QString>& _files)
-    {
-        QString result = _text;
-        for (const auto& [placeholder, file] : _files)
-            result.replace(placeholder, file);
-        return result;
-    }
 } // namespace Utils

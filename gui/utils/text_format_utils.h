@@ -47,9 +47,4 @@ namespace Utils
     void setLastOfGroup(QTextBlockFormat& _format, bool _on);
     // How far the code-block background reaches into the block margins.
     int getCodeBlockInset();
-
-    // Replaces the mention markers of the mentions map by their display names.
-    QString convertMentions(const QString& _text, const std::map<QString, QString>& _mentions);
-    // Replaces each placeholder of the map by its value.
-    QString convertFilesPlaceholders(const QString& _text, const std::map<QString, QString>& _files);
 } // namespace Utils
