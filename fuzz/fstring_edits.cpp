@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     std::vector<Data::FString::Part> parts;
     while (in.size > 0)
     {
-        const auto piece = QString(QChar(u'a' + in.byte() % 26)) + QChar(u' ');
+        const QString piece = QString(QChar(u'a' + in.byte() % 26)) + QChar(u' ');
         switch (in.byte() % 16)
         {
         case 0:

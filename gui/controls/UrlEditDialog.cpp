@@ -124,8 +124,8 @@ namespace Ui
         if (!url.isEmpty())
         {
             Utils::UrlParser parser;
-            parser.process(url, 1);
-            valid = parser.hasUrl() && parser.getUrl() == url;
+            parser.process(url, true);
+            valid = parser.hasUrl() && parser.getRawUrl() == url;
         }
         setUrlValid(valid);
         if (valid)
