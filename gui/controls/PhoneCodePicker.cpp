@@ -51,8 +51,8 @@ namespace Ui
     void PhoneCodePicker::updateFlag(const QString& _countryName)
     {
         auto emoji = Emoji::getEmojiByName(Utils::getFlagEmojiName(_countryName));
-        if (emoji.empty())
-            emoji = {0x1F4DE};
+        if (emoji.isNull())
+            emoji = Emoji::EmojiCode(0x1F4DE);
         flag_ = Emoji::GetEmojiImage(emoji, Emoji::getEmojiSize());
         update();
     }

@@ -58,7 +58,10 @@ namespace
     // pictures; pictures under those folders are checked like all others.
     bool isNonImageResource(const QString& _name)
     {
-        return _name.startsWith(QLatin1String(":/fonts/")) || _name == QLatin1String(":/themes/default_meta");
+        // the emoji pictures come from their own file at run time, and their default pictures are
+        // absent on purpose (the catalogue falls back to a transparent square)
+        return _name.startsWith(QLatin1String(":/fonts/")) || _name == QLatin1String(":/themes/default_meta") ||
+               _name.startsWith(QLatin1String(":/apple_emoji/")) || _name.startsWith(QLatin1String(":/emoji/"));
     }
 
     // The names of the icon list.

@@ -34,13 +34,8 @@ namespace Utils
 
     QString getFlagEmojiName(const QString& _countryName)
     {
+        // the catalogue names region flags by their two-letter code
         const QString iso = getCountryIsoByName(_countryName);
-        if (iso.size() != 2)
-            return {};
-        // regional indicator symbols A..Z start at U+1F1E6
-        QStringList parts;
-        for (QChar letter : iso)
-            parts.push_back(QString::number(0x1F1E6 + (letter.toLower().unicode() - u'a'), 16));
-        return parts.join(QLatin1Char('-'));
+        return iso.size() == 2 ? iso.toLower() : QString();
     }
 } // namespace Utils

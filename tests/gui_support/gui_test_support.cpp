@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "gui/cache/emoji/Emoji.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/utils/KeychainManager.h"
 
@@ -69,5 +70,11 @@ namespace testing_support
                              _act(dialog);
                          });
         timer->start();
+    }
+
+    void initEmojiCatalogue()
+    {
+        Emoji::registerEmojiPictures();
+        Emoji::initEmojiTables();
     }
 } // namespace testing_support

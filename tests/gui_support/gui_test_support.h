@@ -29,4 +29,7 @@ namespace testing_support
     // Runs _act once on the visible general dialog, as soon as its loop runs; for the code that
     // opens one and waits on it.
     void while_dialog_runs(std::function<void(Ui::GeneralDialog*)> _act);
+
+    // The emoji catalogue with its pictures, as the program builds it at sign-in.
+    void initEmojiCatalogue();
 } // namespace testing_support

@@ -136,6 +136,7 @@ TEST(PhoneLineEdit, countryListOpensAndCloses)
 
 TEST(PhoneCodePicker, flagOrReceiver)
 {
+    testing_support::initEmojiCatalogue();
     Ui::PhoneCodePicker picker(nullptr);
     picker.setCode(QStringLiteral("+49"));
     EXPECT_TRUE(picker.isKnownCode(QString()));
@@ -270,6 +271,7 @@ TEST(InputContainer, automationNames)
 
 TEST(PhoneCodePicker, countryDialogChoosesOrCancels)
 {
+    testing_support::initEmojiCatalogue();
     Shown<Ui::PhoneCodePicker> w;
     QSignalSpy selected(w.widget, &Ui::PhoneCodePicker::countrySelected);
     struct Seen

@@ -65,7 +65,7 @@ TEST(CountryTable, lookups)
     EXPECT_EQ(codes.value(QStringLiteral("Russia")), QStringLiteral("+7"));
     EXPECT_EQ(codes.value(QStringLiteral("Afghanistan")), QStringLiteral("+93"));
 
-    EXPECT_EQ(Utils::getFlagEmojiName(QStringLiteral("Germany")), QStringLiteral("1f1e9-1f1ea"));
+    EXPECT_EQ(Utils::getFlagEmojiName(QStringLiteral("Germany")), QStringLiteral("de"));
     EXPECT_EQ(Utils::getFlagEmojiName(QStringLiteral("Atlantis")), QString());
 
     const auto model = Logic::getCountryModel();

@@ -1,3 +1,4 @@
+#include "gui/cache/emoji/Emoji.h"
 #include "gui/utils/application/Application.h"
 
 #include <QAccessible>
@@ -123,6 +124,7 @@ namespace Utils
         Logic::ResetFriendlyContainer();
         Logic::ResetLastSeenContainer();
         Ui::resetMyInfo();
+        Emoji::clearEmojiImageCache();
         if (nativeFilter_)
             qApp->removeNativeEventFilter(nativeFilter_.get());
         guard_.reset();
@@ -213,6 +215,8 @@ namespace Utils
                                : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0);
         setBasicScaleCoefficient(basicScaleCoefficientForDpi(dpi));
         setScaleCoefficient(settings->getDoubleValue("scale_coefficient", getBasicScaleCoefficient()));
+        Emoji::registerEmojiPictures();
+        Emoji::initEmojiTables();
         settings->setShadowWidth(scaleValue(10));
 
         auto translator = getTranslator();
