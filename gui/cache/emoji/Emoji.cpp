@@ -1,6 +1,7 @@
 #include "gui/cache/emoji/Emoji.h"
 
 #include <map>
+#include <unordered_set>
 #include <optional>
 
 #include <QCoreApplication>
@@ -75,6 +76,8 @@ namespace
         std::unordered_map<Emoji::EmojiCode, size_t, Emoji::EmojiCodeHash> byPlainCode;
         std::map<QString, Emoji::EmojiCode, CaseInsensitiveLess> byShortName;
         std::map<QLatin1String, std::vector<Emoji::EmojiRecord>> categories;
+        // first code points of every indexed code: most text positions start no emoji
+        std::unordered_set<uint32_t> firstPoints;
         QVector<QLatin1String> available;
     };
 
@@ -238,6 +241,11 @@ namespace Emoji
             if (indexed(c.table[i]))
                 c.byPlainCode.emplace(c.table[i].plainCode, i);
         }
+        for (const auto& index : {c.byFullCode, c.byPlainCode})
+        {
+            for (const auto& entry : index)
+                c.firstPoints.insert(entry.first.get(0));
+        }
 
         const auto& excluded = excludedFromPicker();
         for (const auto& r : c.table)
@@ -330,6 +338,15 @@ namespace Emoji
         if (_pos < 0)
             return {};
         const qsizetype entry = _pos;
+        if (_pos >= _text.size())
+            return {};
+        {
+            uint32_t first = _text.at(_pos).unicode();
+            if (QChar::isHighSurrogate(first) && _pos + 1 < _text.size() && _text.at(_pos + 1).isLowSurrogate())
+                first = QChar::surrogateToUcs4(char16_t(first), _text.at(_pos + 1).unicode());
+            if (!catalogue().firstPoints.count(first))
+                return {};
+        }
         EmojiCode candidate;
         qsizetype starts[EmojiCode::maxSize] = {};
         int count = 0;
