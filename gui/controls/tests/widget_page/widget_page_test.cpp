@@ -16,14 +16,17 @@
 #include <QPropertyAnimation>
 #include <QProcess>
 #include <QScreen>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "gui/cache/emoji/Emoji.h"
 #include "gui/controls/ClickableWidget.h"
 #include "gui/controls/CustomButton.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LabelEx.h"
+#include "gui/controls/PhoneCodePicker.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
 #include "gui/controls/tooltip/Tooltip.h"
 #include "gui/controls/tooltip/TooltipWidget.h"
@@ -335,8 +338,111 @@ namespace widget_page_test_detail
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QString::number(screen.bottom())});
         return image;
     }
+
+    // The emoji sheet: the first emoji of each category at text size, one of each at 104 pixels,
+    // then sequences that must come out whole.
+    class EmojiSheet : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), Styling::getColor(StyleVariable::BASE_GLOBALWHITE));
+            p.setPen(Styling::getColor(StyleVariable::TEXT_SOLID));
+            p.setFont(Fonts::appFontScaled(13));
+            const int text = Emoji::getTextEmojiSize();
+            const int gap = Utils::scaleValue(4);
+            const int labelWidth = Utils::scaleValue(90);
+            int y = gap;
+            const auto drawRow = [&](const QString& _label, const std::vector<Emoji::EmojiCode>& _codes, int _size)
+            {
+                p.drawText(QRect(gap, y, labelWidth, _size), Qt::AlignVCenter, _label);
+                int x = labelWidth + gap;
+                for (const auto& code : _codes)
+                {
+                    p.drawImage(x, y, Emoji::GetEmojiImage(code, _size));
+                    x += _size + gap;
+                }
+                y += _size + gap;
+            };
+            std::vector<Emoji::EmojiCode> big;
+            for (const auto& category : Emoji::getEmojiCategories())
+            {
+                const auto& list = Emoji::getEmojiCategory(category);
+                std::vector<Emoji::EmojiCode> first;
+                for (size_t i = 0; i < list.size() && first.size() < 24; ++i)
+                    first.push_back(list[i].fullCode);
+                drawRow(QString(category), first, text);
+                big.push_back(list.front().fullCode);
+            }
+            drawRow(QStringLiteral("104 px"), big, 104);
+            using C = Emoji::EmojiCode;
+            drawRow(QStringLiteral("families"),
+                    {C(0x1f468, 0x200d, 0x1f469, 0x200d, 0x1f467, 0x200d, 0x1f466), C(0x1f469, 0x200d, 0x1f469, 0x200d, 0x1f466),
+                     C(0x1f468, 0x1f3fb, 0x200d, 0x2764, 0xfe0f, 0x200d, 0x1f48b, 0x200d, 0x1f468, 0x1f3fc)},
+                    text * 2);
+            drawRow(QStringLiteral("skin tones"),
+                    {C(0x1f44d), C(0x1f44d, 0x1f3fb), C(0x1f44d, 0x1f3fc), C(0x1f44d, 0x1f3fd), C(0x1f44d, 0x1f3fe), C(0x1f44d, 0x1f3ff)},
+                    text * 2);
+            drawRow(
+                QStringLiteral("flags"),
+                {C(0x1f1ec, 0x1f1e7), C(0x1f1e9, 0x1f1ea), C(0x1f1fa, 0x1f1f8), C(0x1f1ef, 0x1f1f5), C(0x1f3f3, 0xfe0f, 0x200d, 0x1f308)},
+                text * 2);
+            drawRow(QStringLiteral("keycaps"), {C(0x31, 0xfe0f, 0x20e3), C(0x23, 0xfe0f, 0x20e3), C(0x2a, 0xfe0f, 0x20e3), C(0x1f51f)},
+                    text * 2);
+            drawRow(QStringLiteral("subdivisions"),
+                    {C(0x1f3f4, 0xe0067, 0xe0062, 0xe0065, 0xe006e, 0xe0067, 0xe007f),
+                     C(0x1f3f4, 0xe0067, 0xe0062, 0xe0073, 0xe0063, 0xe0074, 0xe007f),
+                     C(0x1f3f4, 0xe0067, 0xe0062, 0xe0077, 0xe006c, 0xe0073, 0xe007f)},
+                    text * 2);
+        }
+    };
+
+    QImage shootEmojiSheet(const QString& _theme)
+    {
+        testing_support::initEmojiCatalogue();
+        auto holder = std::unique_ptr<QWidget>(page(QStringLiteral("emojiPage")));
+        auto column = new QVBoxLayout(holder.get());
+        column->setContentsMargins(Utils::scaleMargins(QMargins(8, 8, 8, 8)));
+        auto sheet = new EmojiSheet(holder.get());
+        sheet->setMinimumSize(Utils::scaleValue(1000) + 104, Utils::scaleValue(300) + 104 + 5 * Emoji::getTextEmojiSize() * 2);
+        column->addWidget(sheet);
+        column->addWidget(caption(QStringLiteral("Phone fields: Germany, United Kingdom, Japan, an unknown code"), holder.get()));
+        auto pickers = new QHBoxLayout();
+        for (const auto& code : {QStringLiteral("+49"), QStringLiteral("+44"), QStringLiteral("+81"), QStringLiteral("+999")})
+        {
+            auto picker = new Ui::PhoneCodePicker(holder.get());
+            picker->setCode(code);
+            picker->setFixedSize(Utils::scaleSize(QSize(48, 40)));
+            pickers->addWidget(picker);
+        }
+        pickers->addStretch();
+        column->addLayout(pickers);
+        holder->adjustSize();
+        holder->show();
+        EXPECT_TRUE(testing_support::wait_until([&] { return exposed(holder.get()); }));
+        const auto image = holder->grab().toImage();
+        const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+        EXPECT_TRUE(image.save(QStringLiteral("%1/emoji_sheet_%2_%3.png").arg(dir).arg(dpi).arg(_theme)));
+        return image;
+    }
 } // namespace widget_page_test_detail
 using namespace widget_page_test_detail;
+
+TEST_F(WidgetPage, emojiSheetAndPhoneFlags)
+{
+    ASSERT_EQ(themes().getCurrentThemeId(), QStringLiteral("default"));
+    const auto light = shootEmojiSheet(QStringLiteral("default"));
+    themes().switchColorScheme();
+    const auto dark = shootEmojiSheet(QStringLiteral("dark_default"));
+    EXPECT_EQ(Emoji::getEmojiCategories().size(), 9);
+    EXPECT_EQ(light.size(), dark.size());
+}
 
 TEST_F(WidgetPage, lightAndDarkWithDialogAndTooltip)
 {
