@@ -78,6 +78,8 @@ namespace
         std::map<QLatin1String, std::vector<Emoji::EmojiRecord>> categories;
         // first code points of every indexed code: most text positions start no emoji
         std::unordered_set<uint32_t> firstPoints;
+        // every beginning of an indexed code: reading stops where no code goes on
+        std::unordered_set<Emoji::EmojiCode, Emoji::EmojiCodeHash> prefixes;
         QVector<QLatin1String> available;
     };
 
@@ -244,7 +246,15 @@ namespace Emoji
         for (const auto& index : {c.byFullCode, c.byPlainCode})
         {
             for (const auto& entry : index)
+            {
                 c.firstPoints.insert(entry.first.get(0));
+                Emoji::EmojiCode prefix;
+                for (int i = 0; i < entry.first.size(); ++i)
+                {
+                    prefix.append(entry.first.get(i));
+                    c.prefixes.insert(prefix);
+                }
+            }
         }
 
         const auto& excluded = excludedFromPicker();
@@ -366,8 +376,15 @@ namespace Emoji
                 at = begin;
                 break;
             }
+            auto longer = candidate;
+            longer.append(point);
+            if (!catalogue().prefixes.count(longer))
+            {
+                at = begin;
+                break;
+            }
             starts[count++] = begin;
-            candidate.append(point);
+            candidate = longer;
         }
 
         while (count > 0)
