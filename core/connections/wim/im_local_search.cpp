@@ -6,6 +6,7 @@
 #include <chrono>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/archive/coded_term.h"
 #include "core/archive/contact_archive.h"
@@ -440,17 +441,12 @@ namespace core::wim
         if (data->flush_timer != -1 || !scheduler_)
             return;
         data->flush_timer = scheduler_->add_timer(
-            [weak = weak_self(), scheduler = std::weak_ptr<session_scheduler>(scheduler_), data, _kind, id]()
+            [weak = weak_self(), scheduler = scheduler_, data, _kind, id]()
             {
                 if (const auto self = weak.lock())
-                {
                     self->on_local_search_flush_tick(_kind, id);
-                }
-                else if (const auto owner = scheduler.lock(); owner && data->flush_timer != -1)
-                {
-                    // the session is gone: nobody else stops its timer
-                    owner->stop_timer(std::exchange(data->flush_timer, -1));
-                }
+                else if (data->flush_timer != -1)
+                    scheduler->stop_timer(std::exchange(data->flush_timer, -1)); // nobody else stops it now
             },
             local_search_detail::flush_period);
     }

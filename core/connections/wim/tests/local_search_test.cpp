@@ -541,3 +541,21 @@ TEST_P(local_search_large_test, every_record_of_files_over_4_mib_is_read_once)
 }
 
 INSTANTIATE_TEST_SUITE_P(plain_and_encrypted, local_search_large_test, ::testing::Bool());
+
+TEST_F(local_search_test, a_flush_timer_outliving_its_session_stops_itself)
+{
+    store("ann@corp.org", {local_search_message(1, "late result")});
+    set_contact_list({"ann@corp.org"});
+    search(801, "late");
+    wait_until_searched();
+    const auto flushes = [this]
+    {
+        const auto periods = scheduler_->periods();
+        return std::count(periods.begin(), periods.end(), std::chrono::milliseconds(100));
+    };
+    ASSERT_EQ(flushes(), 1);
+    destroy(session_);
+    flush();
+    EXPECT_EQ(flushes(), 0);
+    EXPECT_TRUE(posted_with("dialogs/search/local/result", 801).empty());
+}
