@@ -445,6 +445,16 @@ TEST_F(local_search_test, keywords_and_texts_stay_out_of_the_log)
     wait_until_searched();
     flush();
     ASSERT_EQ(hits(601).size(), 1u);
+    // the GUI's requests pass the message log too
+    send("dialogs/search/local", 602, [](core::coll_helper& _c) { _c.set_value_as_string("keyword", "zebra"); });
+    send("dialogs/search/add_pattern", 603,
+         [](core::coll_helper& _c)
+         {
+             _c.set_value_as_string("contact", "ann@corp.org");
+             _c.set_value_as_string("pattern", "zebra");
+         });
+    ASSERT_TRUE(eventually([&] { return log.contains(QStringLiteral("message=dialogs/search/add_pattern")); }));
+    EXPECT_TRUE(log.contains(QStringLiteral("message=dialogs/search/local")));
     EXPECT_FALSE(log.contains(QStringLiteral("zebra")));
 }
 
