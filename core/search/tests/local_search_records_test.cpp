@@ -14,7 +14,7 @@
 
 namespace local_search_records_testing
 {
-    core::archive::history_message_sptr record_message(int64_t _id)
+    core::archive::history_message_sptr search_record_message(int64_t _id)
     {
         auto m = std::make_shared<core::archive::history_message>();
         m->set_msgid(_id);
@@ -23,15 +23,15 @@ namespace local_search_records_testing
         return m;
     }
 
-    core::archive::history_block record_messages(const std::vector<int64_t>& _ids)
+    core::archive::history_block search_record_messages(const std::vector<int64_t>& _ids)
     {
         core::archive::history_block block;
         for (const auto id : _ids)
-            block.push_back(record_message(id));
+            block.push_back(search_record_message(id));
         return block;
     }
 
-    std::vector<int64_t> pending_ids(const core::search::search_data& _data)
+    std::vector<int64_t> search_pending_ids(const core::search::search_data& _data)
     {
         std::vector<int64_t> ids;
         for (const auto& p : _data.pending)
@@ -51,7 +51,7 @@ TEST(local_search_records, the_kept_matches_are_the_newest_by_id)
             _data.result_index[id] = -1;
         for (int64_t id = 151; id <= 200; ++id)
         {
-            _data.pending.push_back({"ann@x", record_message(id)});
+            _data.pending.push_back({"ann@x", search_record_message(id)});
             _data.result_index[id] = int64_t(_data.pending.size()) - 1;
         }
     };
@@ -73,7 +73,7 @@ TEST(local_search_records, the_kept_matches_are_the_newest_by_id)
         SCOPED_TRACE(c.name);
         core::search::search_data data;
         fill(data);
-        data.merge("bob@x", record_messages(c.incoming));
+        data.merge("bob@x", search_record_messages(c.incoming));
         EXPECT_EQ(data.result_index.size(), core::search::search_results_limit);
         EXPECT_EQ(data.result_index.begin()->first, c.smallest_after);
         EXPECT_EQ(data.id_bound(), c.smallest_after);
@@ -85,18 +85,18 @@ TEST(local_search_records, the_kept_matches_are_the_newest_by_id)
     std::vector<int64_t> ids;
     for (int64_t id = 1; id <= 100; ++id)
         ids.push_back(id);
-    data.merge("ann@x", record_messages(ids));
+    data.merge("ann@x", search_record_messages(ids));
     EXPECT_EQ(data.pending.size(), 100u);
-    data.merge("bob@x", record_messages({500}));
+    data.merge("bob@x", search_record_messages({500}));
     EXPECT_EQ(data.pending.size(), 100u);
-    EXPECT_EQ(pending_ids(data).front(), 500);
+    EXPECT_EQ(search_pending_ids(data).front(), 500);
     EXPECT_EQ(data.pending.front().contact, "bob@x");
     EXPECT_EQ(data.result_index.count(1), 0u);
     EXPECT_EQ(data.result_index.at(500), 0);
 
     core::search::search_data small;
-    small.merge("ann@x", record_messages({3, 1, 3}));
-    EXPECT_EQ(pending_ids(small), (std::vector<int64_t>{3, 1}));
+    small.merge("ann@x", search_record_messages({3, 1, 3}));
+    EXPECT_EQ(search_pending_ids(small), (std::vector<int64_t>{3, 1}));
     EXPECT_EQ(small.id_bound(), -1) << "no bound before the limit is reached";
 }
 
@@ -159,8 +159,8 @@ TEST(local_search_records, results_carry_only_the_keys_they_have)
     results.histogram = {{"2024-05", 3}, {"", 1}};
     results.cursor_next = "next";
     results.total_count = 7;
-    results.messages.push_back({record_message(5), nullptr, {"text"}, "ann@x", -1, "ignored without a count"});
-    results.messages.push_back({record_message(6), std::make_shared<core::archive::thread_parent_topic>(), {}, "", 2, "c2"});
+    results.messages.push_back({search_record_message(5), nullptr, {"text"}, "ann@x", -1, "ignored without a count"});
+    results.messages.push_back({search_record_message(6), std::make_shared<core::archive::thread_parent_topic>(), {}, "", 2, "c2"});
     core::coll_helper full(new core::collection(), true);
     results.serialize(full, 60);
     EXPECT_EQ(std::string(full.get_value_as_string("cursor_next")), "next");

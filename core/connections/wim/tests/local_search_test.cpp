@@ -26,11 +26,11 @@ namespace local_search_testing
     using core::archive::history_block;
     using core::wim::im;
 
-    constexpr int64_t time_offset = 3600;
-    constexpr int64_t server_time = 1700000000;
+    constexpr int64_t search_time_offset = 3600;
+    constexpr int64_t search_server_time = 1700000000;
 
     // One found message as the GUI received it.
-    struct hit
+    struct search_hit
     {
         std::string contact;
         int64_t id = 0;
@@ -38,7 +38,7 @@ namespace local_search_testing
         std::vector<std::string> highlights;
         int32_t time = 0;
 
-        bool operator<(const hit& _other) const { return std::tie(contact, id) < std::tie(_other.contact, _other.id); }
+        bool operator<(const search_hit& _other) const { return std::tie(contact, id) < std::tie(_other.contact, _other.id); }
     };
 
     core::archive::history_message_sptr local_search_message(int64_t _id, std::string _text)
@@ -46,7 +46,7 @@ namespace local_search_testing
         auto m = std::make_shared<core::archive::history_message>();
         m->set_msgid(_id);
         m->set_prev_msgid(-1);
-        m->set_time(server_time + _id);
+        m->set_time(search_server_time + _id);
         m->set_text(std::move(_text));
         return m;
     }
@@ -65,7 +65,7 @@ namespace local_search_testing
                     session_->set_scheduler(scheduler_);
                     auto& auth = *session_->get_auth_parameters();
                     auth.aimid = "me@corp.org";
-                    auth.timeoffset = time_offset;
+                    auth.timeoffset = search_time_offset;
                 });
         }
 
@@ -141,15 +141,15 @@ namespace local_search_testing
             return all;
         }
 
-        static std::vector<hit> hits_of(const core_testing::test_gui_connector::message& _result)
+        static std::vector<search_hit> hits_of(const core_testing::test_gui_connector::message& _result)
         {
-            std::vector<hit> hits;
+            std::vector<search_hit> hits;
             auto* messages = _result.params.get_value_as_array("messages");
             for (int32_t i = 0; messages && i < messages->size(); ++i)
             {
                 core::coll_helper entry(messages->get_at(i)->get_as_collection(), false);
                 core::coll_helper message(entry.get_value_as_collection("message"), false);
-                hit h;
+                search_hit h;
                 h.contact = entry.get_value_as_string("contact");
                 h.id = message.get_value_as_int64("id");
                 h.text = message.get_value_as_string("text");
@@ -163,9 +163,9 @@ namespace local_search_testing
         }
 
         // All hits posted under _seq so far, ordered by chat and id.
-        std::vector<hit> hits(int64_t _seq, const std::string& _name = "dialogs/search/local/result") const
+        std::vector<search_hit> hits(int64_t _seq, const std::string& _name = "dialogs/search/local/result") const
         {
-            std::vector<hit> all;
+            std::vector<search_hit> all;
             for (const auto& result : posted_with(_name, _seq))
             {
                 const auto part = hits_of(result);
@@ -175,7 +175,7 @@ namespace local_search_testing
             return all;
         }
 
-        static std::vector<std::pair<std::string, int64_t>> ids_of(const std::vector<hit>& _hits)
+        static std::vector<std::pair<std::string, int64_t>> ids_of(const std::vector<search_hit>& _hits)
         {
             std::vector<std::pair<std::string, int64_t>> ids;
             for (const auto& h : _hits)
@@ -241,7 +241,7 @@ TEST_F(local_search_test, matches_in_any_case_reach_the_gui_together_at_the_next
         for (const auto& h : found)
         {
             EXPECT_EQ(h.highlights, std::vector<std::string>{c.keyword});
-            EXPECT_EQ(h.time, server_time + h.id + time_offset) << "shown in local time";
+            EXPECT_EQ(h.time, search_server_time + h.id + search_time_offset) << "shown in local time";
         }
         const auto& result = posted_with("dialogs/search/local/result", c.seq).front();
         EXPECT_EQ(result.params.get_value_as_int("total_count"), -1);
