@@ -221,9 +221,32 @@ namespace core::archive
             return 1;
         }
 
-        bool same_character(std::string_view _c, const search_pattern& _pattern, size_t _j)
+        // The character lengths by first byte, as utf8_length gives them.
+        struct utf8_length_table
         {
-            return _c == _pattern.first_form(_j) || _c == _pattern.second_form(_j);
+            uint8_t length[256];
+            utf8_length_table()
+            {
+                for (int b = 0; b < 256; ++b)
+                    length[b] = uint8_t(utf8_length(uint8_t(b)));
+            }
+        };
+
+        bool same_form(const char* _c, size_t _d, const char* _form, uint8_t _length)
+        {
+            if (_length != _d || _c[0] != _form[0])
+                return false;
+            for (size_t i = 1; i < _d; ++i)
+            {
+                if (_c[i] != _form[i])
+                    return false;
+            }
+            return true;
+        }
+
+        bool same_character(const char* _c, size_t _d, const search_pattern::packed_character& _p)
+        {
+            return same_form(_c, _d, _p.form[0], _p.length[0]) || same_form(_c, _d, _p.form[1], _p.length[1]);
         }
     } // namespace raw_search_details
 
@@ -249,6 +272,18 @@ namespace core::archive
             pattern.bytes += first;
             pattern.form_offsets.emplace_back(at, uint32_t(at + first.size()));
             pattern.bytes += second;
+
+            search_pattern::packed_character packed;
+            const std::string* forms[2] = {&first, &second};
+            for (int f = 0; f < 2; ++f)
+            {
+                if (forms[f]->size() <= sizeof(packed.form[f]))
+                {
+                    packed.length[f] = uint8_t(forms[f]->size());
+                    std::copy(forms[f]->begin(), forms[f]->end(), packed.form[f]);
+                }
+            }
+            pattern.packed.push_back(packed);
         }
         const auto equal = [&pattern](size_t _a, size_t _b)
         { return pattern.first_form(_a) == pattern.first_form(_b) && pattern.second_form(_a) == pattern.second_form(_b); };
@@ -267,19 +302,32 @@ namespace core::archive
     int64_t find_pattern(const char* _text, size_t _length, const search_pattern& _pattern)
     {
         using namespace raw_search_details;
-        if (_length == 0 || _pattern.length() == 0)
+        if (_length == 0 || _pattern.length() == 0 || _pattern.packed.size() != _pattern.length())
             return -1;
+        static const utf8_length_table lengths;
+        const auto* packed = _pattern.packed.data();
+        const size_t n = _pattern.length();
         size_t j = 0;
+        const auto& first = packed[0];
         for (size_t at = 0; at < _length;)
         {
-            const auto d = std::min(utf8_length(uint8_t(_text[at])), _length - at);
-            const std::string_view c(_text + at, d);
+            if (j == 0)
+            {
+                // No partial match: only a character that starts like the first one can begin a match.
+                while (at < _length && !((first.length[0] != 0 && _text[at] == first.form[0][0]) ||
+                                         (first.length[1] != 0 && _text[at] == first.form[1][0])))
+                    at += lengths.length[uint8_t(_text[at])];
+                if (at >= _length)
+                    break;
+            }
+            const auto d = std::min<size_t>(lengths.length[uint8_t(_text[at])], _length - at);
+            const char* c = _text + at;
             at += d;
-            while (j > 0 && !same_character(c, _pattern, j))
+            while (j > 0 && !same_character(c, d, packed[j]))
                 j = size_t(_pattern.prefix[j - 1]);
-            if (same_character(c, _pattern, j))
+            if (same_character(c, d, packed[j]))
                 ++j;
-            if (j == _pattern.length())
+            if (j == n)
                 return int64_t(at);
         }
         return -1;

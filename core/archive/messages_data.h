@@ -38,6 +38,15 @@ namespace core::archive
         std::vector<std::pair<uint32_t, uint32_t>> form_offsets;
         std::vector<int32_t> prefix;
 
+        // The two forms of each character laid out for the matcher's inner loop; a form longer
+        // than any UTF-8 character gets length 0 and never matches.
+        struct packed_character
+        {
+            uint8_t length[2] = {0, 0};
+            char form[2][6] = {};
+        };
+        std::vector<packed_character> packed;
+
         size_t length() const { return form_offsets.size(); }
         // The two forms of character _i.
         std::string_view first_form(size_t _i) const;

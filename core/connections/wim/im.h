@@ -46,7 +46,8 @@ namespace core::archive
 namespace core::search
 {
     class search_pattern_history;
-}
+    struct search_data;
+} // namespace core::search
 
 namespace core::smartreply
 {
@@ -421,6 +422,20 @@ namespace core::wim
         // Where the retries and other delayed calls are scheduled; empty: the session scheduler's timers.
         void set_delayed_runner(delayed_runner _runner) { delayed_runner_ = std::move(_runner); }
 
+        // Local message search (im_local_search.cpp).
+        void setup_search_params(int64_t _seq, int32_t _kind) override;
+        void clear_search_params(int32_t _kind) override;
+        void search_dialogs_local(const std::string& _keyword, const std::vector<std::string>& _contacts) override;
+        void search_thread_feed_local(const std::string& _keyword, const std::string& _contact) override;
+        void search_threads_local(const std::string& _keyword, const std::string& _contact) override;
+        void add_search_pattern(std::string_view _pattern, std::string_view _contact) override;
+        void remove_search_pattern(std::string_view _pattern, std::string_view _contact) override;
+        // A search id of -1 ends the kind's search; work still under way for the old id ends silently.
+        void start_local_search(int64_t _search_id, int32_t _kind);
+        void end_local_search(int32_t _kind);
+        // The state of a search kind (0 dialogs and the threads feed, 1 threads); core thread.
+        const std::shared_ptr<search::search_data>& get_local_search(int32_t _kind);
+
     private:
         struct parked_request
         {
@@ -569,5 +584,28 @@ namespace core::wim
         void send_dlg_states_to_gui();
         void on_dlg_state_batch_tick();
         dlg_state_queue dlg_state_queue_;
+
+        // Local message search (im_local_search.cpp).
+        struct local_search_worker;
+        struct local_search_block;
+        void search_threads_of(const std::string& _keyword, const std::string& _contact, int32_t _kind);
+        void run_local_search(const std::string& _keyword, const std::shared_ptr<search::search_data>& _data, int32_t _kind);
+        void search_next_history_block(const std::shared_ptr<local_search_worker>& _worker, int64_t _bound);
+        void on_local_search_block_read(const std::shared_ptr<local_search_block>& _block);
+        void on_local_search_block_searched(const std::shared_ptr<local_search_block>& _block);
+        void on_local_search_filtered(const std::string& _contact, const archive::history_block& _found, const std::vector<int64_t>& _kept,
+                                      int32_t _first_load, int32_t _kind, int64_t _search_id);
+        void on_local_search_block_done(int32_t _kind, int64_t _search_id, bool _worker_ended);
+        // A chat the search loaded: given back to the archive unless the GUI shows it.
+        void release_searched_dialog(const std::string& _contact, int32_t _first_load);
+        void add_local_search_result(const std::string& _contact, const archive::history_message_sptr& _message,
+                                     const std::shared_ptr<archive::thread_parent_topic>& _parent_topic, const std::string& _text,
+                                     int32_t _kind);
+        void on_local_search_flush_tick(int32_t _kind, int64_t _search_id);
+        void post_local_search_empty(int32_t _kind);
+        std::shared_ptr<search::search_pattern_history> get_search_pattern_history();
+        std::shared_ptr<search::search_data> dialogs_search_;
+        std::shared_ptr<search::search_data> threads_search_;
+        std::shared_ptr<async_executer> history_search_executer_;
     };
 } // namespace core::wim
