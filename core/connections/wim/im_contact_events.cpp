@@ -160,7 +160,8 @@ namespace core::wim
             const auto self = weak.lock();
             if (!self)
                 return;
-            const auto apply = [weak, list, _on_complete](int32_t _load_result)
+            // a missing stored list is no failure of the event
+            const auto apply = [weak, list, _on_complete](int32_t)
             {
                 const auto self = weak.lock();
                 if (!self)
@@ -168,7 +169,7 @@ namespace core::wim
                 for (const auto& aimid : self->contact_list_->update_cl(*list))
                     self->drop_avatars_and_notify(aimid);
                 self->post_contact_list_to_gui();
-                _on_complete->callback(_load_result);
+                _on_complete->callback(0);
             };
             if (!self->contact_list_->is_empty())
             {
