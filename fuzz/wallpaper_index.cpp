@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "core/themes/wallpaper_loader.h"
@@ -18,7 +19,10 @@ namespace
 {
     const std::filesystem::path& themes_folder()
     {
-        static const QTemporaryDir dir;
+        // in memory where the system has it: each saved index is synced to disk
+        static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                           ? QStringLiteral("/dev/shm/palvex-fuzz-XXXXXX")
+                                           : QDir::tempPath() + QStringLiteral("/palvex-fuzz-XXXXXX"));
         static const std::filesystem::path themes = std::filesystem::path(dir.path().toStdString()) / "themes";
         static const bool made = std::filesystem::create_directories(themes);
         (void)made;
