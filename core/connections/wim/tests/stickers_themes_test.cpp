@@ -1,9 +1,16 @@
 #include <filesystem>
+#include <mutex>
+#include <rapidjson/document.h>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "core/configuration/host_config.h"
 #include "core/connections/wim/auth_parameters.h"
+#include "core/auto_callback.h"
 #include "core/configuration/url_config.h"
+#include "core/connections/wim/events/fetch_event_appsdata.h"
+#include "core/stickers/face.h"
 #include "core/tools/binary_stream.h"
 #include "core/tools/filesharing_id.h"
 #include "core/themes/wallpaper_loader.h"
@@ -127,5 +134,66 @@ namespace
         ASSERT_TRUE(eventually([&] { return std::filesystem::exists(image); }));
         set("");
         EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(image.parent_path()); }));
+    }
+    // A session that records its sticker index requests instead of sending them.
+    class index_recording_im : public core::wim::im
+    {
+    public:
+        using im::im;
+
+        void request_stickers_index(int64_t _seq, const std::string& _size, const std::string& /*_version*/) override
+        {
+            std::lock_guard lock(mutex_);
+            requests_.emplace_back(_seq, _size);
+        }
+
+        std::vector<std::pair<int64_t, std::string>> requests() const
+        {
+            std::lock_guard lock(mutex_);
+            return requests_;
+        }
+
+    private:
+        mutable std::mutex mutex_;
+        std::vector<std::pair<int64_t, std::string>> requests_;
+    };
+
+    TEST_F(stickers_themes_test, the_store_event_reloads_the_metadata_at_the_size_asked_for_last)
+    {
+        std::shared_ptr<index_recording_im> session;
+        on_core(
+            [&]
+            {
+                session = std::make_shared<index_recording_im>(core::im_login_id(std::string(), 63), nullptr, nullptr);
+                attach(*session);
+            });
+        using request = std::pair<int64_t, std::string>;
+
+        on_core([&] { session->get_stickers_meta(9, "medium"); });
+        ASSERT_TRUE(eventually([&] { return !session->requests().empty(); }));
+        EXPECT_EQ(session->requests(), (std::vector<request>{{9, "medium"}}));
+        EXPECT_TRUE(posted("stickers/meta/get/result").empty()) << "no stored metadata, nothing to show at once";
+
+        rapidjson::Document doc;
+        doc.Parse(R"({"appsData":{"store":{}}})");
+        core::wim::fetch_event_appsdata store_changed;
+        store_changed.parse(doc);
+        const auto apply_store_event = [&]
+        { on_core([&] { session->on_event_appsdata(&store_changed, std::make_shared<core::auto_callback>([](int32_t) {})); }); };
+        apply_store_event();
+        ASSERT_TRUE(eventually([&] { return session->requests().size() == 2; }));
+        EXPECT_EQ(session->requests().back(), (request{0, "medium"}));
+
+        // while a metadata download runs, a change only marks one more
+        on_core([&] { session->get_stickers()->set_meta_requesting(true); });
+        apply_store_event();
+        apply_store_event();
+        on_core([&] { EXPECT_TRUE(session->get_stickers()->is_meta_check_pending()); });
+        EXPECT_EQ(session->requests().size(), 2u);
+
+        // the size is the process's: put the usual one back for whoever runs next
+        on_core([&] { session->get_stickers_meta(0, "small"); });
+        ASSERT_TRUE(eventually([&] { return session->requests().size() == 3; }));
+        on_core([&] { session.reset(); });
     }
 } // namespace
