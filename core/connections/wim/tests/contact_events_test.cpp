@@ -14,10 +14,12 @@
 #include "core/connections/wim/events/fetch_event_permit.h"
 #include "core/connections/wim/events/fetch_event_presence.h"
 #include "core/connections/wim/events/fetch_event_status.h"
+#include "core/connections/wim/events/fetch_event_trust_status.h"
 #include "core/connections/wim/events/fetch_event_typing.h"
 #include "core/connections/wim/events/fetch_event_user_state.h"
 #include "core/connections/wim/my_info.h"
 #include "core/connections/wim/wim_contactlist_cache.h"
+#include "libquorix/src/quorix.h"
 #include "session_events_fixture.h"
 
 namespace
@@ -27,6 +29,12 @@ namespace
 
     class contact_events_test : public session_events_test
     {
+    protected:
+        void TearDown() override
+        {
+            quorixlib::testing::clear_values();
+            session_events_test::TearDown();
+        }
     };
 
     TEST_F(contact_events_test, presence_moves_last_seen_to_local_time_and_never_before_1970)
@@ -207,5 +215,33 @@ namespace
                 EXPECT_EQ(session_->get_my_info_cache()->get_status().get_status(), "busy") << "an older status does not replace it";
                 EXPECT_EQ(session_->get_contact_list()->get_presence("ann")->status.get_status(), "lunch");
             });
+    }
+    TEST_F(contact_events_test, trust_changes_reach_the_gui_only_with_restricted_files)
+    {
+        EXPECT_EQ(apply(&im::on_event_my_info, R"({"aimId":"me@corp.org","friendly":"Me"})"), 0);
+        const auto before = posted("my_info").size();
+
+        struct
+        {
+            const char* config;
+            const char* event;
+            size_t new_posts;
+        } const cases[] = {
+            // without restricted files every account counts as trusted
+            {R"({"restricted_files_enabled":false})", R"({"trusted":false})", 0},
+            {R"({"restricted_files_enabled":true})", R"({"trusted":false})", 1},
+            {R"({"restricted_files_enabled":true})", R"({"trusted":false})", 0}, // unchanged
+            {R"({"restricted_files_enabled":true})", R"({"trusted":true})", 1},
+        };
+        size_t expected = before;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.config) + c.event);
+            quorixlib::testing::set_values(c.config);
+            EXPECT_EQ(apply(&im::on_event_trust_status, c.event), 0);
+            expected += c.new_posts;
+            EXPECT_EQ(posted("my_info").size(), expected);
+        }
+        EXPECT_TRUE(posted("my_info").back().params.get_value_as_bool("trusted"));
     }
 } // namespace
