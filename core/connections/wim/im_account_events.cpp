@@ -54,18 +54,16 @@ namespace core::wim
         }
     } // namespace account_events_detail
 
-    using namespace account_events_detail;
-
     void im::on_event_antivirus(fetch_event_antivirus* _event, std::shared_ptr<auto_callback> _on_complete)
     {
         if (features::antivirus_check_enabled() && g_core)
         {
             const auto& id = _event->get_file_id();
             const auto result = static_cast<int32_t>(_event->get_check_result());
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             c.set_value_as_int("check_result", result);
-            put_account_text(c, "file_id", id.file_id);
-            put_account_text(c, "source_id", id.source_id);
+            account_events_detail::put_account_text(c, "file_id", id.file_id);
+            account_events_detail::put_account_text(c, "source_id", id.source_id);
             post_to_gui("antivirus/check_result", 0, c);
 
             // the verdict goes into the file's stored metadata; nobody waits for it
@@ -87,13 +85,13 @@ namespace core::wim
         {
             const auto& info = _event->get_info();
             const auto status = static_cast<int32_t>(info.status);
-            auto c = new_account_collection();
-            put_account_text(c, "link", info.link);
+            auto c = account_events_detail::new_account_collection();
+            account_events_detail::put_account_text(c, "link", info.link);
             c.set_value_as_int64("size", info.size);
             c.set_value_as_int("status", status);
-            put_account_text(c, "file_id", _event->get_file_id());
+            account_events_detail::put_account_text(c, "file_id", _event->get_file_id());
             if (const auto& source = _event->get_source_id())
-                put_account_text(c, "source_id", *source);
+                account_events_detail::put_account_text(c, "source_id", *source);
             post_to_gui("cloud/file_status", 0, c);
 
             const tools::filesharing_id id(_event->get_file_id(), _event->get_source_id().value_or(std::string()));
@@ -120,7 +118,7 @@ namespace core::wim
     {
         if (g_core)
         {
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             c.set_value_as_int("contentVersion", _event->get_content_version());
             post_to_gui("archived_chats/fetch_event/result", 0, c);
         }
@@ -131,14 +129,14 @@ namespace core::wim
     {
         if (g_core)
         {
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             std::vector<coll_helper> folders;
             for (const auto& folder : _event->get_folders())
             {
                 auto item = tools::records::make_child(c);
                 item.set_value_as_int("id", folder.id);
-                put_account_text(item, "type", folder.type);
-                put_account_text(item, "title", folder.title);
+                account_events_detail::put_account_text(item, "type", folder.type);
+                account_events_detail::put_account_text(item, "title", folder.title);
                 item.set_value_as_int("contentVersion", folder.content_version);
                 folders.push_back(std::move(item));
             }
@@ -152,13 +150,13 @@ namespace core::wim
     {
         if (g_core)
         {
-            auto c = new_account_collection();
-            put_account_text(c, "req_id", _event->get_req_id());
+            auto c = account_events_detail::new_account_collection();
+            account_events_detail::put_account_text(c, "req_id", _event->get_req_id());
             if (const auto& answer = _event->get_answer(); !answer.empty)
             {
                 auto payload = tools::records::make_child(c);
-                put_account_text(payload, "text", answer.text);
-                put_account_text(payload, "url", answer.url);
+                account_events_detail::put_account_text(payload, "text", answer.text);
+                account_events_detail::put_account_text(payload, "url", answer.url);
                 payload.set_value_as_bool("show_alert", answer.show_alert);
                 tools::records::add_collection(c, "payload", payload);
             }
@@ -172,7 +170,7 @@ namespace core::wim
     {
         if (g_core)
         {
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             _event->get_info().serialize(c);
             post_to_gui("call_room_info", 0, c);
         }
@@ -185,7 +183,7 @@ namespace core::wim
         const auto& call = _event->get_call();
         if (call_log_->merge(call) && g_core)
         {
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             call.serialize(c, auth_params_->timeoffset);
             post_to_gui("call_log/add_call", 0, c);
         }
@@ -198,7 +196,7 @@ namespace core::wim
         call_log_->replace_all(_event->get_log());
         if (g_core)
         {
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             call_log_->serialize(c, auth_params_->timeoffset);
             post_to_gui("call_log/log", 0, c);
         }
@@ -209,7 +207,7 @@ namespace core::wim
     {
         if (g_core)
         {
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             c.set_value_as_int("counter", _event->get_counter());
             post_to_gui("mail/update_counter", 0, c);
         }
@@ -234,7 +232,7 @@ namespace core::wim
         }
         else if (_event->is_active_dialogs_sent() && g_core)
         {
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             c.set_value_as_int("dialogs_count", dlg_state_events_);
             post_to_gui("active_dialogs_sent", 0, c);
         }
@@ -245,8 +243,8 @@ namespace core::wim
     {
         if (_event->get_sip_code() == account_events_detail::member_add_refused_sip_code && g_core)
         {
-            auto c = new_account_collection();
-            put_account_text(c, "aimid", _event->get_aimid());
+            auto c = account_events_detail::new_account_collection();
+            account_events_detail::put_account_text(c, "aimid", _event->get_aimid());
             c.set_value_as_int("sip_code", static_cast<int32_t>(_event->get_sip_code()));
             post_to_gui("chats/member/add/failed", 0, c);
         }
@@ -258,7 +256,7 @@ namespace core::wim
         if (g_core)
         {
             const auto& suggest = _event->get_suggest();
-            auto c = new_account_collection();
+            auto c = account_events_detail::new_account_collection();
             c.set_value_as_string("contact", suggest.contact);
             c.set_value_as_string("smsNotifyContext", suggest.sms_notify_context);
             post_to_gui("suggest_to_notify_user", 0, c);

@@ -42,8 +42,6 @@ namespace core::wim
 
     } // namespace contact_events_detail
 
-    using namespace contact_events_detail;
-
     std::shared_ptr<async_task_handlers> im::remove_cached_avatars(const std::string& /*_contact*/)
     {
         // The avatar files belong to the avatar loader; the removal runs on the file thread so its
@@ -59,7 +57,7 @@ namespace core::wim
             if (!self || !g_core)
                 return;
             coll_helper c(g_core->create_collection(), true);
-            put_contact_text(c, "aimid", _contact);
+            contact_events_detail::put_contact_text(c, "aimid", _contact);
             self->post_to_gui("avatars/presence/updated", 0, c);
         };
     }
@@ -69,7 +67,7 @@ namespace core::wim
         if (!g_core || !contact_list_ || !contact_list_->exist(_contact))
             return;
         coll_helper c(g_core->create_collection(), true);
-        put_contact_text(c, "aimid", _contact);
+        contact_events_detail::put_contact_text(c, "aimid", _contact);
         contact_list_->serialize_contact(_contact, c);
         post_to_gui("contact/presence", 0, c);
     }
@@ -118,9 +116,9 @@ namespace core::wim
         if (!_event->get_aimid().empty() && g_core)
         {
             coll_helper c(g_core->create_collection(), true);
-            put_contact_text(c, "aimId", _event->get_aimid());
-            put_contact_text(c, "chatterAimId", _event->get_chatter_aimid());
-            put_contact_text(c, "chatterName", _event->get_chatter_name());
+            contact_events_detail::put_contact_text(c, "aimId", _event->get_aimid());
+            contact_events_detail::put_contact_text(c, "chatterAimId", _event->get_chatter_aimid());
+            contact_events_detail::put_contact_text(c, "chatterName", _event->get_chatter_name());
             post_to_gui(_event->is_typing() ? "typing" : "typing/stop", 0, c);
         }
         _on_complete->callback(0);
@@ -228,7 +226,7 @@ namespace core::wim
         if (call_log_ && call_log_->remove_contact(_aimid) && g_core)
         {
             coll_helper c(g_core->create_collection(), true);
-            put_contact_text(c, "aimid", _aimid);
+            contact_events_detail::put_contact_text(c, "aimid", _aimid);
             post_to_gui("call_log/remove_contact", 0, c);
         }
         chats_threads_->remove_chat(_aimid);
@@ -238,7 +236,7 @@ namespace core::wim
             if (!self || !g_core)
                 return;
             coll_helper c(g_core->create_collection(), true);
-            put_contact_text(c, "contact", _aimid);
+            contact_events_detail::put_contact_text(c, "contact", _aimid);
             self->post_to_gui("active_dialogs_hide", 0, c);
         };
     }
