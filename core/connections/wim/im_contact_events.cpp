@@ -183,13 +183,14 @@ namespace core::wim
     {
         post_friendly_to_gui(friendly_map_->update_persons(_event->get_persons(), friendly_map::source_answer, 0));
 
-        get_archive_face()->sync_with_history()->on_result = [weak = weak_self(), diff = _event->get_diff(), _on_complete](int32_t _result)
+        // the archive's answer does not stop the diff: the list follows the service either way
+        get_archive_face()->sync_with_history()->on_result = [weak = weak_self(), diff = _event->get_diff(), _on_complete](int32_t)
         {
             const auto self = weak.lock();
             if (!self)
                 return;
             self->apply_contact_list_diff(*diff);
-            _on_complete->callback(_result);
+            _on_complete->callback(0);
         };
     }
 
