@@ -9,9 +9,11 @@
 #include "core/connections/wim/events/fetch_event_folders.h"
 #include "core/connections/wim/events/fetch_event_mails_count.h"
 #include "core/connections/wim/events/fetch_event_mchat.h"
+#include "core/connections/wim/events/fetch_event_mini_apps_setting.h"
 #include "core/connections/wim/events/fetch_event_notification.h"
 #include "core/connections/wim/events/fetch_event_recent_call.h"
 #include "core/connections/wim/events/fetch_event_suggest_to_notify_user.h"
+#include "core/connections/wim/mini_apps_settings.h"
 #include "libquorix/src/quorix.h"
 #include "session_events_fixture.h"
 
@@ -26,6 +28,7 @@ namespace
         void TearDown() override
         {
             quorixlib::testing::clear_values();
+            config::reset_external_configuration();
             session_events_test::TearDown();
         }
     };
@@ -127,5 +130,43 @@ namespace
         const auto result = posted("antivirus/check_result").at(0);
         EXPECT_STREQ(result.params.get_value_as_string("file_id"), "abc");
         EXPECT_STREQ(result.params.get_value_as_string("source_id"), "src");
+    }
+    TEST_F(account_events_test, group_policy_takes_only_a_new_policy_with_a_greater_increment)
+    {
+        const auto policy = [](const char* _id, int64_t _inc)
+        { return std::string(R"({"data":{"inc_id":)") + std::to_string(_inc) + R"(,"policy_id":")" + _id + R"(","miniapps":{"a":1}}})"; };
+        const auto stored = [this]
+        {
+            std::pair<std::string, int64_t> out;
+            on_core([&] { out = {session_->get_mini_apps_settings()->policy_id(), session_->get_mini_apps_settings()->inc_id()}; });
+            return out;
+        };
+        using held = std::pair<std::string, int64_t>;
+
+        auto overrides = std::make_shared<config::external_configuration>();
+        overrides->feature_overrides = {{config::features::group_policy_enabled, false}};
+        config::set_external_configuration(overrides, false);
+        EXPECT_EQ(apply(&im::on_event_mini_apps_settings, policy("p1", 5)), 0);
+        EXPECT_EQ(stored(), (held{"", 0})) << "the feature is off";
+
+        overrides = std::make_shared<config::external_configuration>();
+        overrides->feature_overrides = {{config::features::group_policy_enabled, true}};
+        config::set_external_configuration(overrides, false);
+        struct
+        {
+            std::string event;
+            held after;
+        } const cases[] = {
+            {policy("p1", 5), {"p1", 5}}, // nothing loaded yet: taken
+            {policy("p1", 9), {"p1", 5}}, // same policy
+            {policy("p2", 4), {"p1", 5}}, // older increment
+            {policy("p2", 6), {"p2", 6}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.event);
+            EXPECT_EQ(apply(&im::on_event_mini_apps_settings, c.event), 0);
+            EXPECT_EQ(stored(), c.after);
+        }
     }
 } // namespace
