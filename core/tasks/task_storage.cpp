@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #include "core/archive/storage.h"
 #include "core/archive/thread_update.h"
@@ -112,31 +113,27 @@ namespace core::tasks
         if (!entry.is_empty() && entry.data.last_change >= _task.data.last_change)
             return false;
 
-        archive::thread_update thread_update;
+        // without a thread on either side the task's own update is taken as it came
+        std::optional<archive::thread_update> thread_update;
         if (!entry.data.thread_id.empty())
         {
             thread_update = entry.thread_update;
         }
-        else if (_task.data.thread_id.empty())
+        else if (!_task.data.thread_id.empty())
         {
-            entry = std::move(_task);
-            entry.last_used = clock::now();
-            changed_ = true;
-            return true;
-        }
-        else
-        {
-            thread_update.set_thread_id(_task.data.thread_id);
+            thread_update.emplace();
+            thread_update->set_thread_id(_task.data.thread_id);
             archive::thread_parent_topic topic;
             topic.set_type(archive::thread_parent_topic::type::task);
             topic.set_task_id(_task.id);
-            thread_update.set_parent_topic(std::move(topic));
+            thread_update->set_parent_topic(std::move(topic));
         }
 
-        const auto last_used = entry.last_used;
+        // a task the service just sent counts as used now, so the next save keeps it
         entry = std::move(_task);
-        entry.thread_update = std::move(thread_update);
-        entry.last_used = last_used;
+        if (thread_update)
+            entry.thread_update = std::move(*thread_update);
+        entry.last_used = clock::now();
         changed_ = true;
         return true;
     }
@@ -176,12 +173,13 @@ namespace core::tasks
         changed_ = true;
     }
 
-    const task& task_storage::get(const std::string& _task_id)
+    task task_storage::get(const std::string& _task_id) const
     {
         if (const auto it = tasks_.find(_task_id); it != tasks_.end())
             return it->second;
-        default_task_.id = _task_id;
-        return default_task_;
+        task fresh;
+        fresh.id = _task_id;
+        return fresh;
     }
 
     void task_storage::to_collection(coll_helper& _coll) const

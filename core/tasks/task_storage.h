@@ -49,8 +49,8 @@ namespace core::tasks
         // Marks the task as used now.
         void touch(const std::string& _task_id);
 
-        // The stored task, or a default one carrying the id (one default object, reused by every such call).
-        const task& get(const std::string& _task_id);
+        // A copy of the stored task, or a fresh default one carrying the id.
+        task get(const std::string& _task_id) const;
 
         // Adds "tasks": one collection holding "task" per stored task.
         void to_collection(coll_helper& _coll) const;
@@ -62,7 +62,6 @@ namespace core::tasks
         void merge_loaded(task _task);
 
         std::unordered_map<std::string, task> tasks_;
-        task default_task_;
         bool changed_ = false;
     };
 } // namespace core::tasks

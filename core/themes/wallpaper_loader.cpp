@@ -24,8 +24,7 @@ namespace core::themes
 
         std::filesystem::path folder_of(const std::filesystem::path& _themes, std::string_view _id)
         {
-            // the id comes from the GUI or the service: one folder of the themes folder, never a way out
-            return _themes / std::filesystem::u8path(tools::escape_path_component(_id));
+            return wallpaper_folder(_themes, _id);
         }
 
         int64_t modified_seconds(const std::filesystem::path& _path)
@@ -34,6 +33,35 @@ namespace core::themes
             return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
         }
     } // namespace wallpaper_detail
+
+    std::filesystem::path wallpaper_folder(const std::filesystem::path& _themes, std::string_view _id)
+    {
+        // the id comes from the GUI or the service: one folder of the themes folder, never a way out
+        return _themes / std::filesystem::u8path(tools::escape_path_component(_id));
+    }
+
+    std::vector<std::filesystem::path> stale_wallpaper_folders(const std::filesystem::path& _themes,
+                                                               const std::vector<wallpaper_info>& _wallpapers)
+    {
+        std::vector<std::filesystem::path> stale;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(_themes, ec), end; !ec && it != end; it.increment(ec))
+        {
+            const auto name = it->path().filename().u8string();
+            if (name.empty() || name.front() < '0' || name.front() > '9' || !it->is_directory(ec))
+                continue;
+            const bool listed = std::any_of(_wallpapers.begin(), _wallpapers.end(),
+                                            [&name](const wallpaper_info& _w) { return tools::escape_path_component(_w.id) == name; });
+            if (!listed)
+                stale.push_back(it->path());
+        }
+        return stale;
+    }
+
+    bool save_themes_index_file(const std::filesystem::path& _themes, tools::binary_stream& _data)
+    {
+        return _data.save_to_file(_themes / "themes.json");
+    }
 
     struct wallpaper_loader::state
     {
@@ -98,20 +126,8 @@ namespace core::themes
                 const auto s = weak.lock();
                 if (!s)
                     return 0;
-                std::vector<std::filesystem::path> stale;
                 std::error_code ec;
-                for (std::filesystem::directory_iterator it(s->folder, ec), end; !ec && it != end; it.increment(ec))
-                {
-                    const auto name = it->path().filename().u8string();
-                    if (name.empty() || name.front() < '0' || name.front() > '9' || !it->is_directory(ec))
-                        continue;
-                    const bool listed =
-                        std::any_of(s->wallpapers.begin(), s->wallpapers.end(),
-                                    [&name](const wallpaper_info& _w) { return tools::escape_path_component(_w.id) == name; });
-                    if (!listed)
-                        stale.push_back(it->path());
-                }
-                for (const auto& folder : stale)
+                for (const auto& folder : stale_wallpaper_folders(s->folder, s->wallpapers))
                     std::filesystem::remove_all(folder, ec);
                 return 0;
             },
@@ -213,7 +229,7 @@ namespace core::themes
                 [weak = std::weak_ptr<state>(state_), _data]()
                 {
                     const auto s = weak.lock();
-                    return s && _data && _data->save_to_file(s->folder / "themes.json") ? 0 : -1;
+                    return s && _data && save_themes_index_file(s->folder, *_data) ? 0 : -1;
                 },
                 "themes save index")
             ->on_result = [handler](int32_t _result)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/theme_settings.h"
@@ -23,6 +24,15 @@ namespace core
 namespace core::themes
 {
     using wallpaper_info = core::wallpaper_info;
+
+    // The file rules of the themes folder; the loader runs them on its thread.
+    // A wallpaper's folder: always directly inside _themes, whatever the id holds.
+    std::filesystem::path wallpaper_folder(const std::filesystem::path& _themes, std::string_view _id);
+    // The folders named after a wallpaper (a leading digit) that _wallpapers no longer lists.
+    std::vector<std::filesystem::path> stale_wallpaper_folders(const std::filesystem::path& _themes,
+                                                               const std::vector<wallpaper_info>& _wallpapers);
+    // Writes the unread bytes of the service's wallpaper index to "themes.json".
+    bool save_themes_index_file(const std::filesystem::path& _themes, tools::binary_stream& _data);
 
     // A wallpaper image or preview the session is to download.
     struct download_task

@@ -355,7 +355,7 @@ namespace core::wim
         virtual void download_holes(const std::string& /*_contact*/, int64_t /*_from*/, int64_t /*_depth*/, int32_t /*_recursion*/) {}
         virtual void start_file_sharing_upload(const archive::not_sent_message_sptr& /*_message*/) {}
         virtual void post_pending_message_to_gui(int64_t /*_seq*/, const archive::not_sent_message_sptr& /*_message*/) {}
-        virtual void download_stickers() {}
+        virtual void download_stickers();
         virtual void request_stickers_index(int64_t /*_seq*/, const std::string& /*_size*/, const std::string& /*_version*/) {}
         // Reads the contact's stored dialog state and queues it for the GUI; the handlers complete with 0.
         virtual std::shared_ptr<async_task_handlers> post_dlg_state_to_gui(const std::string& _contact, bool _add_to_active,
@@ -435,6 +435,69 @@ namespace core::wim
         void end_local_search(int32_t _kind);
         // The state of a search kind (0 dialogs and the threads feed, 1 threads); core thread.
         const std::shared_ptr<search::search_data>& get_local_search(int32_t _kind);
+
+        // Contact, account and service events (im_contact_events.cpp, im_account_events.cpp).
+        void on_event_presence(fetch_event_presence* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_typing(fetch_event_typing* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_user_state(fetch_event_user_state* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_buddy_list(fetch_event_buddy_list* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_diff(fetch_event_diff* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_permit(fetch_event_permit* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_my_info(fetch_event_my_info* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_trust_status(fetch_event_trust_status* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_status(fetch_event_status* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_user_added_to_buddy_list(fetch_event_user_added_to_buddy_list* _event,
+                                               std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_antivirus(fetch_event_antivirus* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_cloud_file_status(fetch_event_cloud_file_status* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_appsdata(fetch_event_appsdata* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_archived_chats(fetch_event_archived_chats* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_folders(fetch_event_folders* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_async_response(fetch_event_async_response* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_call_room_info(fetch_event_call_room_info* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_recent_call(fetch_event_recent_call* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_recent_call_log(fetch_event_recent_call_log* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_mails_count(fetch_event_mails_count* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_notification(fetch_event_notification* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_mchat(fetch_event_mchat* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_suggest_to_notify_user(fetch_event_suggest_to_notify_user* _event,
+                                             std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_mini_apps_settings(fetch_event_mini_apps_setting* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        // "contact/presence" for a contact of the list; nothing for anyone else.
+        void post_presence_to_gui(const std::string& _contact) const;
+        // "contacts/ignore/remove" for a buddy; nothing for anyone else.
+        void post_ignore_removed_to_gui(const std::string& _contact) const;
+        // Drops a contact's cached avatar files; the handlers complete on the core thread.
+        virtual std::shared_ptr<async_task_handlers> remove_cached_avatars(const std::string& _contact);
+        // The created-chat check over a diff; the read-marks area owns the chats waiting to be opened.
+        virtual void open_created_chat(const std::map<std::string, std::shared_ptr<contactlist>>& _diff);
+        bool is_user_agreement_accepted() const { return user_agreement_accepted_.load(); }
+        // The count of dialog-state events handled, which "active_dialogs_sent" reports.
+        void count_dlg_state_event() { ++dlg_state_events_; }
+        // Asks for the sticker metadata again, or marks a second request when one is under way.
+        void reload_stickers_meta(int64_t _seq, const std::string& _size);
+
+        // Stickers and wallpapers from their caches (im_stickers_themes.cpp).
+        void get_stickers_meta(int64_t _seq, std::string_view _size) override;
+        void get_sticker(int64_t _seq, int32_t _set_id, int32_t _sticker_id, const tools::filesharing_id& _fs_id, int32_t _size) override;
+        void get_sticker_cancel(std::vector<tools::filesharing_id> _fs_ids, int32_t _size) override;
+        void get_stickers_store(int64_t _seq) override;
+        void get_set_icon_big(int64_t _seq, int32_t _set_id) override;
+        void clean_set_icon_big(int64_t _seq, int32_t _set_id) override;
+        void get_theme_wallpaper(std::string_view _id) override;
+        void get_theme_wallpaper_preview(std::string_view _id) override;
+        void set_user_wallpaper(std::string_view _id, tools::binary_stream _image) override;
+        void remove_user_wallpaper(std::string_view _id) override;
+        // "stickers/meta/get/result" with the sets at that size, and "stickers/suggests".
+        void post_stickers_meta_to_gui(int64_t _seq, const std::string& _size);
+        void post_stickers_suggests_to_gui();
+        // Works the wallpaper loader's queue off one task at a time.
+        void download_wallpapers();
+        // One file of a cache through the async loader; the callback gets the loader's result and the HTTP status.
+        void download_cache_file(const std::string& _url, const std::filesystem::path& _file_path, const std::string& _endpoint,
+                                 int64_t _last_modified, std::function<void(int32_t _error, int32_t _http_status)> _done);
+        // Done, or "not modified" (the loader's unexpected status with HTTP 304): the file on disk is good.
+        static bool is_cache_download_success(int32_t _error, int32_t _http_status);
 
     private:
         struct parked_request
@@ -607,5 +670,12 @@ namespace core::wim
         std::shared_ptr<search::search_data> dialogs_search_;
         std::shared_ptr<search::search_data> threads_search_;
         std::shared_ptr<async_executer> history_search_executer_;
+
+        // Contact, account and service events.
+        void drop_avatars_and_notify(const std::string& _contact);
+        void apply_contact_list_diff(const std::map<std::string, std::shared_ptr<contactlist>>& _diff);
+        void forget_removed_contact(const std::string& _aimid);
+        std::atomic<bool> user_agreement_accepted_ = false;
+        int32_t dlg_state_events_ = 0;
     };
 } // namespace core::wim

@@ -546,12 +546,9 @@ namespace core::wim
         if (const auto& info = my_info_cache_->get_info())
             info->serialize(c);
         const auto& status = my_info_cache_->get_status();
+        // the record adds its own "status" child
         if (!status.get_status().empty())
-        {
-            coll_helper part(g_core->create_collection(), true);
-            status.serialize(part);
-            c.set_value_as_collection("status", part.get());
-        }
+            status.serialize(c);
         post_to_gui("my_info", 0, c);
     }
 

@@ -25,11 +25,6 @@ namespace core::wim
         tasks_miniapp_id_ = std::move(_miniapp_id);
     }
 
-    std::string im::current_sticker_size()
-    {
-        return "small";
-    }
-
     void im::run_follow_up_sequence()
     {
         // the empty task puts the replay behind the file and cache work already queued

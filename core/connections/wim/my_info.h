@@ -45,6 +45,8 @@ namespace core::wim
         bool has_mail() const { return has_mail_; }
         bool is_official() const { return official_; }
         bool is_trusted() const { return trusted_; }
+        // The "trustStatus" event changes only this mark.
+        void set_trusted(bool _trusted) { trusted_ = _trusted; }
 
     private:
         std::string aimid_;

@@ -127,21 +127,21 @@ TEST_F(task_storage_test, update_takes_only_newer_tasks)
 TEST_F(task_storage_test, a_task_thread_is_linked_once_and_then_kept)
 {
     ASSERT_TRUE(storage_.update(make_task("a", 100, "t", "th-1")));
-    const auto& stored = storage_.get("a");
+    const auto stored = storage_.get("a");
     EXPECT_EQ(stored.thread_update.get_thread_id(), "th-1");
     EXPECT_EQ(stored.thread_update.get_parent_topic().get_type(), thread_parent_topic::type::task);
     EXPECT_EQ(stored.thread_update.get_parent_topic().get_task_id(), "a");
-    EXPECT_EQ(to_seconds(stored.last_used), 0) << "a task with a thread is used only once touched";
+    EXPECT_TRUE(recently(stored.last_used)) << "a task with a thread counts as used now too, so the next save keeps it";
 
     ASSERT_TRUE(storage_.apply_thread_update(task_thread_update("th-1", "a", 7)));
-    storage_.touch("a");
-    const auto used = storage_.get("a").last_used;
+    storage_.remove_expired();
+    ASSERT_EQ(storage_.size(), 1u);
 
     ASSERT_TRUE(storage_.update(make_task("a", 200, "renamed", "th-2")));
     EXPECT_EQ(storage_.get("a").data.title, "renamed");
     EXPECT_EQ(storage_.get("a").thread_update.get_thread_id(), "th-1");
     EXPECT_EQ(storage_.get("a").thread_update.get_replies_count(), 7);
-    EXPECT_EQ(storage_.get("a").last_used, used);
+    EXPECT_TRUE(recently(storage_.get("a").last_used));
 }
 
 TEST_F(task_storage_test, thread_updates_reach_only_stored_tasks)
@@ -186,16 +186,19 @@ TEST_F(task_storage_test, touch_and_edit_change_only_stored_tasks)
     EXPECT_TRUE(storage_.is_changed());
 }
 
-TEST_F(task_storage_test, get_of_an_unknown_id_gives_the_shared_default_with_that_id)
+TEST_F(task_storage_test, get_of_an_unknown_id_gives_a_fresh_default_with_that_id)
 {
     storage_.update(make_task("a", 100, "stored"));
-    const auto& first = storage_.get("x");
+    auto first = storage_.get("x");
     EXPECT_EQ(first.id, "x");
     EXPECT_TRUE(first.data.title.empty());
-    const auto& second = storage_.get("y");
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ(first.id, "y");
-    EXPECT_EQ(storage_.size(), 1u) << "reading does not store";
+    first.data.title = "changed by a caller";
+    const auto second = storage_.get("y");
+    EXPECT_EQ(second.id, "y");
+    EXPECT_TRUE(second.data.title.empty()) << "one caller's default never leaks into another's";
+    EXPECT_EQ(first.id, "x") << "a later get leaves an earlier result alone";
+    EXPECT_EQ(storage_.get("x").data.title, "") << "reading does not store";
+    EXPECT_EQ(storage_.size(), 1u);
 }
 
 TEST_F(task_storage_test, expired_tasks_are_dropped_by_their_last_use)
@@ -203,8 +206,8 @@ TEST_F(task_storage_test, expired_tasks_are_dropped_by_their_last_use)
     const auto now = std::chrono::system_clock::now();
     const auto fill = [this, now]
     {
-        storage_.update(make_task("never", 1, "t", "th")); // last used 0
-        storage_.update(make_task("recent", 1));           // last used now
+        storage_.unserialize(parse_json(R"({"tasks":[{"taskId":"never","title":"t"}]})")); // last used 0
+        storage_.update(make_task("recent", 1));                                           // last used now
         storage_.unserialize(parse_json(R"({"tasks":[{"taskId":"old","title":"t","lastUsed":)" +
                                         std::to_string(to_seconds(now - std::chrono::hours(24 * 8))) + "}]}"));
         storage_.set_changed(false);
