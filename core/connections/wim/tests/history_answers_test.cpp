@@ -77,12 +77,12 @@ TEST_F(history_answers_test, a_newest_page_older_than_the_archive_drops_the_hist
     auto session = make_session();
     std::map<std::string, std::vector<int64_t>> chats;
     for (const auto& r : rows)
-        chats[r.contact] = ids_range(1, r.service_newest);
+        chats[r.contact] = id_range(1, r.service_newest);
     serve_history(chats);
     for (const auto& r : rows)
     {
         SCOPED_TRACE(r.contact);
-        store(session, r.contact, chain(1, 10));
+        store(session, r.contact, linked_messages(1, 10));
         core::wim::get_history_params params(r.contact, -1, -1, -5, "none");
         const auto code = load(session, params, !r.dropped);
         if (r.dropped)
@@ -101,7 +101,7 @@ TEST_F(history_answers_test, a_newest_page_older_than_the_archive_drops_the_hist
 TEST_F(history_answers_test, pages_reach_the_gui_only_for_opened_chats)
 {
     auto session = make_session();
-    serve_history({{"open@corp.org", ids_range(1, 20)}, {"closed@corp.org", ids_range(1, 20)}});
+    serve_history({{"open@corp.org", id_range(1, 20)}, {"closed@corp.org", id_range(1, 20)}});
     on_core([&] { session->add_opened_dialog("open@corp.org"); });
     core::wim::get_history_params open("open@corp.org", 10, -1, -5, "none", 4);
     EXPECT_EQ(load(session, open), 0);
@@ -112,7 +112,7 @@ TEST_F(history_answers_test, pages_reach_the_gui_only_for_opened_chats)
 
     core::wim::get_history_params closed("closed@corp.org", 10, -1, -5, "none", 5);
     EXPECT_EQ(load(session, closed), 0);
-    EXPECT_EQ(stored_ids(session, "closed@corp.org"), ids_range(6, 10));
+    EXPECT_EQ(stored_ids(session, "closed@corp.org"), id_range(6, 10));
     EXPECT_EQ(posted("messages/received/server").size(), 1u);
     drop(session);
 }
@@ -120,8 +120,8 @@ TEST_F(history_answers_test, pages_reach_the_gui_only_for_opened_chats)
 TEST_F(history_answers_test, a_cleared_history_is_dropped_and_downloaded_again)
 {
     auto session = make_session();
-    store(session, "clear@corp.org", chain(1, 5));
-    serve_history({{"clear@corp.org", ids_range(1, 5)}}, {{"patch", QJsonArray{QJsonObject{{"msgId", 3}, {"type", "clear"}}}}});
+    store(session, "clear@corp.org", linked_messages(1, 5));
+    serve_history({{"clear@corp.org", id_range(1, 5)}}, {{"patch", QJsonArray{QJsonObject{{"msgId", 3}, {"type", "clear"}}}}});
     on_core([&] { session->add_opened_dialog("clear@corp.org"); });
     core::wim::get_history_params params("clear@corp.org", 5, -1, -5, "none");
     load(session, params, false);
@@ -137,7 +137,7 @@ TEST_F(history_answers_test, a_cleared_history_is_dropped_and_downloaded_again)
 TEST_F(history_answers_test, a_new_patch_version_reloads_and_names_the_patched_messages)
 {
     auto session = make_session();
-    serve_history({{"patched@corp.org", ids_range(1, 10)}},
+    serve_history({{"patched@corp.org", id_range(1, 10)}},
                   {{"patch", QJsonArray{QJsonObject{{"msgId", 4}, {"type", "delete"}}, QJsonObject{{"msgId", 6}, {"type", "modify"}},
                                         QJsonObject{{"msgId", 7}, {"type", "pinned"}}}}});
     on_core([&] { session->on_history_patch_version_changed("patched@corp.org", "pv2"); });
@@ -158,9 +158,9 @@ TEST_F(history_answers_test, a_new_patch_version_reloads_and_names_the_patched_m
 TEST_F(history_answers_test, messages_still_marked_updated_wait_for_the_next_follow_up)
 {
     auto session = make_session();
-    store(session, "upd@corp.org", chain(1, 10));
+    store(session, "upd@corp.org", linked_messages(1, 10));
     // every answer says message 5 has changed again
-    serve_history({{"upd@corp.org", ids_range(1, 10)}}, {{"patch", QJsonArray{QJsonObject{{"msgId", 5}, {"type", "update"}}}}});
+    serve_history({{"upd@corp.org", id_range(1, 10)}}, {{"patch", QJsonArray{QJsonObject{{"msgId", 5}, {"type", "update"}}}}});
     core::wim::get_history_params params("upd@corp.org", 10, -1, -3, "none");
     EXPECT_EQ(load(session, params), 0);
 

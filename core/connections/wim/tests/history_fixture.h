@@ -21,7 +21,7 @@ namespace history_testing
     using namespace im_testing;
     using core::archive::history_block;
 
-    inline core::archive::history_message_sptr message(int64_t _id, int64_t _prev)
+    inline core::archive::history_message_sptr stored_message(int64_t _id, int64_t _prev)
     {
         auto m = std::make_shared<core::archive::history_message>();
         m->set_msgid(_id);
@@ -32,15 +32,15 @@ namespace history_testing
     }
 
     // _first.._last, each linked to the one before; the first starts the chat.
-    inline history_block chain(int64_t _first, int64_t _last)
+    inline history_block linked_messages(int64_t _first, int64_t _last)
     {
         history_block block;
         for (int64_t id = _first; id <= _last; ++id)
-            block.push_back(message(id, id == _first ? -1 : id - 1));
+            block.push_back(stored_message(id, id == _first ? -1 : id - 1));
         return block;
     }
 
-    inline std::vector<int64_t> ids_range(int64_t _first, int64_t _last)
+    inline std::vector<int64_t> id_range(int64_t _first, int64_t _last)
     {
         std::vector<int64_t> ids;
         for (int64_t id = _first; id <= _last; ++id)
@@ -194,7 +194,7 @@ namespace history_testing
         {
             for (const auto id : _ids)
             {
-                auto mention = message(id, -1);
+                auto mention = stored_message(id, -1);
                 wait_archive([&](std::function<void()> _done)
                              { _session->get_archive_face()->add_mention(_contact, mention)->on_result = [_done](int32_t) { _done(); }; });
             }

@@ -15,7 +15,7 @@ namespace
     using core::archive::history_block;
     using core::wim::im;
 
-    std::vector<int64_t> ids_of(const core::coll_helper& _coll, std::string_view _name)
+    std::vector<int64_t> array_ids(const core::coll_helper& _coll, std::string_view _name)
     {
         std::vector<int64_t> ids;
         const auto* array = _coll.get_value_as_array(_name);
@@ -30,10 +30,10 @@ namespace
         return ids;
     }
 
-    core::archive::history_message_sptr patch(int64_t _id, bool _deleted, bool _modified, bool _updated,
-                                              std::optional<core::archive::chat_event_type> _event = {}, bool _chat_data = false)
+    core::archive::history_message_sptr patch_record(int64_t _id, bool _deleted, bool _modified, bool _updated,
+                                                     std::optional<core::archive::chat_event_type> _event = {}, bool _chat_data = false)
     {
-        auto m = message(_id, -1);
+        auto m = stored_message(_id, -1);
         m->set_patch(true);
         m->set_deleted(_deleted);
         m->set_modified(_modified);
@@ -57,14 +57,14 @@ TEST_F(history_test, serializer_sorts_messages_and_patches_in_both_modes)
     using core::archive::chat_event_type;
     auto session = signed_in_im();
     const history_block block = {
-        message(10, -1),
-        patch(11, true, false, false, {}, true),                             // deleted
-        patch(12, false, true, true),                                        // modified
-        patch(13, false, false, true, chat_event_type::message_deleted),     // updated chat event 15
-        patch(14, false, false, true),                                       // updated, no event: left out
-        patch(15, false, false, true, chat_event_type::chat_rules_modified), // updated, other event: left out
-        patch(16, false, false, false),                                      // bare patch: left out
-        message(20, 10),
+        stored_message(10, -1),
+        patch_record(11, true, false, false, {}, true),                             // deleted
+        patch_record(12, false, true, true),                                        // modified
+        patch_record(13, false, false, true, chat_event_type::message_deleted),     // updated chat event 15
+        patch_record(14, false, false, true),                                       // updated, no event: left out
+        patch_record(15, false, false, true, chat_event_type::chat_rules_modified), // updated, other event: left out
+        patch_record(16, false, false, false),                                      // bare patch: left out
+        stored_message(20, 10),
     };
     struct row
     {
@@ -80,9 +80,9 @@ TEST_F(history_test, serializer_sorts_messages_and_patches_in_both_modes)
                 session->get_chats_threads()->add_thread("chat@corp.org", 11, "thread-11");
                 core::coll_helper coll(core::g_core->create_collection(), true);
                 session->serialize_messages_for_gui(r.name, "chat@corp.org", block, coll, r.mode);
-                EXPECT_EQ(ids_of(coll, r.name), (std::vector<int64_t>{10, 20}));
-                EXPECT_EQ(ids_of(coll, "deleted"), (std::vector<int64_t>{11}));
-                EXPECT_EQ(ids_of(coll, "modified"), (std::vector<int64_t>{12, 13}));
+                EXPECT_EQ(array_ids(coll, r.name), (std::vector<int64_t>{10, 20}));
+                EXPECT_EQ(array_ids(coll, "deleted"), (std::vector<int64_t>{11}));
+                EXPECT_EQ(array_ids(coll, "modified"), (std::vector<int64_t>{12, 13}));
                 // the watch is the chat's, whoever sent the message
                 EXPECT_FALSE(session->get_chats_threads()->has_chat("chat@corp.org"));
             });
@@ -112,14 +112,14 @@ TEST(history_after_search, a_page_is_insufficient_when_it_cannot_stand_alone)
     };
     const std::vector<row> rows = {
         {"empty", {}, 10, 5, 5, 50, true},
-        {"only the anchor, older asked, more below", {message(10, 9)}, 10, 5, 0, 50, true},
-        {"only the anchor, older asked, chat starts there", {message(10, -1)}, 10, 5, 0, 50, false},
-        {"only the anchor, newer asked, not the last", {message(10, 9)}, 10, 0, 5, 50, true},
-        {"only the anchor, newer asked, it is the last", {message(10, 9)}, 10, 0, 5, 10, false},
-        {"contiguous window", {message(10, 9), message(11, 10), message(12, 11)}, 10, 0, 5, 50, false},
-        {"gap, newer asked", {message(10, 9), message(12, 11)}, 10, 0, 5, 50, true},
-        {"gap, only older asked", {message(10, 9), message(12, 11)}, 12, 5, 0, 50, false},
-        {"one other message", {message(11, 5)}, 10, 0, 5, 50, false},
+        {"only the anchor, older asked, more below", {stored_message(10, 9)}, 10, 5, 0, 50, true},
+        {"only the anchor, older asked, chat starts there", {stored_message(10, -1)}, 10, 5, 0, 50, false},
+        {"only the anchor, newer asked, not the last", {stored_message(10, 9)}, 10, 0, 5, 50, true},
+        {"only the anchor, newer asked, it is the last", {stored_message(10, 9)}, 10, 0, 5, 10, false},
+        {"contiguous window", {stored_message(10, 9), stored_message(11, 10), stored_message(12, 11)}, 10, 0, 5, 50, false},
+        {"gap, newer asked", {stored_message(10, 9), stored_message(12, 11)}, 10, 0, 5, 50, true},
+        {"gap, only older asked", {stored_message(10, 9), stored_message(12, 11)}, 12, 5, 0, 50, false},
+        {"one other message", {stored_message(11, 5)}, 10, 0, 5, 50, false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(im::is_after_search_page_insufficient(r.page, r.from, r.early, r.later, r.last), r.insufficient) << r.name;
@@ -128,7 +128,7 @@ TEST(history_after_search, a_page_is_insufficient_when_it_cannot_stand_alone)
 TEST_F(history_test, first_open_reads_the_archive_then_the_newest_page_and_fills_the_holes)
 {
     auto session = signed_in_im();
-    serve_history({{"chat@corp.org", ids_range(1, 250)}});
+    serve_history({{"chat@corp.org", id_range(1, 250)}});
     on_core([&] { session->get_archive_messages(7, "chat@corp.org", -1, 30, 0, false, true, false); });
 
     // the empty archive answers at once; the service's newest page follows as "init"
@@ -145,7 +145,7 @@ TEST_F(history_test, first_open_reads_the_archive_then_the_newest_page_and_fills
     EXPECT_EQ(sent[0].value("count").toInt(), -1);
 
     // the holes download then brings the whole chat, a page of 100 at a time
-    ASSERT_TRUE(eventually([&] { return stored_ids(session, "chat@corp.org") == ids_range(1, 250); }));
+    ASSERT_TRUE(eventually([&] { return stored_ids(session, "chat@corp.org") == id_range(1, 250); }));
     ASSERT_TRUE(eventually([&] { return log_.contains("ignore download holes for chat@corp.org: !_hole;"); }));
     for (size_t i = 1; i < history_requests().size(); ++i)
         EXPECT_EQ(history_requests()[i].value("count").toInt(), -100);
@@ -166,8 +166,8 @@ TEST_F(history_test, first_open_of_a_chat_the_service_does_not_know)
 TEST_F(history_test, reads_without_a_contact_or_later_pages_do_not_ask_the_service)
 {
     auto session = signed_in_im();
-    serve_history({{"chat@corp.org", ids_range(1, 5)}});
-    store(session, "chat@corp.org", chain(1, 5));
+    serve_history({{"chat@corp.org", id_range(1, 5)}});
+    store(session, "chat@corp.org", linked_messages(1, 5));
     on_core(
         [&]
         {
@@ -176,7 +176,7 @@ TEST_F(history_test, reads_without_a_contact_or_later_pages_do_not_ask_the_servi
         });
     const auto page = last("archive/messages/get/result");
     EXPECT_EQ(page.seq, 2);
-    EXPECT_EQ(ids_of(page.params, "messages"), (std::vector<int64_t>{3, 4, 5}));
+    EXPECT_EQ(array_ids(page.params, "messages"), (std::vector<int64_t>{3, 4, 5}));
     EXPECT_EQ(page.params.get_value_as_int64("last_msg_in_index"), 5);
     ASSERT_TRUE(eventually([&] { return log_.contains("ignore download holes for chat@corp.org: !_first_request;"); }));
     EXPECT_EQ(posted("archive/messages/get/result").size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(history_test, reads_without_a_contact_or_later_pages_do_not_ask_the_servi
 TEST_F(history_test, pending_messages_come_with_first_reads_and_reads_from_the_newest_end)
 {
     auto session = signed_in_im();
-    store(session, "chat@corp.org", chain(1, 5));
+    store(session, "chat@corp.org", linked_messages(1, 5));
     add_pending(session, "chat@corp.org", "req-1");
     add_pending(session, "other@corp.org", "req-2");
     struct row
@@ -263,12 +263,12 @@ TEST_F(history_test, after_a_search_a_short_window_asks_the_service)
 TEST_F(history_test, after_a_search_a_found_window_is_loaded_in_search_mode)
 {
     auto session = signed_in_im();
-    serve_history({{"chat@corp.org", ids_range(1, 300)}});
+    serve_history({{"chat@corp.org", id_range(1, 300)}});
     on_core([&] { session->add_opened_dialog("chat@corp.org"); });
     on_core([&] { session->get_archive_messages(9, "chat@corp.org", 100, 0, 20, false, false, true); });
     const auto page = last("messages/received/search_mode");
     EXPECT_EQ(page.seq, 9);
-    EXPECT_EQ(ids_of(page.params, "messages"), ids_range(100, 299));
+    EXPECT_EQ(array_ids(page.params, "messages"), id_range(100, 299));
     EXPECT_TRUE(posted("messages/load_after_search/error").empty());
     destroy(session);
 }
@@ -276,7 +276,7 @@ TEST_F(history_test, after_a_search_a_found_window_is_loaded_in_search_mode)
 TEST_F(history_test, buddies_mentions_and_unreads_answer_from_the_archive)
 {
     auto session = signed_in_im();
-    store(session, "chat@corp.org", chain(1, 5));
+    store(session, "chat@corp.org", linked_messages(1, 5));
     on_core(
         [&]
         {
@@ -289,10 +289,10 @@ TEST_F(history_test, buddies_mentions_and_unreads_answer_from_the_archive)
     const auto all = answer_to("archive/buddies/get/result", 1);
     EXPECT_TRUE(all.params.get_value_as_bool("result"));
     EXPECT_TRUE(all.params.get_value_as_bool("updated"));
-    EXPECT_EQ(ids_of(all.params, "messages"), (std::vector<int64_t>{2, 4}));
+    EXPECT_EQ(array_ids(all.params, "messages"), (std::vector<int64_t>{2, 4}));
     const auto some = answer_to("archive/buddies/get/result", 2);
     EXPECT_FALSE(some.params.get_value_as_bool("result"));
-    EXPECT_EQ(ids_of(some.params, "messages"), (std::vector<int64_t>{2, 4}));
+    EXPECT_EQ(array_ids(some.params, "messages"), (std::vector<int64_t>{2, 4}));
     EXPECT_FALSE(answer_to("archive/buddies/get/result", 3).params.get_value_as_bool("result"));
 
     struct row
@@ -309,7 +309,7 @@ TEST_F(history_test, buddies_mentions_and_unreads_answer_from_the_archive)
         on_core([&] { session->get_mentions(seq, "mentions@corp.org"); });
         const auto answer = answer_to("archive/mentions/get/result", seq);
         EXPECT_EQ(answer.params.get_value_as_bool("result"), !r.shown.empty());
-        EXPECT_EQ(ids_of(answer.params, "messages"), r.shown);
+        EXPECT_EQ(array_ids(answer.params, "messages"), r.shown);
     }
 
     on_core([&] { session->get_unreads("mentions@corp.org"); });
@@ -323,8 +323,8 @@ TEST_F(history_test, buddies_mentions_and_unreads_answer_from_the_archive)
 TEST_F(history_test, context_comes_from_the_archive_or_from_a_batch)
 {
     auto session = signed_in_im();
-    serve_history({{"chat@corp.org", ids_range(1, 400)}});
-    store(session, "whole@corp.org", chain(1, 300));
+    serve_history({{"chat@corp.org", id_range(1, 400)}});
+    store(session, "whole@corp.org", linked_messages(1, 300));
     on_core(
         [&]
         {
@@ -332,7 +332,7 @@ TEST_F(history_test, context_comes_from_the_archive_or_from_a_batch)
             session->get_message_context(2, "", 5);
             session->get_message_context(3, "whole@corp.org", 150);
         });
-    const auto local = ids_of(answer_to("archive/messages/get/result", 3).params, "messages");
+    const auto local = array_ids(answer_to("archive/messages/get/result", 3).params, "messages");
     ASSERT_FALSE(local.empty());
     EXPECT_EQ(local.front(), 50);
     EXPECT_GE(local.back(), 250);
@@ -343,7 +343,7 @@ TEST_F(history_test, context_comes_from_the_archive_or_from_a_batch)
     on_core([&] { session->get_message_context(4, "chat@corp.org", 200); });
     const auto context = answer_to("messages/received/context", 4);
     EXPECT_TRUE(context.params.get_value_as_bool("result"));
-    const auto around = ids_of(context.params, "messages");
+    const auto around = array_ids(context.params, "messages");
     ASSERT_FALSE(around.empty());
     EXPECT_EQ(around.front(), 101) << "the batch brings 100 before the message";
     EXPECT_GE(around.back(), 300);

@@ -23,7 +23,7 @@ namespace
         // 50 that nothing the service sends can close.
         void store_gapped(const std::shared_ptr<core::wim::im>& _session, const std::string& _contact)
         {
-            store(_session, _contact, {message(50, 40), message(100, 60)});
+            store(_session, _contact, {stored_message(50, 40), stored_message(100, 60)});
         }
 
         size_t requests_for(const std::string& _contact) const
@@ -98,7 +98,7 @@ TEST_F(holes_test, a_hole_in_the_deleted_part_is_obsolete)
     auto session = signed_in_im();
     std::map<std::string, std::vector<int64_t>> chats;
     for (const auto& r : rows)
-        chats[r.contact] = ids_range(40, 100);
+        chats[r.contact] = id_range(40, 100);
     serve_history(chats);
     for (const auto& r : rows)
     {
@@ -139,7 +139,7 @@ TEST_F(holes_test, pages_have_the_configured_size_and_at_least_one_message)
     auto session = signed_in_im();
     std::map<std::string, std::vector<int64_t>> chats;
     for (const auto& r : rows)
-        chats[r.contact] = ids_range(40, 100);
+        chats[r.contact] = id_range(40, 100);
     serve_history(chats);
     for (const auto& r : rows)
     {
@@ -165,8 +165,8 @@ TEST_F(holes_test, pages_have_the_configured_size_and_at_least_one_message)
 TEST_F(holes_test, the_depth_shrinks_by_the_hole_and_grows_by_a_page)
 {
     auto session = signed_in_im();
-    serve_history({{"deep@corp.org", ids_range(1, 1100)}, {"tail@corp.org", ids_range(40, 100)}});
-    store(session, "deep@corp.org", chain(1, 1000));
+    serve_history({{"deep@corp.org", id_range(1, 1100)}, {"tail@corp.org", id_range(40, 100)}});
+    store(session, "deep@corp.org", linked_messages(1, 1000));
     store_gapped(session, "tail@corp.org");
     on_core(
         [&]
@@ -176,7 +176,7 @@ TEST_F(holes_test, the_depth_shrinks_by_the_hole_and_grows_by_a_page)
             session->download_holes("tail@corp.org", 100, 1, 0);
         });
     ASSERT_TRUE(eventually([&] { return log_.contains("attempt to download next hole, contact=deep@corp.org, depth=351"); }));
-    ASSERT_TRUE(eventually([&] { return stored_ids(session, "deep@corp.org") == ids_range(1, 1100); }));
+    ASSERT_TRUE(eventually([&] { return stored_ids(session, "deep@corp.org") == id_range(1, 1100); }));
     ASSERT_TRUE(ended("tail@corp.org", "depth_tail"));
     EXPECT_EQ(requests_for("tail@corp.org"), 0u);
     destroy(session);
@@ -185,7 +185,7 @@ TEST_F(holes_test, the_depth_shrinks_by_the_hole_and_grows_by_a_page)
 TEST_F(holes_test, one_download_per_chat_and_none_with_server_history_off)
 {
     auto session = signed_in_im();
-    serve_history({{"once@corp.org", ids_range(1, 50)}});
+    serve_history({{"once@corp.org", id_range(1, 50)}});
     on_core(
         [&]
         {
@@ -202,7 +202,7 @@ TEST_F(holes_test, one_download_per_chat_and_none_with_server_history_off)
             return !running;
         }));
     EXPECT_EQ(requests_for("once@corp.org"), 1u);
-    EXPECT_EQ(stored_ids(session, "once@corp.org"), ids_range(1, 50));
+    EXPECT_EQ(stored_ids(session, "once@corp.org"), id_range(1, 50));
 
     using core::configuration::Options;
     core::configuration::set_app_option(Options::disable_server_history, true);
@@ -241,7 +241,7 @@ TEST_F(holes_test, a_network_failure_keeps_one_request_per_chat_for_the_retry)
     ASSERT_TRUE(eventually([&] { return stored() && stored()->from == -1; }));
     EXPECT_EQ(stored()->depth, -1);
 
-    serve_history({{"net@corp.org", ids_range(1, 100)}});
+    serve_history({{"net@corp.org", id_range(1, 100)}});
     const auto before = requests_for("net@corp.org");
     on_core([&] { session->retry_failed_holes_requests(); });
     EXPECT_FALSE(stored().has_value());
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(plain_and_encrypted, large_archive_test, ::testing::Boo
 TEST_P(large_archive_test, windows_of_a_chat_over_four_mebibytes)
 {
     auto session = signed_in_im();
-    auto block = chain(1, 2600);
+    auto block = linked_messages(1, 2600);
     const std::string filler(2000, 'x');
     for (const auto& m : block)
         m->set_text("message " + std::to_string(m->get_msgid()) + " " + filler);
