@@ -616,7 +616,7 @@ namespace core::wim
         void on_history_patch_version_changed(const std::string& _contact, const std::string& _patch_version);
         // The ids' messages again from the service; the handlers hear the chain's end.
         std::shared_ptr<async_task_handlers> get_history_batch_for_ids(const std::string& _contact, const std::string& _patch_version,
-                                                                        std::vector<int64_t> _ids);
+                                                                       std::vector<int64_t> _ids);
 
         // "history_request_page_size", at least 1.
         static int32_t history_page_size();
@@ -644,7 +644,8 @@ namespace core::wim
         void finish_history_chain(const std::shared_ptr<history_chain>& _chain, std::vector<int64_t> _updated_ids);
         void holes_step(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion, std::shared_ptr<void> _guard);
         void on_next_hole(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion,
-                          const std::shared_ptr<archive::archive_hole>& _hole, archive::archive_hole_error _error, std::shared_ptr<void> _guard);
+                          const std::shared_ptr<archive::archive_hole>& _hole, archive::archive_hole_error _error,
+                          std::shared_ptr<void> _guard);
         void load_hole(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion, const archive::archive_hole& _hole,
                        const archive::dlg_state& _state, std::shared_ptr<void> _guard);
 
