@@ -784,9 +784,13 @@ class ChatHistoryRoute:
     newest end), newest first; a positive one forwards from after it. "tillMsgId" bounds a
     backwards read. Every answer says which id lies below the window ("olderMsgId", -1 none)."""
 
-    def __init__(self, chats, extra):
+    def __init__(self, chats, extra, delay=0):
         self.chats = {chat: sorted(set(int(i) for i in ids)) for chat, ids in chats.items()}
         self.extra = extra
+        self.delay = delay
+
+    def answer(self, body):
+        return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body), "delay": self.delay})
 
     @staticmethod
     def message(msg_id):
@@ -806,7 +810,7 @@ class ChatHistoryRoute:
         params = (request.get("json") or {}).get("params", {})
         ids = self.chats.get(params.get("sn", ""))
         if ids is None:
-            return json_answer({"status": {"code": 40401}})
+            return self.answer({"status": {"code": 40401}})
         results = {"lastMsgId": ids[-1] if ids else -1, "patchVersion": "pv1"}
         if "subreqs" in params:
             results["subreqs"] = []
@@ -818,14 +822,15 @@ class ChatHistoryRoute:
             results.update(self.window(ids, int(params.get("fromMsgId", -1)), int(params.get("count", 0)),
                                        int(params.get("tillMsgId", -1))))
         results.update(self.extra)
-        return json_answer({"status": {"code": 20000}, "results": results})
+        return self.answer({"status": {"code": 20000}, "results": results})
 
 
 @command("history")
 def cmd_history(service, c):
     """Answers "path" (getHistory) and "batch_path" (getHistoryBatch) from "chats": chat id -> message
-    ids; "extra" overrides fields of every answer's results. A chat it does not know gets status 40401."""
-    route = ChatHistoryRoute(c.get("chats", {}), c.get("extra", {}))
+    ids; "extra" overrides fields of every answer's results; every answer waits "delay" seconds. A chat it
+    does not know gets status 40401."""
+    route = ChatHistoryRoute(c.get("chats", {}), c.get("extra", {}), float(c.get("delay", 0)))
     with service.state.lock:
         for key in ("path", "batch_path"):
             if c.get(key):

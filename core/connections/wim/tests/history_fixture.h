@@ -71,7 +71,7 @@ namespace history_testing
         }
 
         // The service's history: chat id -> message ids; other chats are unknown to it.
-        void serve_history(const std::map<std::string, std::vector<int64_t>>& _chats, const QJsonObject& _extra = {})
+        void serve_history(const std::map<std::string, std::vector<int64_t>>& _chats, const QJsonObject& _extra = {}, double _delay = 0)
         {
             QJsonObject chats;
             for (const auto& [chat, ids] : _chats)
@@ -85,7 +85,8 @@ namespace history_testing
                                                {"path", rapi_path("getHistory")},
                                                {"batch_path", rapi_path("getHistoryBatch")},
                                                {"chats", chats},
-                                               {"extra", _extra}});
+                                               {"extra", _extra},
+                                               {"delay", _delay}});
             ASSERT_TRUE(reply.value("ok").toBool());
         }
 

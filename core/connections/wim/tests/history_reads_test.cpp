@@ -380,3 +380,25 @@ TEST_F(history_test, opened_dialogs_are_tracked_once)
         });
     destroy(session);
 }
+
+TEST_F(history_test, two_first_reads_of_a_chat_run_one_holes_download)
+{
+    auto session = signed_in_im();
+    // slow answers: the second read's newest page arrives while the first read's download runs
+    serve_history({{"twice@corp.org", id_range(1, 50)}}, {}, 0.3);
+    on_core(
+        [&]
+        {
+            session->get_archive_messages(1, "twice@corp.org", -1, 30, 0, false, true, false);
+            session->get_archive_messages(2, "twice@corp.org", -1, 30, 0, false, true, false);
+        });
+    ASSERT_TRUE(eventually([&] { return log_.count("start download_holes for twice@corp.org") == 2; }));
+    ASSERT_TRUE(eventually([&] { return stored_ids(session, "twice@corp.org") == id_range(1, 50); }));
+    ASSERT_TRUE(eventually([&] { return log_.contains("ignore download holes for twice@corp.org: !_hole;"); }));
+    size_t hole_pages = 0;
+    for (const auto& params : history_requests())
+        hole_pages += params.value("count").toInt() == -100 ? 1 : 0;
+    EXPECT_EQ(hole_pages, 1u);
+    EXPECT_EQ(log_.count("ignore download holes for twice@corp.org"), 1);
+    destroy(session);
+}
