@@ -776,6 +776,68 @@ def cmd_shutdown(service, c):
     return {}
 
 
+# History of chats (history reads and holes downloads)
+
+class ChatHistoryRoute:
+    """getHistory and getHistoryBatch over chats whose message ids the test gives: windows cut as
+    the service cuts them. A negative count reads backwards from "fromMsgId" (included, -1 the
+    newest end), newest first; a positive one forwards from after it. "tillMsgId" bounds a
+    backwards read. Every answer says which id lies below the window ("olderMsgId", -1 none)."""
+
+    def __init__(self, chats, extra, delay=0):
+        self.chats = {chat: sorted(set(int(i) for i in ids)) for chat, ids in chats.items()}
+        self.extra = extra
+        self.delay = delay
+
+    def answer(self, body):
+        return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body), "delay": self.delay})
+
+    @staticmethod
+    def message(msg_id):
+        return {"msgId": msg_id, "time": 1700000000 + msg_id, "wid": "w-%d" % msg_id, "text": "message %d" % msg_id}
+
+    def window(self, ids, frm, count, till=-1):
+        if count > 0:
+            page = [i for i in ids if i > frm][:count]
+        else:
+            older = [i for i in ids if (frm == -1 or i <= frm) and (till <= 0 or i >= till)]
+            page = older[-abs(count):] if count else []
+        below = [i for i in ids if page and i < page[0]]
+        messages = [self.message(i) for i in (page if count > 0 else reversed(page))]
+        return {"messages": messages, "olderMsgId": below[-1] if below else -1}
+
+    def respond(self, request):
+        params = (request.get("json") or {}).get("params", {})
+        ids = self.chats.get(params.get("sn", ""))
+        if ids is None:
+            return self.answer({"status": {"code": 40401}})
+        results = {"lastMsgId": ids[-1] if ids else -1, "patchVersion": "pv1"}
+        if "subreqs" in params:
+            results["subreqs"] = []
+            for sub in params["subreqs"]:
+                answer = self.window(ids, int(sub.get("fromMsgId", -1)), int(sub.get("count", 0)))
+                answer["subreqId"] = sub.get("subreqId", "")
+                results["subreqs"].append(answer)
+        else:
+            results.update(self.window(ids, int(params.get("fromMsgId", -1)), int(params.get("count", 0)),
+                                       int(params.get("tillMsgId", -1))))
+        results.update(self.extra)
+        return self.answer({"status": {"code": 20000}, "results": results})
+
+
+@command("history")
+def cmd_history(service, c):
+    """Answers "path" (getHistory) and "batch_path" (getHistoryBatch) from "chats": chat id -> message
+    ids; "extra" overrides fields of every answer's results; every answer waits "delay" seconds. A chat it
+    does not know gets status 40401."""
+    route = ChatHistoryRoute(c.get("chats", {}), c.get("extra", {}), float(c.get("delay", 0)))
+    with service.state.lock:
+        for key in ("path", "batch_path"):
+            if c.get(key):
+                service.state.routes[("POST", urllib.parse.unquote(c[key]), ())] = route
+    return {}
+
+
 class Service:
     def __init__(self, folder):
         if importlib.util.find_spec("h2") is None:

@@ -435,5 +435,35 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(len(self.requests()), 3)
 
 
+    def test_history_cuts_windows_as_the_service_does(self):
+        self.svc.ok(cmd="history", path="/h", batch_path="/hb", chats={"c": [1, 2, 3, 5, 8]})
+
+        def ask(path, params):
+            status, _, body = self.svc.get(path, method="POST", body=json.dumps({"params": params}),
+                                           headers={"Content-Type": "application/json"})
+            self.assertEqual(status, 200)
+            return json.loads(body)
+
+        def ids(answer):
+            return [m["msgId"] for m in answer["messages"]], answer["olderMsgId"]
+
+        cases = [
+            ({"sn": "c", "fromMsgId": -1, "count": -2}, ([8, 5], 3)),     # newest first
+            ({"sn": "c", "fromMsgId": 5, "count": -10}, ([5, 3, 2, 1], -1)),
+            ({"sn": "c", "fromMsgId": 8, "count": -10, "tillMsgId": 3}, ([8, 5, 3], 2)),
+            ({"sn": "c", "fromMsgId": 2, "count": 2}, ([3, 5], 2)),       # forwards, oldest first
+        ]
+        for params, expected in cases:
+            answer = ask("/h", params)
+            self.assertEqual(answer["status"]["code"], 20000)
+            self.assertEqual(ids(answer["results"]), expected, params)
+            self.assertEqual(answer["results"]["lastMsgId"], 8)
+
+        batch = ask("/hb", {"sn": "c", "subreqs": [{"subreqId": "a", "fromMsgId": 4, "count": 1},
+                                                   {"subreqId": "b", "fromMsgId": 5, "count": -2}]})
+        self.assertEqual([(s["subreqId"], ids(s)) for s in batch["results"]["subreqs"]],
+                         [("a", ([5], 3)), ("b", ([5, 3], 2))])
+        self.assertEqual(ask("/h", {"sn": "unknown", "fromMsgId": -1, "count": -1})["status"]["code"], 40401)
+
 if __name__ == "__main__":
     unittest.main()

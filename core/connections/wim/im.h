@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/archive/archive_index.h"
+#include "core/archive/dlg_state.h"
 #include "core/archive/not_sent_messages.h"
 #include "core/archive/persons.h"
 #include "core/connections/null_im.h"
@@ -352,7 +354,7 @@ namespace core::wim
         virtual void send_pending_messages() {}
         virtual void send_pending_delete_messages(bool /*_force*/) {}
         virtual void send_pending_drafts() {}
-        virtual void download_holes(const std::string& /*_contact*/, int64_t /*_from*/, int64_t /*_depth*/, int32_t /*_recursion*/) {}
+        virtual void download_holes(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion);
         virtual void start_file_sharing_upload(const archive::not_sent_message_sptr& /*_message*/) {}
         virtual void post_pending_message_to_gui(int64_t /*_seq*/, const archive::not_sent_message_sptr& /*_message*/) {}
         virtual void download_stickers();
@@ -677,5 +679,85 @@ namespace core::wim
         void forget_removed_contact(const std::string& _aimid);
         std::atomic<bool> user_agreement_accepted_ = false;
         int32_t dlg_state_events_ = 0;
+
+        // History of a chat: archive reads, server history, batches and holes.
+    public:
+        enum class serialize_messages_mode
+        {
+            whole = 0,
+            ids = 1,
+        };
+
+        void get_archive_messages(int64_t _seq, const std::string& _contact, int64_t _from, int64_t _count_early, int64_t _count_later,
+                                  bool _need_prefetch, bool _is_first_request, bool _after_search) override;
+        void get_archive_messages_buddies(int64_t _seq, const std::string& _contact, std::shared_ptr<std::vector<int64_t>> _ids,
+                                          bool _is_updated_messages) override;
+        void get_messages_for_update(const std::string& _contact) override;
+        void get_mentions(int64_t _seq, std::string_view _contact) override;
+        void get_message_context(int64_t _seq, const std::string& _contact, int64_t _msgid) override;
+        void get_unreads(const std::string& _contact) override;
+        void add_opened_dialog(const std::string& _contact) override;
+        void remove_opened_dialog(const std::string& _contact) override;
+        bool is_opened_dialog(const std::string& _contact) const { return opened_dialogs_.count(_contact) != 0; }
+        void make_archive_holes(int64_t _seq, const std::string& _archive) override;
+        void invalidate_archive_history(int64_t _seq, const std::string& _archive) override;
+        void invalidate_message_data(int64_t _seq, const std::string& _aimid, std::vector<int64_t> _ids) override;
+        void invalidate_message_data(int64_t _seq, const std::string& _aimid, int64_t _from, int64_t _before, int64_t _after) override;
+
+        // Writes the messages under _name, patches under "deleted"/"modified"; watched threads of
+        // patched messages are forgotten under the chat's id _contact.
+        void serialize_messages_for_gui(std::string_view _name, const std::string& _contact, archive::history_block::const_iterator _first,
+                                        archive::history_block::const_iterator _last, coll_helper& _coll, int64_t _time_offset,
+                                        serialize_messages_mode _mode);
+        void serialize_messages_for_gui(std::string_view _name, const std::string& _contact, const archive::history_block& _messages,
+                                        coll_helper& _coll, serialize_messages_mode _mode);
+        // "result", "contact", the three dialog-state positions and "my_aimid" of a message list.
+        void write_message_list_head(const std::string& _contact, const archive::dlg_state& _state, coll_helper& _coll) const;
+
+        // Holes: from the newest end, with a depth limit (-1 none), and one step of a download.
+        void download_holes(const std::string& _contact);
+        void download_holes(const std::string& _contact, int64_t _depth);
+        std::shared_ptr<async_task_handlers> download_holes_step(const std::string& _contact, int64_t _from, int64_t _depth,
+                                                                 int32_t _recursion);
+        bool is_holes_download_running(const std::string& _contact) const { return holes_downloading_.count(_contact) != 0; }
+        void retry_failed_holes_requests();
+        void on_history_patch_version_changed(const std::string& _contact, const std::string& _patch_version);
+        // The ids' messages again from the service; the handlers hear the chain's end.
+        std::shared_ptr<async_task_handlers> get_history_batch_for_ids(const std::string& _contact, const std::string& _patch_version,
+                                                                       std::vector<int64_t> _ids);
+
+        // "history_request_page_size", at least 1.
+        static int32_t history_page_size();
+        // Failures the GUI shows as a network problem: the repeatable codes and 20, 50.
+        static bool is_history_network_error(int32_t _result);
+        // A page read after a search that cannot be shown without the service.
+        static bool is_after_search_page_insufficient(const archive::history_block& _messages, int64_t _from, int64_t _count_early,
+                                                      int64_t _count_later, int64_t _last_msgid);
+
+    private:
+        struct archive_read;
+        void on_archive_messages_read(const std::shared_ptr<archive_read>& _read, std::shared_ptr<archive::history_block> _messages,
+                                      const archive::dlg_state& _state);
+        void finish_archive_messages_read(int64_t _seq, const std::string& _contact, bool _is_first_request);
+        void update_friendly_from_messages(const archive::history_block& _messages);
+        void request_thread_updates(const std::string& _contact, const archive::history_block& _messages);
+        void drop_history_and_notify(const std::string& _contact);
+        struct history_chain;
+        void on_history_answer(const std::shared_ptr<history_chain>& _chain, int32_t _result);
+        void on_history_state_merged(const std::shared_ptr<history_chain>& _chain, const archive::dlg_state& _stored);
+        void on_history_state_stored(const std::shared_ptr<history_chain>& _chain, const archive::dlg_state& _state,
+                                     const archive::dlg_state_changes& _changes);
+        void on_history_block_stored(const std::shared_ptr<history_chain>& _chain, const std::shared_ptr<archive::headers_list>& _headers,
+                                     const archive::dlg_state_changes& _changes, const archive::storage::result_type& _result);
+        void finish_history_chain(const std::shared_ptr<history_chain>& _chain, std::vector<int64_t> _updated_ids);
+        void holes_step(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion, std::shared_ptr<void> _guard);
+        void on_next_hole(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion,
+                          const std::shared_ptr<archive::archive_hole>& _hole, archive::archive_hole_error _error,
+                          std::shared_ptr<void> _guard);
+        void load_hole(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion, const archive::archive_hole& _hole,
+                       const archive::dlg_state& _state, std::shared_ptr<void> _guard);
+
+        std::unordered_set<std::string> opened_dialogs_;
+        std::unordered_set<std::string> holes_downloading_;
     };
 } // namespace core::wim

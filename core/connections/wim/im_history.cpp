@@ -5,39 +5,10 @@
 #include "core/features.h"
 #include "packets/del_history.h"
 #include "packets/del_message_batch.h"
-#include "packets/get_history.h"
-#include "packets/get_history_batch.h"
 #include "packets/hide_chat.h"
 
 namespace core::wim
 {
-    std::shared_ptr<im::history_handler<get_history>> im::get_history_from_server(const get_history_params& _params)
-    {
-        auto handler = std::make_shared<history_handler<get_history>>();
-        auto params = build_packet_params();
-        auto packet = std::make_shared<get_history>(params, _params, params.locale);
-        post_packet(packet)->on_result = [packet, handler](int32_t _result)
-        {
-            if (handler->on_result)
-                handler->on_result(_result, packet);
-        };
-        return handler;
-    }
-
-    std::shared_ptr<im::history_handler<get_history_batch>> im::get_history_batch_from_server(const get_history_batch_params& _params)
-    {
-        auto handler = std::make_shared<history_handler<get_history_batch>>();
-        auto params = build_packet_params();
-        auto locale = params.locale;
-        auto packet = std::make_shared<get_history_batch>(std::move(params), _params, std::move(locale));
-        post_packet(packet)->on_result = [packet, handler](int32_t _result)
-        {
-            if (handler->on_result)
-                handler->on_result(_result, packet);
-        };
-        return handler;
-    }
-
     std::vector<std::shared_ptr<async_task_handlers>> im::delete_messages_on_server(const std::string& _contact,
                                                                                     const std::vector<archive::delete_message>& _messages)
     {

@@ -373,10 +373,14 @@ namespace core::wim
         data->merge(_contact, survivors);
     }
 
-    void im::release_searched_dialog(const std::string& /*_contact*/, int32_t /*_first_load*/)
+    void im::release_searched_dialog(const std::string& _contact, int32_t _first_load)
     {
-        // The opened-dialogs set answers whether the GUI shows the chat: when it does not, the
-        // chat is closed again ("dialogs/remove"), else a first load refreshes its updated messages.
+        // a chat the GUI does not show is given back to the archive; a shown one loaded for the
+        // first time gets its updated messages
+        if (!is_opened_dialog(_contact))
+            remove_opened_dialog(_contact);
+        else if (_first_load == 1)
+            get_messages_for_update(_contact);
     }
 
     void im::on_local_search_block_done(int32_t _kind, int64_t _search_id, bool _worker_ended)

@@ -31,6 +31,9 @@ namespace core::wim
         bool from_deleted = false;
         bool from_editing = false;
         bool from_search = false;
+        // refreshes known messages; a reload after the chat's history patch version changed
+        bool updated = false;
+        bool patched = false;
 
         get_history_params() = default;
         get_history_params(std::string _aimid, int64_t _from_msg_id, int64_t _till_msg_id, int32_t _count, std::string _patch_version,
