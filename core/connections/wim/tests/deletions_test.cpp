@@ -10,7 +10,7 @@ using core::archive::delete_message;
 namespace
 {
     using namespace marks_testing;
-    constexpr const char* chat = "100@chat.corp.org";
+    constexpr const char* deletion_chat = "100@chat.corp.org";
 
     class deletions_test : public session_marks_test
     {
@@ -87,14 +87,14 @@ namespace
 TEST_F(deletions_test, messages_are_deleted_locally_at_once_and_sent_for_the_user_then_for_everybody)
 {
     ASSERT_TRUE(service_->script_route("POST", rapi("delMsgBatch"), ok()));
-    on_core([&] { session_->delete_archive_messages(7, chat, {{101, "a", false}, {102, "b", false}, {103, "c", true}}); });
+    on_core([&] { session_->delete_archive_messages(7, deletion_chat, {{101, "a", false}, {102, "b", false}, {103, "c", true}}); });
 
     const auto requests = service_->wait_for_requests(2);
     ASSERT_EQ(requests.size(), 2u);
     wait_replay_done();
 
     const auto first = params_of(requests[0]);
-    EXPECT_EQ(first.value("sn").toString(), chat);
+    EXPECT_EQ(first.value("sn").toString(), deletion_chat);
     EXPECT_EQ(ids_of(first), (std::vector<qint64>{101, 102}));
     EXPECT_FALSE(first.value("shared").toBool());
     const auto second = params_of(requests[1]);
@@ -113,7 +113,7 @@ TEST_F(deletions_test, messages_are_deleted_locally_at_once_and_sent_for_the_use
         const auto& p = patches[i].params;
         EXPECT_EQ(patches[i].seq, 0);
         EXPECT_TRUE(p.get_value_as_bool("result"));
-        EXPECT_EQ(std::string(p.get_value_as_string("contact")), chat);
+        EXPECT_EQ(std::string(p.get_value_as_string("contact")), deletion_chat);
         ASSERT_TRUE(p.is_value_exist("ids"));
         EXPECT_EQ(p.get_value_as_array("ids")->size(), 0);
         ASSERT_TRUE(p.is_value_exist(kinds[i]));
@@ -128,10 +128,10 @@ TEST_F(deletions_test, the_queue_sends_the_history_deletion_first_with_its_furth
 {
     ASSERT_TRUE(service_->script_route("POST", rapi("delHistory"), ok()));
     ASSERT_TRUE(service_->script_route("POST", rapi("delMsgBatch"), ok()));
-    queue(chat, 50, delete_message::operation_from);
-    queue(chat, 5, delete_message::operation_for_all, "x");
-    queue(chat, 80, delete_message::operation_from);
-    queue(chat, 6, delete_message::operation_for_me, "y");
+    queue(deletion_chat, 50, delete_message::operation_from);
+    queue(deletion_chat, 5, delete_message::operation_for_all, "x");
+    queue(deletion_chat, 80, delete_message::operation_from);
+    queue(deletion_chat, 6, delete_message::operation_for_me, "y");
 
     // a second trigger while a group is in flight does nothing
     on_core(
@@ -158,7 +158,7 @@ TEST_F(deletions_test, the_queue_sends_the_history_deletion_first_with_its_furth
 TEST_F(deletions_test, a_server_failure_keeps_the_group_and_a_refusal_drops_it_with_a_log_line)
 {
     ASSERT_TRUE(service_->script_route("POST", rapi("delMsgBatch"), answer("{}", 503)));
-    queue(chat, 6, delete_message::operation_for_me, "y");
+    queue(deletion_chat, 6, delete_message::operation_for_me, "y");
     on_core([&] { session_->send_pending_delete_messages(false); });
     ASSERT_EQ(service_->wait_for_requests(1).size(), 1u);
     wait_replay_done();
@@ -179,7 +179,7 @@ TEST_F(deletions_test, a_record_of_unknown_kind_is_logged_and_removed_and_the_ne
 {
     ASSERT_TRUE(service_->script_route("POST", rapi("delMsgBatch"), ok()));
     testing_support::log_capture logs;
-    queue(chat, 9, 7);
+    queue(deletion_chat, 9, 7);
     queue("bob@corp.org", 12, delete_message::operation_for_me, "z");
     on_core([&] { session_->send_pending_delete_messages(false); });
 
@@ -193,19 +193,19 @@ TEST_F(deletions_test, a_record_of_unknown_kind_is_logged_and_removed_and_the_ne
 
 TEST_F(deletions_test, deleting_a_file_still_uploading_aborts_the_upload_instead)
 {
-    const auto uploading = std::make_shared<core::archive::not_sent_message>(chat, "up-1", "/tmp/palvex-upload.bin");
+    const auto uploading = std::make_shared<core::archive::not_sent_message>(deletion_chat, "up-1", "/tmp/palvex-upload.bin");
     ASSERT_TRUE(uploading->is_file_sharing());
-    on_core([&] { face()->insert_not_sent_message(chat, uploading); });
+    on_core([&] { face()->insert_not_sent_message(deletion_chat, uploading); });
     settle_archive(1);
 
-    on_core([&] { session_->delete_archive_messages(3, chat, {{-1, "up-1", false}}); });
+    on_core([&] { session_->delete_archive_messages(3, deletion_chat, {{-1, "up-1", false}}); });
     ASSERT_TRUE(wait_for("files_sharing/upload/aborted"));
     settle_archive();
 
     const auto aborted = posted("files_sharing/upload/aborted");
     ASSERT_EQ(aborted.size(), 1u);
     EXPECT_EQ(aborted[0].seq, 0);
-    EXPECT_EQ(std::string(aborted[0].params.get_value_as_string("contact")), chat);
+    EXPECT_EQ(std::string(aborted[0].params.get_value_as_string("contact")), deletion_chat);
     EXPECT_EQ(std::string(aborted[0].params.get_value_as_string("id")), "up-1");
     EXPECT_TRUE(posted("messages/received/server").empty()) << "no patch for an aborted upload";
     EXPECT_TRUE(queued().empty());
@@ -216,11 +216,11 @@ TEST_F(deletions_test, deleting_a_file_still_uploading_aborts_the_upload_instead
 TEST_F(deletions_test, deleting_the_history_from_a_message_queues_it_and_tells_the_gui)
 {
     ASSERT_TRUE(service_->script_route("POST", rapi("delHistory"), ok()));
-    on_core([&] { session_->delete_archive_messages_from(4, chat, 77); });
+    on_core([&] { session_->delete_archive_messages_from(4, deletion_chat, 77); });
 
     ASSERT_TRUE(wait_for("messages/del_up_to"));
     const auto del_up_to = posted("messages/del_up_to");
-    EXPECT_EQ(std::string(del_up_to[0].params.get_value_as_string("contact")), chat);
+    EXPECT_EQ(std::string(del_up_to[0].params.get_value_as_string("contact")), deletion_chat);
     EXPECT_EQ(del_up_to[0].params.get_value_as_int64("id"), 77);
 
     const auto requests = service_->wait_for_requests(1);
