@@ -466,6 +466,10 @@ namespace core::wim
         void store_draft(const std::string& _contact, const archive::draft& _draft);
         void remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
         void continue_draft_sync();
+        void get_archived_chats(int64_t _seq) override;
+        void edit_archived_chats(int64_t _seq, std::vector<std::string> _add_ids, std::vector<std::string> _del_ids) override;
+        // Offers the old local list of unimportant chats to the GUI; the file is left as it is.
+        void migrate_unimportant_chats() override;
 
     private:
         struct parked_request
