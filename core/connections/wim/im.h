@@ -55,7 +55,8 @@ namespace core::search
 namespace core::smartreply
 {
     class suggest_storage;
-}
+    struct suggest;
+} // namespace core::smartreply
 
 namespace core::tasks
 {
@@ -470,6 +471,11 @@ namespace core::wim
         void edit_archived_chats(int64_t _seq, std::vector<std::string> _add_ids, std::vector<std::string> _del_ids) override;
         // Offers the old local list of unimportant chats to the GUI; the file is left as it is.
         void migrate_unimportant_chats() override;
+        // "smartreply/get/result" with the answer's suggestions; they are not stored.
+        void get_smartreplies(std::string _contact, int64_t _msgid, std::vector<int32_t> _types) override;
+        // Suggestions the service pushed: shown and stored unless the chat has moved past their message.
+        void show_instant_smartreplies(std::shared_ptr<std::vector<smartreply::suggest>> _suggests,
+                                       std::shared_ptr<auto_callback> _on_complete);
 
     private:
         struct parked_request

@@ -1,5 +1,8 @@
 #include "core/archive/draft.h"
 #include "core/archive/pending_draft_contacts.h"
+#include "core/archive/thread_parent_topic.h"
+#include "core/auto_callback.h"
+#include "core/connections/wim/draft_completion.h"
 #include "manual_scheduler.h"
 #include "session_marks_fixture.h"
 
@@ -138,4 +141,37 @@ TEST_F(drafts_test, the_replay_after_a_restart_sends_a_pending_draft_and_runs_at
     settle_archive();
     EXPECT_EQ(service_->requests().size(), 1u);
     EXPECT_TRUE(take_delayed().empty());
+}
+
+TEST_F(drafts_test, a_newer_draft_from_the_service_is_stored_synced_and_posted_and_an_older_one_only_completes)
+{
+    const auto make = [](const char* _text, int32_t _server_time)
+    {
+        draft d;
+        d.server_timestamp = _server_time;
+        d.message = std::make_shared<core::archive::history_message>();
+        d.message->set_text(_text);
+        return d;
+    };
+    auto codes = std::make_shared<std::vector<int32_t>>();
+    const auto callback = [codes] { return std::make_shared<core::auto_callback>([codes](int32_t _code) { codes->push_back(_code); }); };
+    using topic = core::archive::thread_parent_topic;
+    on_core(
+        [&]
+        {
+            const std::weak_ptr<core::wim::im> weak = session_;
+            core::wim::make_draft_completion(weak, make("newer", 200), draft_chat, std::optional<topic>(), callback())(make("stored", 100));
+            core::wim::make_draft_completion(weak, make("older", 50), draft_chat, std::optional<topic>(), callback())(make("newer", 200));
+        });
+    ASSERT_TRUE(wait_for("dlg_states"));
+    settle_archive();
+
+    const auto stored = stored_draft();
+    EXPECT_EQ(stored.state, draft::synced);
+    ASSERT_TRUE(stored.message);
+    EXPECT_EQ(stored.message->get_text(), "newer");
+    const auto drafts = posted("draft");
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_TRUE(drafts[0].params.get_value_as_bool("synced"));
+    on_core([&] { EXPECT_EQ(*codes, (std::vector<int32_t>{0, 0})); });
 }
