@@ -2,6 +2,7 @@
 #include "core/archive/pending_draft_contacts.h"
 #include "core/archive/thread_parent_topic.h"
 #include "core/auto_callback.h"
+#include "core/connections/wim/active_dialogs.h"
 #include "core/connections/wim/draft_completion.h"
 #include "manual_scheduler.h"
 #include "session_marks_fixture.h"
@@ -174,4 +175,21 @@ TEST_F(drafts_test, a_newer_draft_from_the_service_is_stored_synced_and_posted_a
     ASSERT_EQ(drafts.size(), 1u);
     EXPECT_TRUE(drafts[0].params.get_value_as_bool("synced"));
     on_core([&] { EXPECT_EQ(*codes, (std::vector<int32_t>{0, 0})); });
+}
+
+TEST_F(drafts_test, clearing_the_draft_of_a_chat_without_messages_hides_the_chat_before_its_state)
+{
+    ASSERT_TRUE(service_->script_route("POST", rapi("draft/set"), ok()));
+    on_core([&] { session_->get_active_dialogs()->update(core::wim::active_dialog(draft_chat)); });
+    set_draft("", 1'700'000'000'000, true);
+    ASSERT_TRUE(wait_for("dlg_states"));
+
+    const auto hides = posted("active_dialogs_hide");
+    ASSERT_EQ(hides.size(), 1u);
+    EXPECT_EQ(std::string(hides[0].params.get_value_as_string("contact")), draft_chat);
+    ASSERT_TRUE(hides[0].params.is_value_exist("close_page"));
+    EXPECT_FALSE(hides[0].params.get_value_as_bool("close_page"));
+    const auto names = posted_names();
+    EXPECT_LT(std::find(names.begin(), names.end(), "active_dialogs_hide"), std::find(names.begin(), names.end(), "dlg_states"));
+    on_core([&] { EXPECT_FALSE(session_->get_active_dialogs()->contains(draft_chat)); });
 }

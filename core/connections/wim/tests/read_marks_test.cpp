@@ -1,6 +1,7 @@
 #include <atomic>
 
 #include "core/auto_callback.h"
+#include "core/connections/wim/active_dialogs.h"
 #include "session_marks_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -221,4 +222,40 @@ TEST_F(read_marks_test, a_chat_hidden_elsewhere_leaves_the_list_unless_it_has_ne
     EXPECT_EQ(stored_state("seen").get_hidden_msgid(), 30);
     EXPECT_NE(stored_state("newer").get_hidden_msgid(), 30);
     on_core([&] { EXPECT_EQ(*codes, (std::vector<int32_t>{0, 0})); });
+}
+
+TEST_F(read_marks_test, a_chat_hidden_by_the_user_leaves_the_active_dialogs_once_the_service_agrees)
+{
+    const auto hide_path = path_of(core::urls::url_type::wim, "buddylist/hideChat");
+    ASSERT_TRUE(service_->script_route("GET", hide_path,
+                                       std::vector<testing_support::fake_response>{answer(R"({"response": {"statusCode": 200}})"),
+                                                                                   answer(R"({"response": {"statusCode": 430}})")}));
+    store_state("gone", make_state(30, 30, 30, 0));
+    store_state("stays", make_state(31, 31, 31, 0));
+    on_core(
+        [&]
+        {
+            session_->get_active_dialogs()->update(core::wim::active_dialog("gone"));
+            session_->get_active_dialogs()->update(core::wim::active_dialog("stays"));
+            session_->hide_dialog("gone");
+        });
+    ASSERT_TRUE(wait_for("active_dialogs_hide"));
+    on_core([&] { session_->hide_dialog("stays"); });
+    ASSERT_EQ(service_->wait_for_requests(2).size(), 2u);
+    settle_archive();
+    on_core([] {});
+
+    const auto sent = service_->requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].query_item("buddy"), "gone");
+    EXPECT_EQ(sent[0].query_item("lastMsgId"), "30");
+    const auto hides = posted("active_dialogs_hide");
+    ASSERT_EQ(hides.size(), 1u);
+    EXPECT_EQ(std::string(hides[0].params.get_value_as_string("contact")), "gone");
+    on_core(
+        [&]
+        {
+            EXPECT_FALSE(session_->get_active_dialogs()->contains("gone"));
+            EXPECT_TRUE(session_->get_active_dialogs()->contains("stays")) << "a refused hide changes nothing";
+        });
 }
