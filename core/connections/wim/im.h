@@ -476,6 +476,11 @@ namespace core::wim
         // Suggestions the service pushed: shown and stored unless the chat has moved past their message.
         void show_instant_smartreplies(std::shared_ptr<std::vector<smartreply::suggest>> _suggests,
                                        std::shared_ptr<auto_callback> _on_complete);
+        // A chat the user created opens once the contact list reports it ("created" kind first).
+        void remember_created_chat(const std::string& _chat_id);
+        void open_created_chat(const std::map<std::string, std::vector<std::string>>& _diff);
+        // The chat's stored history is gone: the GUI clears it.
+        void notify_history_droppped(const std::string& _contact);
 
     private:
         struct parked_request
@@ -633,5 +638,6 @@ namespace core::wim
         bool pending_deletes_started_ = false;
         tools::ticks draft_sync_time_{0};
         bool draft_sync_scheduled_ = false;
+        std::unordered_set<std::string> created_chats_;
     };
 } // namespace core::wim

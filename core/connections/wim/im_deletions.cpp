@@ -405,3 +405,18 @@ namespace core::wim
         };
     }
 } // namespace core::wim
+
+namespace core::wim
+{
+    void im::notify_history_droppped(const std::string& _contact)
+    {
+        qDebug().noquote() << QStringLiteral("im::notify_history_droppped, contact=%1").arg(QString::fromStdString(_contact));
+        if (!g_core)
+            return;
+        coll_helper coll(g_core->create_collection(), true);
+        coll.set_value_as_bool("result", true);
+        if (!_contact.empty())
+            coll.set_value_as_string("contact", _contact);
+        post_to_gui("messages/clear", 0, coll);
+    }
+} // namespace core::wim

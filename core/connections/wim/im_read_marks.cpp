@@ -214,3 +214,27 @@ namespace core::wim
         post_to_gui("active_dialogs_hide", 0, coll);
     }
 } // namespace core::wim
+
+namespace core::wim
+{
+    void im::remember_created_chat(const std::string& _chat_id)
+    {
+        if (!_chat_id.empty())
+            created_chats_.insert(_chat_id);
+    }
+
+    void im::open_created_chat(const std::map<std::string, std::vector<std::string>>& _diff)
+    {
+        const auto created = _diff.find("created");
+        if (created == _diff.end() || created->second.empty())
+            return;
+        // only the first chat of the list is looked at
+        const auto& contact = created->second.front();
+        if (created_chats_.erase(contact) == 0 || !g_core)
+            return;
+        coll_helper coll(g_core->create_collection(), true);
+        if (!contact.empty())
+            coll.set_value_as_string("aimId", contact);
+        post_to_gui("open_created_chat", 0, coll);
+    }
+} // namespace core::wim

@@ -82,3 +82,22 @@ TEST_F(archived_chats_test, the_old_list_of_unimportant_chats_is_offered_once_it
     EXPECT_EQ(std::string(offer.params.get_value_as_string("unimportant_file_name")), file.u8string());
     EXPECT_TRUE(std::filesystem::exists(file)) << "the old file stays";
 }
+
+TEST_F(archived_chats_test, a_created_chat_opens_once_when_it_is_the_first_created_entry_of_a_diff)
+{
+    on_core(
+        [&]
+        {
+            session_->remember_created_chat("new1@chat");
+            session_->remember_created_chat("new2@chat");
+            // only the first "created" contact is looked at
+            session_->open_created_chat({{"created", {"other@chat", "new2@chat"}}, {"updated", {"new1@chat"}}});
+            session_->open_created_chat({{"created", {"new1@chat"}}});
+            session_->open_created_chat({{"created", {"new1@chat"}}});
+        });
+    on_core([] {});
+    const auto opened = posted("open_created_chat");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].seq, 0);
+    EXPECT_EQ(std::string(opened[0].params.get_value_as_string("aimId")), "new1@chat");
+}
