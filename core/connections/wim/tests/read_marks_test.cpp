@@ -259,3 +259,21 @@ TEST_F(read_marks_test, a_chat_hidden_by_the_user_leaves_the_active_dialogs_once
             EXPECT_TRUE(session_->get_active_dialogs()->contains("stays")) << "a refused hide changes nothing";
         });
 }
+
+TEST_F(read_marks_test, a_failed_load_of_the_active_dialogs_keeps_the_list_and_reports_it_empty)
+{
+    auto results = std::make_shared<std::vector<int32_t>>();
+    on_core(
+        [&]
+        {
+            session_->get_active_dialogs()->update(core::wim::active_dialog("kept"));
+            session_->load_active_dialogs()->on_result = [results](int32_t _r) { results->push_back(_r); };
+        });
+    ASSERT_TRUE(wait_for("active_dialogs_are_empty"));
+    on_core(
+        [&]
+        {
+            EXPECT_EQ(*results, std::vector<int32_t>{-1});
+            EXPECT_TRUE(session_->get_active_dialogs()->contains("kept"));
+        });
+}
