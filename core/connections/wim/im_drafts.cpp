@@ -97,6 +97,12 @@ namespace core::wim
     void im::set_draft(coll_helper& _params)
     {
         const std::string contact = _params.get_value_as_string("contact");
+        if (contact.empty())
+        {
+            // nowhere to keep it: the GUI's text stays in its input
+            qCWarning(lcDraft, "draft without a contact ignored");
+            return;
+        }
         const int64_t timestamp = _params.is_value_exist("timestamp") ? _params.get_value_as_int64("timestamp") : 0;
         const bool sync = _params.get_value_as_bool("sync");
         const auto offset = auth_params_->timeoffset;
