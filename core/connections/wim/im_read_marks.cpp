@@ -59,7 +59,7 @@ namespace core::wim
             {
                 if (const auto self = weak.lock())
                     self->send_read_mark(_contact, _stored.get_yours_last_read(),
-                                         keep_mentions ? set_dlg_state_params::exclude_mention : 0);
+                                         keep_mentions ? uint64_t(set_dlg_state_params::exclude_mention) : uint64_t(0));
             };
         };
     }

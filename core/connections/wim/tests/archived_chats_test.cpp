@@ -8,7 +8,7 @@ namespace
 {
     using namespace marks_testing;
 
-    std::vector<std::string> strings_of(const core::coll_helper& _coll, const char* _name)
+    std::vector<std::string> archived_strings_of(const core::coll_helper& _coll, const char* _name)
     {
         std::vector<std::string> out;
         const auto* array = _coll.get_value_as_array(_name);
@@ -37,8 +37,8 @@ TEST_F(archived_chats_test, the_archive_is_read_and_edited_with_the_answer_or_th
     const auto got = posted("archived_chats/get/result")[0];
     EXPECT_EQ(got.seq, 11);
     EXPECT_FALSE(got.params.is_value_exist("error"));
-    EXPECT_EQ(strings_of(got.params, "ids"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(strings_of(got.params, "pins"), std::vector<std::string>{"b"});
+    EXPECT_EQ(archived_strings_of(got.params, "ids"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(archived_strings_of(got.params, "pins"), std::vector<std::string>{"b"});
     EXPECT_EQ(got.params.get_value_as_int("contentVersion"), 7);
 
     on_core([&] { session_->edit_archived_chats(12, {"c"}, {"a"}); });
@@ -49,8 +49,8 @@ TEST_F(archived_chats_test, the_archive_is_read_and_edited_with_the_answer_or_th
     const auto edits = posted("archived_chats/edit/result");
     EXPECT_EQ(edits[0].seq, 12);
     EXPECT_EQ(edits[0].params.get_value_as_int("contentVersion"), 8);
-    EXPECT_EQ(strings_of(edits[0].params, "addChats"), std::vector<std::string>{"c"});
-    EXPECT_EQ(strings_of(edits[0].params, "delChats"), std::vector<std::string>{"a"});
+    EXPECT_EQ(archived_strings_of(edits[0].params, "addChats"), std::vector<std::string>{"c"});
+    EXPECT_EQ(archived_strings_of(edits[0].params, "delChats"), std::vector<std::string>{"a"});
     EXPECT_EQ(edits[1].seq, 13);
     EXPECT_EQ(edits[1].params.get_value_as_int("error"), 10017);
     EXPECT_FALSE(edits[1].params.is_value_exist("addChats"));
@@ -78,7 +78,7 @@ TEST_F(archived_chats_test, the_old_list_of_unimportant_chats_is_offered_once_it
     ASSERT_TRUE(wait_for("migrate_unimportant"));
     const auto offer = posted("migrate_unimportant")[0];
     EXPECT_EQ(offer.seq, 0);
-    EXPECT_EQ(strings_of(offer.params, "unimportant"), (std::vector<std::string>{"z@corp.org", "a@corp.org"}));
+    EXPECT_EQ(archived_strings_of(offer.params, "unimportant"), (std::vector<std::string>{"z@corp.org", "a@corp.org"}));
     EXPECT_EQ(std::string(offer.params.get_value_as_string("unimportant_file_name")), file.u8string());
     EXPECT_TRUE(std::filesystem::exists(file)) << "the old file stays";
 }

@@ -2,6 +2,7 @@
 
 #include "core/auto_callback.h"
 #include "core/connections/wim/active_dialogs.h"
+#include "core/connections/wim/contacts_cache.h"
 #include "session_marks_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -11,7 +12,7 @@ namespace
 {
     using namespace marks_testing;
 
-    dlg_state make_state(int64_t _last, int64_t _read, int64_t _mention, std::optional<uint32_t> _unreads)
+    dlg_state marks_state(int64_t _last, int64_t _read, int64_t _mention, std::optional<uint32_t> _unreads)
     {
         dlg_state s;
         s.set_last_msgid(_last);
@@ -77,11 +78,11 @@ TEST_F(read_marks_test, the_last_read_mark_moves_with_or_without_the_mentions)
         int64_t read_after;
         int64_t mention_after;
     } rows[] = {
-        {"a-newer", make_state(30, 10, 5, 3), 20, false, true, {"mention"}, 20, 5},
-        {"b-read-all", make_state(30, 10, 5, 3), 20, true, true, {}, 20, 20},
-        {"c-nothing-new", make_state(30, 20, 5, 0), 20, false, false, {}, 20, 5},
-        {"d-mentions-read", make_state(30, 20, 20, std::nullopt), 20, true, false, {}, 20, 20},
-        {"e-mention-behind", make_state(30, 20, 5, 0), 20, true, true, {}, 20, 20},
+        {"a-newer", marks_state(30, 10, 5, 3), 20, false, true, {"mention"}, 20, 5},
+        {"b-read-all", marks_state(30, 10, 5, 3), 20, true, true, {}, 20, 20},
+        {"c-nothing-new", marks_state(30, 20, 5, 0), 20, false, false, {}, 20, 5},
+        {"d-mentions-read", marks_state(30, 20, 20, std::nullopt), 20, true, false, {}, 20, 20},
+        {"e-mention-behind", marks_state(30, 20, 5, 0), 20, true, true, {}, 20, 20},
     };
     size_t expected = 0;
     for (const auto& row : rows)
@@ -117,8 +118,8 @@ TEST_F(read_marks_test, the_last_read_mark_moves_with_or_without_the_mentions)
 
 TEST_F(read_marks_test, the_mention_mark_moves_only_forward_and_leaves_the_text_alone)
 {
-    store_state("ahead", make_state(30, 10, 5, 3));
-    store_state("behind", make_state(30, 10, 25, 3));
+    store_state("ahead", marks_state(30, 10, 5, 3));
+    store_state("behind", marks_state(30, 10, 25, 3));
     on_core(
         [&]
         {
@@ -140,8 +141,8 @@ TEST_F(read_marks_test, the_mention_mark_moves_only_forward_and_leaves_the_text_
 TEST_F(read_marks_test, a_partial_read_at_the_read_mark_with_unreads_is_sent_again_and_logged)
 {
     testing_support::log_capture logs;
-    store_state("partly", make_state(30, 20, 20, 3));
-    store_state("done", make_state(30, 20, 20, 0));
+    store_state("partly", marks_state(30, 20, 20, 3));
+    store_state("done", marks_state(30, 20, 20, 0));
     on_core(
         [&]
         {
@@ -161,7 +162,7 @@ TEST_F(read_marks_test, a_partial_read_at_the_read_mark_with_unreads_is_sent_aga
 TEST_F(read_marks_test, after_the_whole_history_is_deleted_no_read_mark_changes_the_chat)
 {
     ASSERT_TRUE(service_->script_route("POST", rapi("delHistory"), ok()));
-    auto state = make_state(30, 10, 5, 3);
+    auto state = marks_state(30, 10, 5, 3);
     core::archive::history_message last;
     last.set_msgid(30);
     last.set_text("hello");
@@ -191,7 +192,7 @@ TEST_F(read_marks_test, after_the_whole_history_is_deleted_no_read_mark_changes_
 
 TEST_F(read_marks_test, hiding_a_dialog_stores_it_invisible_without_telling_anyone)
 {
-    auto state = make_state(30, 10, 5, 3);
+    auto state = marks_state(30, 10, 5, 3);
     state.set_visible(true);
     store_state("hidden", state);
     on_core([&] { session_->hide_dlg_state("hidden"); });
@@ -203,13 +204,17 @@ TEST_F(read_marks_test, hiding_a_dialog_stores_it_invisible_without_telling_anyo
 
 TEST_F(read_marks_test, a_chat_hidden_elsewhere_leaves_the_list_unless_it_has_newer_messages)
 {
-    store_state("seen", make_state(30, 30, 30, 0));
-    store_state("newer", make_state(40, 30, 30, 0));
+    store_state("seen", marks_state(30, 30, 30, 0));
+    store_state("newer", marks_state(40, 30, 30, 0));
+    store_state("pinned", marks_state(30, 30, 30, 0));
     auto codes = std::make_shared<std::vector<int32_t>>();
     const auto callback = [codes] { return std::make_shared<core::auto_callback>([codes](int32_t _code) { codes->push_back(_code); }); };
     on_core(
         [&]
         {
+            // a pinned chat stays where the user put it
+            session_->get_favorites()->update({"pinned", std::nullopt, std::nullopt});
+            session_->hide_chat_from_event("pinned", 30, callback());
             session_->hide_chat_from_event("seen", 30, callback());
             session_->hide_chat_from_event("newer", 30, callback());
         });
@@ -221,7 +226,8 @@ TEST_F(read_marks_test, a_chat_hidden_elsewhere_leaves_the_list_unless_it_has_ne
     EXPECT_EQ(std::string(hides[0].params.get_value_as_string("contact")), "seen");
     EXPECT_EQ(stored_state("seen").get_hidden_msgid(), 30);
     EXPECT_NE(stored_state("newer").get_hidden_msgid(), 30);
-    on_core([&] { EXPECT_EQ(*codes, (std::vector<int32_t>{0, 0})); });
+    EXPECT_NE(stored_state("pinned").get_hidden_msgid(), 30);
+    on_core([&] { EXPECT_EQ(*codes, (std::vector<int32_t>{0, 0, 0})); });
 }
 
 TEST_F(read_marks_test, a_chat_hidden_by_the_user_leaves_the_active_dialogs_once_the_service_agrees)
@@ -230,8 +236,8 @@ TEST_F(read_marks_test, a_chat_hidden_by_the_user_leaves_the_active_dialogs_once
     ASSERT_TRUE(service_->script_route("GET", hide_path,
                                        std::vector<testing_support::fake_response>{answer(R"({"response": {"statusCode": 200}})"),
                                                                                    answer(R"({"response": {"statusCode": 430}})")}));
-    store_state("gone", make_state(30, 30, 30, 0));
-    store_state("stays", make_state(31, 31, 31, 0));
+    store_state("gone", marks_state(30, 30, 30, 0));
+    store_state("stays", marks_state(31, 31, 31, 0));
     on_core(
         [&]
         {

@@ -9,7 +9,7 @@ namespace
     using namespace marks_testing;
     constexpr const char* reply_chat = "carol@corp.org";
 
-    std::vector<std::string> suggestion_data(const core::coll_helper& _coll)
+    std::vector<std::string> reply_data_of(const core::coll_helper& _coll)
     {
         std::vector<std::string> out;
         const auto* array = _coll.get_value_as_array("suggests");
@@ -46,7 +46,7 @@ TEST_F(smartreplies_test, asked_suggestions_come_in_the_order_of_the_types_or_as
     EXPECT_EQ(results[0].seq, 0);
     EXPECT_EQ(std::string(results[0].params.get_value_as_string("contact")), reply_chat);
     EXPECT_EQ(results[0].params.get_value_as_int64("msgid"), 42);
-    EXPECT_EQ(suggestion_data(results[0].params), (std::vector<std::string>{"hi", "ok", "ext:1:sticker:2"}));
+    EXPECT_EQ(reply_data_of(results[0].params), (std::vector<std::string>{"hi", "ok", "ext:1:sticker:2"}));
     EXPECT_FALSE(results[0].params.is_value_exist("error"));
     EXPECT_EQ(results[1].params.get_value_as_int64("msgid"), 43);
     EXPECT_TRUE(results[1].params.is_value_exist("error"));
@@ -81,6 +81,6 @@ TEST_F(smartreplies_test, pushed_suggestions_for_a_message_the_user_has_answered
     const auto shown = posted("smartreply/suggests/instant");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(std::string(shown[0].params.get_value_as_string("contact")), reply_chat);
-    EXPECT_EQ(suggestion_data(shown[0].params), std::vector<std::string>{"thanks"});
+    EXPECT_EQ(reply_data_of(shown[0].params), std::vector<std::string>{"thanks"});
     on_core([&] { EXPECT_EQ(codes->size(), 3u); });
 }
