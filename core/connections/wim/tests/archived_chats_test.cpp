@@ -101,3 +101,28 @@ TEST_F(archived_chats_test, a_created_chat_opens_once_when_it_is_the_first_creat
     EXPECT_EQ(opened[0].seq, 0);
     EXPECT_EQ(std::string(opened[0].params.get_value_as_string("aimId")), "new1@chat");
 }
+
+TEST_F(archived_chats_test, a_server_failure_holds_the_answer_until_the_request_is_sent_again)
+{
+    ASSERT_TRUE(service_->script_route("POST", rapi("archive/getContent"),
+                                       std::vector<testing_support::fake_response>{
+                                           answer("{}", 503),
+                                           answer(R"({"status": {"code": 20000}, "results": {"contentVersion": 3}})"),
+                                       }));
+    on_core([&] { session_->get_archived_chats(21); });
+    ASSERT_EQ(service_->wait_for_requests(1).size(), 1u);
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            size_t parked = 0;
+            on_core([&] { parked = session_->get_repeat_queue_size(); });
+            return parked == 1;
+        }));
+    EXPECT_TRUE(posted("archived_chats/get/result").empty());
+
+    on_core([&] { session_->resend_repeat_queue(); });
+    ASSERT_TRUE(wait_for("archived_chats/get/result"));
+    const auto got = posted("archived_chats/get/result")[0];
+    EXPECT_EQ(got.seq, 21);
+    EXPECT_EQ(got.params.get_value_as_int("contentVersion"), 3);
+}
