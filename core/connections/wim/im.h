@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+#include <list>
+#include <optional>
 
 #include "core/archive/archive_index.h"
 #include "core/archive/dlg_state.h"
@@ -43,6 +45,8 @@ namespace core::archive
     class call_log_cache;
     struct delete_message;
     struct draft;
+    class message_header;
+    class dlg_state;
 } // namespace core::archive
 
 namespace core::search
@@ -54,7 +58,8 @@ namespace core::search
 namespace core::smartreply
 {
     class suggest_storage;
-}
+    struct suggest;
+} // namespace core::smartreply
 
 namespace core::tasks
 {
@@ -352,8 +357,8 @@ namespace core::wim
 
         // Operations the sequence replays into that are still in least form.
         virtual void send_pending_messages() {}
-        virtual void send_pending_delete_messages(bool /*_force*/) {}
-        virtual void send_pending_drafts() {}
+        virtual void send_pending_delete_messages(bool _force);
+        virtual void send_pending_drafts();
         virtual void download_holes(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion);
         virtual void start_file_sharing_upload(const archive::not_sent_message_sptr& /*_message*/) {}
         virtual void post_pending_message_to_gui(int64_t /*_seq*/, const archive::not_sent_message_sptr& /*_message*/) {}
@@ -500,6 +505,62 @@ namespace core::wim
                                  int64_t _last_modified, std::function<void(int32_t _error, int32_t _http_status)> _done);
         // Done, or "not modified" (the loader's unexpected status with HTTP 304): the file on disk is good.
         static bool is_cache_download_success(int32_t _error, int32_t _http_status);
+
+        // Drafts, read marks, hidden chats and deletions (im_drafts.cpp, im_read_marks.cpp, im_deletions.cpp).
+        void set_last_read(const std::string& _contact, int64_t _message, int32_t _keep_mentions) override;
+        void set_last_read_mention(const std::string& _contact, int64_t _message) override;
+        void set_last_read_partial(const std::string& _contact, int64_t _message) override;
+        void hide_dlg_state(const std::string& _contact) override;
+        void store_dlg_state(const std::string& _contact, const archive::dlg_state& _state);
+        void hide_dialog(const std::string& _contact) override;
+        // On success the chat leaves the active dialogs and the pins; the completion gets the result.
+        void request_hide_chat(const std::string& _contact, int64_t _last_msg_id, std::function<void(int32_t)> _on_complete);
+        // The service hid the chat on another device ("hiddenChat").
+        void hide_chat_from_event(const std::string& _contact, int64_t _last_msg_id, std::shared_ptr<auto_callback> _on_complete);
+        void remove_from_active_dialogs(const std::string& _contact);
+        void post_active_dialogs_hide(const std::string& _contact, std::optional<bool> _close_page);
+        void delete_archive_messages(int64_t _seq, const std::string& _contact,
+                                     const std::vector<archive::delete_message>& _messages) override;
+        // _on_recorded gets the id and internal id once the deletion is queued; never for an aborted upload.
+        void delete_archive_message(int64_t _seq, const std::string& _contact, const archive::delete_message& _message,
+                                    std::function<void(int64_t, const std::string&)> _on_recorded);
+        void delete_archive_messages_from(int64_t _seq, const std::string& _contact, int64_t _from_id) override;
+        void delete_archive_all_messages(int64_t _seq, std::string_view _contact) override;
+        void apply_deletion_locally(const std::string& _contact, int64_t _id, const std::string& _internal_id, bool _for_all);
+        // The downloaded files of a message deleted for everybody; the download cache's to do.
+        virtual void remove_message_local_files(const std::string& /*_contact*/, int64_t /*_id*/) {}
+        void on_del_up_to_changed(const std::string& _contact, int64_t _up_to, std::shared_ptr<auto_callback> _on_complete);
+        // Deleted calls leave the call log; _del_up_to -1 drops nothing by id.
+        void update_call_log(const std::string& _contact, const std::shared_ptr<std::list<archive::message_header>>& _headers,
+                             int64_t _del_up_to);
+        bool is_deletion_replay_running() const { return pending_deletes_started_; }
+        void set_draft(coll_helper& _params) override;
+        void get_draft(const std::string& _contact) override;
+        // The handlers hear only a failed request's code; nothing with drafts switched off.
+        std::shared_ptr<async_task_handlers> sync_draft(const std::string& _contact, const archive::draft& _draft);
+        archive::history_message_sptr make_draft_message(const coll_helper& _params) const;
+        void post_draft_to_gui(const std::string& _contact, const archive::draft& _draft);
+        // "draft" and then the chat's dialog state.
+        void post_draft(const std::string& _contact, const archive::draft& _draft);
+        void post_draft_with_dlg_state(const std::string& _contact, const archive::draft& _draft,
+                                       const archive::thread_parent_topic& _topic);
+        void store_draft(const std::string& _contact, const archive::draft& _draft);
+        void remove_pending_draft_contact(const std::string& _contact, int64_t _local_timestamp);
+        void continue_draft_sync();
+        void get_archived_chats(int64_t _seq) override;
+        void edit_archived_chats(int64_t _seq, std::vector<std::string> _add_ids, std::vector<std::string> _del_ids) override;
+        // Offers the old local list of unimportant chats to the GUI; the file is left as it is.
+        void migrate_unimportant_chats() override;
+        // "smartreply/get/result" with the answer's suggestions; they are not stored.
+        void get_smartreplies(std::string _contact, int64_t _msgid, std::vector<int32_t> _types) override;
+        // Suggestions the service pushed: shown and stored unless the chat has moved past their message.
+        void show_instant_smartreplies(std::shared_ptr<std::vector<smartreply::suggest>> _suggests,
+                                       std::shared_ptr<auto_callback> _on_complete);
+        // A chat the user created opens once the contact list reports it ("created" kind first).
+        void remember_created_chat(const std::string& _chat_id);
+        void open_created_chat(const std::map<std::string, std::vector<std::string>>& _diff);
+        // The chat's stored history is gone: the GUI clears it.
+        void notify_history_droppped(const std::string& _contact);
 
     private:
         struct parked_request
@@ -759,5 +820,14 @@ namespace core::wim
 
         std::unordered_set<std::string> opened_dialogs_;
         std::unordered_set<std::string> holes_downloading_;
+
+        // Drafts, read marks and deletions.
+        void send_read_mark(const std::string& _contact, int64_t _last_read, uint64_t _exclude);
+        void send_pending_delete_group(bool _nothing, const std::string& _contact, const std::vector<archive::delete_message>& _messages);
+        void mark_history_cleared(const std::string& _contact);
+        bool pending_deletes_started_ = false;
+        tools::ticks draft_sync_time_{0};
+        bool draft_sync_scheduled_ = false;
+        std::unordered_set<std::string> created_chats_;
     };
 } // namespace core::wim

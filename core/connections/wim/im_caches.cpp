@@ -362,7 +362,8 @@ namespace core::wim
                                 {
                                     if (_result == 0)
                                         _self.active_dialogs_ = loaded;
-                                    if (_self.active_dialogs_->size() == 0)
+                                    // a failed load keeps the old list but tells the GUI it read nothing
+                                    if (loaded->size() == 0)
                                         _self.post_to_gui("active_dialogs_are_empty", 0);
                                 });
     }

@@ -130,6 +130,8 @@ namespace core::wim
             coll.set_value_as_string("id", packet->get_id());
             if (_result == wpie_success)
                 coll.set_value_as_string("aimid", packet->get_chat_id());
+            if (_result == wpie_success)
+                self->remember_created_chat(packet->get_chat_id());
             self->post_to_gui("chats/create/result", _seq, coll);
         };
     }
