@@ -33,12 +33,6 @@ namespace
 
 namespace Ui::TextRendering
 {
-    TextDrawingBlock::TextDrawingBlock(Data::FStringView _view, int _hashtagMode, LinkDetection _linksVisibility, int _blockType)
-        : hashtagMode_(_hashtagMode), blockType_(_blockType)
-    {
-        cutWords(_view, _linksVisibility, words_, TextWord::WordKind::Text);
-    }
-
     std::vector<core::data::range> TextDrawingBlock::collectLinkRanges(const Data::FStringView& _view, TextWord::WordKind _wordType)
     {
         std::vector<core::data::range> ranges;
