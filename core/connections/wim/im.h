@@ -51,6 +51,7 @@ namespace core::archive
     using reactions_vector = std::vector<reactions_data>;
     struct gallery_state;
     class thread_update;
+    class thread_parent_topic;
 } // namespace core::archive
 
 namespace core::search
@@ -463,6 +464,7 @@ namespace core::wim
         void on_event_task(fetch_event_task* _event, std::shared_ptr<auto_callback> _on_complete) override;
         void on_event_tasks_count(fetch_event_tasks_count* _event, std::shared_ptr<auto_callback> _on_complete) override;
         void on_event_smartreply_suggest(fetch_event_smartreply_suggest* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_draft(fetch_event_draft* _event, std::shared_ptr<auto_callback> _on_complete) override;
         void post_outgoing_count_to_gui(const std::string& _aimid);
         void post_chat_heads_to_gui(const chat_heads& _heads);
         void post_reactions_to_gui(int64_t _seq, const std::string& _contact, const archive::reactions_vector& _reactions);
@@ -485,6 +487,13 @@ namespace core::wim
         virtual void post_presence_to_gui(const std::string& /*_contact*/) {}
         // Drops the contact's cached avatars and asks for the avatar again (the avatar loader's work).
         virtual void refresh_contact_avatar(const std::string& /*_contact*/) {}
+        // A newer draft from another device, stored and shown as the draft work does for the GUI's own.
+        virtual void store_draft(const std::string& _contact, const archive::draft& _draft);
+        virtual void post_draft(const std::string& /*_contact*/, const archive::draft& /*_draft*/) {}
+        virtual void post_draft_with_dlg_state(const std::string& /*_contact*/, const archive::draft& /*_draft*/,
+                                               const archive::thread_parent_topic& /*_topic*/)
+        {
+        }
 
     private:
         struct parked_request

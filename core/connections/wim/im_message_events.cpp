@@ -11,6 +11,7 @@
 #include "chat_heads.h"
 #include "contacts_cache.h"
 #include "core/archive/dlg_state.h"
+#include "core/archive/draft.h"
 #include "core/archive/gallery_storage.h"
 #include "core/archive/local_history.h"
 #include "core/archive/message_header.h"
@@ -27,7 +28,9 @@
 #include "core/smartreply/suggest_storage.h"
 #include "core/tasks/task.h"
 #include "core/tasks/task_storage.h"
+#include "draft_completion.h"
 #include "events/fetch_event_chat_heads.h"
+#include "events/fetch_event_draft.h"
 #include "events/fetch_event_gallery_notify.h"
 #include "events/fetch_event_hidden_chat.h"
 #include "events/fetch_event_imstate.h"
@@ -531,6 +534,28 @@ namespace core::wim
                 _on_complete->callback(0);
             };
         };
+    }
+
+    void im::on_event_draft(fetch_event_draft* _event, std::shared_ptr<auto_callback> _on_complete)
+    {
+        if (const auto& persons = _event->get_persons(); !persons.empty())
+        {
+            const auto shared = std::make_shared<archive::persons_map::element_type>(persons);
+            post_friendly_to_gui(friendly_map_->update_persons(shared, friendly_map::source_answer, friendly_map::mode_changed));
+        }
+        if (!features::draft_enabled())
+        {
+            _on_complete->callback(0);
+            return;
+        }
+        const auto& contact = _event->get_contact();
+        get_archive_face()->get_draft(contact)->on_result = make_draft_completion<im, archive::draft, archive::thread_parent_topic>(
+            weak_self(), _event->get_draft(), contact, _event->get_parent_topic(), _on_complete);
+    }
+
+    void im::store_draft(const std::string& _contact, const archive::draft& _draft)
+    {
+        get_archive_face()->set_draft(_contact, _draft);
     }
 
     void im::post_reactions_to_gui(int64_t _seq, const std::string& _contact, const archive::reactions_vector& _reactions)
