@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/archive/dlg_state.h"
+#include "core/archive/gallery_storage.h"
 #include "core/archive/local_history.h"
 #include "core/archive/not_sent_messages.h"
 #include "core/auto_callback.h"
@@ -10,7 +12,11 @@
 #include "core/connections/wim/chat_heads.h"
 #include "core/connections/wim/events/fetch_event_chat_heads.h"
 #include "core/connections/wim/events/fetch_event_dispatch.h"
+#include "core/connections/wim/active_dialogs.h"
+#include "core/connections/wim/contacts_cache.h"
 #include "core/connections/wim/events/fetch_event_dlg_state.h"
+#include "core/connections/wim/events/fetch_event_gallery_notify.h"
+#include "core/connections/wim/events/fetch_event_hidden_chat.h"
 #include "core/connections/wim/events/fetch_event_imstate.h"
 #include "core/connections/wim/events/fetch_event_thread_update.h"
 #include "im_fixture.h"
@@ -23,9 +29,9 @@ namespace
     using namespace std::chrono_literals;
     using testing_support::parse_json;
 
-    template <typename Event> std::shared_ptr<Event> make_event(const std::string& _json)
+    template <typename Event, typename... Args> std::shared_ptr<Event> make_event(const std::string& _json, Args... _args)
     {
-        auto event = std::make_shared<Event>();
+        auto event = std::make_shared<Event>(_args...);
         EXPECT_EQ(event->parse(parse_json(_json)), 0) << _json;
         return event;
     }
@@ -189,6 +195,108 @@ namespace
                 EXPECT_EQ(session->get_pending_chat_heads().count("c@chat"), 0u);
                 EXPECT_EQ(session->get_pending_chat_heads().count("d@chat"), 1u);
             });
+        destroy(session);
+    }
+
+    TEST_F(message_events_test, a_hidden_chat_leaves_the_chat_list_unless_pinned_or_outdated)
+    {
+        auto session = make_session(103);
+        struct case_t
+        {
+            const char* contact;
+            int64_t hidden_up_to;
+            bool favourite;
+            bool hidden;
+        };
+        const case_t cases[] = {
+            {"hide@corp.org", 10, false, true},
+            {"pinned@corp.org", 10, true, false},
+            {"older@corp.org", 9, false, false},
+        };
+        on_core(
+            [&]
+            {
+                core::wim::cached_contacts favourites(1);
+                favourites[0].aimid = "pinned@corp.org";
+                session->get_favorites()->set_contacts(std::move(favourites));
+                for (const auto& c : cases)
+                {
+                    core::archive::dlg_state state;
+                    state.set_last_msgid(10);
+                    session->get_archive_face()->set_dlg_state(c.contact, state);
+                    session->get_active_dialogs()->update(core::wim::active_dialog(c.contact));
+                }
+            });
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.contact);
+            auto event = make_event<core::wim::fetch_event_hidden_chat>(std::string(R"({"aimId":")") + c.contact + R"(","lastMsgId":)" +
+                                                                        std::to_string(c.hidden_up_to) + "}");
+            auto codes = std::make_shared<std::vector<int32_t>>();
+            on_core(
+                [&] {
+                    session->on_event_hidden_chat(event.get(),
+                                                  std::make_shared<core::auto_callback>([codes](int32_t _c) { codes->push_back(_c); }));
+                });
+            ASSERT_TRUE(eventually(
+                [&]
+                {
+                    bool done = false;
+                    on_core([&] { done = !codes->empty(); });
+                    return done;
+                }));
+            wait_for_session_tasks(session);
+            on_core([&] { EXPECT_EQ(codes->size(), 1u); });
+
+            size_t hides = 0;
+            for (const auto& m : posted("active_dialogs_hide"))
+                hides += std::string(m.params.get_value_as_string("contact")) == c.contact ? 1 : 0;
+            EXPECT_EQ(hides, c.hidden ? 1u : 0u);
+            on_core([&] { EXPECT_EQ(session->get_active_dialogs()->contains(c.contact), !c.hidden); });
+        }
+        destroy(session);
+    }
+
+    TEST_F(message_events_test, a_gallery_notice_for_a_closed_chat_stores_and_posts_its_state)
+    {
+        auto session = make_session(104);
+        auto event = make_event<core::wim::fetch_event_gallery_notify>(
+            R"({"sn":"bob@corp.org","galleryState":{"galleryPatchVersion":"g2","itemsCount":{"image":3,"video":1,"file":2}}})",
+            std::string("me@corp.org"));
+        auto codes = std::make_shared<std::vector<int32_t>>();
+        on_core(
+            [&] {
+                session->on_event_gallery_notify(event.get(),
+                                                 std::make_shared<core::auto_callback>([codes](int32_t _c) { codes->push_back(_c); }));
+            });
+        ASSERT_TRUE(wait_for("dialog/gallery/state"));
+        const auto m = posted("dialog/gallery/state").front();
+        EXPECT_EQ(std::string(m.params.get_value_as_string("aimid")), "bob@corp.org");
+        EXPECT_EQ(m.params.get_value_as_int("images"), 3);
+        EXPECT_EQ(m.params.get_value_as_int("files"), 2);
+        on_core([&] { EXPECT_EQ(*codes, std::vector<int32_t>{0}); });
+
+        core::archive::gallery_state stored;
+        bool read = false;
+        on_core(
+            [&]
+            {
+                session->get_archive_face()->get_gallery_state("bob@corp.org")->on_result = [&](const core::archive::gallery_state& _s)
+                {
+                    stored = _s;
+                    read = true;
+                };
+            });
+        ASSERT_TRUE(eventually(
+            [&]
+            {
+                bool r = false;
+                on_core([&] { r = read; });
+                return r;
+            }));
+        EXPECT_EQ(stored.patch_version, "g2");
+        EXPECT_EQ(stored.images, 3);
         destroy(session);
     }
 
