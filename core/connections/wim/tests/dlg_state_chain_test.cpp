@@ -8,6 +8,7 @@
 #include "core/archive/local_history.h"
 #include "core/auto_callback.h"
 #include "core/connections/wim/auth_parameters.h"
+#include "core/connections/wim/cl_presence.h"
 #include "core/connections/wim/events/fetch_event_dlg_state.h"
 #include "core/connections/wim/wim_contactlist_cache.h"
 #include "im_fixture.h"
@@ -51,7 +52,10 @@ namespace
             call_log_headers[_contact] += _headers ? _headers->size() : 0;
         }
 
+        void post_presence_to_gui(const std::string& _contact) override { presences.push_back(_contact); }
+
         std::set<std::string> opened;
+        std::vector<std::string> presences;
         std::vector<holes_call> holes;
         std::vector<std::pair<std::string, std::string>> reloads;
         std::vector<std::pair<std::string, int64_t>> deletions;
@@ -371,6 +375,33 @@ namespace
 
         // the tail's and the intro's headers both reached the call log
         on_core([&] { EXPECT_EQ(session->call_log_headers["7@chat.hollis"], 4u); });
+        destroy_session(session);
+    }
+
+    TEST_F(dlg_state_chain_test, an_incoming_message_moves_an_older_last_seen_time_up_to_it)
+    {
+        auto session = make_session(84);
+        on_core(
+            [&]
+            {
+                session->get_contact_list()->unserialize(parse_json(R"({"groups":[{"id":1,"name":"G","buddies":[
+                    {"aimId":"ann@corp.org","friendly":"A","lastseen":1000},
+                    {"aimId":"ben@corp.org","friendly":"B","lastseen":1800000000}]}]})"));
+            });
+        for (const char* contact : {"ann@corp.org", "ben@corp.org"})
+        {
+            const std::string json = std::string(R"({"sn":")") + contact +
+                                     R"(","lastMsgId":5,"tail":{"olderMsgId":4,"messages":[{"msgId":5,"time":1700000000,"text":"hi"}]}})";
+            EXPECT_EQ(run_event(session, json), std::vector<int32_t>{0});
+        }
+        on_core(
+            [&]
+            {
+                // ben was seen after the message: his time stays
+                EXPECT_EQ(session->presences, std::vector<std::string>{"ann@corp.org"});
+                EXPECT_EQ(session->get_contact_list()->get_presence("ann@corp.org")->user_state.get_time(), 1700000000);
+                EXPECT_EQ(session->get_contact_list()->get_presence("ben@corp.org")->user_state.get_time(), 1800000000);
+            });
         destroy_session(session);
     }
 
