@@ -470,6 +470,8 @@ namespace core::wim
         void post_reactions_to_gui(int64_t _seq, const std::string& _contact, const archive::reactions_vector& _reactions);
         void post_unreads_to_gui(const std::string& _contact, bool _attention, int32_t _unreads, int32_t _unreads_mentions);
         void post_gallery_state_to_gui(const std::string& _contact, const archive::gallery_state& _state);
+        // The stored gallery state to the GUI.
+        void request_gallery_state(const std::string& _aimid) override;
         void post_thread_updates_to_gui(const std::vector<archive::thread_update>& _updates);
         void post_task_update_to_gui(const tasks::task& _task);
         // A single GUI message that must not overtake the dialog states of a backlog.

@@ -354,6 +354,15 @@ namespace core::wim
         post_to_gui("dialog/gallery/state", 0, coll);
     }
 
+    void im::request_gallery_state(const std::string& _aimid)
+    {
+        get_archive_face()->get_gallery_state(_aimid)->on_result = [weak = weak_self(), _aimid](const archive::gallery_state& _state)
+        {
+            if (const auto self = weak.lock())
+                self->post_gallery_state_to_gui(_aimid, _state);
+        };
+    }
+
     void im::on_event_hidden_chat(fetch_event_hidden_chat* _event, std::shared_ptr<auto_callback> _on_complete)
     {
         const auto& contact = _event->get_aimid();

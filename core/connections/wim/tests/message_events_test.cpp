@@ -297,6 +297,11 @@ namespace
             }));
         EXPECT_EQ(stored.patch_version, "g2");
         EXPECT_EQ(stored.images, 3);
+
+        // asked for later, the stored state comes back the same way
+        on_core([&] { session->request_gallery_state("bob@corp.org"); });
+        ASSERT_TRUE(wait_for("dialog/gallery/state", 2));
+        EXPECT_EQ(posted("dialog/gallery/state").back().params.get_value_as_int("videos"), 1);
         destroy(session);
     }
 
