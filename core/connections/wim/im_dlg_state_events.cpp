@@ -334,10 +334,24 @@ namespace core::wim
 
     void im::on_del_up_to_changed(const std::string& _contact, int64_t _del_up_to, std::shared_ptr<auto_callback> _on_complete)
     {
-        // The deletion itself belongs to the history-deletion work; without it the chain goes on.
-        (void)_contact;
-        (void)_del_up_to;
-        _on_complete->callback(0);
+        qDebug("requesting history deletion contact=<%s> up-to=<%lld>", _contact.c_str(), static_cast<long long>(_del_up_to));
+        get_archive_face()->delete_messages_up_to(_contact, _del_up_to)->on_result =
+            [weak = weak_self(), _contact, _del_up_to, _on_complete](int32_t _result)
+        {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            // the GUI hears of the deletion even when the archive failed; only the completion gets the error
+            if (g_core)
+            {
+                coll_helper coll(g_core->create_collection(), true);
+                if (!_contact.empty())
+                    coll.set_value_as_string("contact", _contact);
+                coll.set_value_as_int64("id", _del_up_to);
+                self->post_to_gui("messages/del_up_to", 0, coll);
+            }
+            _on_complete->callback(_result);
+        };
     }
 
     void im::post_outgoing_count_to_gui(const std::string& _aimid)

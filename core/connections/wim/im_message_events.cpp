@@ -183,7 +183,10 @@ namespace core::wim
             post_friendly_to_gui(friendly_map_->update_persons(persons, friendly_map::source_answer, friendly_map::mode_changed));
         const auto message = _event->get_message();
         if (!message)
+        {
+            _on_complete->callback(0);
             return;
+        }
         get_archive_face()->add_mention(_event->get_aimid(), message)->on_result =
             [weak = weak_self(), _on_complete, contact = _event->get_aimid(), message](int32_t)
         {

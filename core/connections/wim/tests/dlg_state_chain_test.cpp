@@ -337,7 +337,7 @@ namespace
     {
         auto session = make_session(81);
         store(session, "bob@corp.org", 10, 0, "secret words");
-        EXPECT_EQ(run_event(session, R"({"sn":"bob@corp.org","lastMsgId":10,"delUpto":10,"unreadCnt":4,"attention":true})"),
+        EXPECT_EQ(run_event(session, R"({"sn":"bob@corp.org","lastMsgId":10,"delUpto":9,"unreadCnt":4,"attention":true})"),
                   std::vector<int32_t>{0});
         // the reset posts the state again, with the message and the names
         ASSERT_TRUE(eventually([&] { return posted_states("bob@corp.org").size() >= 2; }));
@@ -350,6 +350,8 @@ namespace
         EXPECT_EQ(state.get_last_message().get_text(), "");
         EXPECT_TRUE(posted_states("bob@corp.org").back().get_value_as_bool("serialize_message"));
         EXPECT_TRUE(posted("messages/received/dlg_state").empty());
+        ASSERT_TRUE(wait_for("messages/del_up_to"));
+        EXPECT_EQ(posted("messages/del_up_to")[0].params.get_value_as_int64("id"), 9);
         destroy_session(session);
     }
 
