@@ -482,10 +482,9 @@ namespace core::wim
         virtual void on_event_dlg_state_scheduled_notifications(const std::string& /*_contact*/, const archive::history_block& /*_tail*/) {}
         virtual void on_history_patch_version_changed(const std::string& /*_contact*/, const std::string& /*_patch_version*/) {}
         virtual void on_del_up_to_changed(const std::string& _contact, int64_t _del_up_to, std::shared_ptr<auto_callback> _on_complete);
-        virtual void update_call_log(const std::string& /*_contact*/, const std::shared_ptr<archive::headers_list>& /*_headers*/,
-                                     int64_t /*_del_up_to*/)
-        {
-        }
+        // Deleted calls among stored headers, and calls up to a deletion, leave the call log.
+        virtual void update_call_log(const std::string& _contact, const std::shared_ptr<archive::headers_list>& _headers,
+                                     int64_t _del_up_to);
         virtual void post_presence_to_gui(const std::string& /*_contact*/) {}
         // Drops the contact's cached avatars and asks for the avatar again (the avatar loader's work).
         virtual void refresh_contact_avatar(const std::string& /*_contact*/) {}

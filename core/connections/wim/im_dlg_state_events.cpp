@@ -10,6 +10,7 @@
 #include "auth_parameters.h"
 #include "cl_presence.h"
 #include "common.shared/utils/chat_id.h"
+#include "core/archive/call_log_cache.h"
 #include "core/archive/dlg_state.h"
 #include "core/archive/local_history.h"
 #include "core/archive/message_header.h"
@@ -352,6 +353,45 @@ namespace core::wim
             }
             _on_complete->callback(_result);
         };
+    }
+
+    void im::update_call_log(const std::string& _contact, const std::shared_ptr<archive::headers_list>& _headers, int64_t _del_up_to)
+    {
+        if (!call_log_)
+            return;
+        std::vector<int64_t> removed;
+        if (_headers)
+        {
+            for (const auto& header : *_headers)
+                if (header.is_deleted() && call_log_->remove_messages(_contact, header.get_id()))
+                    removed.push_back(header.get_id());
+        }
+        if (!removed.empty() && g_core)
+        {
+            coll_helper coll(g_core->create_collection(), true);
+            if (!_contact.empty())
+                coll.set_value_as_string("aimid", _contact);
+            auto array = coll.get()->create_array();
+            array->reserve(int32_t(removed.size()));
+            for (const auto id : removed)
+            {
+                auto value = coll.get()->create_value();
+                value->set_as_int64(id);
+                array->push_back(value);
+                value->release();
+            }
+            coll.set_value_as_array("messages", array);
+            array->release();
+            post_to_gui("call_log/removed_messages", 0, coll);
+        }
+        if (_del_up_to != -1 && call_log_->del_up_to(_contact, _del_up_to) && g_core)
+        {
+            coll_helper coll(g_core->create_collection(), true);
+            if (!_contact.empty())
+                coll.set_value_as_string("aimid", _contact);
+            coll.set_value_as_int64("del_up_to", _del_up_to);
+            post_to_gui("call_log/del_up_to", 0, coll);
+        }
     }
 
     void im::post_outgoing_count_to_gui(const std::string& _aimid)

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/archive/call_log_cache.h"
 #include "core/archive/dlg_state.h"
+#include "core/archive/message_header.h"
 #include "core/archive/local_history.h"
 #include "core/auto_callback.h"
 #include "core/connections/wim/auth_parameters.h"
@@ -404,6 +406,45 @@ namespace
                 EXPECT_EQ(session->get_contact_list()->get_presence("ann@corp.org")->user_state.get_time(), 1700000000);
                 EXPECT_EQ(session->get_contact_list()->get_presence("ben@corp.org")->user_state.get_time(), 1800000000);
             });
+        destroy_session(session);
+    }
+
+    TEST_F(dlg_state_chain_test, deleted_calls_and_calls_up_to_a_deletion_leave_the_call_log)
+    {
+        auto session = make_session(85);
+        std::vector<int64_t> left;
+        on_core(
+            [&]
+            {
+                // the recording session keeps the hook; the session's own update is what is tested here
+                auto& log = *session->get_call_log();
+                for (const int64_t id : {5, 12, 30})
+                {
+                    core::archive::call_log_entry entry;
+                    entry.aimid = "bob@corp.org";
+                    entry.message.set_msgid(id);
+                    log.merge(entry);
+                }
+                core::archive::history_message deleted;
+                deleted.set_msgid(12);
+                deleted.set_deleted(true);
+                core::archive::history_message kept;
+                kept.set_msgid(30);
+                auto headers = std::make_shared<core::archive::headers_list>();
+                headers->emplace_back(deleted);
+                headers->emplace_back(kept);
+                session->im::update_call_log("bob@corp.org", headers, 9);
+                for (const auto& call : log.get_calls())
+                    left.push_back(call.message.get_msgid());
+            });
+        EXPECT_EQ(left, std::vector<int64_t>{30});
+
+        ASSERT_TRUE(wait_for("call_log/removed_messages"));
+        auto* removed = posted("call_log/removed_messages")[0].params.get_value_as_array("messages");
+        ASSERT_EQ(removed->size(), 1);
+        EXPECT_EQ(removed->get_at(0)->get_as_int64(), 12);
+        ASSERT_TRUE(wait_for("call_log/del_up_to"));
+        EXPECT_EQ(posted("call_log/del_up_to")[0].params.get_value_as_int64("del_up_to"), 9);
         destroy_session(session);
     }
 
