@@ -1,4 +1,5 @@
 #include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/archive/local_history.h"
 #include "core/archive/not_sent_messages.h"
 #include "core/auto_callback.h"
+#include "core/tools/binary_stream.h"
 #include "core/connections/wim/auth_parameters.h"
 #include "core/connections/wim/chat_heads.h"
 #include "core/connections/wim/events/fetch_event_chat_heads.h"
@@ -346,9 +348,42 @@ namespace
         std::shared_ptr<core::wim::im> im_;
     };
 
+    // Holds the session's archive thread until opened: every archive answer waits behind it.
+    class archive_gate
+    {
+    public:
+        ~archive_gate() { open(); }
+
+        void close(const std::shared_ptr<core::archive::face>& _face)
+        {
+            auto chats = std::make_shared<core::archive::history_file_chats>();
+            chats->emplace_back("gate", nullptr, nullptr);
+            _face->get_history_block(chats, std::make_shared<core::archive::history_file_chats>(),
+                                     std::make_shared<core::tools::binary_stream>(),
+                                     [wait = wait_]
+                                     {
+                                         wait.wait();
+                                         return true;
+                                     });
+        }
+
+        void open()
+        {
+            if (!opened_)
+                gate_.set_value();
+            opened_ = true;
+        }
+
+    private:
+        std::promise<void> gate_;
+        std::shared_future<void> wait_ = gate_.get_future().share();
+        bool opened_ = false;
+    };
+
     TEST_F(message_events_test, each_event_of_a_fetch_completes_once_before_the_next_starts)
     {
         auto session = make_session(102);
+        archive_gate gate;
         std::deque<std::shared_ptr<core::wim::fetch_event>> events = {
             make_event<core::wim::fetch_event_dlg_state>(
                 R"({"sn":"bob@corp.org","lastMsgId":7,"tail":{"olderMsgId":6,"messages":[{"msgId":7}]}})"),
@@ -359,6 +394,7 @@ namespace
             make_event<core::wim::fetch_event_dlg_state>(R"({"sn":"ann@corp.org","lastMsgId":3})"),
         };
         auto handlers = std::make_shared<recording_handlers>(session);
+        on_core([&] { gate.close(session->get_archive_face()); });
         auto fetch_codes = std::make_shared<std::vector<int32_t>>();
         on_core(
             [&]
@@ -374,6 +410,10 @@ namespace
                     },
                     handlers, [fetch_codes](int32_t _c) { fetch_codes->push_back(_c); });
             });
+        // the first chain waits for the archive, and so does every later event
+        std::this_thread::sleep_for(50ms);
+        on_core([&] { EXPECT_EQ(handlers->log, std::vector<std::string>{"dlg_state started"}); });
+        gate.open();
         ASSERT_TRUE(eventually(
             [&]
             {
