@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -47,6 +49,16 @@ namespace core::archive
     struct draft;
     class message_header;
     class dlg_state;
+
+    // dialog-state chain and message/dialog events
+    class dlg_state;
+    class message_header;
+    using headers_list = std::list<message_header>;
+    struct reactions_data;
+    using reactions_vector = std::vector<reactions_data>;
+    struct gallery_state;
+    class thread_update;
+    class thread_parent_topic;
 } // namespace core::archive
 
 namespace core::search
@@ -64,12 +76,14 @@ namespace core::smartreply
 namespace core::tasks
 {
     class task_storage;
-}
+    class task;
+} // namespace core::tasks
 
 namespace core::wim
 {
     class active_dialogs;
     class async_loader;
+    struct chat_heads;
     class chats_threads_cache;
     class contactlist;
     class contacts_cache;
@@ -480,7 +494,6 @@ namespace core::wim
         virtual void open_created_chat(const std::map<std::string, std::shared_ptr<contactlist>>& _diff);
         bool is_user_agreement_accepted() const { return user_agreement_accepted_.load(); }
         // The count of dialog-state events handled, which "active_dialogs_sent" reports.
-        void count_dlg_state_event() { ++dlg_state_events_; }
         // Asks for the sticker metadata again, or marks a second request when one is under way.
         void reload_stickers_meta(int64_t _seq, const std::string& _size);
 
@@ -561,6 +574,54 @@ namespace core::wim
         void open_created_chat(const std::map<std::string, std::vector<std::string>>& _diff);
         // The chat's stored history is gone: the GUI clears it.
         void notify_history_droppped(const std::string& _contact);
+
+        // Dialog-state chain and message/dialog events (im_dlg_state_events.cpp, im_message_events.cpp).
+        void on_event_dlg_state(fetch_event_dlg_state* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_dlg_state_local_state_loaded(std::shared_ptr<auto_callback> _on_complete, const std::string& _contact,
+                                                   const archive::dlg_state& _local, archive::dlg_state _server,
+                                                   std::shared_ptr<archive::history_block> _tail,
+                                                   std::shared_ptr<archive::history_block> _intro);
+        void on_event_dlg_state_messages(const archive::history_block& _tail, const archive::history_block& _intro,
+                                         const std::string& _contact, archive::dlg_state& _server);
+        void on_event_dlg_state_local_state_updated(std::shared_ptr<auto_callback> _on_complete,
+                                                    std::shared_ptr<archive::history_block> _tail,
+                                                    std::shared_ptr<archive::history_block> _intro, const std::string& _contact,
+                                                    const archive::dlg_state& _state, bool _patch_changed, bool _del_up_to_changed,
+                                                    bool _newer_last);
+        void on_event_dlg_state_history_updated(std::shared_ptr<auto_callback> _on_complete, bool _patch_changed,
+                                                const archive::dlg_state& _state, const std::string& _contact, int64_t _last_id,
+                                                int64_t _count, bool _del_up_to_changed, bool _newer_last);
+        void reset_dlg_state_after_deletion(const std::string& _contact);
+        int32_t get_dlg_state_events_count() const { return dlg_state_events_count_; }
+        void on_event_imstate(fetch_event_imstate* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_mention_me(fetch_event_mention_me* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_reactions(fetch_event_reactions* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_poll_update(fetch_event_poll_update* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_chat_heads(fetch_event_chat_heads* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_gallery_notify(fetch_event_gallery_notify* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_hidden_chat(fetch_event_hidden_chat* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_thread_update(fetch_event_thread_update* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_unread_threads_count(fetch_event_unread_threads_count* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_task(fetch_event_task* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_tasks_count(fetch_event_tasks_count* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_smartreply_suggest(fetch_event_smartreply_suggest* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_draft(fetch_event_draft* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void post_outgoing_count_to_gui(const std::string& _aimid);
+        void post_chat_heads_to_gui(const chat_heads& _heads);
+        void post_reactions_to_gui(int64_t _seq, const std::string& _contact, const archive::reactions_vector& _reactions);
+        void post_unreads_to_gui(const std::string& _contact, bool _attention, int32_t _unreads, int32_t _unreads_mentions);
+        void post_gallery_state_to_gui(const std::string& _contact, const archive::gallery_state& _state);
+        // The stored gallery state to the GUI.
+        void request_gallery_state(const std::string& _aimid) override;
+        void post_thread_updates_to_gui(const std::vector<archive::thread_update>& _updates);
+        void post_task_update_to_gui(const tasks::task& _task);
+        // A single GUI message that must not overtake the dialog states of a backlog.
+        void post_behind_dlg_states(std::string_view _name, int64_t _seq, coll_helper& _params);
+        const std::map<std::string, std::shared_ptr<chat_heads>>& get_pending_chat_heads() const { return pending_chat_heads_; }
+        // Hooks of other areas of the session that the chain calls; their owners fill them in.
+        virtual void on_event_dlg_state_scheduled_notifications(const std::string& /*_contact*/, const archive::history_block& /*_tail*/) {}
+        // Drops the contact's cached avatars and asks for the avatar again (the avatar loader's work).
+        virtual void refresh_contact_avatar(const std::string& /*_contact*/) {}
 
     private:
         struct parked_request
@@ -739,7 +800,6 @@ namespace core::wim
         void apply_contact_list_diff(const std::map<std::string, std::shared_ptr<contactlist>>& _diff);
         void forget_removed_contact(const std::string& _aimid);
         std::atomic<bool> user_agreement_accepted_ = false;
-        int32_t dlg_state_events_ = 0;
 
         // History of a chat: archive reads, server history, batches and holes.
     public:
@@ -829,5 +889,21 @@ namespace core::wim
         tools::ticks draft_sync_time_{0};
         bool draft_sync_scheduled_ = false;
         std::unordered_set<std::string> created_chats_;
+
+        // Dialog-state chain and message/dialog events.
+        struct chat_heads_flush
+        {
+            int32_t timer = -1;
+            std::shared_ptr<session_scheduler> timer_owner;
+            ~chat_heads_flush();
+        };
+        void on_chat_heads_tick();
+        void arm_dlg_state_batch_timer();
+        void send_held_gui_messages();
+        void store_messages_of_imstate(const archive::not_sent_message_sptr& _pending, int64_t _hist_msg_id, int64_t _before_hist_msg_id);
+        int32_t dlg_state_events_count_ = 0;
+        std::vector<std::tuple<std::string, int64_t, std::shared_ptr<coll_helper>>> held_gui_messages_;
+        std::map<std::string, std::shared_ptr<chat_heads>> pending_chat_heads_;
+        chat_heads_flush chat_heads_flush_;
     };
 } // namespace core::wim

@@ -233,7 +233,7 @@ namespace core::wim
         else if (_event->is_active_dialogs_sent() && g_core)
         {
             auto c = account_events_detail::new_account_collection();
-            c.set_value_as_int("dialogs_count", dlg_state_events_);
+            c.set_value_as_int("dialogs_count", get_dlg_state_events_count());
             post_to_gui("active_dialogs_sent", 0, c);
         }
         _on_complete->callback(0);

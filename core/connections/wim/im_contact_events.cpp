@@ -242,7 +242,16 @@ namespace core::wim
         };
     }
 
-    void im::open_created_chat(const std::map<std::string, std::shared_ptr<contactlist>>& /*_diff*/) {}
+    void im::open_created_chat(const std::map<std::string, std::shared_ptr<contactlist>>& _diff)
+    {
+        std::map<std::string, std::vector<std::string>> ids;
+        for (const auto& [kind, list] : _diff)
+        {
+            if (list)
+                ids[kind] = list->get_aimids();
+        }
+        open_created_chat(ids);
+    }
 
     void im::on_event_permit(fetch_event_permit* _event, std::shared_ptr<auto_callback> _on_complete)
     {

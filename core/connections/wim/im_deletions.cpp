@@ -232,26 +232,6 @@ namespace core::wim
         };
     }
 
-    void im::on_del_up_to_changed(const std::string& _contact, int64_t _up_to, std::shared_ptr<auto_callback> _on_complete)
-    {
-        qDebug().noquote()
-            << QStringLiteral("requesting history deletion contact=<%1> up-to=<%2>").arg(QString::fromStdString(_contact)).arg(_up_to);
-        get_archive_face()->delete_messages_up_to(_contact, _up_to)->on_result =
-            [weak = weak_self(), _contact, _up_to, on_complete = std::move(_on_complete)](int32_t _result)
-        {
-            if (const auto self = weak.lock(); self && g_core)
-            {
-                coll_helper coll(g_core->create_collection(), true);
-                if (!_contact.empty())
-                    coll.set_value_as_string("contact", _contact);
-                coll.set_value_as_int64("id", _up_to);
-                self->post_to_gui("messages/del_up_to", 0, coll);
-            }
-            if (on_complete)
-                on_complete->callback(_result);
-        };
-    }
-
     void im::update_call_log(const std::string& _contact, const std::shared_ptr<archive::headers_list>& _headers, int64_t _del_up_to)
     {
         if (!call_log_ || !g_core)

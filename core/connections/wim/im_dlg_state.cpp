@@ -99,6 +99,12 @@ namespace core::wim
             queue.batch_start = current;
         }
 
+        arm_dlg_state_batch_timer();
+    }
+
+    void im::arm_dlg_state_batch_timer()
+    {
+        auto& queue = dlg_state_queue_;
         if (queue.timer == -1 && scheduler_)
         {
             queue.timer_owner = scheduler_;
@@ -128,8 +134,8 @@ namespace core::wim
 
     void im::flush_gui_queue()
     {
-        // no other GUI message is held back behind the dialog states yet
         send_dlg_states_to_gui();
+        send_held_gui_messages();
     }
 
     void im::send_dlg_states_to_gui()
