@@ -574,6 +574,7 @@ namespace core::wim
         void open_created_chat(const std::map<std::string, std::vector<std::string>>& _diff);
         // The chat's stored history is gone: the GUI clears it.
         void notify_history_droppped(const std::string& _contact);
+        void notify_history_droppped(const std::string& _contact, int64_t /*_from*/) override { notify_history_droppped(_contact); }
 
         // Dialog-state chain and message/dialog events (im_dlg_state_events.cpp, im_message_events.cpp).
         void on_event_dlg_state(fetch_event_dlg_state* _event, std::shared_ptr<auto_callback> _on_complete) override;
