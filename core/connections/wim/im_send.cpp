@@ -8,6 +8,7 @@
 #include "core/async_task.h"
 #include "core/coll_helper.h"
 #include "core/core.h"
+#include "core/utils.h"
 #include "packets/send_message_typing.h"
 #include "send_builders.h"
 
@@ -181,8 +182,12 @@ namespace core::wim
         }
         else
         {
-            history->set_internal_id(std::string());
-            archive->update_message_data(contact, *history);
+            // the stored message keeps no request id of its own; the edit goes out under a fresh one,
+            // since the service takes a known request id for a repeat of the first send
+            auto stored = *history;
+            stored.set_internal_id(std::string());
+            archive->update_message_data(contact, stored);
+            history->set_internal_id(utils::generate_internal_id());
             archive->insert_not_sent_message(contact, message);
         }
 
@@ -199,7 +204,7 @@ namespace core::wim
             // the GUI reloads the message by its id; the flag marks an update that is no patch
             auto patch = std::make_shared<archive::history_message>();
             patch->set_msgid(id);
-            patch->set_internal_id(history->get_internal_id());
+            patch->set_internal_id(std::string());
             patch->set_updated(true);
             auto array = coll.get()->create_array();
             coll_helper item(g_core->create_collection(), true);

@@ -167,7 +167,7 @@ namespace core::wim
             }
 
             _message->set_post_time(current.count());
-            self->get_archive_face()->update_message_post_time(_message->get_internal_id(), current.count())->on_result =
+            self->get_archive_face()->update_message_post_time(_message->get_message()->get_internal_id(), current.count())->on_result =
                 [weak, _contact, _message](int32_t)
             {
                 const auto self = weak.lock();
@@ -245,7 +245,7 @@ namespace core::wim
     void im::refuse_pending_message(const archive::not_sent_message_sptr& _message)
     {
         // kept, marked and never sent again, so that the user still has the text
-        get_archive_face()->refused_pending_message(_message->get_internal_id());
+        get_archive_face()->refused_pending_message(_message->get_message()->get_internal_id());
         if (!g_core)
             return;
         coll_helper coll(g_core->create_collection(), true);
