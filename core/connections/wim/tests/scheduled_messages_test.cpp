@@ -259,3 +259,42 @@ TEST_F(scheduled_messages_test, an_update_event_reloads_only_for_a_newer_version
     EXPECT_EQ(service_->requests().size(), 1u);
     destroy_session(session);
 }
+
+TEST_F(scheduled_messages_test, a_message_sent_from_the_queue_is_announced_unless_it_is_stored)
+{
+    auto session = make_session();
+    auto stored_message = std::make_shared<core::archive::history_message>();
+    stored_message->set_msgid(500);
+    stored_message->set_text("already here");
+    auto done = std::make_shared<std::promise<void>>();
+    auto f = done->get_future();
+    on_core(
+        [&]
+        {
+            auto block = std::make_shared<core::archive::history_block>(core::archive::history_block{stored_message});
+            session->get_archive_face()
+                ->update_history("alice", block, -1, core::archive::local_history::has_older_message_id::no)
+                ->on_result = [done](auto, const auto&, const auto&, auto) { done->set_value(); };
+        });
+    ASSERT_EQ(f.wait_for(20s), std::future_status::ready);
+
+    const auto from_queue = [](int64_t _id)
+    {
+        rapidjson::Document doc;
+        doc.Parse(
+            (R"({"msgId": )" + std::to_string(_id) + R"(, "time": 1700000000, "text": "from the queue", "fromScheduled": true})").c_str());
+        auto m = std::make_shared<core::archive::history_message>();
+        m->unserialize(doc, "alice");
+        return m;
+    };
+    auto messages = std::make_shared<core::archive::history_block>(core::archive::history_block{from_queue(500), from_queue(501)});
+    ASSERT_TRUE(messages->at(1)->is_sent_from_scheduled()) << "the fixture's message must carry the mark";
+    on_core([&] { session->on_event_dlg_state_scheduled_notifications("alice", messages); });
+    ASSERT_TRUE(wait_for("scheduled_messages/sent_successfully"));
+    settle(session);
+    const auto sent = posted("scheduled_messages/sent_successfully");
+    ASSERT_EQ(sent.size(), 1u);
+    coll_helper message(sent[0].params.get_value_as_collection("message"), false);
+    EXPECT_EQ(message.get_value_as_int64("id"), 501);
+    destroy_session(session);
+}

@@ -472,3 +472,50 @@ TEST_F(send_pending_test, an_edit_with_an_id_is_announced_and_an_edit_of_an_unse
     EXPECT_TRUE(pending_of(session, "alice").empty());
     destroy_session(session);
 }
+
+TEST_F(send_pending_test, typing_sends_its_state_and_probes_the_connection)
+{
+    auto session = make_session();
+    const auto typing_path = path_of(core::urls::url_type::wim, "im/setTyping");
+    ASSERT_TRUE(service_->script_route("GET", typing_path, answer(R"({"response": {"statusCode": 200}})")));
+    struct row
+    {
+        int32_t status;
+        const char* id;
+        QString expected_status;
+        QString expected_id; // empty: not sent
+    };
+    const std::vector<row> table = {{2, "", "typing", ""}, {3, "", "typed", ""}, {4, "m1", "looking", "m1"}, {7, "m1", "none", ""}};
+    for (const auto& r : table)
+        on_core([&] { session->send_message_typing(0, "alice", r.status, r.id); });
+    const auto requests = service_->wait_for_requests(int(table.size()));
+    ASSERT_EQ(requests.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        SCOPED_TRACE(table[i].status);
+        EXPECT_EQ(requests[i].path, typing_path);
+        EXPECT_EQ(requests[i].query_item("typingStatus"), table[i].expected_status);
+        EXPECT_EQ(requests[i].query_item("id"), table[i].expected_id);
+        EXPECT_EQ(requests[i].query_item("t"), "alice");
+    }
+    ASSERT_TRUE(im_testing::eventually(
+        [&]
+        {
+            int32_t state = -1;
+            on_core([&] { state = session->get_connection_state(); });
+            return state == 2;
+        }));
+
+    testing_support::fake_response dropped;
+    dropped.drop = testing_support::fake_response::drop_mode::before_headers;
+    ASSERT_TRUE(service_->script_route("GET", typing_path, dropped));
+    on_core([&] { session->send_message_typing(0, "alice", 2, ""); });
+    ASSERT_TRUE(im_testing::eventually(
+        [&]
+        {
+            int32_t state = -1;
+            on_core([&] { state = session->get_connection_state(); });
+            return state == 0;
+        }));
+    destroy_session(session);
+}
