@@ -71,7 +71,7 @@ namespace core::wim
             const auto self = weak.lock();
             if (!self)
                 return;
-            if (_result != 0)
+            if (_result != 0 && g_core)
             {
                 // the store refused it (too large): the GUI hears that it was not sent
                 qWarning("msg with reqId=%s could not be stored for sending", _message->get_internal_id().c_str());

@@ -118,6 +118,19 @@ TEST_F(send_pending_test, a_failed_try_waits_a_second_before_the_next_and_a_netw
     EXPECT_EQ(service_->requests().size(), tried + 1);
     on_core([&] { timer = session->get_pending_send_state().at("alice").timer; });
     EXPECT_EQ(timer, -1) << "the timer stops when the chat's sender runs";
+
+    // a last try stamped in the future (the clock was set back) holds nothing up
+    send(session, 0, "carol", "y", [](coll_helper& c) { c.set_value_as_string("internal_id", "p2"); });
+    ASSERT_TRUE(wait_for("messages/received/message_status", 2));
+    ASSERT_TRUE(service_->script_route("POST", send_path(), dropped));
+    send(session, 0, "carol", "z", [](coll_helper& c) { c.set_value_as_string("internal_id", "p3"); });
+    ASSERT_TRUE(wait_until_idle(session, "carol"));
+    ASSERT_TRUE(service_->script_route("POST", send_path(), sent(12)));
+    on_core([&] { session->get_archive_face()->update_message_post_time("p3", (clock_->now() + std::chrono::hours(1)).count()); });
+    const auto before = service_->requests().size();
+    on_core([&] { session->send_pending_messages(); });
+    ASSERT_TRUE(wait_for("messages/received/message_status", 3));
+    EXPECT_EQ(service_->requests().size(), before + 1);
     destroy_session(session);
 }
 
