@@ -16,7 +16,7 @@ namespace core::wim
 {
     namespace im_send_detail
     {
-        constexpr int64_t ticks_per_second = 10'000'000;
+        constexpr int64_t send_ticks_per_second = 10'000'000;
         constexpr int32_t connection_connecting = 0;
         constexpr int32_t connection_online = 2;
 
@@ -51,7 +51,7 @@ namespace core::wim
 
     void im::send_message(int64_t _seq, coll_helper& _params)
     {
-        const auto now_seconds = now().count() / ticks_per_second;
+        const auto now_seconds = now().count() / send_ticks_per_second;
         for (const auto& contact : recipients_of(_params))
         {
             if (contact.empty())
@@ -157,7 +157,7 @@ namespace core::wim
             return;
         }
         const int64_t id = _params.is_value_exist("id") ? _params.get_value_as_int64("id") : -1;
-        auto message = make_not_sent_message(contact, _params, *auth_params_, now().count() / ticks_per_second);
+        auto message = make_not_sent_message(contact, _params, *auth_params_, now().count() / send_ticks_per_second);
         const auto& history = message->get_message();
         const auto archive = get_archive_face();
 

@@ -25,7 +25,7 @@ namespace core::wim
     {
         constexpr tools::ticks retry_pace{10'000'000};
         constexpr auto retry_period = std::chrono::milliseconds(1000);
-        constexpr int64_t ticks_per_second = 10'000'000;
+        constexpr int64_t sender_ticks_per_second = 10'000'000;
         constexpr int32_t message_pending_event = 18001;
         constexpr uint64_t pending_delay_threshold = 5;
         constexpr int32_t status_bad_request = 400;
@@ -264,7 +264,7 @@ namespace core::wim
         const auto& original = *_message->get_message();
         const auto contact = _message->get_contact();
 
-        const auto now_seconds = now().count() / ticks_per_second;
+        const auto now_seconds = now().count() / sender_ticks_per_second;
         const auto delay = uint64_t(now_seconds - auth_params_->timeoffset - original.get_time());
         // a message from the future gives a huge unsigned delay: that is no lateness to count
         if (delay > pending_delay_threshold && int64_t(delay) >= 0 && g_core)

@@ -18,11 +18,11 @@ namespace core::wim
 {
     namespace send_builders_detail
     {
-        constexpr int32_t text_kind = 2;
-        constexpr int32_t sms_kind = 4;
-        constexpr int32_t sticker_kind = 5;
+        constexpr int32_t builder_text_kind = 2;
+        constexpr int32_t builder_sms_kind = 4;
+        constexpr int32_t builder_sticker_kind = 5;
 
-        std::optional<coll_helper> child_collection(const coll_helper& _coll, std::string_view _key)
+        std::optional<coll_helper> builder_child_collection(const coll_helper& _coll, std::string_view _key)
         {
             if (!_coll.is_value_exist(_key))
                 return std::nullopt;
@@ -33,7 +33,7 @@ namespace core::wim
         }
 
         // The collections of an array, in order; none when the key holds no array.
-        std::vector<coll_helper> child_collections(const coll_helper& _coll, std::string_view _key)
+        std::vector<coll_helper> builder_child_collections(const coll_helper& _coll, std::string_view _key)
         {
             std::vector<coll_helper> out;
             if (!_coll.is_value_exist(_key))
@@ -116,7 +116,7 @@ namespace core::wim
     std::vector<archive::quote> read_quotes(const coll_helper& _coll, const auth_parameters& _auth)
     {
         std::vector<archive::quote> quotes;
-        for (const auto& item : child_collections(_coll, "quotes"))
+        for (const auto& item : builder_child_collections(_coll, "quotes"))
         {
             archive::quote quote;
             quote.unserialize(item);
@@ -129,7 +129,7 @@ namespace core::wim
     std::map<std::string, std::string> read_mentions(const coll_helper& _coll)
     {
         std::map<std::string, std::string> mentions;
-        for (const auto& item : child_collections(_coll, "mentions"))
+        for (const auto& item : builder_child_collections(_coll, "mentions"))
             mentions.emplace(read_message_text(item, "aimid"), read_message_text(item, "friendly"));
         return mentions;
     }
@@ -138,16 +138,16 @@ namespace core::wim
                                                          const auth_parameters& _auth, int64_t _now_seconds)
     {
         auto text = read_message_text(_coll, "message");
-        auto kind = text_kind;
+        auto kind = builder_text_kind;
         if (_coll.get_value_as_bool("is_sms"))
         {
-            kind = sms_kind;
+            kind = builder_sms_kind;
         }
         else if (_coll.get_value_as_bool("sticker"))
         {
             text = "ext:" + std::to_string(_coll.get_value_as_int("sticker/set_id")) +
                    ":sticker:" + std::to_string(_coll.get_value_as_int("sticker/id"));
-            kind = sticker_kind;
+            kind = builder_sticker_kind;
         }
 
         const auto schedule = read_schedule(_coll);
@@ -167,13 +167,13 @@ namespace core::wim
         message->set_quotes(read_quotes(_coll, _auth));
         message->set_mentions(read_mentions(_coll));
 
-        if (const auto part = child_collection(_coll, "shared_contact"))
+        if (const auto part = builder_child_collection(_coll, "shared_contact"))
         {
             archive::shared_contact contact;
             if (archive::unserialize_shared_contact(*part, contact))
                 message->set_shared_contact(std::move(contact));
         }
-        if (const auto part = child_collection(_coll, "geo"))
+        if (const auto part = builder_child_collection(_coll, "geo"))
         {
             archive::geo geo;
             geo.name = read_message_text(*part, "name");
@@ -181,20 +181,20 @@ namespace core::wim
             geo.long_ = part->get_value_as_double("long");
             message->set_geo(std::move(geo));
         }
-        if (const auto part = child_collection(_coll, "poll"))
+        if (const auto part = builder_child_collection(_coll, "poll"))
         {
             archive::poll_data poll;
             if (poll.unserialize(*part))
                 message->set_poll(std::move(poll));
         }
-        if (const auto part = child_collection(_coll, "task"))
+        if (const auto part = builder_child_collection(_coll, "task"))
         {
             tasks::task task;
             task.unserialize(*part);
             if (!task.is_empty())
                 message->set_task(std::move(task));
         }
-        if (const auto part = child_collection(_coll, "smartreply"))
+        if (const auto part = builder_child_collection(_coll, "smartreply"))
         {
             smartreply::marker marker;
             if (marker.unserialize(*part))

@@ -214,10 +214,13 @@ TEST_F(scheduled_messages_test, a_scheduled_message_sent_as_a_regular_one_is_sto
     EXPECT_EQ(messages[0].get_value_as_int("time"), 1'700'000'003);
     EXPECT_FALSE(messages[0].is_value_exist("scheduled_meta"));
 
-    // after the confirmation the scheduled list is posted again, without the message
-    const auto lists_before = posted("scheduled_messages/data").size();
-    ASSERT_TRUE(wait_for("scheduled_messages/data", lists_before + 1));
+    // listed once when it was stored, and again after the confirmation, without the message
+    ASSERT_TRUE(wait_for("scheduled_messages/data", 2));
     settle(session);
+    const auto lists = posted("scheduled_messages/data");
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].params.get_value_as_int("queued_messages_count"), 1);
+    EXPECT_EQ(lists[1].params.get_value_as_int("queued_messages_count"), 0);
     EXPECT_TRUE(pending_of(session, "alice", true).empty());
     destroy_session(session);
 }
