@@ -409,6 +409,7 @@ namespace core::archive
         void set_scheduled_id(int64_t _id) { ensure_scheduled_meta().id = _id; }
         void set_scheduled_edited(bool _value) { ensure_scheduled_meta().is_edited = _value; }
         void set_scheduled_failed(bool _value) { ensure_scheduled_meta().is_failed = _value; }
+        void clear_scheduled() { scheduled_meta_.reset(); }
 
     private:
         // A shared event that a copy of the message clones instead of sharing.

@@ -120,6 +120,7 @@ namespace core::archive
         not_sent_message_sptr update_pending_messages_by_imstate(const std::string& _iid, int64_t _message_id,
                                                                  std::chrono::steady_clock::time_point _now);
         void failed_pending_message(const std::string& _iid);
+        void refused_pending_message(const std::string& _iid);
         void update_message_post_time(const std::string& _iid, int64_t _time);
         not_sent_message_sptr get_not_sent_message_by_iid(const std::string& _iid) const;
         not_sent_message_sptr get_pending_message_by_aimid(const std::string& _contact) const;
@@ -455,6 +456,8 @@ namespace core::archive
                                                                                       int64_t _second_id);
         // The request failed: the message may be sent again.
         std::shared_ptr<async_task_handlers> failed_pending_message(const std::string& _iid);
+        // The service refused the message for good: it stays in the store, marked, and is not sent again.
+        std::shared_ptr<async_task_handlers> refused_pending_message(const std::string& _iid);
         std::shared_ptr<async_task_handlers> update_message_post_time(const std::string& _iid, int64_t _time);
         std::shared_ptr<not_sent_messages_handler> get_not_sent_message_by_iid(const std::string& _iid);
         // The first message of the chat that is ready to be sent.

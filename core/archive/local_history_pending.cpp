@@ -174,6 +174,11 @@ namespace core::archive
         pending_operations_->clear_duplicated(_iid);
     }
 
+    void local_history::refused_pending_message(const std::string& _iid)
+    {
+        pending_operations_->mark_failed(_iid);
+    }
+
     void local_history::update_message_post_time(const std::string& _iid, int64_t _time)
     {
         pending_operations_->update_message_post_time(_iid, _time);
@@ -320,6 +325,17 @@ namespace core::archive
                 handlers->on_result(0);
         };
         return handlers;
+    }
+
+    std::shared_ptr<async_task_handlers> face::refused_pending_message(const std::string& _iid)
+    {
+        return run(
+            [_iid](local_history& _history)
+            {
+                _history.refused_pending_message(_iid);
+                return 0;
+            },
+            "face::refused_pending_message");
     }
 
     std::shared_ptr<async_task_handlers> face::update_message_post_time(const std::string& _iid, int64_t _time)

@@ -25,6 +25,7 @@ namespace core::archive
         constexpr uint32_t deleted_tag = 6;
         constexpr uint32_t delete_operation_tag = 7;
         constexpr uint32_t draft_delete_time_tag = 8;
+        constexpr uint32_t failed_tag = 9;
 
         // inner records of "pending.delete.db"
         constexpr uint32_t delete_contact_tag = 1;
@@ -118,7 +119,8 @@ namespace core::archive
         : aimid_(_other.aimid_), message_(std::make_shared<history_message>(*_other.message_)), duplicated_(_other.duplicated_),
           post_time_(_other.post_time_), track_stat_time_(_other.track_stat_time_), create_time_(_other.create_time_),
           updated_(_other.updated_), internal_id_override_(_other.internal_id_override_), deleted_(_other.deleted_),
-          delete_operation_(_other.delete_operation_), smartreply_(_other.smartreply_), draft_delete_time_(_other.draft_delete_time_)
+          delete_operation_(_other.delete_operation_), smartreply_(_other.smartreply_), draft_delete_time_(_other.draft_delete_time_),
+          failed_(_other.failed_)
     {
     }
 
@@ -164,6 +166,8 @@ namespace core::archive
             message->delete_operation_ = item->get_value<int32_t>(0);
         if (const auto item = _record.get_item(draft_delete_time_tag))
             message->draft_delete_time_ = item->get_value<int64_t>(0);
+        if (const auto item = _record.get_item(failed_tag))
+            message->failed_ = item->get_value<bool>(false);
         auto bytes = data->get_value_stream();
         if (message->message_->unserialize(bytes) != 0)
             return nullptr;
@@ -180,6 +184,8 @@ namespace core::archive
         _record.push_child(tools::tlv(delete_operation_tag, delete_operation_));
         if (draft_delete_time_)
             _record.push_child(tools::tlv(draft_delete_time_tag, *draft_delete_time_));
+        if (failed_)
+            _record.push_child(tools::tlv(failed_tag, failed_));
         tools::binary_stream bytes;
         message_->serialize(bytes);
         tools::tlv data(message_tag);
@@ -226,7 +232,7 @@ namespace core::archive
 
     bool not_sent_message::is_ready_to_send() const
     {
-        return !duplicated_ && get_file_local_path().empty();
+        return !duplicated_ && !failed_ && get_file_local_path().empty();
     }
 
     pending_operations::pending_operations(std::filesystem::path _messages_path, std::filesystem::path _deletes_path)
@@ -553,6 +559,15 @@ namespace core::archive
         if (const auto message = find_by_iid(_iid))
         {
             message->clear_duplicated();
+            save_messages();
+        }
+    }
+
+    void pending_operations::mark_failed(const std::string& _iid)
+    {
+        if (const auto message = find_by_iid(_iid))
+        {
+            message->set_failed(true);
             save_messages();
         }
     }

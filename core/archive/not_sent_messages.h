@@ -83,6 +83,9 @@ namespace core::archive
         void set_delete_operation(int32_t _operation);
         bool is_track_stat_time() const { return track_stat_time_; }
         void set_track_stat_time(bool _value) { track_stat_time_ = _value; }
+        // Refused by the service for good: kept for the user to see, never sent again.
+        bool is_failed() const { return failed_; }
+        void set_failed(bool _value) { failed_ = _value; }
         const std::string& get_internal_id_override() const { return internal_id_override_; }
         void set_internal_id_override(std::string _id) { internal_id_override_ = std::move(_id); }
 
@@ -100,7 +103,7 @@ namespace core::archive
         std::optional<int64_t> get_file_duration() const;
         std::optional<int32_t> get_file_base_content_type() const;
         bool is_file_sharing() const { return message_->get_file_sharing_data().has_value(); }
-        // Not waiting for anything: not held back as a duplicate, and no local file left to upload.
+        // Not waiting for anything: not held back as a duplicate, not refused, and no local file left to upload.
         bool is_ready_to_send() const;
 
     private:
@@ -116,6 +119,7 @@ namespace core::archive
         int32_t delete_operation_ = delete_message::operation_for_all;
         std::optional<smartreply_marker> smartreply_;
         std::optional<int64_t> draft_delete_time_;
+        bool failed_ = false;
     };
 
     using not_sent_message_sptr = std::shared_ptr<not_sent_message>;
@@ -163,6 +167,8 @@ namespace core::archive
         not_sent_message_sptr update_message_by_imstate(const std::string& _iid, int64_t _message_id);
         void update_message_post_time(const std::string& _iid, int64_t _time);
         void clear_duplicated(const std::string& _iid);
+        // The service refused the message: it stays, marked, and is no longer handed out for sending.
+        void mark_failed(const std::string& _iid);
 
         int32_t insert_pending_delete_message(const std::string& _contact, const delete_message& _message);
         // 0 when a record was removed, -1 otherwise.

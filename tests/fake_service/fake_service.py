@@ -710,6 +710,33 @@ def cmd_phone_sign_in(service, c):
     return {}
 
 
+# Sending: message sends answered with the next id of the chat.
+class SendImRoute:
+    """sendIM and sendSticker: each message of a chat ("t") gets the next id of that chat."""
+
+    def __init__(self, first):
+        self.first = first
+        self.last = {}
+        self.lock = threading.Lock()
+
+    def respond(self, request):
+        chat = request_fields(request).get("t", "")
+        with self.lock:
+            before = self.last.get(chat, self.first - 1)
+            self.last[chat] = before + 1
+        return json_answer({"response": {"statusCode": 200, "data": {"histMsgId": before + 1, "beforeHistMsgId": before}}})
+
+
+@command("send_im")
+def cmd_send_im(service, c):
+    """Accepts every message send under any API path; ids of a chat count up from "first" (default 1000)."""
+    route = SendImRoute(int(c.get("first", 1000)))
+    with service.state.lock:
+        kept = [r for r in service.state.suffix_routes if r[1] not in ("/im/sendIM", "/im/sendSticker")]
+        service.state.suffix_routes = kept + [("POST", "/im/sendIM", route), ("POST", "/im/sendSticker", route)]
+    return {}
+
+
 @command("certificate")
 def cmd_certificate(service, c):
     name = c["name"]

@@ -12,6 +12,7 @@ import sys
 import threading
 import time
 import unittest
+import urllib.parse
 
 import h2.config
 import h2.connection
@@ -149,6 +150,18 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(good["token"]["a"], "FAKE-A-TOKEN")
         bad = body("/smsreg/loginWithPhoneNumber.php?msisdn=79001234567&sms_code=1234")["response"]["data"]
         self.assertEqual(bad, {"phone_verified": False})
+
+    def test_message_sends_get_the_next_id_of_their_chat(self):
+        self.svc.ok(cmd="send_im", first=7)
+        form = lambda chat: urllib.parse.urlencode({"t": chat, "r": "x"})
+        ids = []
+        for chat in ("a", "b", "a"):
+            status, _, body = self.svc.get("/api/v125/wim/im/sendIM", method="POST", body=form(chat),
+                                           headers={"Content-Type": "application/x-www-form-urlencoded"})
+            self.assertEqual(status, 200)
+            data = json.loads(body)["response"]["data"]
+            ids.append((data["histMsgId"], data["beforeHistMsgId"]))
+        self.assertEqual(ids, [(7, 6), (7, 6), (8, 7)])
 
     def test_responses_in_turn_then_last_repeats(self):
         self.route("/turn", {"body": "1"}, {"body": "2"}, {"status": 500, "body": "3"})

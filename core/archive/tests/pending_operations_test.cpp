@@ -384,3 +384,19 @@ TEST_F(pending_operations_test, messages_are_built_from_a_send_request_or_a_file
     EXPECT_EQ(voice->get_message()->get_mentions().size(), 1u);
     EXPECT_FALSE(voice->is_ready_to_send());
 }
+
+TEST_F(pending_operations_test, a_refused_message_stays_listed_but_is_not_handed_out_again_even_after_a_restart)
+{
+    {
+        auto store = open();
+        store->insert_message("bob@x", pending_text("bob@x", "r1"));
+        store->insert_message("bob@x", pending_text("bob@x", "r2"));
+        store->mark_failed("r1");
+        EXPECT_EQ(store->get_first_ready_to_send_by_aimid("bob@x")->get_internal_id(), "r2");
+    }
+    auto reopened = open();
+    EXPECT_EQ(contact_iids(*reopened, "bob@x"), (std::vector<std::string>{"r1", "r2"}));
+    EXPECT_TRUE(reopened->get_message_by_iid("r1")->is_failed());
+    EXPECT_FALSE(reopened->get_message_by_iid("r2")->is_failed());
+    EXPECT_EQ(reopened->get_first_ready_to_send_by_aimid("bob@x")->get_internal_id(), "r2");
+}

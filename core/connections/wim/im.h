@@ -51,14 +51,13 @@ namespace core::archive
     class dlg_state;
 
     // dialog-state chain and message/dialog events
-    class dlg_state;
-    class message_header;
     using headers_list = std::list<message_header>;
     struct reactions_data;
     using reactions_vector = std::vector<reactions_data>;
     struct gallery_state;
     class thread_update;
     class thread_parent_topic;
+    struct scheduled_state;
 } // namespace core::archive
 
 namespace core::search
@@ -295,14 +294,38 @@ namespace core::wim
         static int32_t get_presence_save_skips();
         static void reset_presence_save_skips();
 
-        // Sending (im_sending.cpp): one pending message to the service; the handler gets the result
-        // and the request with the ids of the answer. An empty request id sends the message's own.
-        struct send_message_handler
+        // Sending (im_send.cpp, pending_sender.cpp, im_scheduled.cpp): the GUI's messages become pending
+        // messages, sent one per chat at a time; scheduled messages mirror the service's queue.
+        void send_message(int64_t _seq, coll_helper& _params) override;
+        void update_message(int64_t _seq, coll_helper& _params) override;
+        void send_message_typing(int64_t _seq, const std::string& _contact, const int32_t& _status, const std::string& _id) override;
+        void insert_pending_message(int64_t _seq, const std::string& _contact, const archive::not_sent_message_sptr& _message);
+        void send_next_pending_message(const std::string& _contact, bool _force);
+        // The handlers get the result once the archive and the scheduled state are up to date.
+        std::shared_ptr<async_task_handlers> send_pending_message_async(int64_t _seq, const archive::not_sent_message_sptr& _message);
+        void post_outgoing_count_to_gui(const std::string& _aimid);
+        // Whether the GUI shows the chat; the history reads keep the set of opened chats.
+        virtual bool is_dialog_opened(const std::string& _contact) const { return is_opened_dialog(_contact); }
+        void scheduled_messages_get(int64_t _seq, const std::string& _contact, bool _only_count) override;
+        void scheduled_messages_flush(int64_t _seq, const std::string& _contact, const std::vector<int64_t>& _msg_ids) override;
+        void scheduled_messages_cancel(int64_t _seq, const std::string& _contact, bool _cancel_all,
+                                       const std::vector<int64_t>& _msg_ids) override;
+        void on_event_scheduled_update(fetch_event_scheduled_update* _event, std::shared_ptr<auto_callback> _on_complete) override;
+        void on_event_dlg_state_scheduled_notifications(const std::string& _contact,
+                                                        const std::shared_ptr<archive::history_block>& _messages);
+        // Fills the state and the chat's pending scheduled messages; the handlers then get 0.
+        std::shared_ptr<async_task_handlers> load_scheduled_messages(const std::string& _contact,
+                                                                     const std::shared_ptr<archive::scheduled_state>& _state,
+                                                                     const std::shared_ptr<archive::history_block>& _pending);
+        void post_scheduled_messages_to_gui(int64_t _seq, const std::string& _contact, bool _only_count,
+                                            const archive::history_block& _messages, const archive::history_block& _pending,
+                                            bool _got_failed);
+        struct pending_send_state
         {
-            std::function<void(int32_t, const std::shared_ptr<wim::send_message>&)> on_result;
+            int32_t timer = -1;
+            bool busy = false;
         };
-        std::shared_ptr<send_message_handler> send_pending_message_async(const archive::not_sent_message_sptr& _pending,
-                                                                         const std::string& _request_id = {});
+        const std::unordered_map<std::string, pending_send_state>& get_pending_send_state() const { return pending_send_state_.states; }
 
         // History requests (im_history.cpp); the handler gets the result and the request with its answer.
         template <class T> struct history_handler
@@ -370,12 +393,12 @@ namespace core::wim
         static std::string current_sticker_size();
 
         // Operations the sequence replays into that are still in least form.
-        virtual void send_pending_messages() {}
+        virtual void send_pending_messages();
         virtual void send_pending_delete_messages(bool _force);
         virtual void send_pending_drafts();
         virtual void download_holes(const std::string& _contact, int64_t _from, int64_t _depth, int32_t _recursion);
         virtual void start_file_sharing_upload(const archive::not_sent_message_sptr& /*_message*/) {}
-        virtual void post_pending_message_to_gui(int64_t /*_seq*/, const archive::not_sent_message_sptr& /*_message*/) {}
+        virtual void post_pending_message_to_gui(int64_t _seq, const archive::not_sent_message_sptr& _message);
         virtual void download_stickers();
         virtual void request_stickers_index(int64_t /*_seq*/, const std::string& /*_size*/, const std::string& /*_version*/) {}
         // Reads the contact's stored dialog state and queues it for the GUI; the handlers complete with 0.
@@ -607,7 +630,6 @@ namespace core::wim
         void on_event_tasks_count(fetch_event_tasks_count* _event, std::shared_ptr<auto_callback> _on_complete) override;
         void on_event_smartreply_suggest(fetch_event_smartreply_suggest* _event, std::shared_ptr<auto_callback> _on_complete) override;
         void on_event_draft(fetch_event_draft* _event, std::shared_ptr<auto_callback> _on_complete) override;
-        void post_outgoing_count_to_gui(const std::string& _aimid);
         void post_chat_heads_to_gui(const chat_heads& _heads);
         void post_reactions_to_gui(int64_t _seq, const std::string& _contact, const archive::reactions_vector& _reactions);
         void post_unreads_to_gui(const std::string& _contact, bool _attention, int32_t _unreads, int32_t _unreads_mentions);
@@ -620,7 +642,10 @@ namespace core::wim
         void post_behind_dlg_states(std::string_view _name, int64_t _seq, coll_helper& _params);
         const std::map<std::string, std::shared_ptr<chat_heads>>& get_pending_chat_heads() const { return pending_chat_heads_; }
         // Hooks of other areas of the session that the chain calls; their owners fill them in.
-        virtual void on_event_dlg_state_scheduled_notifications(const std::string& /*_contact*/, const archive::history_block& /*_tail*/) {}
+        void on_event_dlg_state_scheduled_notifications(const std::string& _contact, const archive::history_block& _tail)
+        {
+            on_event_dlg_state_scheduled_notifications(_contact, std::make_shared<archive::history_block>(_tail));
+        }
         // Drops the contact's cached avatars and asks for the avatar again (the avatar loader's work).
         virtual void refresh_contact_avatar(const std::string& /*_contact*/) {}
 
@@ -906,5 +931,24 @@ namespace core::wim
         std::vector<std::tuple<std::string, int64_t, std::shared_ptr<coll_helper>>> held_gui_messages_;
         std::map<std::string, std::shared_ptr<chat_heads>> pending_chat_heads_;
         chat_heads_flush chat_heads_flush_;
+
+        // Sending: the sender state of each chat with pending messages.
+        void on_message_sent(const archive::not_sent_message_sptr& _message, const std::shared_ptr<wim::send_message>& _packet,
+                             const std::shared_ptr<void>& _guard);
+        void on_scheduled_message_accepted(const archive::not_sent_message_sptr& _message,
+                                           const std::shared_ptr<wim::send_message>& _packet, const std::shared_ptr<void>& _guard);
+        void refuse_pending_message(const archive::not_sent_message_sptr& _message);
+        // Loads the chat's scheduled and pending messages, optionally starts a sender pass, then posts them.
+        void post_scheduled_messages_of(int64_t _seq, const std::string& _contact, bool _send_pending = false);
+        // _may_reset: a wrong local version resets the list and reloads it, once.
+        void request_scheduled_messages(int64_t _seq, const std::string& _contact, bool _only_count, bool _may_reset);
+        struct pending_send_table
+        {
+            std::unordered_map<std::string, pending_send_state> states;
+            // the scheduler the retry timers run on, so that they stop with the session
+            std::shared_ptr<session_scheduler> timer_owner;
+            ~pending_send_table();
+        };
+        pending_send_table pending_send_state_;
     };
 } // namespace core::wim

@@ -355,18 +355,4 @@ namespace core::wim
                 _on_complete->callback(_result);
         };
     }
-
-    void im::post_outgoing_count_to_gui(const std::string& _aimid)
-    {
-        if (!contact_list_ || !g_core)
-            return;
-        const auto presence = contact_list_->get_presence(_aimid);
-        if (!presence)
-            return;
-        coll_helper coll(g_core->create_collection(), true);
-        if (!_aimid.empty())
-            coll.set_value_as_string("aimid", _aimid);
-        coll.set_value_as_int("outgoing_count", presence->outgoing_count);
-        post_to_gui("contact/outgoing_count", 0, coll);
-    }
 } // namespace core::wim

@@ -149,18 +149,16 @@ TEST_F(im_requests_test, a_pending_message_is_sent_with_its_content_and_the_ids_
     pending->get_message()->set_text("hello there");
     pending->get_message()->set_mentions({{"amy@x", "Amy"}});
 
-    auto done = std::make_shared<std::promise<std::pair<int32_t, int64_t>>>();
-    on_core(
-        [&]
-        {
-            session->send_pending_message_async(pending)->on_result = [done](int32_t _result,
-                                                                             const std::shared_ptr<core::wim::send_message>& _packet) {
-                done->set_value({_result, _packet->is_sent_as_regular() ? _packet->get_hist_msg_id() : -1});
-            };
-        });
+    auto done = std::make_shared<std::promise<int32_t>>();
+    on_core([&] { session->send_pending_message_async(0, pending)->on_result = [done](int32_t _result) { done->set_value(_result); }; });
     auto result = done->get_future();
     ASSERT_EQ(result.wait_for(20s), std::future_status::ready);
-    EXPECT_EQ(result.get(), (std::pair<int32_t, int64_t>{0, 900}));
+    EXPECT_EQ(result.get(), 0);
+    // the id of the answer is the stored message's
+    const auto status = last("messages/received/message_status");
+    const auto messages = core::tools::records::get_collection_array(status.params, "messages");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].get_value_as_int64("id"), 900);
 
     const auto requests = service_->requests();
     ASSERT_EQ(requests.size(), 1u);
