@@ -613,6 +613,11 @@ namespace Ui
         return isAppsPageCurrent() && appsPage_->isMessengerPageCurrent();
     }
 
+    void MainWindow::onShowAddContactDialog(Utils::AddContactDialogs::Initiator _initiator)
+    {
+        showAddContactPrompt(_initiator);
+    }
+
     void MainWindow::onMiniAppsUpdated()
     {
         auto apps = Logic::getMiniAppsContainer();

@@ -11,6 +11,7 @@
 
 #include "common.shared/message_processing/text_formatting.h"
 #include "gui/main_window/WindowGeometry.h"
+#include "gui/main_window/contact_list/AddContactDialogs.h"
 
 class QApplication;
 class QKeyEvent;
@@ -104,6 +105,7 @@ namespace Ui
         void exit();
         void onVoipResetComplete();
         void onMiniAppsUpdated();
+        void onShowAddContactDialog(Utils::AddContactDialogs::Initiator _initiator);
         void userActivityTimer();
         void gotoSleep();
         void gotoWakeup();
