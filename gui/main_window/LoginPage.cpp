@@ -114,22 +114,13 @@ namespace Ui
         setChildName(changePageButton_, "changePageButton");
         topLayout->addWidget(changePageButton_);
         topLayout->addStretch();
-        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 32);
+        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings_icon_big"), 32);
         setChildName(proxyButton_, "proxyButton");
-        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), QStringLiteral(":/controls/close_icon"), 32);
-        closeButton_->setDefaultImage(QStringLiteral(":/controls/close_icon"),
-                                      Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY), QSize(16, 16));
-        Styling::setButtonDefaultColors(closeButton_);
+        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), QStringLiteral(":/close_icon"), 32);
         closeButton_->hide();
         setChildName(closeButton_, "closeButton");
-        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 24);
+        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings/report"), 24);
         setChildName(reportButton_, "reportButton");
-        proxyButton_->setText(QStringLiteral("\u2699"));
-        proxyButton_->setFont(Fonts::appFontScaled(20));
-        // no gear icon of our own: the glyph is painted as text, which needs a colour
-        proxyButton_->setTextColor(Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY));
-        proxyButton_->setTextAlignment(Qt::AlignCenter);
-        proxyButton_->setCursor(Qt::PointingHandCursor);
         // the contact-us form comes with the settings pages
         reportButton_->hide();
         topLayout->addWidget(proxyButton_);
@@ -237,10 +228,11 @@ namespace Ui
         {
             const QColor blue(0, 95, 249);
             const QColor orange(255, 158, 58);
-            const auto logo = QStringLiteral(":/logo/logo_16");
+            const auto logo = QStringLiteral(":/logo_icon");
             oauthButton_->setDefaultImage(logo, orange, QSize(24, 24));
             oauthButton_->setHoverImage(logo, orange, QSize(24, 24));
             oauthButton_->setPressedImage(logo, orange, QSize(24, 24));
+            oauthButton_->setSpinnerImage(QStringLiteral(":/spin_icon"), orange, QSize(24, 24));
             oauthButton_->setIconAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             oauthButton_->setIconOffsets(Utils::scaleValue(32), 0);
             oauthButton_->setText(tr("Sign in with Ostwen"));
@@ -303,8 +295,10 @@ namespace Ui
         resendMenu_ = new ContextMenu(resendButton_);
         setChildName(resendMenu_, "resendMenu");
         // the menu's pictures wait for their shapes in the icon list
-        resendMenu_->addAction(tr("Send code"), this, &LoginPage::sendCode);
-        resendMenu_->addAction(tr("Dictate over the phone"), this, &LoginPage::callPhone);
+        resendMenu_->addAction(ContextMenu::makeIcon(QStringLiteral(":/context_menu/notice"), QSize(20, 20)), tr("Send code"), this,
+                               &LoginPage::sendCode);
+        resendMenu_->addAction(ContextMenu::makeIcon(QStringLiteral(":/context_menu/call"), QSize(20, 20)), tr("Dictate over the phone"),
+                               this, &LoginPage::callPhone);
         buttonsLayout->addWidget(resendButton_, 0, Qt::AlignHCenter);
         keepRow_ = new QWidget(buttonsWidget_);
         auto keepLayout = new QHBoxLayout(keepRow_);
