@@ -26,7 +26,10 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/TermsPrivacyWidget.h"
 #include "gui/main_window/UserAgreementWidget.h"
+#include "gui/main_window/contact_list/Placeholders.h"
 #include "gui/main_window/login/EntryHintWidget.h"
+#include "gui/main_window/login/IntroduceYourself.h"
+#include "gui/my_info.h"
 #include "gui/main_window/settings/ContactUsWidget.h"
 #include "gui/controls/BaseInput.h"
 #include "gui/controls/ContextMenu.h"
@@ -217,7 +220,21 @@ namespace Ui
         passwordInput_ = input(passwordPage, tr("Password"), "passwordInput", InputType::Password);
         passwordLayout->addWidget(passwordInput_);
         // page 3: introduce yourself; page 4: contact us; page 5: OAuth2; page 6: waiting
-        auto introducePage = pageWith("introduceWidget").first;
+        auto introducePage = new IntroduceYourself(signInStack_);
+        setChildName(introducePage, "introduceWidget");
+        connect(introducePage, &IntroduceYourself::profileUpdated, this,
+                [this]
+                {
+                    sendStats(2008, {typeProp(loginType_)});
+                    finishLogin();
+                    Logic::updatePlaceholders({Logic::PlaceholderKind::ContactList, Logic::PlaceholderKind::Recents});
+                });
+        connect(introducePage, &IntroduceYourself::avatarSet, this, [this] { sendStats(2021, {}); });
+        if (auto dispatcher = getDispatcher())
+        {
+            connect(dispatcher, &core_dispatcher::sessionStarted, introducePage,
+                    [introducePage](const QString& _aimId) { introducePage->init(_aimId, getMyInfo()->friendly()); });
+        }
         auto [reportPage, reportLayout] = pageWith("reportWidget");
         auto contactUs = new ContactUsWidget(reportPage, true);
         contactUs->setFixedHeight(Utils::scaleValue(410));
@@ -259,7 +276,8 @@ namespace Ui
         setChildName(waitPage, "waitingWidget");
         // it turns only while page 6 is shown
         waitPage->start();
-        for (QWidget* page : {phonePage, codePage, passwordPage, introducePage, reportPage, oauthPage, static_cast<QWidget*>(waitPage)})
+        for (QWidget* page : {phonePage, codePage, passwordPage, static_cast<QWidget*>(introducePage), reportPage, oauthPage,
+                              static_cast<QWidget*>(waitPage)})
             signInStack_->addWidget(page);
 
         // buttons
