@@ -36,6 +36,7 @@
 #include "gui/controls/CustomButton.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/LabelEx.h"
+#include "gui/controls/TransparentScrollBar.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/login/LoginPageDetail.h"
 #include "gui/main_window/login/SignInInputs.h"
@@ -131,7 +132,18 @@ namespace Ui
         topLayout->addWidget(reportButton_);
         loginLayout->addWidget(topBar);
 
-        auto mainWidget = new QWidget(loginWidget);
+        // the column of the top spacer, the scroll area around the controls and the bottom spacer
+        auto mainVerWidget = new QWidget(loginWidget);
+        mainVerWidget->setObjectName(QStringLiteral("mainVerWidget"));
+        auto mainVerLayout = new QVBoxLayout(mainVerWidget);
+        mainVerLayout->setContentsMargins(0, 0, 0, 0);
+        mainVerLayout->setSpacing(0);
+        auto scrollArea = createScrollAreaWithTrScrollBarV(mainVerWidget);
+        scrollArea->setWidgetResizable(true);
+        scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrollArea->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        setChildName(scrollArea, "scrollArea");
+        auto mainWidget = new QWidget(scrollArea);
         mainWidget->setObjectName(QStringLiteral("mainWidget"));
         auto mainRow = new QHBoxLayout(mainWidget);
         mainRow->addStretch();
@@ -139,11 +151,16 @@ namespace Ui
         auto controlsLayout = new QVBoxLayout(controls);
         controlsLayout->setContentsMargins(0, 0, 0, 0);
         controlsLayout->setSpacing(0);
+        controlsLayout->addStretch(1);
         mainRow->addWidget(controls);
         mainRow->addStretch();
-        loginLayout->addStretch(1);
-        loginLayout->addWidget(mainWidget);
-        loginLayout->addStretch(2);
+        scrollArea->setWidget(mainWidget);
+        // the spacers stay empty: the controls keep their place inside the scroll area, so that
+        // a window too low for them scrolls them instead of squeezing them
+        mainVerLayout->addSpacing(0);
+        mainVerLayout->addWidget(scrollArea, 1);
+        mainVerLayout->addSpacing(0);
+        loginLayout->addWidget(mainVerWidget);
 
         hintsWidget_ = new QWidget(controls);
         hintsWidget_->setMinimumWidth(Utils::scaleValue(300));
@@ -363,7 +380,7 @@ namespace Ui
         forgotLayout->addWidget(forgotLabel_, 0, Qt::AlignHCenter);
         buttonsLayout->addWidget(forgotRow_, 0, Qt::AlignHCenter);
         controlsLayout->addWidget(buttonsWidget_);
-        controlsLayout->addStretch();
+        controlsLayout->addStretch(2);
         mainStack_->addWidget(loginWidget);
 
         // main pages 1 and 2: the terms and the user agreement
