@@ -598,6 +598,9 @@ namespace Ui
         }
         Logic::ResetContactListModel();
         resetMyInfo();
+        // the session ids and the chat pages belong to the account that left
+        Utils::InterConnector::instance().clearAuthParams();
+        Utils::InterConnector::instance().clearPages();
         if (auto selection = Utils::getSelectionManager())
             selection->clear();
         Logic::ResetMiniAppsContainer();

@@ -77,10 +77,14 @@ TEST_F(MainWindowTest, signInLeadsToTheAppsPageAndNeedLoginBack)
     QPointer<Ui::AppsPage> apps = window.getAppsPage();
     ASSERT_TRUE(apps);
 
+    Utils::InterConnector::instance().connectToDispatcher(dispatcher());
+    deliver("auth_data", 0, {{"aimsid", "001.123:abc"}, {"tasks_aimsid", "t1"}});
+    ASSERT_TRUE(Utils::InterConnector::instance().hasAuthParams());
     core_->clear_received();
     QSignalSpy authError(&Utils::InterConnector::instance(), &Utils::InterConnector::authError);
     deliver("need_login", 0, {{"is_auth_error", true}});
     EXPECT_EQ(currentName(window), QStringLiteral("AS LoginPage"));
+    EXPECT_FALSE(Utils::InterConnector::instance().hasAuthParams()) << "the old session's ids are forgotten";
     EXPECT_EQ(window.getAppsPage(), nullptr);
     EXPECT_EQ(core_->received("unsubscribe/tasks_counter").size(), 1u);
     ASSERT_EQ(authError.count(), 1);
