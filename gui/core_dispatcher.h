@@ -155,6 +155,8 @@ namespace Ui
 
         void userInfo(qint64 _seq, const QString& _aimid, const Data::UserInfo& _info);
         void phoneInfoResult(qint64 _seq, const Data::PhoneInfo& _info);
+        // the core carried out an "addressbook/sync"
+        void syncronizedAddressBook();
         void mentionsSuggestResults(const Logic::MentionsSuggests& _suggests);
 
         // after the themes container took the core's theme settings

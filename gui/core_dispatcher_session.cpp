@@ -181,6 +181,8 @@ namespace Ui
             [this](int64_t, core::coll_helper& _c) { Q_EMIT sessionResetResult(text(_c, "hash"), _c.get_value_as_int("error") == 0); });
         add("localpin/checked",
             [this](int64_t _seq, core::coll_helper& _c) { Q_EMIT localPINChecked(_seq, _c.get_value_as_bool("result")); });
+        // add contact
+        add("addressbook/sync/update", [this](int64_t, core::coll_helper&) { Q_EMIT syncronizedAddressBook(); });
     }
 
     void core_dispatcher::onCoreLogins(int64_t, core::coll_helper _params)

@@ -26,13 +26,17 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/TermsPrivacyWidget.h"
 #include "gui/main_window/UserAgreementWidget.h"
+#include "gui/main_window/contact_list/Placeholders.h"
 #include "gui/main_window/login/EntryHintWidget.h"
+#include "gui/main_window/login/IntroduceYourself.h"
+#include "gui/my_info.h"
 #include "gui/main_window/settings/ContactUsWidget.h"
 #include "gui/controls/BaseInput.h"
 #include "gui/controls/ContextMenu.h"
 #include "gui/controls/CustomButton.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/LabelEx.h"
+#include "gui/controls/TransparentScrollBar.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/login/LoginPageDetail.h"
 #include "gui/main_window/login/SignInInputs.h"
@@ -114,22 +118,13 @@ namespace Ui
         setChildName(changePageButton_, "changePageButton");
         topLayout->addWidget(changePageButton_);
         topLayout->addStretch();
-        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 32);
+        proxyButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings_icon_big"), 32);
         setChildName(proxyButton_, "proxyButton");
-        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), QStringLiteral(":/controls/close_icon"), 32);
-        closeButton_->setDefaultImage(QStringLiteral(":/controls/close_icon"),
-                                      Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY), QSize(16, 16));
-        Styling::setButtonDefaultColors(closeButton_);
+        closeButton_ = iconButton(topBar, QStringLiteral("closeButton"), QStringLiteral(":/close_icon"), 32);
         closeButton_->hide();
         setChildName(closeButton_, "closeButton");
-        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QString(), 24);
+        reportButton_ = iconButton(topBar, QStringLiteral("settingsButton"), QStringLiteral(":/settings/report"), 24);
         setChildName(reportButton_, "reportButton");
-        proxyButton_->setText(QStringLiteral("\u2699"));
-        proxyButton_->setFont(Fonts::appFontScaled(20));
-        // no gear icon of our own: the glyph is painted as text, which needs a colour
-        proxyButton_->setTextColor(Styling::ThemeColorKey(Styling::StyleVariable::BASE_SECONDARY));
-        proxyButton_->setTextAlignment(Qt::AlignCenter);
-        proxyButton_->setCursor(Qt::PointingHandCursor);
         // the contact-us form comes with the settings pages
         reportButton_->hide();
         topLayout->addWidget(proxyButton_);
@@ -137,7 +132,18 @@ namespace Ui
         topLayout->addWidget(reportButton_);
         loginLayout->addWidget(topBar);
 
-        auto mainWidget = new QWidget(loginWidget);
+        // the column of the top spacer, the scroll area around the controls and the bottom spacer
+        auto mainVerWidget = new QWidget(loginWidget);
+        mainVerWidget->setObjectName(QStringLiteral("mainVerWidget"));
+        auto mainVerLayout = new QVBoxLayout(mainVerWidget);
+        mainVerLayout->setContentsMargins(0, 0, 0, 0);
+        mainVerLayout->setSpacing(0);
+        auto scrollArea = createScrollAreaWithTrScrollBarV(mainVerWidget);
+        scrollArea->setWidgetResizable(true);
+        scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrollArea->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        setChildName(scrollArea, "scrollArea");
+        auto mainWidget = new QWidget(scrollArea);
         mainWidget->setObjectName(QStringLiteral("mainWidget"));
         auto mainRow = new QHBoxLayout(mainWidget);
         mainRow->addStretch();
@@ -145,11 +151,16 @@ namespace Ui
         auto controlsLayout = new QVBoxLayout(controls);
         controlsLayout->setContentsMargins(0, 0, 0, 0);
         controlsLayout->setSpacing(0);
+        controlsLayout->addStretch(1);
         mainRow->addWidget(controls);
         mainRow->addStretch();
-        loginLayout->addStretch(1);
-        loginLayout->addWidget(mainWidget);
-        loginLayout->addStretch(2);
+        scrollArea->setWidget(mainWidget);
+        // the spacers stay empty: the controls keep their place inside the scroll area, so that
+        // a window too low for them scrolls them instead of squeezing them
+        mainVerLayout->addSpacing(0);
+        mainVerLayout->addWidget(scrollArea, 1);
+        mainVerLayout->addSpacing(0);
+        loginLayout->addWidget(mainVerWidget);
 
         hintsWidget_ = new QWidget(controls);
         hintsWidget_->setMinimumWidth(Utils::scaleValue(300));
@@ -226,7 +237,21 @@ namespace Ui
         passwordInput_ = input(passwordPage, tr("Password"), "passwordInput", InputType::Password);
         passwordLayout->addWidget(passwordInput_);
         // page 3: introduce yourself; page 4: contact us; page 5: OAuth2; page 6: waiting
-        auto introducePage = pageWith("introduceWidget").first;
+        auto introducePage = new IntroduceYourself(signInStack_);
+        setChildName(introducePage, "introduceWidget");
+        connect(introducePage, &IntroduceYourself::profileUpdated, this,
+                [this]
+                {
+                    sendStats(2008, {typeProp(loginType_)});
+                    finishLogin();
+                    Logic::updatePlaceholders({Logic::PlaceholderKind::ContactList, Logic::PlaceholderKind::Recents});
+                });
+        connect(introducePage, &IntroduceYourself::avatarSet, this, [this] { sendStats(2021, {}); });
+        if (auto dispatcher = getDispatcher())
+        {
+            connect(dispatcher, &core_dispatcher::sessionStarted, introducePage,
+                    [introducePage](const QString& _aimId) { introducePage->init(_aimId, getMyInfo()->friendly()); });
+        }
         auto [reportPage, reportLayout] = pageWith("reportWidget");
         auto contactUs = new ContactUsWidget(reportPage, true);
         contactUs->setFixedHeight(Utils::scaleValue(410));
@@ -237,10 +262,11 @@ namespace Ui
         {
             const QColor blue(0, 95, 249);
             const QColor orange(255, 158, 58);
-            const auto logo = QStringLiteral(":/logo/logo_16");
+            const auto logo = QStringLiteral(":/logo_icon");
             oauthButton_->setDefaultImage(logo, orange, QSize(24, 24));
             oauthButton_->setHoverImage(logo, orange, QSize(24, 24));
             oauthButton_->setPressedImage(logo, orange, QSize(24, 24));
+            oauthButton_->setSpinnerImage(QStringLiteral(":/spin_icon"), orange, QSize(24, 24));
             oauthButton_->setIconAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             oauthButton_->setIconOffsets(Utils::scaleValue(32), 0);
             oauthButton_->setText(tr("Sign in with Ostwen"));
@@ -267,7 +293,8 @@ namespace Ui
         setChildName(waitPage, "waitingWidget");
         // it turns only while page 6 is shown
         waitPage->start();
-        for (QWidget* page : {phonePage, codePage, passwordPage, introducePage, reportPage, oauthPage, static_cast<QWidget*>(waitPage)})
+        for (QWidget* page : {phonePage, codePage, passwordPage, static_cast<QWidget*>(introducePage), reportPage, oauthPage,
+                              static_cast<QWidget*>(waitPage)})
             signInStack_->addWidget(page);
 
         // buttons
@@ -303,8 +330,10 @@ namespace Ui
         resendMenu_ = new ContextMenu(resendButton_);
         setChildName(resendMenu_, "resendMenu");
         // the menu's pictures wait for their shapes in the icon list
-        resendMenu_->addAction(tr("Send code"), this, &LoginPage::sendCode);
-        resendMenu_->addAction(tr("Dictate over the phone"), this, &LoginPage::callPhone);
+        resendMenu_->addAction(ContextMenu::makeIcon(QStringLiteral(":/context_menu/notice"), QSize(20, 20)), tr("Send code"), this,
+                               &LoginPage::sendCode);
+        resendMenu_->addAction(ContextMenu::makeIcon(QStringLiteral(":/context_menu/call"), QSize(20, 20)), tr("Dictate over the phone"),
+                               this, &LoginPage::callPhone);
         buttonsLayout->addWidget(resendButton_, 0, Qt::AlignHCenter);
         keepRow_ = new QWidget(buttonsWidget_);
         auto keepLayout = new QHBoxLayout(keepRow_);
@@ -351,7 +380,7 @@ namespace Ui
         forgotLayout->addWidget(forgotLabel_, 0, Qt::AlignHCenter);
         buttonsLayout->addWidget(forgotRow_, 0, Qt::AlignHCenter);
         controlsLayout->addWidget(buttonsWidget_);
-        controlsLayout->addStretch();
+        controlsLayout->addStretch(2);
         mainStack_->addWidget(loginWidget);
 
         // main pages 1 and 2: the terms and the user agreement

@@ -1,4 +1,5 @@
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/OldVersionsForbiddenWidget.h"
 
 #include "gui/controls/GeneralDialog.h"
 
@@ -70,9 +71,52 @@ namespace Ui
 
     using namespace main_window_detail;
 
+    namespace main_window_detail
+    {
+        std::function<bool()>& outdatedCheck()
+        {
+            static std::function<bool()> check;
+            return check;
+        }
+    } // namespace main_window_detail
+
     bool isOutdatedVersion()
     {
-        return false;
+        const auto& check = main_window_detail::outdatedCheck();
+        return check && check();
+    }
+
+    void MainWindow::setOutdatedCheckForTests(std::function<bool()> _check)
+    {
+        main_window_detail::outdatedCheck() = std::move(_check);
+    }
+
+    void MainWindow::showOldVersionsForbiddenPage(bool _blockApp)
+    {
+        if (outdatedStub_ && outdatedStub_->isVisible() && outdatedStub_->isBlockingApp() == _blockApp)
+            return;
+        if (_blockApp)
+            setVisible(false);
+        if (!outdatedStub_ || outdatedStub_->isBlockingApp() != _blockApp)
+            outdatedStub_ = std::make_unique<OldVersionsForbiddenWidget>(nullptr, _blockApp);
+        outdatedStub_->setAutoFillBackground(true);
+        auto palette = outdatedStub_->palette();
+        palette.setColor(QPalette::Window, Styling::getColor(Styling::StyleVariable::BASE_GLOBALWHITE));
+        outdatedStub_->setPalette(palette);
+        if (maximized_)
+            outdatedStub_->showMaximized();
+        else
+            outdatedStub_->show();
+    }
+
+    void MainWindow::showOutdatedStub()
+    {
+        if (!outdatedStub_ || outdatedStub_->isVisible())
+            return;
+        if (maximized_)
+            outdatedStub_->showMaximized();
+        else
+            outdatedStub_->show();
     }
 
     void MainWindow::setScreenStateForTests(std::function<ScreenState()> _seam)
@@ -186,6 +230,12 @@ namespace Ui
         if (auto dispatcher = getDispatcher())
             connect(dispatcher, &core_dispatcher::needLogin, this, &MainWindow::showLoginPage, Qt::DirectConnection);
         connect(this, &MainWindow::needActivate, this, &MainWindow::activate);
+        QTimer::singleShot(2000, this,
+                           [this]
+                           {
+                               if (isOutdatedVersion())
+                                   showOldVersionsForbiddenPage(true);
+                           });
         VirtualDesktops::getVirtualDesktopManager();
         if (auto dispatcher = getDispatcher())
         {
@@ -404,7 +454,11 @@ namespace Ui
     void MainWindow::showMaximizedWindow()
     {
         if (isOutdatedVersion())
+        {
+            if (outdatedStub_)
+                outdatedStub_->showMaximized();
             return;
+        }
         maximized_ = true;
         setWindowState(Qt::WindowMaximized);
         showMaximized();
@@ -462,7 +516,10 @@ namespace Ui
     void MainWindow::activate()
     {
         if (isOutdatedVersion())
+        {
+            showOutdatedStub();
             return;
+        }
         setVisible(true);
         if (maximized_)
             showMaximizedWindow();
@@ -541,6 +598,9 @@ namespace Ui
         }
         Logic::ResetContactListModel();
         resetMyInfo();
+        // the session ids and the chat pages belong to the account that left
+        Utils::InterConnector::instance().clearAuthParams();
+        Utils::InterConnector::instance().clearPages();
         if (auto selection = Utils::getSelectionManager())
             selection->clear();
         Logic::ResetMiniAppsContainer();
@@ -611,6 +671,11 @@ namespace Ui
     bool MainWindow::isMessengerPageCurrent() const
     {
         return isAppsPageCurrent() && appsPage_->isMessengerPageCurrent();
+    }
+
+    void MainWindow::onShowAddContactDialog(Utils::AddContactDialogs::Initiator _initiator)
+    {
+        showAddContactPrompt(_initiator);
     }
 
     void MainWindow::onMiniAppsUpdated()
@@ -703,8 +768,15 @@ namespace Ui
 
     void MainWindow::changeEvent(QEvent* _event)
     {
-        if (_event->type() == QEvent::ActivationChange)
+        if (_event->type() == QEvent::ActivationChange && isOutdatedVersion())
         {
+            showOutdatedStub();
+        }
+        else if (_event->type() == QEvent::ActivationChange)
+        {
+            // a stub that blocked an earlier, unsupported version has no business in front any more
+            if (outdatedStub_ && outdatedStub_->isBlockingApp())
+                outdatedStub_->hide();
             Q_EMIT Utils::InterConnector::instance().activationChanged(isActiveWindow() && !isMinimized());
             setWindowActive(isActiveWindow() && !isMinimized());
         }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 
 #include "common.shared/message_processing/text_formatting.h"
 #include "gui/main_window/WindowGeometry.h"
+#include "gui/main_window/contact_list/AddContactDialogs.h"
 
 class QApplication;
 class QKeyEvent;
@@ -43,6 +45,7 @@ namespace Ui
     class LocalPINWidget;
     class TrayIcon;
     class CallQualityStatsMgr;
+    class OldVersionsForbiddenWidget;
 
     // The installed version is no longer supported; never so until start-up checks exist.
     bool isOutdatedVersion();
@@ -104,6 +107,9 @@ namespace Ui
         void exit();
         void onVoipResetComplete();
         void onMiniAppsUpdated();
+        void onShowAddContactDialog(Utils::AddContactDialogs::Initiator _initiator);
+        // The stand-in window of an unsupported version; with _blockApp the messenger hides.
+        void showOldVersionsForbiddenPage(bool _blockApp = true);
         void userActivityTimer();
         void gotoSleep();
         void gotoWakeup();
@@ -201,6 +207,9 @@ namespace Ui
         static void setCallActiveCheckForTests(std::function<bool()> _check);
         // The next activity check reports as the first since start.
         static void resetFirstActivityReportForTests();
+        // Whether this version is no longer supported; until the update checks exist, never.
+        static void setOutdatedCheckForTests(std::function<bool()> _check);
+        OldVersionsForbiddenWidget* outdatedStub() const { return outdatedStub_.get(); }
 
     protected:
         void resizeEvent(QResizeEvent* _event) override;
@@ -232,6 +241,8 @@ namespace Ui
         void recordActivity();
         void initUserActivity();
         void removeLockPageUnless(QWidget* _page);
+        // Shows a hidden stub again, maximised when the window is.
+        void showOutdatedStub();
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;
@@ -253,6 +264,7 @@ namespace Ui
         bool exitRequested_ = false;
         QPointer<QMenu> lastMenu_;
         QTimer saveTimer_;
+        std::unique_ptr<OldVersionsForbiddenWidget> outdatedStub_;
         bool maximized_ = false;
         bool initialising_ = true;
         bool geometryRestored_ = false;

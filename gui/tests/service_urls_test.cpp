@@ -13,8 +13,10 @@
 #include "common.shared/config/config.h"
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/controls/GeneralDialog.h"
+#include "gui/memory_stats/gui_memory_monitor.h"
 #include "gui/my_info.h"
 #include "gui/tests/dispatcher_fixture.h"
+#include "gui/tests/log_capture.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/ServiceUrlsManager.h"
 
@@ -87,9 +89,19 @@ namespace
             DispatcherTest::TearDown();
         }
 
+        // Answers the pending "get_ram_usage"; the logs folder is asked for only then.
+        void answerRamUsage(const QJsonObject& _figures = {})
+        {
+            const auto asked = core_->received("get_ram_usage");
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_TRUE(core_->received("get_logs_path").empty()) << "the memory report comes first";
+            deliver("ram_usage_response", asked[0].seq, _figures);
+        }
+
         // Answers the pending "get_logs_path" with the folder.
         void answerLogsPath(const QString& _folder)
         {
+            answerRamUsage();
             const auto asked = core_->received("get_logs_path");
             ASSERT_EQ(asked.size(), 1u);
             deliver("get_logs_path", asked[0].seq, {{"path", _folder}});
@@ -251,6 +263,65 @@ TEST_F(ServiceUrls, theQuestionIsAskedInADialog)
         manager.processServiceUrls({QStringLiteral("palvex://service/getlogs")});
         flush();
         EXPECT_EQ(shown, "Send logs|Are you sure you want to send the app logs?|");
-        EXPECT_EQ(core_->received("get_logs_path").size(), posted ? 1u : 0u);
+        EXPECT_EQ(core_->received("get_ram_usage").size(), posted ? 1u : 0u);
     }
+}
+
+TEST_F(ServiceUrls, theMemoryReportIsLoggedBeforeTheLogsLeave)
+{
+    const auto i64 = [](double _v) { return QJsonObject{{"$i64", _v}}; };
+    struct Case
+    {
+        const char* name;
+        QJsonObject figures;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"all figures",
+         {{"ram_used", i64(300 * 1048576.0 + 12345)},
+          {"real_mem", i64(400 * 1048576.0)},
+          {"archive_index", i64(5000)},
+          {"archive_gallery", i64(1023)},
+          {"voip_initialization", i64(2048)}},
+         "Memory usage:\r\ntotal 300 Mb\r\n_avatars 0 Kb\r\n_themes 0 Kb\r\n_emoji 0 Kb\r\n_previews 0 Kb\r\n"
+         "_video_player 0 Kb\r\n_stickers 0 Kb\r\n_archive_index 4 Kb\r\n_archive_gallery 0 Kb\r\n_voip_initialization 2 Kb"},
+        // missing figures read 0 and the report is still written
+        {"nothing",
+         {},
+         "Memory usage:\r\ntotal 0 Mb\r\n_avatars 0 Kb\r\n_themes 0 Kb\r\n_emoji 0 Kb\r\n_previews 0 Kb\r\n"
+         "_video_player 0 Kb\r\n_stickers 0 Kb\r\n_archive_index 0 Kb\r\n_archive_gallery 0 Kb\r\n_voip_initialization 0 Kb"},
+    };
+    Utils::setServiceConfirmation([](const QString&, const QString&) { return true; });
+    QTemporaryDir data;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        core_->clear_received();
+        gui_testing::LogCapture log;
+        Utils::ServiceUrlsManager manager;
+        manager.processServiceUrls({QStringLiteral("palvex://service/getlogs")});
+        flush();
+        EXPECT_FALSE(log.contains(QStringLiteral("Memory usage:"))) << "written only when the core answers";
+        EXPECT_TRUE(core_->received("get_logs_path").empty());
+        answerRamUsage(c.figures);
+        EXPECT_EQ(log.count(QStringLiteral("Memory usage:")), 1);
+        EXPECT_TRUE(log.lines().contains(QString::fromLatin1(c.report))) << log.lines().join('\n').toStdString();
+        ASSERT_EQ(core_->received("get_logs_path").size(), 1u);
+        deliver("get_logs_path", core_->received("get_logs_path")[0].seq, {{"path", data.path()}});
+        EXPECT_EQ(core_->received("feedback/send").size(), 1u);
+        EXPECT_EQ(manager.pendingCount(), 0u);
+    }
+}
+
+TEST_F(ServiceUrls, aMemoryReportWithoutFollowUpIsOnlyLogged)
+{
+    gui_testing::LogCapture log;
+    GuiMemoryMonitor::instance().writeLogMemoryReport({});
+    flush();
+    const auto asked = core_->received("get_ram_usage");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].has_collection);
+    deliver("ram_usage_response", asked[0].seq, {{"ram_used", QJsonObject{{"$i64", 3.0 * 1048576}}}});
+    EXPECT_EQ(log.count(QStringLiteral("total 3 Mb")), 1);
+    EXPECT_EQ(core_->received().size(), 1u);
 }

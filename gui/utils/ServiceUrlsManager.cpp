@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
@@ -21,6 +22,7 @@
 #include "gui/controls/GeneralDialog.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/memory_stats/gui_memory_monitor.h"
 #include "gui/my_info.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/gui_coll_helper.h"
@@ -121,6 +123,17 @@ namespace service_urls_detail
                                                                 : QString();
                                           _handler->sendLogsFolder(path);
                                       });
+    }
+
+    // The memory report goes into the log first, so the logs that leave carry it.
+    template <typename Handler> void withMemoryReport(Handler* _handler)
+    {
+        GuiMemoryMonitor::instance().writeLogMemoryReport(
+            [handler = QPointer<Handler>(_handler)]
+            {
+                if (handler)
+                    withLogsPath(handler.data());
+            });
     }
 } // namespace service_urls_detail
 
@@ -255,7 +268,7 @@ namespace Utils
             Q_EMIT finished(request->id, Result::Failure);
             return;
         }
-        withLogsPath(this);
+        withMemoryReport(this);
     }
 
     void SendLogsToServerHandler::sendLogsFolder(const QString& _path)
@@ -322,7 +335,7 @@ namespace Utils
             Q_EMIT finished(request->id, Result::Failure);
             return;
         }
-        withLogsPath(this);
+        withMemoryReport(this);
     }
 
     void SendLogsToUinHandler::sendLogsFolder(const QString& _path)

@@ -428,6 +428,10 @@ namespace core::wim
         void abort_file_sharing_download(const std::string& _url, std::optional<int64_t> _seq) override;
         void on_contact_switched(const std::string& _contact) override;
 
+        // Memory report and address book (im_memory.cpp, im_address_book.cpp).
+        void get_ram_usage(int64_t _seq) override;
+        void sync_address_book(int64_t _seq, const std::string& _name, const std::vector<std::string>& _phones) override;
+
         // The held-back lists, for the operations that fill them and for tests.
         struct holes_request
         {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
 #include <QSize>
+#include <QStringList>
 #include <QLabel>
 #include <QTextLayout>
 
@@ -83,8 +86,38 @@ namespace Ui::TextRendering
 
         void draw(QPainter& _painter, VerticalAlign _align = VerticalAlign::TOP);
 
+        // Appends the other unit's text; that part keeps the other unit's colour.
+        void append(std::unique_ptr<TextUnit>&& _other);
+        // Every occurrence of a phrase becomes a link to its target.
+        void applyLinks(const std::map<QString, QString>& _links);
+        // The link under a point given in the painter's coordinates of the last draw (offsets
+        // included); empty when there is none.
+        QString getLink(const QPoint& _point) const;
+        bool isOverLink(const QPoint& _point) const { return !getLink(_point).isEmpty(); }
+        // The link targets in text order.
+        QStringList linkTargets() const;
+        // Extra room between two lines.
+        void setLineSpacing(int _spacing) { lineSpacing_ = _spacing; }
+        // Lines of the last layout.
+        int getLinesCount() const { return linesCount_; }
+
     private:
+        struct ColourRun
+        {
+            int start = 0;
+            int length = 0;
+            Styling::ColorParameter colour;
+        };
+        struct LinkRange
+        {
+            int start = 0;
+            int length = 0;
+            QString target;
+        };
+
         QString visibleText() const;
+        // Lays the visible text out at _width with lines placed from the top; the height in pixels.
+        qreal layoutLines(QTextLayout& _layout, int _width) const;
 
         Data::FString text_;
         TextUnitParams params_;
@@ -94,6 +127,10 @@ namespace Ui::TextRendering
         int layoutWidth_ = 0;
         int maxLineWidth_ = 0;
         bool elided_ = false;
+        std::vector<ColourRun> runs_;
+        std::vector<LinkRange> links_;
+        int lineSpacing_ = 0;
+        int linesCount_ = 0;
     };
     using TextUnitPtr = std::unique_ptr<TextUnit>;
 

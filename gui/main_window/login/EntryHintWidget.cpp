@@ -1,13 +1,8 @@
 #include "gui/main_window/login/EntryHintWidget.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QUrl>
 
 #include "common.shared/config/config.h"
@@ -20,13 +15,11 @@
 
 namespace Ui
 {
-    EntryHintWidget::EntryHintWidget(QWidget* _parent, const QString& _text) : QWidget(_parent), doc_(std::make_unique<QTextDocument>())
+    EntryHintWidget::EntryHintWidget(QWidget* _parent, const QString& _text) : LinkAccessibleWidget(_parent)
     {
         explained_ = config::get().is_on(config::features::explained_forgot_password);
-        pieces_.push_back(
-            {explained_ ? QCoreApplication::translate("login_page", "To login use you corporative account created at") : _text});
-        doc_->setDocumentMargin(0);
-        doc_->setDefaultFont(Fonts::appFontScaled(16));
+        unit_ = makeUnit(explained_ ? QCoreApplication::translate("login_page", "To login use you corporative account created at") : _text,
+                         Styling::StyleVariable::TEXT_SOLID);
         if (explained_)
         {
             const auto link = Utils::getPasswordRecoveryLink();
@@ -34,21 +27,28 @@ namespace Ui
         }
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         setMouseTracking(true);
-        relayout();
-        connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, this,
-                [this]
-                {
-                    updateHeight();
-                    update();
-                });
+        updateHeight();
+        connect(&Styling::getThemesContainer(), &Styling::ThemesContainer::globalThemeChanged, this, qOverload<>(&QWidget::update));
     }
 
     EntryHintWidget::~EntryHintWidget() = default;
 
+    TextRendering::TextUnitPtr EntryHintWidget::makeUnit(const QString& _text, Styling::StyleVariable _colour) const
+    {
+        auto unit = TextRendering::createTextUnit(Data::FString(_text));
+        TextRendering::TextUnitParams params;
+        params.font_ = Fonts::appFontScaled(16);
+        params.color_ = Styling::ThemeColorKey(_colour);
+        params.linkColor_ = Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY);
+        params.align_ = TextRendering::HorAligment::CENTER;
+        unit->init(params);
+        unit->setLineSpacing(Utils::scaleValue(7));
+        return unit;
+    }
+
     void EntryHintWidget::setText(const QString& _text)
     {
-        pieces_.clear();
-        pieces_.push_back({_text});
+        unit_->setText(Data::FString(_text));
         updateHeight();
     }
 
@@ -60,28 +60,24 @@ namespace Ui
 
     void EntryHintWidget::appendLink(const QString& _text, const QString& _link, bool _primary)
     {
-        pieces_.push_back({QLatin1Char(' ') + _text, _link, _primary});
+        auto piece =
+            makeUnit(QLatin1Char(' ') + _text, _primary ? Styling::StyleVariable::TEXT_PRIMARY : Styling::StyleVariable::TEXT_SOLID);
+        // the words of this piece only; the blank before them is no part of the link
+        if (!_link.isEmpty())
+            piece->applyLinks({{_text, _link}});
+        unit_->append(std::move(piece));
         updateHeight();
         update();
     }
 
     QString EntryHintWidget::text() const
     {
-        QString all;
-        for (const auto& p : pieces_)
-            all += p.text;
-        return all;
+        return unit_->getSourceText().string();
     }
 
     QStringList EntryHintWidget::links() const
     {
-        QStringList out;
-        for (const auto& p : pieces_)
-        {
-            if (!p.link.isEmpty())
-                out.push_back(p.link);
-        }
-        return out;
+        return unit_->linkTargets();
     }
 
     int EntryHintWidget::layoutWidth() const
@@ -90,78 +86,41 @@ namespace Ui
         return parentWidget() ? std::min(limit, parentWidget()->width()) : limit;
     }
 
-    void EntryHintWidget::relayout()
-    {
-        const auto params = Styling::getParameters();
-        const auto solid = params.getColorHex(Styling::StyleVariable::TEXT_SOLID);
-        const auto primary = params.getColorHex(Styling::StyleVariable::TEXT_PRIMARY);
-        QString html;
-        for (const auto& p : pieces_)
-        {
-            auto escaped = p.text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-            const auto colour = p.primary ? primary : solid;
-            if (p.link.isEmpty())
-            {
-                html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour, escaped);
-            }
-            else
-            {
-                // the blank before a link is no part of it
-                const bool blank = escaped.startsWith(QLatin1Char(' '));
-                html +=
-                    QStringLiteral("%1<a href=\"%2\" style=\"color:%3;text-decoration:none\">%4</a>")
-                        .arg(blank ? QStringLiteral(" ") : QString(), p.link.toHtmlEscaped(), primary, blank ? escaped.mid(1) : escaped);
-            }
-        }
-        doc_->setDefaultFont(Fonts::appFontScaled(16));
-        doc_->setHtml(QStringLiteral("<div align=\"center\">%1</div>").arg(html));
-        QTextCursor cursor(doc_.get());
-        cursor.select(QTextCursor::Document);
-        QTextBlockFormat format;
-        format.setAlignment(Qt::AlignHCenter);
-        format.setLineHeight(Utils::scaleValue(7), QTextBlockFormat::LineDistanceHeight);
-        cursor.mergeBlockFormat(format);
-        doc_->setTextWidth(layoutWidth());
-    }
-
     int EntryHintWidget::lineCount() const
     {
         if (text().isEmpty())
             return 0;
-        doc_->size(); // lays the text out
-        int lines = 0;
-        for (auto block = doc_->begin(); block != doc_->end(); block = block.next())
-            lines += block.layout() ? block.layout()->lineCount() : 0;
-        return lines;
+        unit_->getHeight(layoutWidth());
+        return unit_->getLinesCount();
     }
 
     void EntryHintWidget::updateHeight()
     {
-        relayout();
-        setFixedHeight(text().isEmpty() ? 0 : int(std::ceil(doc_->size().height())));
+        const int height = unit_->getHeight(layoutWidth());
+        setFixedHeight(text().isEmpty() ? 0 : height);
+        placeUnit();
     }
 
-    QPointF EntryHintWidget::origin() const
+    void EntryHintWidget::placeUnit()
     {
-        return QPointF((width() - doc_->textWidth()) / 2, 0);
+        unit_->setOffsets((width() - layoutWidth()) / 2, 0);
     }
 
     QString EntryHintWidget::linkAt(const QPoint& _pos) const
     {
-        return doc_->documentLayout()->anchorAt(QPointF(_pos) - origin());
+        return unit_->getLink(_pos);
     }
 
     void EntryHintWidget::paintEvent(QPaintEvent*)
     {
         QPainter p(this);
-        p.translate(origin());
-        doc_->drawContents(&p);
+        placeUnit();
+        unit_->draw(p);
     }
 
     void EntryHintWidget::resizeEvent(QResizeEvent* _e)
     {
-        if (int(doc_->textWidth()) != layoutWidth())
-            updateHeight();
+        updateHeight();
         QWidget::resizeEvent(_e);
     }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include <QWidget>
-
-class QTextDocument;
+#include "gui/accessibility/LinkAccessibleWidget.h"
 
 namespace Ui
 {
     // The centred text under the sign-in page's title; some of its words are links.
-    class EntryHintWidget : public QWidget
+    class EntryHintWidget : public LinkAccessibleWidget
     {
         Q_OBJECT
 
@@ -35,6 +30,8 @@ namespace Ui
         // The link under a point of the widget, or empty.
         QString linkAt(const QPoint& _pos) const;
 
+        const TextRendering::TextUnitPtr& getTextUnit() const override { return unit_; }
+
     protected:
         void paintEvent(QPaintEvent*) override;
         void mouseMoveEvent(QMouseEvent* _e) override;
@@ -42,17 +39,10 @@ namespace Ui
         void resizeEvent(QResizeEvent* _e) override;
 
     private:
-        struct Piece
-        {
-            QString text;
-            QString link;
-            bool primary = false;
-        };
-        void relayout();
-        QPointF origin() const;
+        TextRendering::TextUnitPtr makeUnit(const QString& _text, Styling::StyleVariable _colour) const;
+        void placeUnit();
 
-        std::vector<Piece> pieces_;
-        std::unique_ptr<QTextDocument> doc_;
+        TextRendering::TextUnitPtr unit_;
         bool explained_ = false;
     };
 } // namespace Ui

@@ -8,6 +8,7 @@
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/login/EntryHintWidget.h"
+#include "gui/main_window/login/IntroduceYourself.h"
 #include "gui/tests/log_capture.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/features.h"
@@ -605,4 +606,27 @@ TEST_F(EntryHint, explainedTextReplacesTheGivenOne)
     Ui::EntryHintWidget hint(nullptr, QStringLiteral("ignored"));
     EXPECT_TRUE(hint.text().startsWith(QStringLiteral("To login use you corporative account created at")));
     EXPECT_EQ(hint.links(), QStringList{Utils::getPasswordRecoveryLink()});
+}
+
+TEST_F(PasswordPage, theIntroducePageFinishesTheSignIn)
+{
+    auto page = makePage();
+    auto introduce = page->findChild<Ui::IntroduceYourself*>();
+    ASSERT_NE(introduce, nullptr);
+    EXPECT_EQ(introduce->property("automationName").toString(), QStringLiteral("AS LoginPage introduceWidget"));
+
+    Q_EMIT dispatcher()->sessionStarted(QStringLiteral("ann@example.org"));
+    EXPECT_EQ(introduce->aimId(), QStringLiteral("ann@example.org"));
+
+    QSignalSpy loggedIn(page.get(), &Ui::LoginPage::loggedIn);
+    Q_EMIT introduce->avatarSet();
+    flush();
+    EXPECT_EQ(stats(2021).size(), 1u);
+    EXPECT_EQ(loggedIn.count(), 0) << "an avatar alone finishes nothing";
+
+    Q_EMIT introduce->profileUpdated();
+    flush();
+    ASSERT_EQ(stats(2008).size(), 1u);
+    EXPECT_EQ(props(stats(2008)[0]), QStringList{"type=email"});
+    EXPECT_EQ(loggedIn.count(), 1);
 }

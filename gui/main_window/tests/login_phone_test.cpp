@@ -445,6 +445,8 @@ TEST_F(PhoneCountdown, callMenuAfterTwoRequests)
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Send code"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Dictate over the phone"));
+    for (auto action : actions)
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
     menu->hide();
 
     actions[1]->trigger();

@@ -7,6 +7,7 @@
 #include "gui/controls/GeneralDialog.h"
 #include "gui/main_window/AppsPage.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/OldVersionsForbiddenWidget.h"
 #include "gui/main_window/TitleWidgetEventFilter.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
 #include "gui/utils/InterConnector.h"
@@ -76,10 +77,14 @@ TEST_F(MainWindowTest, signInLeadsToTheAppsPageAndNeedLoginBack)
     QPointer<Ui::AppsPage> apps = window.getAppsPage();
     ASSERT_TRUE(apps);
 
+    Utils::InterConnector::instance().connectToDispatcher(dispatcher());
+    deliver("auth_data", 0, {{"aimsid", "001.123:abc"}, {"tasks_aimsid", "t1"}});
+    ASSERT_TRUE(Utils::InterConnector::instance().hasAuthParams());
     core_->clear_received();
     QSignalSpy authError(&Utils::InterConnector::instance(), &Utils::InterConnector::authError);
     deliver("need_login", 0, {{"is_auth_error", true}});
     EXPECT_EQ(currentName(window), QStringLiteral("AS LoginPage"));
+    EXPECT_FALSE(Utils::InterConnector::instance().hasAuthParams()) << "the old session's ids are forgotten";
     EXPECT_EQ(window.getAppsPage(), nullptr);
     EXPECT_EQ(core_->received("unsubscribe/tasks_counter").size(), 1u);
     ASSERT_EQ(authError.count(), 1);
@@ -275,4 +280,41 @@ TEST_F(MainWindowTest, geometrySave)
     window.saveWindowGeometry();
     EXPECT_TRUE(settings->getBoolValue("window_maximized", false));
     EXPECT_EQ(settings->getRectValue("main_window_rect", {}), QRect(1, 1, 1, 1)) << "a maximised window keeps its normal rectangle";
+}
+
+TEST_F(MainWindowTest, anUnsupportedVersionShowsOnlyTheStub)
+{
+    bool outdated = true;
+    Ui::MainWindow::setOutdatedCheckForTests([&outdated] { return outdated; });
+    {
+        Ui::MainWindow window(nullptr, true, false);
+        window.show();
+        ASSERT_EQ(window.outdatedStub(), nullptr);
+        window.showOldVersionsForbiddenPage(true);
+        auto stub = window.outdatedStub();
+        ASSERT_NE(stub, nullptr);
+        EXPECT_TRUE(stub->isVisible());
+        EXPECT_TRUE(stub->isBlockingApp());
+        EXPECT_FALSE(window.isVisible()) << "a blocking stub stands in for the messenger";
+        window.showOldVersionsForbiddenPage(true);
+        EXPECT_EQ(window.outdatedStub(), stub) << "the same stub while it shows";
+
+        // everything that would bring the messenger up brings the stub back instead
+        stub->hide();
+        window.activate();
+        EXPECT_TRUE(stub->isVisible());
+        EXPECT_FALSE(window.isVisible());
+        stub->hide();
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&window, &activation);
+        EXPECT_TRUE(stub->isVisible());
+
+        // supported again: a blocking stub leaves the front
+        outdated = false;
+        QCoreApplication::sendEvent(&window, &activation);
+        EXPECT_FALSE(stub->isVisible());
+        window.activate();
+        EXPECT_TRUE(window.isVisible());
+    }
+    Ui::MainWindow::setOutdatedCheckForTests({});
 }

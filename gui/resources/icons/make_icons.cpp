@@ -193,7 +193,7 @@ namespace
             {QStringLiteral("tooltip_tongue"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
             {QStringLiteral("tooltip_tongue_big"), {QStringLiteral("border"), QStringLiteral("bg")}},
         };
-        if (_shape.startsWith(QLatin1String("format_")))
+        if (_shape.startsWith(QLatin1String("format_")) || _shape.startsWith(QLatin1String("glyph_")))
             return {QStringLiteral("bg")};
         const auto it = shapes.find(_shape);
         return it == shapes.end() ? QStringList() : it->second;
@@ -256,6 +256,41 @@ namespace
                strokePath(QStringLiteral("bg"), _colour, QString::fromLatin1(it->second), _icon.stroke) + QStringLiteral("  </g>\n");
     }
 
+    // Line pictures drawn as strokes on a 20 x 20 grid, scaled evenly to the extent (or the icon's
+    // shorter side) and centred.
+    QString lineGlyph(const Icon& _icon, const QString& _colour)
+    {
+        static const std::map<QString, const char*> paths = {
+            // a handset
+            {QStringLiteral("glyph_phone"), "M6 2.5 H8.5 L9.8 6.3 L8 8 C8.9 10.2 9.8 11.1 12 12 L13.7 10.2 L17.5 11.5 V14 "
+                                            "A3 3 0 0 1 14.5 17.5 C8.5 17 3 11.5 2.5 5.5 A3 3 0 0 1 6 2.5 Z"},
+            // a speech bubble with two lines of text
+            {QStringLiteral("glyph_message"), "M4 3.5 H16 A1.5 1.5 0 0 1 17.5 5 V12.5 A1.5 1.5 0 0 1 16 14 H9 L5.5 17 V14 H4 "
+                                              "A1.5 1.5 0 0 1 2.5 12.5 V5 A1.5 1.5 0 0 1 4 3.5 Z M6 7.5 H14 M6 10.5 H11"},
+            // a gear: a ring with eight teeth around a hub
+            {QStringLiteral("glyph_gear"), "M4.5 10 A5.5 5.5 0 1 0 15.5 10 A5.5 5.5 0 1 0 4.5 10 Z M7.5 10 A2.5 2.5 0 1 0 12.5 10 "
+                                           "A2.5 2.5 0 1 0 7.5 10 Z M10 2 V4.5 M10 15.5 V18 M2 10 H4.5 M15.5 10 H18 M4.3 4.3 L6.1 6.1 "
+                                           "M13.9 13.9 L15.7 15.7 M15.7 4.3 L13.9 6.1 M6.1 13.9 L4.3 15.7"},
+            // a flag on a pole
+            {QStringLiteral("glyph_report"), "M5 18 V2.5 M5 3.5 H15.5 L12.5 7.5 L15.5 11.5 H5"},
+            // three quarters of a ring
+            {QStringLiteral("glyph_spin"), "M10 3 A7 7 0 1 1 3 10"},
+            // a tick in a ring: the logo, which keeps its mark when the whole picture is tinted
+            {QStringLiteral("glyph_logo"), "M2.5 10 A7.5 7.5 0 1 0 17.5 10 A7.5 7.5 0 1 0 2.5 10 Z M6.5 10.2 L9 12.7 L13.8 7.6"},
+            // an at sign
+            {QStringLiteral("glyph_at"), "M13 10 A3 3 0 1 1 7 10 A3 3 0 1 1 13 10 Z M13 7 V11.5 A2 2 0 0 0 17 11.5 V10 "
+                                         "A7 7 0 1 0 14 15.6"},
+        };
+        const auto it = paths.find(_icon.shape);
+        if (it == paths.end())
+            fail(QStringLiteral("line %1: unknown shape %2").arg(_icon.line).arg(_icon.shape));
+        const double side = _icon.extent > 0 ? _icon.extent : std::min(_icon.width, _icon.height);
+        const double s = side / 20;
+        return QStringLiteral("  <g transform=\"translate(%1 %2) scale(%3)\">\n")
+                   .arg(num((_icon.width - side) / 2), num((_icon.height - side) / 2), num(s)) +
+               strokePath(QStringLiteral("bg"), _colour, QString::fromLatin1(it->second), _icon.stroke) + QStringLiteral("  </g>\n");
+    }
+
     QString svgOf(const Icon& _icon)
     {
         QString body;
@@ -282,6 +317,8 @@ namespace
             body = tooltipPiece(_icon);
         else if (shape.startsWith(QLatin1String("format_")))
             body = formatGlyph(_icon, colourOf(_icon, QStringLiteral("bg")));
+        else if (shape.startsWith(QLatin1String("glyph_")))
+            body = lineGlyph(_icon, colourOf(_icon, QStringLiteral("bg")));
         else
             body = framed(_icon, shape == QLatin1String("circle"));
         return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")

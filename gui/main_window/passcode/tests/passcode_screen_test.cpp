@@ -8,6 +8,7 @@
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/main_window/passcode/tests/passcode_fixture.h"
+#include "gui/my_info.h"
 #include "gui/utils/InterConnector.h"
 
 using namespace passcode_testing;
@@ -321,4 +322,23 @@ TEST_F(PasscodeScreen, footerReadsAsOneSentence)
     EXPECT_GT(link.left(), 0);
     EXPECT_LT(link.right(), footer.width());
     EXPECT_GT(footer.sizeHint().height(), 0);
+}
+
+TEST_F(PasscodeScreen, theLockPageShowsTheOwnNameFromMyInfo)
+{
+    Ui::LocalPIN::instance()->setEnabled(true);
+    auto& w = window(true);
+    auto page = w.lockPage();
+    ASSERT_NE(page, nullptr);
+    auto name = qobject_cast<Ui::TextWidget*>(testing_support::find_one_by_automation_name(page, QStringLiteral("AS LocalPin name")));
+    ASSERT_NE(name, nullptr);
+
+    // the core reports the account after the lock page is up, and again when the name changes
+    for (const auto* friendly : {"Ann Lee", "Ann Lee-Smith"})
+    {
+        deliver("my_info", 0, {{"aimId", "ann@example.org"}, {"friendly", friendly}});
+        EXPECT_EQ(name->getText().string(), QString::fromUtf8(friendly));
+        EXPECT_GT(name->width(), 0) << "laid out for the new text";
+    }
+    Ui::resetMyInfo();
 }
