@@ -350,6 +350,7 @@ namespace core::wim
                                      const archive::dlg_state_changes& _changes, const archive::storage::result_type& _result)
     {
         const auto& contact = _chain->contact;
+        update_call_log(contact, _headers, _chain->kept_state.get_del_up_to());
         if (is_opened_dialog(contact))
         {
             if (!_chain->batch)
@@ -420,6 +421,7 @@ namespace core::wim
             }
         }
 
+        post_outgoing_count_to_gui(contact);
         std::vector<int64_t> updated_ids;
         if (_headers)
         {

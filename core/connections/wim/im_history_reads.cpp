@@ -583,9 +583,7 @@ namespace core::wim
         if (!opened_dialogs_.insert(_contact).second)
             return;
 
-        if (!search_history_)
-            search_history_ = std::make_shared<search::search_pattern_history>(get_im_data_path() / "search");
-        search_history_->get_patterns(_contact, async_tasks_)->on_result =
+        get_search_pattern_history()->get_patterns(_contact, async_tasks_)->on_result =
             [weak = weak_self(), _contact](const std::vector<std::string>& _patterns)
         {
             if (_patterns.empty() || !weak.lock())
