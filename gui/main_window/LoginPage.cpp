@@ -142,6 +142,7 @@ namespace Ui
         scrollArea->setWidgetResizable(true);
         scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollArea->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        Utils::grabTouchWidget(scrollArea->viewport());
         setChildName(scrollArea, "scrollArea");
         auto mainWidget = new QWidget(scrollArea);
         mainWidget->setObjectName(QStringLiteral("mainWidget"));

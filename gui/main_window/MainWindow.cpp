@@ -768,9 +768,15 @@ namespace Ui
 
     void MainWindow::changeEvent(QEvent* _event)
     {
-        if (_event->type() == QEvent::ActivationChange && isOutdatedVersion())
+        const bool activationOrState = _event->type() == QEvent::ActivationChange || _event->type() == QEvent::ApplicationStateChange;
+        if (activationOrState && isOutdatedVersion())
         {
             showOutdatedStub();
+        }
+        else if (_event->type() == QEvent::ApplicationStateChange)
+        {
+            if (outdatedStub_ && outdatedStub_->isBlockingApp())
+                outdatedStub_->hide();
         }
         else if (_event->type() == QEvent::ActivationChange)
         {

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include <QApplication>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -313,4 +315,38 @@ namespace Utils
         // the main window arrives with the main window's issue; until then there is nothing to show over
     }
 
+    void grabTouchWidget(QWidget* _widget, bool _withProperties)
+    {
+        if (!_widget)
+            return;
+        if (!_withProperties)
+        {
+            QScroller::grabGesture(_widget, QScroller::TouchGesture);
+            return;
+        }
+        static const bool registered = []
+        {
+            qRegisterMetaType<QScrollerProperties::OvershootPolicy>("QScrollerProperties::OvershootPolicy");
+            return true;
+        }();
+        (void)registered;
+        QScrollerProperties properties;
+        properties.setScrollMetric(QScrollerProperties::DragVelocitySmoothingFactor, 0.6);
+        properties.setScrollMetric(QScrollerProperties::MinimumVelocity, 0.0);
+        properties.setScrollMetric(QScrollerProperties::MaximumVelocity, 0.5);
+        properties.setScrollMetric(QScrollerProperties::AcceleratingFlickMaximumTime, 0.4);
+        properties.setScrollMetric(QScrollerProperties::AcceleratingFlickSpeedupFactor, 1.2);
+        properties.setScrollMetric(QScrollerProperties::SnapPositionRatio, 0.2);
+        properties.setScrollMetric(QScrollerProperties::MaximumClickThroughVelocity, 0);
+        properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.01);
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+        const auto off = QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff);
+        properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, off);
+        properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, off);
+        if (QScroller::hasScroller(_widget))
+        {
+            QScroller::grabGesture(_widget, QScroller::TouchGesture);
+            QScroller::scroller(_widget)->setScrollerProperties(properties);
+        }
+    }
 } // namespace Utils

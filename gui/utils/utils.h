@@ -69,6 +69,8 @@ namespace Utils
     // Scales the text at the interface scale, fills the font tokens and sets it on the widget
     // when it differs from the widget's current sheet. Nothing for a null widget.
     void applyStyle(QWidget* _widget, const QString& _style);
+    // Kinetic touch scrolling on the widget; with _withProperties also the scroller's feel.
+    void grabTouchWidget(QWidget* _widget, bool _withProperties = false);
 
     // The product short name followed by ".desktop".
     QString productKeyName();

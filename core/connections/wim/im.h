@@ -512,7 +512,7 @@ namespace core::wim
                                              std::shared_ptr<auto_callback> _on_complete) override;
         void on_event_mini_apps_settings(fetch_event_mini_apps_setting* _event, std::shared_ptr<auto_callback> _on_complete) override;
         // "contact/presence" for a contact of the list; nothing for anyone else.
-        void post_presence_to_gui(const std::string& _contact) const;
+        virtual void post_presence_to_gui(const std::string& _contact) const;
         // "contacts/ignore/remove" for a buddy; nothing for anyone else.
         void post_ignore_removed_to_gui(const std::string& _contact) const;
         // Drops a contact's cached avatar files; the handlers complete on the core thread.
@@ -569,9 +569,9 @@ namespace core::wim
         void apply_deletion_locally(const std::string& _contact, int64_t _id, const std::string& _internal_id, bool _for_all);
         // The downloaded files of a message deleted for everybody; the download cache's to do.
         virtual void remove_message_local_files(const std::string& /*_contact*/, int64_t /*_id*/) {}
-        void on_del_up_to_changed(const std::string& _contact, int64_t _up_to, std::shared_ptr<auto_callback> _on_complete);
+        virtual void on_del_up_to_changed(const std::string& _contact, int64_t _up_to, std::shared_ptr<auto_callback> _on_complete);
         // Deleted calls leave the call log; _del_up_to -1 drops nothing by id.
-        void update_call_log(const std::string& _contact, const std::shared_ptr<std::list<archive::message_header>>& _headers,
+        virtual void update_call_log(const std::string& _contact, const std::shared_ptr<std::list<archive::message_header>>& _headers,
                              int64_t _del_up_to);
         bool is_deletion_replay_running() const { return pending_deletes_started_; }
         void set_draft(coll_helper& _params) override;
@@ -849,7 +849,7 @@ namespace core::wim
         void get_unreads(const std::string& _contact) override;
         void add_opened_dialog(const std::string& _contact) override;
         void remove_opened_dialog(const std::string& _contact) override;
-        bool is_opened_dialog(const std::string& _contact) const { return opened_dialogs_.count(_contact) != 0; }
+        virtual bool is_opened_dialog(const std::string& _contact) const { return opened_dialogs_.count(_contact) != 0; }
         void make_archive_holes(int64_t _seq, const std::string& _archive) override;
         void invalidate_archive_history(int64_t _seq, const std::string& _archive) override;
         void invalidate_message_data(int64_t _seq, const std::string& _aimid, std::vector<int64_t> _ids) override;
@@ -872,7 +872,7 @@ namespace core::wim
                                                                  int32_t _recursion);
         bool is_holes_download_running(const std::string& _contact) const { return holes_downloading_.count(_contact) != 0; }
         void retry_failed_holes_requests();
-        void on_history_patch_version_changed(const std::string& _contact, const std::string& _patch_version);
+        virtual void on_history_patch_version_changed(const std::string& _contact, const std::string& _patch_version);
         // The ids' messages again from the service; the handlers hear the chain's end.
         std::shared_ptr<async_task_handlers> get_history_batch_for_ids(const std::string& _contact, const std::string& _patch_version,
                                                                        std::vector<int64_t> _ids);

@@ -54,10 +54,10 @@ namespace
             call_log_headers[_contact] += _headers ? _headers->size() : 0;
         }
 
-        void post_presence_to_gui(const std::string& _contact) override { presences.push_back(_contact); }
+        void post_presence_to_gui(const std::string& _contact) const override { presences.push_back(_contact); }
 
         std::set<std::string> opened;
-        std::vector<std::string> presences;
+        mutable std::vector<std::string> presences;
         std::vector<holes_call> holes;
         std::vector<std::pair<std::string, std::string>> reloads;
         std::vector<std::pair<std::string, int64_t>> deletions;
