@@ -24,7 +24,7 @@ namespace core::tools
 
         std::filesystem::path to_path(const std::wstring& _wide)
         {
-            return std::filesystem::path(_wide);
+            return path_from_wide(_wide);
         }
 
         std::size_t size_of(const std::filesystem::path& _path)
@@ -45,6 +45,16 @@ namespace core::tools
             return QDir(private_temp_dir()).filePath(name + QStringLiteral("XXXXXX"));
         }
     } // namespace file_utils_detail
+
+    std::filesystem::path path_from_wide(const std::wstring& _path)
+    {
+        return std::filesystem::path(QFile::encodeName(QString::fromStdWString(_path)).toStdString());
+    }
+
+    std::wstring wide_from_path(const std::filesystem::path& _path)
+    {
+        return QFile::decodeName(QByteArray::fromStdString(_path.native())).toStdWString();
+    }
 
     bool file_exists(const QString& _path)
     {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ class QTemporaryFile;
 namespace core::tools
 {
     // File and folder helpers of the core; safe on any thread, none of them throws.
+
+    // Wide paths to and from file-system paths through UTF-8, whatever the process locale.
+    std::filesystem::path path_from_wide(const std::wstring& _path);
+    std::wstring wide_from_path(const std::filesystem::path& _path);
 
     // A file or folder is there.
     bool file_exists(const QString& _path);

@@ -30,7 +30,7 @@ namespace core::wim
 
         int32_t load_from_cache(avatar_context& _context)
         {
-            const fs::path path(_context.avatar_file_path);
+            const auto path = tools::path_from_wide(_context.avatar_file_path);
             std::error_code ec;
             if (!fs::is_regular_file(path, ec))
                 return -1;
@@ -49,8 +49,8 @@ namespace core::wim
             const auto bytes = _body->read_available();
             _context.avatar_data.write(bytes.data(), bytes.size());
             // a cache that cannot be written costs a download next time, nothing more
-            archive::storage::save_to_file(fs::path(_context.avatar_file_path), *_body, archive::encryption_mode::master_key_if_enabled,
-                                           {});
+            archive::storage::save_to_file(tools::path_from_wide(_context.avatar_file_path), *_body,
+                                           archive::encryption_mode::master_key_if_enabled, {});
             return 0;
         }
 
@@ -59,7 +59,7 @@ namespace core::wim
             if (_avatars_path.empty())
                 return;
             // the escaped id is one component: the folder always lies directly inside the avatar folder
-            const fs::path folder(avatar_loader::get_avatar_path(_avatars_path, _contact, {}));
+            const auto folder = tools::path_from_wide(avatar_loader::get_avatar_path(_avatars_path, _contact, {}));
             std::error_code ec;
             // a link is never followed out of the avatar folder
             if (fs::is_symlink(folder, ec) || !fs::is_directory(folder, ec))
@@ -159,7 +159,7 @@ namespace core::wim
         if (requests_queue_.empty())
         {
             if (!avatars_data_path_.empty())
-                utils::cleanup_cache(std::filesystem::path(avatars_data_path_));
+                utils::cleanup_cache(tools::path_from_wide(avatars_data_path_));
             working_ = false;
             return;
         }

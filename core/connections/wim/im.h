@@ -62,6 +62,10 @@ namespace core::wim
 {
     class active_dialogs;
     class async_loader;
+    class avatar_loader;
+    class loader;
+    struct upload_file_params;
+    struct upload_progress_handler;
     class chats_threads_cache;
     class contactlist;
     class contacts_cache;
@@ -362,15 +366,24 @@ namespace core::wim
         // Sends at once while fetches are current; during a backlog collects the states for the batch timer.
         void queue_dlg_state_for_gui(const std::string& _contact, const coll_helper& _collection);
         // The upload loader: whether it holds a task of the message, and the restart of its stopped tasks.
-        virtual bool has_upload_task(const std::string& /*_internal_id*/) const { return false; }
-        virtual bool is_upload_shown_to_gui(const std::string& /*_internal_id*/) const { return false; }
-        virtual void resume_upload_loader() {}
+        virtual bool has_upload_task(const std::string& _internal_id) const;
+        virtual bool is_upload_shown_to_gui(const std::string& _internal_id) const;
+        virtual void resume_upload_loader();
         // Fresh request parameters for the avatar loader and for the async loader, which then runs
         // what waited for the network.
-        virtual void set_avatar_loader_params(const wim_packet_params& /*_params*/) {}
+        virtual void set_avatar_loader_params(const wim_packet_params& _params);
         virtual void set_async_loader_params(const wim_packet_params& _params);
 
         // Downloads through the session's one async loader (made on first use).
+        // Uploads and avatars (im_uploads.cpp, im_avatars.cpp): each loader is made on first use.
+        std::shared_ptr<loader> get_upload_loader();
+        // Starts an upload of the message _id on the loader; once it reports progress the GUI has seen it.
+        std::shared_ptr<upload_progress_handler> start_upload(const std::string& _id, upload_file_params _params);
+        std::shared_ptr<avatar_loader> get_avatar_loader();
+        void get_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size, bool _force) override;
+        void show_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size) override;
+        void remove_contact_avatars(int64_t _seq, const std::string& _contact) override;
+
         std::shared_ptr<async_loader> get_async_loader();
         void download_file_sharing_metainfo(int64_t _seq, const tools::filesharing_id& _fs_id) override;
         void download_file_sharing(int64_t _seq, const std::string& _contact, const std::string& _url, bool _force_request_metainfo,
@@ -569,5 +582,9 @@ namespace core::wim
         void send_dlg_states_to_gui();
         void on_dlg_state_batch_tick();
         dlg_state_queue dlg_state_queue_;
+        // Uploads and avatars.
+        std::shared_ptr<loader> upload_loader_;
+        std::unordered_set<std::string> uploads_shown_to_gui_;
+        std::shared_ptr<avatar_loader> avatar_loader_;
     };
 } // namespace core::wim

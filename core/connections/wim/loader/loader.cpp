@@ -161,7 +161,13 @@ namespace core::wim
 
     bool loader::has_task(const std::string& _id) const
     {
-        return std::any_of(tasks_.begin(), tasks_.end(), [&_id](const auto& _task) { return _task->get_id() == _id; });
+        return find_task(_id) != nullptr;
+    }
+
+    std::shared_ptr<fs_loader_task> loader::find_task(const std::string& _id) const
+    {
+        const auto it = std::find_if(tasks_.begin(), tasks_.end(), [&_id](const auto& _task) { return _task->get_id() == _id; });
+        return it == tasks_.end() ? nullptr : *it;
     }
 
     void loader::resume_suspended_tasks()

@@ -35,6 +35,8 @@ namespace core::wim
         // Cancels the upload of that id: nothing is reported any more.
         void remove_task(const std::string& _id);
         bool has_task(const std::string& _id) const;
+        // The task of that id in the list; null when there is none.
+        std::shared_ptr<fs_loader_task> find_task(const std::string& _id) const;
         // Continues every upload that stopped on a network error, from its first unsent byte.
         void resume_suspended_tasks();
         void complete_task(const std::shared_ptr<fs_loader_task>& _task, int32_t _error);

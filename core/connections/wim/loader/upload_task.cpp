@@ -5,6 +5,7 @@
 
 #include "core/connections/wim/packets/file_gateway.h"
 #include "core/connections/wim/web_file_info.h"
+#include "core/tools/file_utils.h"
 #include "core/tools/ticks.h"
 #include "loader.h"
 
@@ -65,12 +66,12 @@ namespace core::wim
 
     int32_t upload_task::open_file()
     {
-        const std::filesystem::path path(params_.file_path);
+        const auto path = tools::path_from_wide(params_.file_path);
         std::error_code ec;
         if (params_.file_path.empty() || !std::filesystem::exists(path, ec))
             return int32_t(loader_errors::open_file_error);
 
-        file_name_ = path.filename().wstring();
+        file_name_ = tools::wide_from_path(path.filename());
         file_.open(path, std::ios_base::binary | std::ios_base::in | std::ios_base::ate);
         if (!file_.is_open())
             return int32_t(loader_errors::open_file_error);

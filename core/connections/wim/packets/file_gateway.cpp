@@ -151,7 +151,7 @@ namespace core::wim
     int32_t send_file::init_request(const std::shared_ptr<http_request_simple>& _request)
     {
         _request->set_timeout(15000);
-        _request->set_write_data_log(get_params().full_log);
+        _request->set_need_log(get_params().full_log);
         _request->set_keep_alive();
         _request->set_custom_header("Session-ID: " + std::to_string(range_.session_id));
         _request->set_custom_header("Content-Disposition: " + file_gateway::content_disposition(range_.file_name));
