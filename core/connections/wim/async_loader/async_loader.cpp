@@ -493,7 +493,7 @@ namespace core::wim
 
     template <typename T>
     bool async_loader::load_from_local(const async_handler<T>& _handler, std::unique_ptr<T> (*_parse)(char*), const std::wstring& _path,
-                                       bool _stored)
+                                       bool _stored, std::shared_ptr<T>* _parsed)
     {
         tools::binary_stream stream;
         if (!stream.load_from_file(std::filesystem::path(_path)))
@@ -532,6 +532,8 @@ namespace core::wim
         }
         if (!_stored)
             drop_local(*record);
+        if (_parsed)
+            *_parsed = record;
         post_result(_handler, loader_errors::success, transferred_data<T>(0, nullptr, record));
         return true;
     }
@@ -603,7 +605,8 @@ namespace core::wim
                                 [handler, _parse, path, reported, key, full_log]
                                 {
                                     const auto& file = reported.empty() ? path : reported;
-                                    if (!load_from_local(handler, _parse, file, false))
+                                    std::shared_ptr<T> record;
+                                    if (!load_from_local(handler, _parse, file, false, &record))
                                     {
                                         log_error("download_metainfo", key.text(), load_error_type::parse_failure, full_log);
                                         post_result(handler, loader_errors::parse_meta_error);
@@ -611,19 +614,11 @@ namespace core::wim
                                     }
                                     if (!reported.empty() && file_exists(reported))
                                     {
-                                        // the answer as we read it becomes the cached copy
-                                        tools::binary_stream stream;
-                                        if (stream.load_from_file(std::filesystem::path(reported)))
-                                        {
-                                            const auto bytes = stream.read_available();
-                                            std::vector<char> buffer(bytes.begin(), bytes.end());
-                                            buffer.push_back('\0');
-                                            if (auto record = _parse(buffer.data()))
-                                            {
-                                                drop_local(*record);
-                                                save_fresh_copy(*record, path);
-                                            }
-                                        }
+                                        // the answer as we read it becomes the cached copy; parsed once, so logged once
+                                        if (record)
+                                            save_fresh_copy(*record, path);
+                                        else
+                                            remove_file(path);
                                         remove_file(reported);
                                     }
                                     else

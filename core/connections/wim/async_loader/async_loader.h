@@ -122,7 +122,7 @@ namespace core::wim
 
         template <typename T>
         static bool load_from_local(const async_handler<T>& _handler, std::unique_ptr<T> (*_parse)(char*), const std::wstring& _path,
-                                    bool _stored);
+                                    bool _stored, std::shared_ptr<T>* _parsed = nullptr);
 
         std::wstring content_dir_;
         std::wstring download_dir_;

@@ -3,6 +3,7 @@
 #include "core/connections/wim/async_loader/async_loader.h"
 #include "core/connections/wim/async_loader/file_sharing_meta.h"
 #include "im_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace
 {
@@ -60,8 +61,12 @@ TEST_F(im_file_meta_test, events_update_the_cached_metadata)
 {
     serve_shared_file("Zcloud", 10);
     auto im = make_im();
+    testing_support::log_capture log;
     on_core([&] { im->download_file_sharing_metainfo(1, core::tools::filesharing_id("Zcloud", "")); });
     ASSERT_TRUE(wait_for("files/metainfo/result"));
+    wait_for_session_tasks(im);
+    // a fresh answer is read, and logged, once
+    EXPECT_EQ(log.count("file_sharing_meta; status: 200"), 1);
 
     on_core(
         [&]
