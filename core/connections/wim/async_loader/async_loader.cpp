@@ -19,6 +19,7 @@
 #include "core/features.h"
 #include "core/http_request.h"
 #include "core/tools/binary_stream.h"
+#include "core/tools/file_utils.h"
 #include "core/tools/file_output_stream.h"
 #include "core/tools/filesharing_id.h"
 #include "core/tools/zone_identifier.h"
@@ -41,17 +42,10 @@ namespace core::wim
             return std::filesystem::path(_path).u8string();
         }
 
-        // A fresh empty file "file<random>" in the system temporary folder; empty on failure.
+        // A fresh empty file "file<random>", made exclusively in the core's private temporary folder; empty on failure.
         std::wstring make_temp_file()
         {
-            auto pattern = (std::filesystem::temp_directory_path() / "fileXXXXXX").string();
-            std::vector<char> name(pattern.begin(), pattern.end());
-            name.push_back('\0');
-            const int fd = ::mkstemp(name.data());
-            if (fd < 0)
-                return {};
-            ::close(fd);
-            return std::filesystem::path(name.data()).wstring();
+            return tools::make_temp_file_name({}).toStdWString();
         }
 
         // The destination gets a copy, written beside it and renamed over it; the source stays.

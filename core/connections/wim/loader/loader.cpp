@@ -33,7 +33,8 @@ namespace core::wim
         if (has_task(_id))
         {
             qWarning("fs_loader: an upload with this id is running already, refused");
-            auto refused = std::make_shared<upload_task>(std::move(_id), _wim_params, upload_file_params{});
+            // a file of our own for this upload still goes away with it
+            auto refused = std::make_shared<upload_task>(std::move(_id), _wim_params, std::move(_params));
             refused->set_progress_handler(handler);
             // reported from the core thread's queue: the caller sets the callbacks first
             post_to_core_thread([refused] { refused->on_result(int32_t(loader_errors::upload_error)); });
