@@ -374,21 +374,21 @@ namespace core::wim
         virtual void set_avatar_loader_params(const wim_packet_params& _params);
         virtual void set_async_loader_params(const wim_packet_params& _params);
 
-        // Downloads through the session's one async loader (made on first use).
         // Uploads and avatars (im_uploads.cpp, im_avatars.cpp): each loader is made on first use.
         std::shared_ptr<loader> get_upload_loader();
         // Starts an upload of the message _id on the loader; once it reports progress the GUI has seen it.
         std::shared_ptr<upload_progress_handler> start_upload(const std::string& _id, upload_file_params _params);
         std::shared_ptr<avatar_loader> get_avatar_loader();
+        void get_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size, bool _force) override;
+        void show_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size) override;
+        void remove_contact_avatars(int64_t _seq, const std::string& _contact) override;
         // Downloads in flight and the cached metadata of shared files (im_file_meta.cpp); the events of
         // a file's antivirus check and cloud status call the two updates.
         void raise_download_priority(int64_t _proc_id) override;
         void update_file_meta_check_result(const std::string& _file_id, int32_t _result);
         void update_file_meta_cloud_status(const std::string& _file_id, int32_t _status);
-        void get_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size, bool _force) override;
-        void show_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size) override;
-        void remove_contact_avatars(int64_t _seq, const std::string& _contact) override;
 
+        // Downloads through the session's one async loader (made on first use).
         std::shared_ptr<async_loader> get_async_loader();
         void download_file_sharing_metainfo(int64_t _seq, const tools::filesharing_id& _fs_id) override;
         void download_file_sharing(int64_t _seq, const std::string& _contact, const std::string& _url, bool _force_request_metainfo,
