@@ -314,6 +314,26 @@ TEST_F(upload_test, failures_end_the_upload_with_their_code)
         EXPECT_NE(r.path, init_path());
 }
 
+TEST_F(upload_test, a_file_that_shrinks_after_it_was_opened_fails_to_read)
+{
+    serve_gateway();
+    // the upload session waits until the file has shrunk
+    const auto host = QStringLiteral("127.0.0.1:%1").arg(service_->https_port());
+    testing_support::fake_response held;
+    held.body = QStringLiteral(R"({"status":{"code":200},"result":{"host":"%1","url":"/upload/1"}})").arg(host).toUtf8();
+    held.hold_seconds = 30;
+    ASSERT_TRUE(service_->script_route("GET", init_path(), held));
+
+    upload_recorder recorder;
+    const auto file = make_file("shrinking.bin", 10);
+    start(recorder, "shrinking", file);
+    ASSERT_EQ(service_->held(init_path(), 1), 1);
+    std::filesystem::resize_file(file, 3);
+    service_->release(init_path());
+    EXPECT_EQ(recorder.result().error, 106);
+    EXPECT_TRUE(posts().empty());
+}
+
 TEST_F(upload_test, a_range_lost_to_the_network_waits_and_resumes_at_the_same_offset)
 {
     serve_gateway({{"drop_from", 2}});
