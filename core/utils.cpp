@@ -164,6 +164,12 @@ namespace core::utils
         return generate_uuid() + '-' + std::to_string(counter++);
     }
 
+    std::string generate_unique_id()
+    {
+        static std::atomic<int64_t> counter{tools::ticks_since_epoch().count()};
+        return generate_uuid() + '-' + std::to_string(++counter);
+    }
+
     QString get_app_ini_path()
     {
         return QDir::toNativeSeparators(QDir(common::utils::getProductDataPath()).filePath(QStringLiteral("app.ini")));

@@ -29,6 +29,9 @@ namespace core::utils
     // The internal id of an outgoing message: a new UUID, "-" and a process-wide counter that
     // starts at the time of its first use, so that ids of two runs do not meet.
     std::string generate_internal_id();
+    // A new UUID, "-" and the next value of a process-wide counter that starts at the time of its
+    // first use (100-nanosecond units since 1970); any thread.
+    std::string generate_unique_id();
 
     // Files and folders inside the product data folder.
     QString get_app_ini_path();

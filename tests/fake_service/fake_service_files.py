@@ -1,12 +1,16 @@
 """The file host of the fake service: serves one file's bytes with Range and 206, answers a
 conditional request with 304, and plays scripted failures (425, errors, slow or dropped bodies)
-before or between the ranges."""
+before or between the ranges. The upload gateway takes files in ranges; avatars answer
+If-Modified-Since with 304."""
 
+import base64
 import email.utils
+import json
 import re
 import threading
 
 RANGE = re.compile(r"bytes=(\d+)-(\d*)$")
+CONTENT_RANGE = re.compile(r"bytes (\d+)-(\d+)/(\d+)$")
 
 
 def content(size, seed):
@@ -88,4 +92,119 @@ def install(command, response_class):
         route = FileRoute(c)
         with service.state.lock:
             service.state.routes[("GET", path, ())] = route
+        return {"size": len(route.body)}
+
+    # -------------------------------------------------------------- uploads and avatars
+
+    class GatewayInit:
+        """GET ".../files/init": opens an upload session whose ranges go to upload_path on this host."""
+
+        def __init__(self, gateway):
+            self.gateway = gateway
+
+        def respond(self, request):
+            g = self.gateway
+            if g.init_http_status != 200:
+                return response_class({"status": g.init_http_status, "body": "<html>refused</html>"})
+            if g.init_code != 200:
+                body = {"status": {"code": g.init_code}}
+            else:
+                body = {"status": {"code": 200}, "result": {"host": g.host, "url": g.upload_path}}
+            return response_class({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body)})
+
+    class GatewayUpload:
+        """POSTs of ranges: each must follow the last accepted byte; 206 until the file is whole, then
+        200 with "fileid" and "static_url". From the (1-based) POST "drop_from" on, every POST is
+        dropped before any answer until "gateway_heal"; "range_code_at" answers that POST with
+        "range_code" in the body."""
+
+        def __init__(self, gateway):
+            self.gateway = gateway
+            self.lock = threading.Lock()
+            self.received = bytearray()
+            self.posts = 0
+
+        def respond(self, request):
+            g = self.gateway
+            headers = {name.lower(): value for name, value in request["headers"]}
+            with self.lock:
+                self.posts += 1
+                post = self.posts
+                if g.drop_from and post >= g.drop_from:
+                    return response_class({"drop": "before_headers"})
+                if g.range_code_at and post == g.range_code_at:
+                    return json_answer({"status": {"code": g.range_code}})
+                match = CONTENT_RANGE.match(headers.get("content-range", ""))
+                body = base64.b64decode(request.get("body_base64", ""))
+                if not match:
+                    return response_class({"status": 400, "body": "no range"})
+                first, last, total = int(match.group(1)), int(match.group(2)), int(match.group(3))
+                if first == 0:
+                    self.received = bytearray()  # a new upload starts
+                if first != len(self.received) or last - first + 1 != len(body):
+                    return response_class({"status": 416, "body": "range out of order"})
+                self.received.extend(body)
+                if len(self.received) < total:
+                    return json_answer({"status": {"code": 206}})
+                result = {"fileid": g.file_id, "static_url": "https://%s/get/%s" % (g.host, g.file_id)}
+                if g.omit_fileid:
+                    del result["fileid"]
+                return json_answer({"status": {"code": 200}, "result": result})
+
+    class Gateway:
+        def __init__(self, c, port):
+            self.host = c.get("host", "127.0.0.1:%d" % port)
+            self.upload_path = c.get("upload_path", "/upload/1")
+            self.file_id = c.get("file_id", "Fk3Upload")
+            self.init_http_status = int(c.get("init_http_status", 200))
+            self.init_code = int(c.get("init_code", 200))
+            self.drop_from = int(c.get("drop_from", 0))
+            self.range_code_at = int(c.get("range_code_at", 0))
+            self.range_code = int(c.get("range_code", 200))
+            self.omit_fileid = bool(c.get("omit_fileid", False))
+
+    def json_answer(body):
+        return response_class({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body)})
+
+    @command("gateway")
+    def cmd_gateway(service, c):
+        """The upload gateway: "init_path" answers the session request, "upload_path" takes the ranges."""
+        import urllib.parse
+        gateway = Gateway(c, service.https.server_port)
+        upload = GatewayUpload(gateway)
+        with service.state.lock:
+            service.state.routes[("GET", urllib.parse.unquote(c["init_path"]), ())] = GatewayInit(gateway)
+            service.state.routes[("POST", gateway.upload_path, ())] = upload
+        return {"host": gateway.host}
+
+    @command("gateway_heal")
+    def cmd_gateway_heal(service, c):
+        """The network is back: the gateway under "upload_path" stops dropping ranges."""
+        with service.state.lock:
+            route = service.state.routes.get(("POST", c.get("upload_path", "/upload/1"), ()))
+        if route is None:
+            raise ValueError("no upload route there")
+        route.gateway.drop_from = 0
+        return {}
+
+    @command("uploaded")
+    def cmd_uploaded(service, c):
+        """The bytes the gateway took under "upload_path", base64."""
+        with service.state.lock:
+            route = service.state.routes.get(("POST", c.get("upload_path", "/upload/1"), ()))
+        if route is None:
+            raise ValueError("no upload route there")
+        with route.lock:
+            return {"body_base64": base64.b64encode(bytes(route.received)).decode("ascii"), "posts": route.posts}
+
+    @command("avatar")
+    def cmd_avatar(service, c):
+        """An avatar under "path" for the contact "target" (query targetSn): like "file", so a request
+        with If-Modified-Since at or after "last_modified" gets 304."""
+        import urllib.parse
+        path = urllib.parse.unquote(c["path"])
+        route = FileRoute(c)
+        query = (("targetSn", c["target"]),) if "target" in c else ()
+        with service.state.lock:
+            service.state.routes[("GET", path, query)] = route
         return {"size": len(route.body)}

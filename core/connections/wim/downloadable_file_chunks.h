@@ -35,7 +35,8 @@ namespace core::wim
         std::filesystem::path file;
         // the file followed by ".tmp" while it is incomplete
         std::filesystem::path tmp_file;
-        int64_t downloaded = 0;
+        // the transport's progress callbacks read it while the range completions on the core thread write it
+        std::atomic<int64_t> downloaded{0};
         int64_t total_size = 0;
         std::mutex lock;
         std::vector<chunk> chunks;

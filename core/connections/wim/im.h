@@ -83,6 +83,11 @@ namespace core::wim
     class active_dialogs;
     class async_loader;
     struct chat_heads;
+
+    class avatar_loader;
+    class loader;
+    struct upload_file_params;
+    struct upload_progress_handler;
     class chats_threads_cache;
     class contactlist;
     class contacts_cache;
@@ -407,13 +412,29 @@ namespace core::wim
         // Sends at once while fetches are current; during a backlog collects the states for the batch timer.
         void queue_dlg_state_for_gui(const std::string& _contact, const coll_helper& _collection);
         // The upload loader: whether it holds a task of the message, and the restart of its stopped tasks.
-        virtual bool has_upload_task(const std::string& /*_internal_id*/) const { return false; }
-        virtual bool is_upload_shown_to_gui(const std::string& /*_internal_id*/) const { return false; }
-        virtual void resume_upload_loader() {}
+        virtual bool has_upload_task(const std::string& _internal_id) const;
+        virtual bool is_upload_shown_to_gui(const std::string& _internal_id) const;
+        virtual void resume_upload_loader();
         // Fresh request parameters for the avatar loader and for the async loader, which then runs
         // what waited for the network.
-        virtual void set_avatar_loader_params(const wim_packet_params& /*_params*/) {}
+        virtual void set_avatar_loader_params(const wim_packet_params& _params);
         virtual void set_async_loader_params(const wim_packet_params& _params);
+
+        // Uploads and avatars (im_uploads.cpp, im_avatars.cpp): each loader is made on first use.
+        std::shared_ptr<loader> get_upload_loader();
+        // Starts an upload of the message _id on the loader; once it reports progress the GUI has seen it.
+        std::shared_ptr<upload_progress_handler> start_upload(const std::string& _id, upload_file_params _params);
+        // The upload of that id stops and leaves the loader.
+        void abort_file_sharing_upload(int64_t _seq, const std::string& _contact, const std::string& _process_seq) override;
+        std::shared_ptr<avatar_loader> get_avatar_loader();
+        void get_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size, bool _force) override;
+        void show_contact_avatar(int64_t _seq, const std::string& _contact, int32_t _size) override;
+        void remove_contact_avatars(int64_t _seq, const std::string& _contact) override;
+        // Downloads in flight and the cached metadata of shared files (im_file_meta.cpp); the events of
+        // a file's antivirus check and cloud status call the two updates.
+        void raise_download_priority(int64_t _proc_id) override;
+        void update_file_meta_check_result(const std::string& _file_id, int32_t _result);
+        void update_file_meta_cloud_status(const std::string& _file_id, int32_t _status);
 
         // Downloads through the session's one async loader (made on first use).
         std::shared_ptr<async_loader> get_async_loader();
@@ -651,7 +672,7 @@ namespace core::wim
             on_event_dlg_state_scheduled_notifications(_contact, std::make_shared<archive::history_block>(_tail));
         }
         // Drops the contact's cached avatars and asks for the avatar again (the avatar loader's work).
-        virtual void refresh_contact_avatar(const std::string& /*_contact*/) {}
+        virtual void refresh_contact_avatar(const std::string& _contact) { drop_avatars_and_notify(_contact); }
 
     private:
         struct parked_request
@@ -954,5 +975,10 @@ namespace core::wim
             ~pending_send_table();
         };
         pending_send_table pending_send_state_;
+
+        // Uploads and avatars.
+        std::shared_ptr<loader> upload_loader_;
+        std::unordered_set<std::string> uploads_shown_to_gui_;
+        std::shared_ptr<avatar_loader> avatar_loader_;
     };
 } // namespace core::wim

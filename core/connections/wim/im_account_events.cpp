@@ -67,14 +67,7 @@ namespace core::wim
             post_to_gui("antivirus/check_result", 0, c);
 
             // the verdict goes into the file's stored metadata; nobody waits for it
-            const auto meta_path = get_async_loader()->get_meta_path(file_key::from_filesharing_id(id.to_string()));
-            async_tasks_->run_async_function(
-                [meta_path, result]
-                {
-                    async_loader::update_meta_check_result(meta_path, result);
-                    return 0;
-                },
-                "update_meta_check_result");
+            update_file_meta_check_result(id.to_string(), result);
         }
         _on_complete->callback(0);
     }
@@ -95,14 +88,7 @@ namespace core::wim
             post_to_gui("cloud/file_status", 0, c);
 
             const tools::filesharing_id id(_event->get_file_id(), _event->get_source_id().value_or(std::string()));
-            const auto meta_path = get_async_loader()->get_meta_path(file_key::from_filesharing_id(id.to_string()));
-            async_tasks_->run_async_function(
-                [meta_path, status]
-                {
-                    async_loader::update_meta_cloud_status(meta_path, status);
-                    return 0;
-                },
-                "update_meta_cloud_status");
+            update_file_meta_cloud_status(id.to_string(), status);
         }
         _on_complete->callback(0);
     }

@@ -42,11 +42,9 @@ namespace core::wim
 
     } // namespace contact_events_detail
 
-    std::shared_ptr<async_task_handlers> im::remove_cached_avatars(const std::string& /*_contact*/)
+    std::shared_ptr<async_task_handlers> im::remove_cached_avatars(const std::string& _contact)
     {
-        // The avatar files belong to the avatar loader; the removal runs on the file thread so its
-        // completion comes later, as the loader's would.
-        return async_tasks_->run_async_function([] { return 0; }, "remove_cached_avatars");
+        return get_avatar_loader()->remove_contact_avatars(_contact, tools::wide_from_path(get_avatars_data_path()));
     }
 
     void im::drop_avatars_and_notify(const std::string& _contact)

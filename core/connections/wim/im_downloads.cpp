@@ -90,8 +90,8 @@ namespace core::wim
                                _c.set_value_as_int64("bytes_transfer", _transferred);
                            });
         };
-        handler.on_result =
-            [_seq, _url, saved_by_user = !_filename.empty()](loader_errors _error, const transferred_data<downloaded_file_info>& _data)
+        handler.on_result = [_seq, _url, saved_by_user = !_filename.empty(), weak_loader = std::weak_ptr<async_loader>(loader)](
+                                loader_errors _error, const transferred_data<downloaded_file_info>& _data)
         {
             if (_error != loader_errors::success)
             {
@@ -103,15 +103,23 @@ namespace core::wim
                                });
                 return;
             }
-            dl_post_to_gui("files/download/result", _seq,
-                           [&](coll_helper& _c)
-                           {
-                               _c.set_value_as_string("file_url", _url);
-                               _c.set_value_as_string("file_name",
-                                                      _data.additional_data ? utf8(_data.additional_data->local_path) : std::string());
-                               _c.set_value_as_string("requested_url", _url);
-                               _c.set_value_as_bool("saved_by_user", saved_by_user);
-                           });
+            const auto local_path = _data.additional_data ? _data.additional_data->local_path : std::wstring();
+            auto post = [_seq, _url, local_path, saved_by_user]
+            {
+                dl_post_to_gui("files/download/result", _seq,
+                               [&](coll_helper& _c)
+                               {
+                                   _c.set_value_as_string("file_url", _url);
+                                   _c.set_value_as_string("file_name", utf8(local_path));
+                                   _c.set_value_as_string("requested_url", _url);
+                                   _c.set_value_as_bool("saved_by_user", saved_by_user);
+                               });
+            };
+            // the metadata learns where the file went before the GUI hears of it
+            if (const auto loader = weak_loader.lock())
+                loader->record_local_path(_url, local_path, std::move(post));
+            else
+                post();
         };
         loader->download_file_sharing(_raise_priority ? 50 : 150, _contact, _url, _filename, build_packet_params(), _seq,
                                       std::move(handler));
@@ -120,7 +128,8 @@ namespace core::wim
     void im::download_file_sharing_metainfo(int64_t _seq, const tools::filesharing_id& _fs_id)
     {
         async_handler<file_sharing_meta> handler;
-        handler.on_result = [_seq, _fs_id](loader_errors _error, const transferred_data<file_sharing_meta>& _data)
+        handler.on_result = [_seq, _fs_id, weak_loader = std::weak_ptr<async_loader>(get_async_loader())](
+                                loader_errors _error, const transferred_data<file_sharing_meta>& _data)
         {
             const auto& meta = _data.additional_data;
             if (_error != loader_errors::success || !meta)
@@ -134,27 +143,37 @@ namespace core::wim
                                });
                 return;
             }
-            dl_post_to_gui("files/metainfo/result", _seq,
-                           [&](coll_helper& _c)
-                           {
-                               _c.set_value_as_string("file_id", _fs_id.file_id);
-                               _c.set_value_as_string("source_id", _fs_id.source_id);
-                               _c.set_value_as_int64("file_size", meta->info.file_size);
-                               _c.set_value_as_bool("got_audio", meta->extra.video && meta->extra.video->has_audio);
-                               _c.set_value_as_int("duration", static_cast<int32_t>(meta->extra.get_duration()));
-                               _c.set_value_as_bool("recognize", meta->extra.ptt && meta->extra.ptt->is_recognized);
-                               _c.set_value_as_string("file_dlink", meta->info.dlink);
-                               _c.set_value_as_string("file_name_short", meta->info.file_name);
-                               _c.set_value_as_bool("trustRequired", meta->info.trust_required);
-                               _c.set_value_as_int("antivirus_check_mode", static_cast<int32_t>(meta->info.antivirus.mode));
-                               _c.set_value_as_int("antivirus_check_result", static_cast<int32_t>(meta->info.antivirus.result));
-                               _c.set_value_as_int("cloud_status", static_cast<int32_t>(meta->info.cloud_status));
-                               if (meta->local)
+            auto post = [_seq, _fs_id, meta](bool _local_intact)
+            {
+                dl_post_to_gui("files/metainfo/result", _seq,
+                               [&](coll_helper& _c)
                                {
-                                   _c.set_value_as_string("local_path", meta->local->local_path);
-                                   _c.set_value_as_int64("last_modified", static_cast<int64_t>(meta->local->last_modified));
-                               }
-                           });
+                                   _c.set_value_as_string("file_id", _fs_id.file_id);
+                                   _c.set_value_as_string("source_id", _fs_id.source_id);
+                                   _c.set_value_as_int64("file_size", meta->info.file_size);
+                                   _c.set_value_as_bool("got_audio", meta->extra.video && meta->extra.video->has_audio);
+                                   _c.set_value_as_int("duration", static_cast<int32_t>(meta->extra.get_duration()));
+                                   _c.set_value_as_bool("recognize", meta->extra.ptt && meta->extra.ptt->is_recognized);
+                                   _c.set_value_as_string("file_dlink", meta->info.dlink);
+                                   _c.set_value_as_string("file_name_short", meta->info.file_name);
+                                   _c.set_value_as_bool("trustRequired", meta->info.trust_required);
+                                   _c.set_value_as_int("antivirus_check_mode", static_cast<int32_t>(meta->info.antivirus.mode));
+                                   _c.set_value_as_int("antivirus_check_result", static_cast<int32_t>(meta->info.antivirus.result));
+                                   _c.set_value_as_int("cloud_status", static_cast<int32_t>(meta->info.cloud_status));
+                                   if (meta->local)
+                                   {
+                                       if (_local_intact)
+                                           _c.set_value_as_string("local_path", meta->local->local_path);
+                                       _c.set_value_as_int64("last_modified", static_cast<int64_t>(meta->local->last_modified));
+                                   }
+                               });
+            };
+            // a saved copy counts only while it is still the file that was downloaded
+            const auto loader = weak_loader.lock();
+            if (loader && meta->local && !meta->local->local_path.empty())
+                loader->check_local_copy(_fs_id.file_id, std::move(post));
+            else
+                post(false);
         };
         get_async_loader()->download_file_sharing_metainfo(_fs_id, build_packet_params(), std::move(handler), _seq);
     }

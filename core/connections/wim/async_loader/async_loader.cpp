@@ -19,6 +19,7 @@
 #include "core/features.h"
 #include "core/http_request.h"
 #include "core/tools/binary_stream.h"
+#include "core/tools/file_utils.h"
 #include "core/tools/file_output_stream.h"
 #include "core/tools/filesharing_id.h"
 #include "core/tools/zone_identifier.h"
@@ -41,17 +42,10 @@ namespace core::wim
             return std::filesystem::path(_path).u8string();
         }
 
-        // A fresh empty file "file<random>" in the system temporary folder; empty on failure.
+        // A fresh empty file "file<random>", made exclusively in the core's private temporary folder; empty on failure.
         std::wstring make_temp_file()
         {
-            auto pattern = (std::filesystem::temp_directory_path() / "fileXXXXXX").string();
-            std::vector<char> name(pattern.begin(), pattern.end());
-            name.push_back('\0');
-            const int fd = ::mkstemp(name.data());
-            if (fd < 0)
-                return {};
-            ::close(fd);
-            return std::filesystem::path(name.data()).wstring();
+            return tools::make_temp_file_name({}).toStdWString();
         }
 
         // The destination gets a copy, written beside it and renamed over it; the source stays.
@@ -493,7 +487,7 @@ namespace core::wim
 
     template <typename T>
     bool async_loader::load_from_local(const async_handler<T>& _handler, std::unique_ptr<T> (*_parse)(char*), const std::wstring& _path,
-                                       bool _stored)
+                                       bool _stored, std::shared_ptr<T>* _parsed)
     {
         tools::binary_stream stream;
         if (!stream.load_from_file(std::filesystem::path(_path)))
@@ -532,6 +526,8 @@ namespace core::wim
         }
         if (!_stored)
             drop_local(*record);
+        if (_parsed)
+            *_parsed = record;
         post_result(_handler, loader_errors::success, transferred_data<T>(0, nullptr, record));
         return true;
     }
@@ -603,7 +599,8 @@ namespace core::wim
                                 [handler, _parse, path, reported, key, full_log]
                                 {
                                     const auto& file = reported.empty() ? path : reported;
-                                    if (!load_from_local(handler, _parse, file, false))
+                                    std::shared_ptr<T> record;
+                                    if (!load_from_local(handler, _parse, file, false, &record))
                                     {
                                         log_error("download_metainfo", key.text(), load_error_type::parse_failure, full_log);
                                         post_result(handler, loader_errors::parse_meta_error);
@@ -611,19 +608,11 @@ namespace core::wim
                                     }
                                     if (!reported.empty() && file_exists(reported))
                                     {
-                                        // the answer as we read it becomes the cached copy
-                                        tools::binary_stream stream;
-                                        if (stream.load_from_file(std::filesystem::path(reported)))
-                                        {
-                                            const auto bytes = stream.read_available();
-                                            std::vector<char> buffer(bytes.begin(), bytes.end());
-                                            buffer.push_back('\0');
-                                            if (auto record = _parse(buffer.data()))
-                                            {
-                                                drop_local(*record);
-                                                save_fresh_copy(*record, path);
-                                            }
-                                        }
+                                        // the answer as we read it becomes the cached copy; parsed once, so logged once
+                                        if (record)
+                                            save_fresh_copy(*record, path);
+                                        else
+                                            remove_file(path);
                                         remove_file(reported);
                                     }
                                     else

@@ -90,6 +90,15 @@ namespace core::wim
         static void update_meta_cloud_status(const std::wstring& _path, int32_t _status);
         static void update_meta_local_path(const std::wstring& _path, const std::wstring& _local_path);
 
+        // The cached metadata of a shared file (by its id or its URL); empty when it names none.
+        std::wstring get_meta_path_of(const std::string& _file_id_or_url) const;
+        // Records on "al file save" where the shared file at _url was saved; _then runs on the core
+        // thread once the cached metadata says so.
+        void record_local_path(const std::string& _url, std::wstring _local_path, std::function<void()> _then);
+        // Whether the saved copy the cached metadata of _file_id names is still that file (size and
+        // modification time); a stale one is forgotten in the metadata. _then gets the answer on the core thread.
+        void check_local_copy(const std::string& _file_id, std::function<void(bool)> _then);
+
     private:
         using suspended_task = std::function<void(const wim_packet_params&)>;
 
@@ -113,7 +122,7 @@ namespace core::wim
 
         template <typename T>
         static bool load_from_local(const async_handler<T>& _handler, std::unique_ptr<T> (*_parse)(char*), const std::wstring& _path,
-                                    bool _stored);
+                                    bool _stored, std::shared_ptr<T>* _parsed = nullptr);
 
         std::wstring content_dir_;
         std::wstring download_dir_;

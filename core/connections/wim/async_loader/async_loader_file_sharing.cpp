@@ -464,7 +464,7 @@ namespace core::wim
                 handlers = c->handlers;
             }
             const auto total = c->total_size;
-            const auto transferred = c->downloaded + _now;
+            const int64_t transferred = c->downloaded.load() + _now;
             const auto percent =
                 total > 0 ? static_cast<int32_t>(static_cast<double>(transferred) / (static_cast<double>(total) / 100.0)) : 0;
             for (const auto& h : handlers)
@@ -481,7 +481,7 @@ namespace core::wim
         if (features::webp_original_accepted() && _chunks->source.find("/get/") != std::string::npos)
             request->set_custom_header("Accept: */*, image/webp");
 
-        const auto from = _chunks->downloaded;
+        const int64_t from = _chunks->downloaded;
         auto length = _chunks->total_size - from;
         if (priority > 50)
             length = std::min(length, range_size);
@@ -576,7 +576,7 @@ namespace core::wim
         }
         // keep what arrived of a broken range and go on from its end; an error page is no part of the file
         if (accepted && !(_status != 206 && _chunks->downloaded > 0))
-            _chunks->downloaded = std::max(_chunks->downloaded, fs_file_size_of(_chunks->tmp_file));
+            _chunks->downloaded = std::max<int64_t>(_chunks->downloaded.load(), fs_file_size_of(_chunks->tmp_file));
         else
             fs_cut_to(_chunks->tmp_file, _chunks->downloaded);
         suspend_task(
@@ -696,5 +696,46 @@ namespace core::wim
                              _meta.local->last_modified = static_cast<uint64_t>(std::max<int64_t>(0, fs_mtime_of(_local_path)));
                              return true;
                          });
+    }
+
+    std::wstring async_loader::get_meta_path_of(const std::string& _file_id_or_url) const
+    {
+        if (_file_id_or_url.empty())
+            return {};
+        if (_file_id_or_url.find('/') == std::string::npos)
+            return get_meta_path(file_key::from_filesharing_id(_file_id_or_url));
+        if (const auto id = tools::file_id_from_uri(_file_id_or_url); id && !id->empty())
+            return get_meta_path(file_key::from_filesharing_id(*id));
+        return {};
+    }
+
+    void async_loader::record_local_path(const std::string& _url, std::wstring _local_path, std::function<void()> _then)
+    {
+        post_file_save(
+            [path = get_meta_path_of(_url), local = std::move(_local_path), then = std::move(_then)]() mutable
+            {
+                if (!path.empty())
+                    update_meta_local_path(path, local);
+                post_to_core(std::move(then));
+            });
+    }
+
+    void async_loader::check_local_copy(const std::string& _file_id, std::function<void(bool)> _then)
+    {
+        post_file_save(
+            [path = get_meta_path_of(_file_id), then = std::move(_then)]() mutable
+            {
+                bool intact = false;
+                if (!path.empty())
+                {
+                    if (const auto meta = file_sharing_meta::parse_json_file(path))
+                    {
+                        intact = is_intact_local_copy(*meta);
+                        if (!intact && meta->local)
+                            update_meta_local_path(path, {});
+                    }
+                }
+                post_to_core([then = std::move(then), intact] { then(intact); });
+            });
     }
 } // namespace core::wim
