@@ -7,6 +7,7 @@
 
 #include "active_dialogs.h"
 #include "auth_parameters.h"
+#include "avatar_loader.h"
 #include "caches/chats_threads_cache.h"
 #include "caches/permit_info.h"
 #include "core/archive/call_log_cache.h"
@@ -16,6 +17,7 @@
 #include "core/coll_helper.h"
 #include "core/core.h"
 #include "core/features.h"
+#include "core/tools/file_utils.h"
 #include "events/fetch_event_buddy_list.h"
 #include "events/fetch_event_diff.h"
 #include "events/fetch_event_my_info.h"
