@@ -15,7 +15,6 @@
 #include "core/tools/file_utils.h"
 
 using namespace core::wim;
-using core_testing::eventually;
 
 namespace
 {
@@ -101,14 +100,14 @@ namespace
 
         std::vector<avatar_event> wait_events(size_t _count)
         {
-            EXPECT_TRUE(eventually([&] { return events().size() >= _count; })) << events().size();
+            EXPECT_TRUE(core_testing::eventually([&] { return events().size() >= _count; })) << events().size();
             return events();
         }
 
         // Returns once the loader has nothing in flight and nothing queued.
         void wait_idle()
         {
-            ASSERT_TRUE(eventually(
+            ASSERT_TRUE(core_testing::eventually(
                 [&]
                 {
                     bool idle = false;
@@ -236,7 +235,7 @@ TEST_F(avatar_loader_test, the_newest_request_is_served_first)
     ASSERT_EQ(service_->held(avatar_path(), 1), 1);
     request("B", 64);
     request("C", 64);
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(core_testing::eventually(
         [&]
         {
             size_t queued = 0;
@@ -262,7 +261,7 @@ TEST_F(avatar_loader_test, shown_avatars_wait_behind_the_others)
     request("B", 64);
     request("C", 64);
     request("D", 64);
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(core_testing::eventually(
         [&]
         {
             size_t queued = 0;
@@ -290,7 +289,7 @@ TEST_F(avatar_loader_test, a_network_failure_suspends_until_resume_and_retries_f
     auto got = wait_events(1);
     EXPECT_EQ(got[0].kind, "failed");
     EXPECT_EQ(got[0].error, 2);
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(core_testing::eventually(
         [&]
         {
             bool suspended = false;
@@ -302,7 +301,7 @@ TEST_F(avatar_loader_test, a_network_failure_suspends_until_resume_and_retries_f
     serve_avatar("Y", 10, 4);
     const auto sent = requested_contacts().size();
     request("Y", 64);
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(core_testing::eventually(
         [&]
         {
             size_t queued = 0;
