@@ -604,14 +604,19 @@ class SessionRoute:
 def session_routes(service, login, hold, friendly=None):
     """startSession and an event stream held up to "hold" seconds, for any sign-in scenario; with
     "friendly", the first fetch brings the account's own record with that name."""
+    # every answer names the next fetch, as the service does: without it the session starts again
+    next_fetch = "https://127.0.0.1:%d/fetchEvents?aimsid=001.1.2:fake&seqNum=2" % service.https.server_port
     held = {"headers": [["Content-Type", "application/json"]], "hold": hold,
-            "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": ""}}})}
+            "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [], "fetchBaseURL": next_fetch,
+                                                                             "ts": int(time.time())}}})}
     answers = [held]
     if friendly:
         # the account's own record comes with the first fetch, as the service sends it
         my_info = {"type": "myInfo", "eventData": {"aimId": login, "friendly": friendly, "displayId": login}}
         answers.insert(0, {"headers": [["Content-Type", "application/json"]],
-                           "body": json.dumps({"response": {"statusCode": 200, "data": {"events": [my_info], "fetchBaseURL": ""}}})})
+                           "body": json.dumps({"response": {"statusCode": 200,
+                                                            "data": {"events": [my_info], "fetchBaseURL": next_fetch,
+                                                                     "ts": int(time.time())}}})})
     events = ScriptedRoute(answers)
     return [
         ("POST", "/wim/aim/startSession", SessionRoute(login, service.https.server_port)),

@@ -18,7 +18,7 @@ password="Correct-Horse-7"
 passcode="2468"
 
 start_fake_service
-ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\"}" | grep -q '"ok": true' || fail "sign_in scenario"
+ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\", \"friendly\": \"Alice Example\"}" | grep -q '"ok": true' || fail "sign_in scenario"
 
 export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"
 export PALVEX_BUILTIN_CERT_FILE="$ca"
