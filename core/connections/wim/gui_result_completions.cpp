@@ -31,6 +31,23 @@ namespace core::wim::gui_results
             g_core->post_message_to_gui(_name, _seq, _coll.get());
     }
 
+    void add_messages_array(coll_helper& _coll, std::string_view _name, const archive::history_block& _messages, int64_t _time_offset)
+    {
+        auto array = _coll.get()->create_array();
+        array->reserve(int32_t(_messages.size()));
+        for (const auto& message : _messages)
+        {
+            coll_helper item(_coll.get()->create_collection(), true);
+            message->serialize(item.get(), _time_offset);
+            auto value = _coll.get()->create_value();
+            value->set_as_collection(item.get());
+            array->push_back(value);
+            value->release();
+        }
+        _coll.set_value_as_array(_name, array);
+        array->release();
+    }
+
     void log_holes_start(const std::string& _contact)
     {
         qInfo("start download_holes for %s", _contact.c_str());

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/archive/history_message.h"
 #include "core/coll_helper.h"
 
 // Completions of session operations whose job is one message to the GUI. Each holds only a weak
@@ -22,6 +23,8 @@ namespace core::wim::gui_results
     void post_ready(std::string_view _name, int64_t _seq, coll_helper& _coll);
     // "start download_holes for %s".
     void log_holes_start(const std::string& _contact);
+    // The messages, each serialised whole with the server time offset, as an array under _name.
+    void add_messages_array(coll_helper& _coll, std::string_view _name, const archive::history_block& _messages, int64_t _time_offset);
 
     // "error" of the nick checks: 0 ok, 2 taken, 3 bad form, 4 not allowed, 1 anything else.
     int32_t nick_check_error(int32_t _result);

@@ -1,6 +1,8 @@
 // Scheduled messages: the chat's copy of the service's queue, kept in step by its version.
 #include "im.h"
 
+#include "core/connections/wim/gui_result_completions.h"
+
 #include <QtDebug>
 
 #include "auth_parameters.h"
@@ -77,23 +79,6 @@ namespace core::wim
             _state.history_version = _answer.get_history_version();
             return got_failed;
         }
-
-        void add_messages(coll_helper& _coll, std::string_view _name, const archive::history_block& _messages, int64_t _time_offset)
-        {
-            auto array = _coll.get()->create_array();
-            array->reserve(int32_t(_messages.size()));
-            for (const auto& message : _messages)
-            {
-                coll_helper item(g_core->create_collection(), true);
-                message->serialize(item.get(), _time_offset);
-                auto value = _coll.get()->create_value();
-                value->set_as_collection(item.get());
-                array->push_back(value);
-                value->release();
-            }
-            _coll.set_value_as_array(_name, array);
-            array->release();
-        }
     } // namespace im_scheduled_detail
 
     using namespace im_scheduled_detail;
@@ -140,9 +125,9 @@ namespace core::wim
         coll.set_value_as_bool("only_count", _only_count);
         if (!_only_count)
         {
-            add_messages(coll, "messages", _messages, auth_params_->timeoffset);
+            gui_results::add_messages_array(coll, "messages", _messages, auth_params_->timeoffset);
             if (!_pending.empty())
-                add_messages(coll, "pending_messages", _pending, auth_params_->timeoffset);
+                gui_results::add_messages_array(coll, "pending_messages", _pending, auth_params_->timeoffset);
             coll.set_value_as_bool("got_failed_messages", _got_failed);
         }
         post_to_gui("scheduled_messages/data", _seq, coll);

@@ -1,6 +1,8 @@
 // The pending sender: sends the pending messages of each chat one at a time and applies the answers.
 #include "im.h"
 
+#include "core/connections/wim/gui_result_completions.h"
+
 #include <limits>
 #include <utility>
 
@@ -74,23 +76,6 @@ namespace core::wim
             default:
                 return false;
             }
-        }
-
-        void add_message_array(coll_helper& _coll, std::string_view _name, const archive::history_block& _messages, int64_t _time_offset)
-        {
-            auto array = _coll.get()->create_array();
-            array->reserve(int32_t(_messages.size()));
-            for (const auto& message : _messages)
-            {
-                coll_helper item(g_core->create_collection(), true);
-                message->serialize(item.get(), _time_offset);
-                auto value = _coll.get()->create_value();
-                value->set_as_collection(item.get());
-                array->push_back(value);
-                value->release();
-            }
-            _coll.set_value_as_array(_name, array);
-            array->release();
         }
     } // namespace pending_sender_detail
 
@@ -254,7 +239,7 @@ namespace core::wim
             coll.set_value_as_string("contact", _message->get_contact());
         if (!auth_params_->aimid.empty())
             coll.set_value_as_string("my_aimid", auth_params_->aimid);
-        add_message_array(coll, "messages", {_message->get_message()}, auth_params_->timeoffset);
+        gui_results::add_messages_array(coll, "messages", {_message->get_message()}, auth_params_->timeoffset);
         post_to_gui("messages/received/message_status", 0, coll);
     }
 
@@ -306,20 +291,22 @@ namespace core::wim
 
         auto block = std::make_shared<archive::history_block>(archive::history_block{copy});
         get_archive_face()->update_history(contact, block, -1, archive::local_history::has_older_message_id::yes)->on_result =
-            [weak = weak_self(), contact, copy, _message, as_regular, _guard](std::shared_ptr<archive::headers_list>,
-                                                                              const archive::dlg_state&, const archive::dlg_state_changes&,
-                                                                              archive::storage::result_type _stored)
+            [weak = weak_self(), contact, copy, _message, as_regular,
+             _guard](std::shared_ptr<archive::headers_list> _headers, const archive::dlg_state& _state, const archive::dlg_state_changes&,
+                     archive::storage::result_type _stored)
         {
             const auto self = weak.lock();
             if (!self || !g_core)
                 return;
+            // a sent call message may change what the call log shows
+            self->update_call_log(contact, _headers, _state.get_del_up_to());
             coll_helper coll(g_core->create_collection(), true);
             coll.set_value_as_bool("result", true);
             if (!contact.empty())
                 coll.set_value_as_string("contact", contact);
             if (!self->auth_params_->aimid.empty())
                 coll.set_value_as_string("my_aimid", self->auth_params_->aimid);
-            add_message_array(coll, "messages", {copy}, self->auth_params_->timeoffset);
+            gui_results::add_messages_array(coll, "messages", {copy}, self->auth_params_->timeoffset);
             self->post_to_gui("messages/received/message_status", 0, coll);
 
             if (!_stored.success)
