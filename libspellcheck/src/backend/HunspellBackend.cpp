@@ -30,8 +30,9 @@ namespace SpellChecking
 
         bool isStorableWord(const QString& _word)
         {
-            return !_word.isEmpty() && QStringView(_word).isValidUtf16() && !_word.contains(u'\n') && !_word.contains(u'\r') &&
-                   !_word.contains(QChar::Null);
+            // the file holds one trimmed word a line
+            return !_word.isEmpty() && _word == _word.trimmed() && QStringView(_word).isValidUtf16() && !_word.contains(u'\n') &&
+                   !_word.contains(u'\r') && !_word.contains(QChar::Null);
         }
     } // namespace hunspell_detail
 
@@ -140,7 +141,7 @@ namespace SpellChecking
             return;
         if (!hunspell_detail::isStorableWord(_word))
         {
-            qWarning() << "a word with line breaks or no letters is not added to the user dictionary";
+            qWarning() << "a word with line breaks or outer spaces is not added to the user dictionary";
             return;
         }
         addToCheckers(_word);
