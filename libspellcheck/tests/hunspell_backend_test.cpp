@@ -198,3 +198,14 @@ TEST_F(HunspellTest, engineKeepsAddedWordsAcrossRestarts)
               (std::vector<bool>{true, false}));
     EXPECT_EQ(run([&](SpellCheckEngine& _e) { _e.spellCheck(word, 0, nullptr); }), std::vector<bool>{false});
 }
+
+TEST(HunspellBackend, foldersFromDicpathElseTheSystemOne)
+{
+    const auto previous = qgetenv("DICPATH");
+    qputenv("DICPATH", "/a/b::/c");
+    EXPECT_EQ(HunspellBackend::dictionaryFolders(), (QStringList{QStringLiteral("/a/b"), QStringLiteral("/c")}));
+    qunsetenv("DICPATH");
+    EXPECT_EQ(HunspellBackend::dictionaryFolders(), QStringList{QStringLiteral("/usr/share/hunspell")});
+    if (!previous.isNull())
+        qputenv("DICPATH", previous);
+}
