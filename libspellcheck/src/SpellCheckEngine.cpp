@@ -25,10 +25,10 @@ namespace SpellChecking
 
     SpellCheckEngine* SpellCheckEngine::instance()
     {
-        static SpellCheckEngine engine(
-            [folders = HunspellBackend::dictionaryFolders(), userDictionary = HunspellBackend::defaultUserDictionaryPath()]
-            { return std::make_unique<HunspellBackend>(folders, userDictionary); },
-            HunspellBackend::hasDictionaries(HunspellBackend::dictionaryFolders()));
+        static const QStringList folders = HunspellBackend::dictionaryFolders();
+        static SpellCheckEngine engine([userDictionary = HunspellBackend::defaultUserDictionaryPath()]()
+                                       { return std::make_unique<HunspellBackend>(folders, userDictionary); },
+                                       HunspellBackend::hasDictionaries(folders));
         return &engine;
     }
 
