@@ -6,6 +6,8 @@
 #include "core/configuration/api_version.h"
 #include "gui/remote_config.h"
 #include "gui/utils/features.h"
+#include "libspellcheck/src/SpellCheckEngine.h"
+#include "libspellcheck/src/backend/HunspellBackend.h"
 
 // Remote values keep their state for the process: the first test sees the state before any data.
 TEST(RemoteConfig, lookups)
@@ -224,5 +226,17 @@ TEST(FeatureSwitches, combinedAndFixedDefaults)
     EXPECT_FALSE(Utils::isPhoneAllowed());
     // a flag given as text is ignored
     EXPECT_TRUE(Utils::isPollsEnabled());
+}
+
+TEST(FeatureSwitches, spellCheckNeedsADictionaryAndTheSwitch)
+{
+    Overrides o;
+    o.feature(config::features::spell_check, true).apply();
+    const bool supported = SpellChecking::SpellCheckEngine::instance()->isSupported();
+    EXPECT_EQ(supported, SpellChecking::HunspellBackend::hasDictionaries(SpellChecking::HunspellBackend::dictionaryFolders()));
+    EXPECT_EQ(Utils::isSpellCheckEnabled(), supported);
+    Logic::updateRemoteConfigText(R"({"spell_check_enabled": false})");
     EXPECT_FALSE(Utils::isSpellCheckEnabled());
+    Logic::updateRemoteConfigText(R"({"spell_check_enabled": true})");
+    EXPECT_EQ(Utils::isSpellCheckEnabled(), supported);
 }

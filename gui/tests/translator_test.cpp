@@ -8,6 +8,7 @@
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/utils/application/meta_types.h"
 #include "gui/utils/translator.h"
+#include "libspellcheck/src/CorrectionActions.h"
 
 using gui_testing::DispatcherTest;
 
@@ -90,7 +91,8 @@ TEST_F(MetaTypes, namesOfTheProgramsTypes)
     EXPECT_EQ(QMetaType::type("int64_t"), QMetaType::type("qint64"));
     EXPECT_EQ(QMetaType::type("uint32_t"), int(QMetaType::UInt));
     EXPECT_NE(QMetaType::type("Logic::TypingFires"), int(QMetaType::UnknownType));
-    EXPECT_NE(QMetaType::type("SpellChecking::CorrectionActions"), int(QMetaType::UnknownType));
+    // the name stands for the spell checker's own flags
+    EXPECT_EQ(QMetaType::type("SpellChecking::CorrectionActions"), qMetaTypeId<SpellChecking::CorrectionActions>());
 
     // a queued signal carries its record across threads
     Logic::TypingFires got;

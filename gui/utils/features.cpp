@@ -14,6 +14,7 @@
 #include "gui/url_config.h"
 #include "gui/utils/translator.h"
 #include "gui/utils/utils.h"
+#include "libspellcheck/src/SpellCheckEngine.h"
 
 namespace Utils
 {
@@ -293,10 +294,10 @@ namespace Utils
     {
         return remote("invite_by_sms", product(features::invite_by_sms));
     }
-    // The spell-check engine arrives later; until then there is none to ask.
+    // Asking the engine creates it: its worker starts loading the dictionaries.
     bool isSpellCheckEnabled()
     {
-        return false;
+        return SpellChecking::SpellCheckEngine::instance()->isSupported() && remote("spell_check_enabled", product(features::spell_check));
     }
     bool isStatusesEnabled()
     {

@@ -15,11 +15,11 @@
 #include <QVector>
 
 #include "gui/core_dispatcher.h"
-#include "gui/spellchecking/CorrectionActions.h"
 #include "gui/types/fstring.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/utils/InterConnector.h"
+#include "libspellcheck/src/CorrectionActions.h"
 
 Q_DECLARE_METATYPE(std::chrono::seconds)
 Q_DECLARE_METATYPE(std::chrono::milliseconds)
