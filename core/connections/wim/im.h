@@ -916,6 +916,10 @@ namespace core::wim
         void drop_history_and_notify(const std::string& _contact);
         struct history_chain;
         void on_history_answer(const std::shared_ptr<history_chain>& _chain, int32_t _result);
+        // Posts a history request whose answer runs the chain; the handler hears the end.
+        template <typename Packet>
+        void start_history_chain(const std::shared_ptr<Packet>& _packet, const std::shared_ptr<history_chain>& _chain,
+                                 const std::shared_ptr<history_handler<Packet>>& _handler);
         void on_history_state_merged(const std::shared_ptr<history_chain>& _chain, const archive::dlg_state& _stored);
         void on_history_state_stored(const std::shared_ptr<history_chain>& _chain, const archive::dlg_state& _state,
                                      const archive::dlg_state_changes& _changes);

@@ -3,6 +3,7 @@
 
 #include "im.h"
 
+#include <type_traits>
 #include <algorithm>
 
 #include <QtGlobal>
@@ -88,6 +89,35 @@ namespace core::wim
         }
     };
 
+    template <typename Packet>
+    void im::start_history_chain(const std::shared_ptr<Packet>& _packet, const std::shared_ptr<history_chain>& _chain,
+                                 const std::shared_ptr<history_handler<Packet>>& _handler)
+    {
+        _chain->done = [_handler, _packet](int32_t _result)
+        {
+            if (_handler->on_result)
+                _handler->on_result(_result, _packet);
+        };
+
+        post_packet(_packet)->on_result = [weak = weak_self(), _packet, _chain](int32_t _result)
+        {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (_result == 0)
+            {
+                _chain->messages = _packet->get_messages();
+                _chain->server_state = _packet->get_dlg_state();
+                _chain->persons = _packet->get_persons();
+                _chain->patches = _packet->get_patches();
+                _chain->unpinned = _packet->get_unpinned();
+                if constexpr (std::is_same_v<Packet, get_history>)
+                    _chain->older_msgid = _packet->get_older_msgid();
+            }
+            self->on_history_answer(_chain, _result);
+        };
+    }
+
     std::shared_ptr<im::history_handler<get_history>> im::get_history_from_server(const get_history_params& _params)
     {
         auto handler = std::make_shared<history_handler<get_history>>();
@@ -102,28 +132,7 @@ namespace core::wim
         chain->updated = _params.updated;
         chain->search = _params.from_search;
         chain->patched = _params.patched;
-        chain->done = [handler, packet](int32_t _result)
-        {
-            if (handler->on_result)
-                handler->on_result(_result, packet);
-        };
-
-        post_packet(packet)->on_result = [weak = weak_self(), packet, chain](int32_t _result)
-        {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            if (_result == 0)
-            {
-                chain->messages = packet->get_messages();
-                chain->server_state = packet->get_dlg_state();
-                chain->persons = packet->get_persons();
-                chain->patches = packet->get_patches();
-                chain->unpinned = packet->get_unpinned();
-                chain->older_msgid = packet->get_older_msgid();
-            }
-            self->on_history_answer(chain, _result);
-        };
+        start_history_chain(packet, chain, handler);
         return handler;
     }
 
@@ -140,27 +149,7 @@ namespace core::wim
         chain->batch = true;
         chain->context = _params.context;
         chain->context_id = _params.ids.empty() ? -1 : _params.ids.back();
-        chain->done = [handler, packet](int32_t _result)
-        {
-            if (handler->on_result)
-                handler->on_result(_result, packet);
-        };
-
-        post_packet(packet)->on_result = [weak = weak_self(), packet, chain](int32_t _result)
-        {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            if (_result == 0)
-            {
-                chain->messages = packet->get_messages();
-                chain->server_state = packet->get_dlg_state();
-                chain->persons = packet->get_persons();
-                chain->patches = packet->get_patches();
-                chain->unpinned = packet->get_unpinned();
-            }
-            self->on_history_answer(chain, _result);
-        };
+        start_history_chain(packet, chain, handler);
         return handler;
     }
 
