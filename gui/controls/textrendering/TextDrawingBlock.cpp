@@ -147,19 +147,6 @@ namespace Ui::TextRendering
             desiredWidth_ += fullWidthOf(words_[i], n, i + 1 == words_.size());
     }
 
-    void TextDrawingBlock::setLinksStyle(LinkUnderlineMode _style)
-    {
-        for (auto* list : {&words_, &fullWords_})
-        {
-            for (auto& w : *list)
-            {
-                w.linksStyle = _style;
-                if (!(w.type == Kind::Emoji && !w.link.isEmpty()))
-                    w.setUnderline(w.underline());
-            }
-        }
-    }
-
     void TextDrawingBlock::init(const QFont& _font, const QFont& _monospaceFont, const QColor& _color, const QColor& _linkColor,
                                 const QColor& _selectionColor, const QColor& _highlightColor, int _align, EmojiSizing _emojiSizeType,
                                 LinkUnderlineMode _linksStyle, bool _underline)
