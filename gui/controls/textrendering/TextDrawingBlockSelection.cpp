@@ -51,8 +51,11 @@ namespace Ui::TextRendering
                 }
                 size_t end = i;
                 bool letters = false;
-                while (end < _line.size() && isRtlOrNeutral(_line[end]))
-                    letters = letters || isPlainLetterWord(_line[end++]);
+                for (; end < _line.size() && isRtlOrNeutral(_line[end]); ++end)
+                {
+                    if (isPlainLetterWord(_line[end]))
+                        letters = true;
+                }
                 if (!letters)
                 {
                     order.push_back(i++);
