@@ -325,6 +325,9 @@ namespace Ui::TextRendering
                 if (pieces.empty())
                     first.width(MeasureMode::Again, _emojiOnlyCount, false);
                 first.isLeadingPiece = true;
+                // the first part of a link cut over lines is as clickable as the rest
+                if (first.isLink())
+                    addLinkRect(first, (lastLineMode && !_currentLine.empty()) ? int(_currentLineWidth) : 0, first.cachedWidth());
                 if (lastLineMode && !_currentLine.empty())
                 {
                     _currentLine.push_back(std::move(first));

@@ -113,22 +113,29 @@ namespace Ui::TextRendering
         if (!Utils::isMentionLink(target))
             return {target, entry->second.text, *found};
 
-        // only the pieces of this one mention: the run of consecutive entries with its target around the hit
-        auto first = entry;
-        while (first != links_.begin())
+        // only the pieces of the one mention under the point: a piece that ends its line cut goes on in the next
+        const auto continuesInNext = [this, &rects](int _index)
         {
-            const auto prev = std::prev(first);
-            if (prev->first != first->first - 1 || prev->second.target != target)
-                break;
-            first = prev;
-        }
+            size_t line = 0;
+            size_t word = 0;
+            int advance = 0;
+            return _index >= 0 && size_t(_index) < rects.size() && wordIndexAt(rects[size_t(_index)].center(), line, word, advance) &&
+                   lines_[line][word].isLeadingPiece;
+        };
+        const auto samePiece = [this, &target](int _index)
+        {
+            const auto it = links_.find(_index);
+            return it != links_.end() && it->second.target == target;
+        };
+        int first = index;
+        while (samePiece(first - 1) && continuesInNext(first - 1))
+            --first;
+        int last = index;
+        while (continuesInNext(last) && samePiece(last + 1))
+            ++last;
         QString text;
-        int last = first->first - 1;
-        for (auto it = first; it != links_.end() && it->first == last + 1 && it->second.target == target; ++it)
-        {
-            text += it->second.text;
-            last = it->first;
-        }
+        for (int i = first; i <= last; ++i)
+            text += links_.at(i).text;
         text.replace(u'\n', u' ');
         return {target, text, *found};
     }
@@ -265,11 +272,20 @@ namespace Ui::TextRendering
             const Data::FString name(mention.second);
             std::vector<TextWord> nameWords;
             cutWords(Data::FStringView(name), LinkDetection::LINKS_OFF, nameWords);
+            // a name's spaces go with the words before them, so "Ann Lee" is two words
+            std::vector<TextWord> folded;
             for (auto& n : nameWords)
             {
+                if (!folded.empty() && n.type != Kind::Emoji && n.getText() == u" " && folded.back().space == TextWord::Space::None)
+                {
+                    folded.back().space = TextWord::Space::SpaceAfter;
+                    continue;
+                }
                 n.setSubstitution(n.viewWithoutSpace());
                 n.view = Data::FStringView();
+                folded.push_back(std::move(n));
             }
+            nameWords = std::move(folded);
             if (nameWords.size() == 1 && nameWords.front().type != Kind::Emoji)
             {
                 for (auto& w : words_)
