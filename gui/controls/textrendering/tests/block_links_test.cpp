@@ -273,4 +273,54 @@ namespace block_links_test
         quote.setLinksStyle(underlined ? LinkUnderlineMode::Plain : LinkUnderlineMode::Underlined);
         EXPECT_EQ(blocks[1]->getWords()[2].font.underline(), underlined);
     }
+    TEST_F(Links, hitTestsAgreeAcrossBlocks)
+    {
+        // a plain block, a block with a link and a hashtag, a quote holding the same
+        const int interval = 10;
+        BlocksVector blocks;
+        blocks.push_back(makeBlock(QStringLiteral("first")));
+        blocks.push_back(makeBlock(QStringLiteral("#news example.com")));
+        BlocksVector inner;
+        inner.push_back(makeBlock(QStringLiteral("#news example.com")));
+        blocks.push_back(std::make_unique<TextDrawingParagraph>(std::move(inner), ParagraphKind::Quote, false, 1));
+        int top = 0;
+        std::vector<int> tops;
+        for (const auto& b : blocks)
+        {
+            layOut(*b, 400);
+            tops.push_back(top);
+            top += b->cachedHeight() + interval;
+        }
+        const auto& quote = static_cast<const TextDrawingParagraph&>(*blocks[2]);
+        for (const size_t index : {1u, 2u})
+        {
+            SCOPED_TRACE(index);
+            const int left = index == 2 ? quote.getMargins().left() : 0;
+            const int y = tops[index] + 4;
+            const QPoint overLink(left + at(8), y);
+            const QPoint overTag(left + at(2), y);
+
+            const auto hit = getBlocksLink(blocks, overLink, interval);
+            EXPECT_EQ(hit.target, "example.com");
+            EXPECT_TRUE(hit.rect.contains(overLink));
+
+            // a double click on a live link selects nothing
+            bool doubled = true;
+            blocksDoubleClicked(
+                blocks, overLink, false, [&doubled](bool _r) { doubled = _r; }, interval);
+            EXPECT_FALSE(doubled);
+            EXPECT_FALSE(blocks[index]->isSelected());
+
+            QString tag;
+            blocksClicked(
+                blocks, overTag, [&tag](const QString& _t) { tag = _t; }, interval);
+            EXPECT_EQ(tag, "news");
+
+            // a drag over the link selects it in its own block only
+            selectBlocks(blocks, overLink - QPoint(at(1), 0), overLink, interval);
+            for (size_t k = 0; k < blocks.size(); ++k)
+                EXPECT_EQ(blocks[k]->isSelected(), k == index) << k;
+            clearBlocksSelection(blocks);
+        }
+    }
 } // namespace block_links_test
