@@ -159,7 +159,7 @@ namespace Ui::TextRendering
                 w.emojiSizeType = _emojiSizeType;
                 w.applyFonts(_font, _monospaceFont);
                 w.linksStyle = _linksStyle;
-                if ((w.underline() || _underline) && !(w.type == Kind::Emoji && !w.link.isEmpty()))
+                if ((linkUnderline(w, _linksStyle) || _underline) && !(w.type == Kind::Emoji && !w.link.isEmpty()))
                     w.setUnderline(true);
             }
         }

@@ -360,6 +360,8 @@ namespace Ui::TextRendering
     QString getBlocksText(const BlocksVector& _blocks);
 
     // selection, hit tests and links over a block list; blocks stand _blockInterval apart, as drawn
+    // Whether a word is underlined under a links style: unlike the word's own rule, a live command is when asked.
+    bool linkUnderline(const TextWord& _word, LinkUnderlineMode _style);
     void selectAllBlocks(const BlocksVector& _blocks);
     void selectBlocks(const BlocksVector& _blocks, QPoint _from, QPoint _to, int _blockInterval = 0);
     void blocksDoubleClicked(const BlocksVector& _blocks, QPoint _point, bool _fixSelection, std::function<void(bool)> _callback,

@@ -20,22 +20,25 @@ namespace Ui::TextRendering
             const auto theme = Styling::getThemesContainer().getCurrentTheme();
             return theme && theme->isUnderline();
         }
+    } // namespace links_detail
 
-        // Unlike a word's own rule, a live command is underlined when the style asks for it.
-        bool linkUnderline(const TextWord& _word, LinkUnderlineMode _style)
-        {
-            const bool live = _word.linksVisible == LinkDetection::LINKS_ON;
-            const bool linkWithTarget = _word.type != Kind::Hashtag && !_word.link.isEmpty();
-            const bool linkKind = _word.type == Kind::Link || _word.type == Kind::Mention || _word.type == Kind::Nick;
-            if (live && (linkKind || _word.type == Kind::Command || linkWithTarget) && styleUnderlines(_style))
-                return true;
-            if (_word.type == Kind::Command)
-                return false;
-            if (live && (linkKind || linkWithTarget))
-                return styleUnderlines(_word.linksStyle);
-            return _word.font.underline();
-        }
+    bool linkUnderline(const TextWord& _word, LinkUnderlineMode _style)
+    {
+        using Kind = TextWord::WordKind;
+        const bool live = _word.linksVisible == LinkDetection::LINKS_ON;
+        const bool linkWithTarget = _word.type != Kind::Hashtag && !_word.link.isEmpty();
+        const bool linkKind = _word.type == Kind::Link || _word.type == Kind::Mention || _word.type == Kind::Nick;
+        if (live && (linkKind || _word.type == Kind::Command || linkWithTarget) && links_detail::styleUnderlines(_style))
+            return true;
+        if (_word.type == Kind::Command)
+            return false;
+        if (live && (linkKind || linkWithTarget))
+            return links_detail::styleUnderlines(_word.linksStyle);
+        return _word.font.underline();
+    }
 
+    namespace links_detail
+    {
         void applyLinksStyle(TextWord& _word, LinkUnderlineMode _style)
         {
             _word.linksStyle = _style;

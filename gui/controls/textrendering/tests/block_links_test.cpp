@@ -199,6 +199,10 @@ namespace block_links_test
             const auto& words = block->getLines().front();
             return *std::find_if(words.begin(), words.end(), [&_text](const TextWord& _w) { return _w.getText() == _text; });
         };
+        // init follows the same rule
+        EXPECT_TRUE(wordNamed("/start").font.underline());
+        EXPECT_TRUE(wordNamed("example.com").font.underline());
+
         block->setLinksStyle(LinkUnderlineMode::Plain);
         EXPECT_FALSE(wordNamed("example.com").font.underline());
         EXPECT_TRUE(wordNamed("under").font.underline());
