@@ -115,8 +115,7 @@ namespace block_selection_test
                     _p.setY(mid(*block, 2));
                 return _p;
             };
-            if (c.width != 400)
-                ASSERT_EQ(block->getLines().size(), 3u);
+            ASSERT_EQ(block->getLines().size(), c.width == 400 ? 1u : 3u);
             block->select(place(c.from), place(c.to));
             EXPECT_EQ(selected(*block), c.expected);
             EXPECT_EQ(block->isSelected(), !c.expected.isEmpty());
