@@ -147,19 +147,6 @@ namespace Ui::TextRendering
             desiredWidth_ += fullWidthOf(words_[i], n, i + 1 == words_.size());
     }
 
-    void TextDrawingBlock::setLinksStyle(LinkUnderlineMode _style)
-    {
-        for (auto* list : {&words_, &fullWords_})
-        {
-            for (auto& w : *list)
-            {
-                w.linksStyle = _style;
-                if (!(w.type == Kind::Emoji && !w.link.isEmpty()))
-                    w.setUnderline(w.underline());
-            }
-        }
-    }
-
     void TextDrawingBlock::init(const QFont& _font, const QFont& _monospaceFont, const QColor& _color, const QColor& _linkColor,
                                 const QColor& _selectionColor, const QColor& _highlightColor, int _align, EmojiSizing _emojiSizeType,
                                 LinkUnderlineMode _linksStyle, bool _underline)
@@ -172,7 +159,7 @@ namespace Ui::TextRendering
                 w.emojiSizeType = _emojiSizeType;
                 w.applyFonts(_font, _monospaceFont);
                 w.linksStyle = _linksStyle;
-                if ((w.underline() || _underline) && !(w.type == Kind::Emoji && !w.link.isEmpty()))
+                if ((linkUnderline(w, _linksStyle) || _underline) && !(w.type == Kind::Emoji && !w.link.isEmpty()))
                     w.setUnderline(true);
             }
         }
@@ -338,6 +325,9 @@ namespace Ui::TextRendering
                 if (pieces.empty())
                     first.width(MeasureMode::Again, _emojiOnlyCount, false);
                 first.isLeadingPiece = true;
+                // the first part of a link cut over lines is as clickable as the rest
+                if (first.isLink())
+                    addLinkRect(first, (lastLineMode && !_currentLine.empty()) ? int(_currentLineWidth) : 0, first.cachedWidth());
                 if (lastLineMode && !_currentLine.empty())
                 {
                     _currentLine.push_back(std::move(first));

@@ -218,22 +218,23 @@ namespace Ui::TextRendering
         int getHeight(int _width, int _lineSpacing, MeasureMode _callType, bool _severalBlocks) override;
         int cachedHeight() const override { return cachedSize_.height(); }
         int cachedWidth() const override { return cachedSize_.width(); }
-        // selection, links and hit tests answer as a line feed does for now
-        void select(QPoint, QPoint) override {}
-        void selectAll() override {}
-        void fixSelection() override {}
-        void clearSelection() override {}
-        void releaseSelection() override {}
-        bool isSelected() const override { return false; }
-        bool isAllSelected() const override { return true; }
-        QString getSelectedText(TextWord::TextMode) const override { return {}; }
-        Data::FStringView getSelectedFormattedText() const override { return {}; }
+        void select(QPoint _from, QPoint _to) override;
+        void selectAll() override;
+        void fixSelection() override;
+        void clearSelection() override;
+        void releaseSelection() override;
+        bool isSelected() const override;
+        bool isAllSelected() const override;
+        QString getSelectedText(TextWord::TextMode _type) const override;
+        Data::FStringView getSelectedFormattedText() const override;
         QString getText() const override;
         Data::FString getSourceText() const override;
-        std::function<void()> clicked(const QPoint&, const std::function<void(const QString&)>&) const override { return {}; }
-        bool doubleClicked(QPoint, bool) override { return false; }
-        bool isOverLink(const QPoint&) const override { return false; }
-        LinkHit getLink(const QPoint&) const override { return {}; }
+        std::function<void()> clicked(const QPoint& _point, const std::function<void(const QString&)>& _onHashtag) const override;
+        bool doubleClicked(QPoint _point, bool _fixSelection) override;
+        bool isOverLink(const QPoint& _point) const override;
+        LinkHit getLink(const QPoint& _point) const override;
+        void applyMentions(const Data::MentionMap& _mentions) override;
+        void applyMentionsForView(const Data::MentionMap& _mentions) override;
         int desiredWidth() const override;
         void elide(int _width, bool _prevElided) override;
         bool isElided() const override { return elided_ && !words_.empty(); }
@@ -243,8 +244,8 @@ namespace Ui::TextRendering
         int getMaxLinesCount() const override { return maxLinesCount_; }
         void setLastLineWidth(int _width) override { lastLineWidth_ = _width; }
         int getLinesCount() const override { return int(lines_.size()); }
-        void applyLinks(const std::map<QString, QString>&) override {}
-        void applyLinksFont(const QFont&) override {}
+        void applyLinks(const std::map<QString, QString>& _phraseToLink) override;
+        void applyLinksFont(const QFont& _font) override;
         void setColor(const QColor& _color) override;
         void setLinkColor(const QColor& _color) override { linkColor_ = _color; }
         void setSelectionColor(const QColor& _color) override { selectionColor_ = _color; }
@@ -263,7 +264,8 @@ namespace Ui::TextRendering
         bool isEmpty() const override { return words_.empty(); }
         bool needsEmojiMargin() const override { return emojiOnly_; }
         void disableCommands() override;
-        std::vector<QRect> getLinkRects() const override { return linkRects_; }
+        std::vector<QRect> getLinkRects() const override;
+        WordUnderPoint getWordAt(QPoint _point, bool _withSyllable) const override;
         void setShadow(int, int, const QColor&) override {}
         void updateWordsView(std::function<Data::FStringView(const Data::FStringView&)> _map) override;
 
@@ -323,6 +325,13 @@ namespace Ui::TextRendering
         int lineSpacing_ = 0;
         int lastLineWidth_ = -1;
         bool emojiOnly_ = false;
+
+        // selection and hit tests
+        // how far line _line is drawn right of the block's left edge
+        int lineShift(size_t _line) const;
+        // the line under _y and the word of it under _x (in block coordinates); false when there is none
+        bool wordIndexAt(QPoint _point, size_t& _line, size_t& _word, int& _advance) const;
+        bool selectionFixed_ = false;
     };
 
     // Operations over a unit's block list, in list order.
@@ -349,4 +358,19 @@ namespace Ui::TextRendering
     void trimLineFeeds(Data::FString& _text);
     void elideBlocks(const BlocksVector& _blocks, int _width);
     QString getBlocksText(const BlocksVector& _blocks);
+
+    // selection, hit tests and links over a block list; blocks stand _blockInterval apart, as drawn
+    // Whether a word is underlined under a links style: unlike the word's own rule, a live command is when asked.
+    bool linkUnderline(const TextWord& _word, LinkUnderlineMode _style);
+    void selectAllBlocks(const BlocksVector& _blocks);
+    void selectBlocks(const BlocksVector& _blocks, QPoint _from, QPoint _to, int _blockInterval = 0);
+    void blocksDoubleClicked(const BlocksVector& _blocks, QPoint _point, bool _fixSelection, std::function<void(bool)> _callback,
+                             int _blockInterval = 0);
+    QString getBlocksSelectedText(const BlocksVector& _blocks, TextWord::TextMode _type);
+    void appendBlocksSelectedFormattedText(Data::FStringView& _out, const BlocksVector& _blocks, int& _startIndex);
+    Data::FString getBlocksSelectedFormattedText(const BlocksVector& _blocks);
+    void applyLinksFontToBlocks(const BlocksVector& _blocks, const QFont& _font);
+    LinkHit getBlocksLink(const BlocksVector& _blocks, const QPoint& _point, int _blockInterval);
+    void blocksClicked(const BlocksVector& _blocks, const QPoint& _point, const std::function<void(const QString&)>& _onHashtag,
+                       int _blockInterval = 0);
 } // namespace Ui::TextRendering
