@@ -26,19 +26,12 @@ namespace
         int32_t error = 0;
     };
 
-    class avatar_loader_test : public wim_testing::service_request_test
+    class avatar_loader_test : public wim_testing::core_thread_request_test
     {
     protected:
         void SetUp() override
         {
-            service_request_test::SetUp();
-            const auto host = QStringLiteral("127.0.0.1:%1").arg(service_->https_port()).toStdString();
-            auto document = std::make_shared<config::hosts::external_url_config::config_p>();
-            document->hosts = {{config::hosts::host_url_type::base, host}, {config::hosts::host_url_type::base_binary, host}};
-            config::hosts::external_url_config::instance().install(document);
-
-            core_ = std::make_unique<core::main_thread>();
-            core::set_core_thread_runner([c = core_.get()](core::core_thread_function _f) { c->execute_core_context(std::move(_f)); });
+            core_thread_request_test::SetUp();
             folder_ = QString(dir_.path() + QStringLiteral("/avatars/")).toStdWString();
             on_core([this] { loader_ = std::make_shared<avatar_loader>(); });
         }
@@ -46,21 +39,7 @@ namespace
         void TearDown() override
         {
             on_core([this] { loader_.reset(); });
-            core::set_core_thread_runner({});
-            core_.reset();
-            service_request_test::TearDown();
-        }
-
-        template <typename F> void on_core(F _f)
-        {
-            std::promise<void> done;
-            core_->execute_core_context(
-                [&]
-                {
-                    _f();
-                    done.set_value();
-                });
-            ASSERT_EQ(done.get_future().wait_for(core_testing::patience), std::future_status::ready);
+            core_thread_request_test::TearDown();
         }
 
         static QString avatar_path() { return path_of(core::urls::url_type::files_avatar, "/get"); }
@@ -139,7 +118,6 @@ namespace
             events_.push_back(std::move(_e));
         }
 
-        std::unique_ptr<core::main_thread> core_;
         std::wstring folder_;
         std::shared_ptr<avatar_loader> loader_;
         std::mutex mutex_;

@@ -16,6 +16,9 @@
 #include "core/connections/wim/wim_packet.h"
 #include "core/connections/wim/wim_packet_params.h"
 #include "core/tests/http_test_fixture.h"
+#include "core/tests/core_thread_fixture.h"
+#include "core/main_thread.h"
+#include "core/core_thread_runner.h"
 #include "libquorix/src/quorix.h"
 
 namespace wim_testing
@@ -104,5 +107,45 @@ namespace wim_testing
             r.body = _body;
             return r;
         }
+    };
+
+    // A request test with the core thread the loaders run on, and the binary host at the service.
+    class core_thread_request_test : public service_request_test
+    {
+    protected:
+        void SetUp() override
+        {
+            service_request_test::SetUp();
+            const auto host = QStringLiteral("127.0.0.1:%1").arg(service_->https_port()).toStdString();
+            auto document = std::make_shared<config::hosts::external_url_config::config_p>();
+            document->hosts = {{config::hosts::host_url_type::base, host}, {config::hosts::host_url_type::base_binary, host}};
+            config::hosts::external_url_config::instance().install(document);
+
+            core_ = std::make_unique<core::main_thread>();
+            core::set_core_thread_runner([c = core_.get()](core::core_thread_function _f) { c->execute_core_context(std::move(_f)); });
+        }
+
+        // After the loader under test is gone.
+        void TearDown() override
+        {
+            core::set_core_thread_runner({});
+            core_.reset();
+            service_request_test::TearDown();
+        }
+
+        // Runs _f on the core thread, where the session calls the loaders.
+        template <typename F> void on_core(F _f)
+        {
+            std::promise<void> done;
+            core_->execute_core_context(
+                [&]
+                {
+                    _f();
+                    done.set_value();
+                });
+            ASSERT_EQ(done.get_future().wait_for(core_testing::patience), std::future_status::ready);
+        }
+
+        std::unique_ptr<core::main_thread> core_;
     };
 } // namespace wim_testing

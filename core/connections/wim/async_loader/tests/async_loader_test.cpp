@@ -112,19 +112,12 @@ namespace
         return out;
     }
 
-    class async_loader_test : public wim_testing::service_request_test
+    class async_loader_test : public wim_testing::core_thread_request_test
     {
     protected:
         void SetUp() override
         {
-            service_request_test::SetUp();
-            const auto host = QStringLiteral("127.0.0.1:%1").arg(service_->https_port()).toStdString();
-            auto document = std::make_shared<config::hosts::external_url_config::config_p>();
-            document->hosts = {{config::hosts::host_url_type::base, host}, {config::hosts::host_url_type::base_binary, host}};
-            config::hosts::external_url_config::instance().install(document);
-
-            core_ = std::make_unique<core::main_thread>();
-            core::set_core_thread_runner([c = core_.get()](core::core_thread_function _f) { c->execute_core_context(std::move(_f)); });
+            core_thread_request_test::SetUp();
             root_ = std::filesystem::u8path(dir_.path().toStdString());
             loader_ = std::make_shared<async_loader>((root_ / "content").wstring());
             loader_->set_download_dir((root_ / "downloads").wstring());
@@ -136,22 +129,7 @@ namespace
         void TearDown() override
         {
             loader_.reset();
-            core::set_core_thread_runner({});
-            core_.reset();
-            service_request_test::TearDown();
-        }
-
-        // Runs _f on the core thread, where the session calls the loader.
-        template <typename F> void on_core(F _f)
-        {
-            std::promise<void> done;
-            core_->execute_core_context(
-                [&]
-                {
-                    _f();
-                    done.set_value();
-                });
-            ASSERT_EQ(done.get_future().wait_for(core_testing::patience), std::future_status::ready);
+            core_thread_request_test::TearDown();
         }
 
         void serve_file(const QString& _path, int _size, QJsonObject _extra = {})
@@ -205,7 +183,6 @@ namespace
             return p;
         }
 
-        std::unique_ptr<core::main_thread> core_;
         std::filesystem::path root_;
         std::shared_ptr<async_loader> loader_;
         wim_packet_params params_;

@@ -71,14 +71,12 @@ namespace
         std::vector<upload_report> reports_;
     };
 
-    class upload_test : public wim_testing::service_request_test
+    class upload_test : public wim_testing::core_thread_request_test
     {
     protected:
         void SetUp() override
         {
-            service_request_test::SetUp();
-            core_ = std::make_unique<core::main_thread>();
-            core::set_core_thread_runner([c = core_.get()](core::core_thread_function _f) { c->execute_core_context(std::move(_f)); });
+            core_thread_request_test::SetUp();
             root_ = std::filesystem::u8path(dir_.path().toStdString());
             on_core(
                 [this]
@@ -96,21 +94,7 @@ namespace
         void TearDown() override
         {
             on_core([this] { loader_.reset(); });
-            core::set_core_thread_runner({});
-            core_.reset();
-            service_request_test::TearDown();
-        }
-
-        template <typename F> void on_core(F _f)
-        {
-            std::promise<void> done;
-            core_->execute_core_context(
-                [&]
-                {
-                    _f();
-                    done.set_value();
-                });
-            ASSERT_EQ(done.get_future().wait_for(core_testing::patience), std::future_status::ready);
+            core_thread_request_test::TearDown();
         }
 
         static QString init_path() { return path_of(core::urls::url_type::files, "/init"); }
@@ -159,7 +143,6 @@ namespace
                 });
         }
 
-        std::unique_ptr<core::main_thread> core_;
         std::filesystem::path root_;
         std::shared_ptr<loader> loader_;
         std::mutex events_mutex_;
