@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/fonts.h"
 #include "gui/main_window/ProgressAnimation.h"
 #include "gui/utils/draw_utils.h"
@@ -53,7 +53,7 @@ namespace Ui
 
     QString ConnectionWidget::text() const
     {
-        return textWidget_->getText().string();
+        return textWidget_->getSourceText().string();
     }
 
     void ConnectionWidget::connectionStateChanged(ConnectionState _state)

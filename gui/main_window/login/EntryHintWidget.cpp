@@ -35,12 +35,12 @@ namespace Ui
 
     TextRendering::TextUnitPtr EntryHintWidget::makeUnit(const QString& _text, Styling::StyleVariable _colour) const
     {
-        auto unit = TextRendering::createTextUnit(Data::FString(_text));
+        auto unit = TextRendering::createTextUnit(_text);
         TextRendering::TextUnitParams params;
         params.font_ = Fonts::appFontScaled(16);
         params.color_ = Styling::ThemeColorKey(_colour);
         params.linkColor_ = Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY);
-        params.align_ = TextRendering::HorAligment::CENTER;
+        params.align_ = TextRendering::HorizontalAlign::CENTER;
         unit->init(params);
         unit->setLineSpacing(Utils::scaleValue(7));
         return unit;
@@ -77,7 +77,10 @@ namespace Ui
 
     QStringList EntryHintWidget::links() const
     {
-        return unit_->linkTargets();
+        QStringList targets;
+        for (const auto word : TextRendering::collectLinkWords(*unit_))
+            targets.push_back(word->link);
+        return targets;
     }
 
     int EntryHintWidget::layoutWidth() const
@@ -108,7 +111,7 @@ namespace Ui
 
     QString EntryHintWidget::linkAt(const QPoint& _pos) const
     {
-        return unit_->getLink(_pos);
+        return unit_->getLink(_pos).target;
     }
 
     void EntryHintWidget::paintEvent(QPaintEvent*)
