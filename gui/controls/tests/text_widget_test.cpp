@@ -1,8 +1,11 @@
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include "gui/controls/TextWidget.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/fonts.h"
+#include "gui/styles/ThemeParameters.h"
 
 using namespace controls_testing;
 
@@ -110,4 +113,27 @@ TEST_F(TextWidgetTest, emptyLabelIsOneLineHigh)
     unit->init(params());
     Ui::TextUnitLabel label(nullptr, std::move(unit), ANCHOR_TOP, 200, false);
     EXPECT_EQ(label.sizeHint().height(), QFontMetrics(Fonts::appFontScaled(15)).height() + Utils::scaleValue(1));
+}
+
+TEST_F(TextWidgetTest, drawingFollowsTheThemeChange)
+{
+    auto unit = createTextUnit(QStringLiteral("word"));
+    unit->init(params());
+    unit->getHeight(200);
+    QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+    const auto wordColour = [&unit] { return unit->getBlocks().front()->getWords().front().color; };
+    {
+        QPainter p(&image);
+        unit->draw(p);
+    }
+    const QColor light = wordColour();
+    EXPECT_EQ(light, Styling::getColor(Styling::StyleVariable::TEXT_SOLID));
+
+    themes().setTheme(QStringLiteral("dark_default"));
+    ASSERT_NE(Styling::getColor(Styling::StyleVariable::TEXT_SOLID), light);
+    {
+        QPainter p(&image);
+        unit->draw(p);
+    }
+    EXPECT_EQ(wordColour(), Styling::getColor(Styling::StyleVariable::TEXT_SOLID));
 }
