@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QPainter>
 
@@ -40,6 +41,23 @@ namespace Ui::TextRendering
                 const auto range = _view.getRange();
                 return Data::FStringView(_source, _shift + range.offset, range.length);
             };
+        }
+
+        // Combining marks take the script of their base; digits and punctuation count as a script
+        // of their own, so "abc1" mixes. An empty text mixes too: there is nothing to check.
+        bool mixesScripts(QStringView _text)
+        {
+            std::optional<QChar::Script> seen;
+            for (const uint code : _text.toUcs4())
+            {
+                const auto script = QChar::script(code);
+                if (script == QChar::Script_Inherited)
+                    continue;
+                if (seen && *seen != script)
+                    return true;
+                seen = script;
+            }
+            return !seen;
         }
     } // namespace text_unit_detail
 
@@ -701,6 +719,19 @@ namespace Ui::TextRendering
     {
         static const QString ellipsis = QStringLiteral("...");
         return ellipsis;
+    }
+
+    bool isSpellCheckSkipped(const WordUnderPointValue& _word)
+    {
+        const auto& word = _word.word;
+        if (word.type != TextWord::WordKind::Text || !word.link.isEmpty())
+            return true;
+        if (word.view.containsFormat(core::data::format_type::underline) || word.view.containsFormat(core::data::format_type::pre))
+            return true;
+        QString text = word.getText();
+        if (_word.syllable)
+            text = text.mid(_word.syllable->offset, _word.syllable->length);
+        return text.isEmpty() || text_unit_detail::mixesScripts(text);
     }
 
     std::vector<const TextWord*> collectLinkWords(const TextUnit& _unit)

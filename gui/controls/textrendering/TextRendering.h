@@ -205,6 +205,10 @@ namespace Ui::TextRendering
     // The shared "..." of elided texts.
     const QString& getEllipsis();
 
+    // Whether a clicked word is left out of spell checking: links, underlined words, code, empty
+    // words and words that mix writing systems.
+    bool isSpellCheckSkipped(const WordUnderPointValue& _word);
+
     // Every word that leads somewhere, in text order; valid until the unit changes.
     std::vector<const TextWord*> collectLinkWords(const TextUnit& _unit);
 

@@ -395,3 +395,31 @@ TEST_F(TextUnitTest, EmptyUnitAnswers)
     EXPECT_TRUE(unit->getLink(QPoint(0, 0)).target.isEmpty());
     EXPECT_EQ(unit->getHeight(100), 0);
 }
+
+TEST_F(TextUnitTest, SpellCheckSkipsWhatIsNoPlainWord)
+{
+    struct Case
+    {
+        const char* name;
+        Data::FString text;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"a plain word", Data::FString(QStringLiteral("word")), false},
+        {"a link word", Data::FString(QStringLiteral("example.com")), true},
+        {"an underlined word", Data::FString(QStringLiteral("word"), {fmt(format_type::underline, 0, 4)}), true},
+        {"a word in a code block", Data::FString(QStringLiteral("word"), {fmt(format_type::pre, 0, 4)}), true},
+        {"letters and a digit", Data::FString(QStringLiteral("abc1")), true},
+        {"Cyrillic with a stress mark", Data::FString(QString::fromUtf8("сло\xcc\x81во")), false},
+    };
+    for (const auto& c : cases)
+    {
+        auto unit = makeUnit(c.text);
+        const auto& words = unit->getBlocks().front()->getWords();
+        ASSERT_FALSE(words.empty()) << c.name;
+        EXPECT_EQ(isSpellCheckSkipped(WordUnderPointValue{words.front(), std::nullopt}), c.skipped) << c.name;
+    }
+    auto unit = makeUnit(Data::FString(QStringLiteral("word")));
+    const TextWord::Syllable empty{0, 0, false};
+    EXPECT_TRUE(isSpellCheckSkipped(WordUnderPointValue{unit->getBlocks().front()->getWords().front(), empty})) << "an empty part";
+}
