@@ -186,7 +186,7 @@ namespace Ui
 
             if (emoji)
             {
-                _list.append(std::make_shared<TewLexEmoji>(code));
+                _list.append(std::make_shared<TewLexEmoji>(code, character.toString()));
                 current.reset();
                 pos = after;
                 continue;

@@ -53,7 +53,7 @@ namespace Ui
     class TewLexEmoji : public TewLex
     {
     public:
-        explicit TewLexEmoji(const Emoji::EmojiCode& _code) : code_(_code) {}
+        TewLexEmoji(const Emoji::EmojiCode& _code, const QString& _source) : code_(_code), source_(_source) {}
 
         int draw(QPainter& _painter, int _x, int _y) override;
         int width(const QFontMetrics& _metrics) override;
@@ -62,12 +62,15 @@ namespace Ui
         bool isLineFeed() const override { return false; }
 
         const Emoji::EmojiCode& code() const { return code_; }
+        // the characters of the text it stands for
+        const QString& source() const { return source_; }
 
     private:
         const QImage& image(const QFontMetrics& _metrics);
 
         // the whole sequence, so that joined families, keycaps and subdivision flags stay one picture
         Emoji::EmojiCode code_;
+        QString source_;
         QImage image_;
     };
 
