@@ -133,7 +133,7 @@ namespace Ui::TextRendering
         setText(copy, Styling::ThemeColorKey(), 0);
     }
 
-    void TextUnit::append(std::unique_ptr<TextUnit>&& _other)
+    void TextUnit::append(std::unique_ptr<TextUnit> _other)
     {
         if (!_other)
             return;
@@ -150,7 +150,7 @@ namespace Ui::TextRendering
         blocks_.back()->appendWords(words);
     }
 
-    void TextUnit::appendBlocks(std::unique_ptr<TextUnit>&& _other)
+    void TextUnit::appendBlocks(std::unique_ptr<TextUnit> _other)
     {
         if (!_other)
             return;

@@ -70,8 +70,8 @@ namespace Ui::TextRendering
         int setTextAndMentions(const QString& _text, const Data::MentionMap& _mentions, int _parseOption = 0);
         void setMentions(const Data::MentionMap& _mentions);
         const Data::MentionMap& getMentions() const { return mentions_; }
-        void append(std::unique_ptr<TextUnit>&& _other);
-        void appendBlocks(std::unique_ptr<TextUnit>&& _other);
+        void append(std::unique_ptr<TextUnit> _other);
+        void appendBlocks(std::unique_ptr<TextUnit> _other);
         bool replace(const QString& _what, const Data::FString& _with, int _x, int _y);
 
         Data::FString getSourceText() const;
