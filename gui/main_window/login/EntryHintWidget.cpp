@@ -77,9 +77,13 @@ namespace Ui
 
     QStringList EntryHintWidget::links() const
     {
+        // a link over several words is one link
         QStringList targets;
         for (const auto word : TextRendering::collectLinkWords(*unit_))
-            targets.push_back(word->link);
+        {
+            if (targets.isEmpty() || targets.back() != word->link)
+                targets.push_back(word->link);
+        }
         return targets;
     }
 
@@ -93,13 +97,14 @@ namespace Ui
     {
         if (text().isEmpty())
             return 0;
-        unit_->getHeight(layoutWidth());
+        unit_->getHeight(layoutWidth(), TextRendering::MeasureMode::Again);
         return unit_->getLinesCount();
     }
 
     void EntryHintWidget::updateHeight()
     {
-        const int height = unit_->getHeight(layoutWidth());
+        // appended words leave a block's cached lines as they were
+        const int height = unit_->getHeight(layoutWidth(), TextRendering::MeasureMode::Again);
         setFixedHeight(text().isEmpty() ? 0 : height);
         placeUnit();
     }

@@ -412,14 +412,19 @@ TEST_F(TextUnitTest, SpellCheckSkipsWhatIsNoPlainWord)
         {"letters and a digit", Data::FString(QStringLiteral("abc1")), true},
         {"Cyrillic with a stress mark", Data::FString(QString::fromUtf8("сло\xcc\x81во")), false},
     };
+    // the words of a text block over the whole text, whatever paragraph it would stand in
+    const auto firstWord = [](const Data::FString& _text)
+    {
+        TextDrawingBlock block(Data::FStringView(_text), 0, LinkDetection::LINKS_ON);
+        return block.getWords().empty() ? std::nullopt : std::optional<TextWord>(block.getWords().front());
+    };
     for (const auto& c : cases)
     {
-        auto unit = makeUnit(c.text);
-        const auto& words = unit->getBlocks().front()->getWords();
-        ASSERT_FALSE(words.empty()) << c.name;
-        EXPECT_EQ(isSpellCheckSkipped(WordUnderPointValue{words.front(), std::nullopt}), c.skipped) << c.name;
+        const auto word = firstWord(c.text);
+        ASSERT_TRUE(word) << c.name;
+        EXPECT_EQ(isSpellCheckSkipped(WordUnderPointValue{*word, std::nullopt}), c.skipped) << c.name;
     }
-    auto unit = makeUnit(Data::FString(QStringLiteral("word")));
+    const Data::FString plain(QStringLiteral("word"));
     const TextWord::Syllable empty{0, 0, false};
-    EXPECT_TRUE(isSpellCheckSkipped(WordUnderPointValue{unit->getBlocks().front()->getWords().front(), empty})) << "an empty part";
+    EXPECT_TRUE(isSpellCheckSkipped(WordUnderPointValue{*firstWord(plain), empty})) << "an empty part";
 }
