@@ -12,6 +12,11 @@
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/message_markers.h"
 
+#if __has_include("libspellcheck/src/Languages.h")
+#include "libspellcheck/src/Languages.h"
+#define PALVEX_SPELLCHECK_SCRIPTS 1
+#endif
+
 namespace Ui::TextRendering
 {
     namespace text_unit_detail
@@ -47,6 +52,9 @@ namespace Ui::TextRendering
         // of their own, so "abc1" mixes. An empty text mixes too: there is nothing to check.
         bool mixesScripts(QStringView _text)
         {
+#ifdef PALVEX_SPELLCHECK_SCRIPTS
+            return SpellChecking::hasMixedScripts(_text);
+#else
             std::optional<QChar::Script> seen;
             for (const uint code : _text.toUcs4())
             {
@@ -58,6 +66,7 @@ namespace Ui::TextRendering
                 seen = script;
             }
             return !seen;
+#endif
         }
     } // namespace text_unit_detail
 
@@ -645,7 +654,7 @@ namespace Ui::TextRendering
         for (const auto& b : blocks_)
         {
             const int height = b->cachedHeight();
-            if (top + height < from.y() || top > to.y())
+            if (top + height <= from.y() || top > to.y())
                 b->clearSelection();
             else
                 b->select(QPoint(from.x(), from.y() - top), QPoint(to.x(), to.y() - top));
