@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include "gui/controls/TextEmojiWidget.h"
 #include "gui/controls/tests/controls_fixture.h"
