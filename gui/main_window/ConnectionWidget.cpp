@@ -83,9 +83,8 @@ namespace Ui
             // a state of a newer core: no text, the spinner as it is
             break;
         }
+        // the text widget takes the size of its text
         textWidget_->setText(Data::FString(text));
-        // a text widget keeps the size of its last layout
-        textWidget_->setMaxWidthAndResize(QWIDGETSIZE_MAX);
     }
 
     void ConnectionWidget::suspendAnimation()
