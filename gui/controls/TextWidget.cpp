@@ -12,11 +12,10 @@
 
 namespace Ui
 {
-    using namespace TextRendering;
-
     TextWidget::TextWidget(QWidget* _parent, const QString& _text)
         : QWidget(_parent),
-          unit_(createTextUnit(_text, {}, LinkDetection::LINKS_ON, LineFeedHandling::KEEP_BREAKS, EmojiSizing::EMOJI_NORMAL))
+          unit_(TextRendering::createTextUnit(_text, {}, TextRendering::LinkDetection::LINKS_ON,
+                                              TextRendering::LineFeedHandling::KEEP_BREAKS, TextRendering::EmojiSizing::EMOJI_NORMAL))
     {
         if (isLinkOptionSet())
             setMouseTracking(true);
@@ -24,12 +23,12 @@ namespace Ui
 
     TextWidget::~TextWidget() = default;
 
-    void TextWidget::init(const TextUnitParams& _params)
+    void TextWidget::init(const TextRendering::TextUnitParams& _params)
     {
         unit_->init(_params);
         unit_->evaluateDesiredSize();
         desiredWidth_ = unit_->desiredWidth();
-        unit_->getHeight(layoutWidth(), MeasureMode::Cached);
+        unit_->getHeight(layoutWidth(), TextRendering::MeasureMode::Cached);
         setFixedSize(unit_->cachedSize());
         update();
     }
@@ -38,9 +37,9 @@ namespace Ui
     {
         const int height = unit_->cachedSize().height();
         int y = 0;
-        if (verticalPosition_ == ANCHOR_MIDDLE)
+        if (verticalPosition_ == TextRendering::ANCHOR_MIDDLE)
             y = height / 2;
-        else if (verticalPosition_ == ANCHOR_BOTTOM)
+        else if (verticalPosition_ == TextRendering::ANCHOR_BOTTOM)
             y = height;
         unit_->setOffsets(unit_->horOffset(), y);
     }
@@ -49,15 +48,15 @@ namespace Ui
     {
         unit_->setText(_text, _color, 0);
         desiredWidth_ = unit_->desiredWidth();
-        unit_->getHeight(layoutWidth(), MeasureMode::Cached);
+        unit_->getHeight(layoutWidth(), TextRendering::MeasureMode::Cached);
         placeVertically();
         setFixedSize(unit_->cachedSize());
         update();
     }
 
-    void TextWidget::setVerticalPosition(VerticalAnchor _position)
+    void TextWidget::setVerticalPosition(TextRendering::VerticalAnchor _position)
     {
-        if (_position == ANCHOR_BASELINE || _position == verticalPosition_)
+        if (_position == TextRendering::ANCHOR_BASELINE || _position == verticalPosition_)
             return;
         verticalPosition_ = _position;
         placeVertically();
@@ -68,7 +67,7 @@ namespace Ui
         if (_width <= 0)
             return;
         maxWidth_ = _width;
-        unit_->getHeight(_width, MeasureMode::Cached);
+        unit_->getHeight(_width, TextRendering::MeasureMode::Cached);
         update();
     }
 
@@ -97,7 +96,7 @@ namespace Ui
         update();
     }
 
-    void TextWidget::setAlignment(HorizontalAlign _align)
+    void TextWidget::setAlignment(TextRendering::HorizontalAlign _align)
     {
         unit_->setAlign(_align);
     }
@@ -127,12 +126,12 @@ namespace Ui
         return unit_->getSourceText();
     }
 
-    Data::FString TextWidget::getSelectedText(TextWord::TextMode _type) const
+    Data::FString TextWidget::getSelectedText(TextRendering::TextWord::TextMode _type) const
     {
         return unit_->getSelectedText(_type);
     }
 
-    WordUnderPoint TextWidget::getWordAt(int _x, int _y) const
+    TextRendering::WordUnderPoint TextWidget::getWordAt(int _x, int _y) const
     {
         return unit_->getWordAt(QPoint(_x, _y));
     }
@@ -192,7 +191,7 @@ namespace Ui
 
     bool TextWidget::isLinkOptionSet() const
     {
-        return unit_->linksVisibility() == LinkDetection::LINKS_ON;
+        return unit_->linksVisibility() == TextRendering::LinkDetection::LINKS_ON;
     }
 
     void TextWidget::paintEvent(QPaintEvent*)
@@ -228,7 +227,7 @@ namespace Ui
             else if (!link.target.contains(QChar::Space))
             {
                 // only what reads as a web address is opened
-                const auto url = getUrlFromText(link.target);
+                const auto url = TextRendering::getUrlFromText(link.target);
                 if (!url.isEmpty())
                     Utils::openUrl(url, Utils::OpenUrlConfirm::No);
             }
@@ -237,7 +236,8 @@ namespace Ui
         _e->ignore();
     }
 
-    TextUnitLabel::TextUnitLabel(QWidget* _parent, TextUnitPtr _unit, VerticalAnchor _position, int _widthLimit, bool _fitToText)
+    TextUnitLabel::TextUnitLabel(QWidget* _parent, TextRendering::TextUnitPtr _unit, TextRendering::VerticalAnchor _position,
+                                 int _widthLimit, bool _fitToText)
         : QLabel(_parent), unit_(std::move(_unit)), verticalPosition_(_position), widthLimit_(_widthLimit), fitToText_(_fitToText)
     {
         setMaximumWidth(widthLimit_);
@@ -263,7 +263,7 @@ namespace Ui
             return QSize(0, 0);
         const int w = std::min(widthLimit_, width());
         const int height = unit_->getText().isEmpty() ? QFontMetrics(unit_->getFont()).height() + Utils::scaleValue(1)
-                                                      : unit_->getHeight(w, MeasureMode::Cached);
+                                                      : unit_->getHeight(w, TextRendering::MeasureMode::Cached);
         return QSize(w, height);
     }
 

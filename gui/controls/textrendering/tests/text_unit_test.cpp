@@ -9,7 +9,7 @@
 #include "gui/utils/utils.h"
 #include "tests/gui_support/gui_test_support.h"
 
-namespace
+namespace text_unit_test_detail
 {
     using namespace Ui::TextRendering;
     using core::data::format_type;
@@ -55,7 +55,11 @@ namespace
     protected:
         static void SetUpTestSuite() { testing_support::initEmojiCatalogue(); }
     };
-} // namespace
+} // namespace text_unit_test_detail
+
+using namespace text_unit_test_detail;
+using namespace Ui::TextRendering;
+using core::data::format_type;
 
 TEST_F(TextUnitTest, LineFeedsMakeBlocks)
 {
