@@ -420,7 +420,8 @@ namespace Ui::TextRendering
                 const int candidate = total + h + blocksInterval_;
                 if (maxHeight_ != -1 && candidate > maxHeight_)
                 {
-                    b->setMaxLinesCount(b->getLinesCount() - 1);
+                    // a block without lines gets 0, never -1, which would lift the limit
+                    b->setMaxLinesCount(std::max(0, b->getLinesCount() - 1));
                     break;
                 }
                 total = candidate;
