@@ -280,8 +280,9 @@ namespace Ui
     }
 
     ClickableTextWidget::ClickableTextWidget(QWidget* _parent, const QFont& _font, const Styling::ThemeColorKey& _color,
-                                             TextRendering::HorAligment _align)
-        : ClickableWidget(_parent), text_(TextRendering::createTextUnit(Data::FString(), 0, 1, 0))
+                                             TextRendering::HorizontalAlign _align)
+        : ClickableWidget(_parent), text_(TextRendering::createTextUnit(QString(), {}, TextRendering::LinkDetection::LINKS_OFF,
+                                                                        TextRendering::LineFeedHandling::BREAKS_TO_SPACES))
     {
         TextRendering::TextUnitParams params;
         params.font_ = _font;
@@ -310,9 +311,8 @@ namespace Ui
 
     void ClickableTextWidget::setFont(const QFont& _font)
     {
-        auto params = text_->getParams();
-        params.font_ = _font;
-        params.monospaceFont_ = _font;
+        TextRendering::TextUnitParams params(_font, text_->getColorKey());
+        params.align_ = text_->getAlign();
         params.maxLinesCount_ = 1;
         text_->init(params);
         elideText();
@@ -354,6 +354,6 @@ namespace Ui
     {
         ClickableWidget::paintEvent(_e);
         QPainter p(this);
-        text_->draw(p, TextRendering::VerticalAlign::MIDDLE);
+        text_->draw(p, TextRendering::ANCHOR_MIDDLE);
     }
 } // namespace Ui

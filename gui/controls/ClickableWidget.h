@@ -96,7 +96,7 @@ namespace Ui
 
     public:
         ClickableTextWidget(QWidget* _parent, const QFont& _font, const Styling::ThemeColorKey& _color,
-                            TextRendering::HorAligment _align = TextRendering::HorAligment::LEFT);
+                            TextRendering::HorizontalAlign _align = TextRendering::HorizontalAlign::LEFT);
 
         void setText(const Data::FString& _text);
         void setColor(const Styling::ThemeColorKey& _color);

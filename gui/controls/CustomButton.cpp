@@ -507,7 +507,8 @@ namespace Ui
         }
         else
         {
-            label_ = TextRendering::createTextUnit(Data::FString(_text), 0, 1, 0);
+            label_ = TextRendering::createTextUnit(_text, {}, TextRendering::LinkDetection::LINKS_OFF,
+                                                   TextRendering::LineFeedHandling::BREAKS_TO_SPACES);
             TextRendering::TextUnitParams params;
             params.font_ = Fonts::appFontScaled(_size);
             params.monospaceFont_ = params.font_;
@@ -592,7 +593,7 @@ namespace Ui
         if (label_)
         {
             label_->setOffsets((width() - b) / 2 + b - tw, height() / 2);
-            label_->draw(p, TextRendering::VerticalAlign::MIDDLE);
+            label_->draw(p, TextRendering::ANCHOR_MIDDLE);
         }
     }
 

@@ -11,7 +11,7 @@
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/SemitransparentWindowAnimated.h"
 #include "gui/controls/TextEditEx.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/MainWindow.h"
@@ -188,7 +188,7 @@ namespace Ui
         }
         headerLabelHost_->show();
         auto layout = Utils::emptyHLayout(headerLabelHost_);
-        auto unit = TextRendering::createTextUnit(Data::FString(_text));
+        auto unit = TextRendering::createTextUnit(_text);
         TextRendering::TextUnitParams params;
         params.font_ = _font;
         params.monospaceFont_ = _font;
@@ -196,7 +196,7 @@ namespace Ui
         params.maxLinesCount_ = _maxLinesNumber;
         unit->init(params);
         const int width = availableWidth();
-        auto label = new TextUnitLabel(headerLabelHost_, std::move(unit), TextRendering::VerticalAlign::TOP, width, true);
+        auto label = new TextUnitLabel(headerLabelHost_, std::move(unit), TextRendering::ANCHOR_TOP, width, true);
         label->setMaximumWidth(width);
         Testing::markForAutomation(label, QStringLiteral("AS GeneralPopup label"));
         int left = Utils::scaleValue(16);
@@ -221,15 +221,15 @@ namespace Ui
 
     void GeneralDialog::addText(const QString& _text, int _topOffset, const QFont& _font, const QColor& _color)
     {
-        auto unit = TextRendering::createTextUnit(Data::FString(_text));
+        auto unit = TextRendering::createTextUnit(_text);
         TextRendering::TextUnitParams params;
         params.font_ = _font;
         params.monospaceFont_ = _font;
-        params.color_ = Styling::ThemeColorKey(Styling::StyleVariable::BASE_PRIMARY);
-        params.fixedColor_ = _color;
+        params.color_ = _color.isValid() ? Styling::ColorParameter(_color)
+                                         : Styling::ColorParameter(Styling::ThemeColorKey(Styling::StyleVariable::BASE_PRIMARY));
         unit->init(params);
         const int width = availableWidth();
-        auto label = new TextUnitLabel(textHost_, std::move(unit), TextRendering::VerticalAlign::TOP, width, false);
+        auto label = new TextUnitLabel(textHost_, std::move(unit), TextRendering::ANCHOR_TOP, width, false);
         label->setFixedWidth(width);
         label->resize(width, std::min(label->sizeHint().height(), Utils::scaleValue(300)));
         label->setFixedHeight(label->height());

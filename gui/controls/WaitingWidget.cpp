@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/fonts.h"
 #include "gui/main_window/ProgressAnimation.h"
 #include "gui/utils/utils.h"

@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/fonts.h"
 #include "gui/main_window/ProgressAnimation.h"
 #include "gui/utils/draw_utils.h"
@@ -53,7 +53,7 @@ namespace Ui
 
     QString ConnectionWidget::text() const
     {
-        return textWidget_->getText().string();
+        return textWidget_->getSourceText().string();
     }
 
     void ConnectionWidget::connectionStateChanged(ConnectionState _state)
@@ -83,9 +83,8 @@ namespace Ui
             // a state of a newer core: no text, the spinner as it is
             break;
         }
+        // the text widget takes the size of its text
         textWidget_->setText(Data::FString(text));
-        // a text widget keeps the size of its last layout
-        textWidget_->setMaxWidthAndResize(QWIDGETSIZE_MAX);
     }
 
     void ConnectionWidget::suspendAnimation()

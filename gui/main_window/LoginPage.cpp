@@ -37,7 +37,7 @@
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/LabelEx.h"
 #include "gui/controls/TransparentScrollBar.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/main_window/login/LoginPageDetail.h"
 #include "gui/main_window/login/SignInInputs.h"
 #include "gui/remote_config.h"
@@ -174,7 +174,7 @@ namespace Ui
             TextRendering::TextUnitParams params;
             params.font_ = Fonts::appFontScaledWithWeight(23, Fonts::FontWeight::Medium);
             params.color_ = Styling::ThemeColorKey(Styling::StyleVariable::TEXT_SOLID);
-            params.align_ = TextRendering::HorAligment::CENTER;
+            params.align_ = TextRendering::HorizontalAlign::CENTER;
             title_->init(params);
         }
         setChildName(title_, "titleLabel");

@@ -6,7 +6,7 @@
 #include "gui/controls/SemitransparentWindowAnimated.h"
 #include "gui/controls/TextEditEx.h"
 #include "gui/controls/UrlEditDialog.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/fonts.h"
 #include "gui/main_window/MainWindow.h"
@@ -373,8 +373,8 @@ TEST_F(OverlayDialogTest, confirmationAndMessageHelpers)
             auto texts = find_by_automation_name(_d, QStringLiteral("AS GeneralPopup textLabel"));
             if (auto label = texts.isEmpty() ? nullptr : qobject_cast<Ui::TextUnitLabel*>(texts.last()))
             {
-                textPixels = label->unit().getParams().font_.pixelSize();
-                textColour = label->unit().getParams().fixedColor_;
+                textPixels = label->unit().getFont().pixelSize();
+                textColour = label->unit().getColor();
             }
             _d->acceptDialog();
         });

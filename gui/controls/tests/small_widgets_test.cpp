@@ -5,7 +5,7 @@
 
 #include "gui/controls/LabelEx.h"
 #include "gui/controls/WaitingWidget.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/main_window/ProgressAnimation.h"
 #include "gui/controls/WidgetsNavigator.h"
 #include "gui/controls/tests/controls_fixture.h"

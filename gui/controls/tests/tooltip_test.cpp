@@ -8,7 +8,7 @@
 #include <QVariantAnimation>
 
 #include "gui/controls/tests/controls_fixture.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/controls/tooltip/Tooltip.h"
 #include "gui/controls/tooltip/TooltipWidget.h"
 #include "gui/styles/ThemeParameters.h"

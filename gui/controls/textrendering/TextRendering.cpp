@@ -2,316 +2,765 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
+#include "gui/controls/textrendering/TextRenderingUtils.h"
+#include "gui/styles/Theme.h"
 #include "gui/styles/ThemeParameters.h"
+#include "gui/styles/ThemesContainer.h"
+#include "gui/utils/message_markers.h"
+
+#if __has_include("libspellcheck/src/Languages.h")
+#include "libspellcheck/src/Languages.h"
+#define PALVEX_SPELLCHECK_SCRIPTS 1
+#endif
 
 namespace Ui::TextRendering
 {
-    void TextUnit::init(const TextUnitParams& _params)
+    namespace text_unit_detail
     {
-        params_ = _params;
-        size_ = QSize();
+        QString trimmedLineFeeds(const QString& _text)
+        {
+            int from = 0;
+            int to = _text.size();
+            while (from < to && _text.at(from) == u'\n')
+                ++from;
+            while (to > from && _text.at(to - 1) == u'\n')
+                --to;
+            return _text.mid(from, to - from);
+        }
+
+        bool themeUnderlinesLinks()
+        {
+            const auto theme = Styling::getThemesContainer().getCurrentTheme();
+            return theme && theme->isUnderline();
+        }
+
+        // Points views into another unit's source at the same place of this one, _shift further on.
+        std::function<Data::FStringView(const Data::FStringView&)> shiftedInto(const Data::FString& _source, int _shift)
+        {
+            return [&_source, _shift](const Data::FStringView& _view)
+            {
+                const auto range = _view.getRange();
+                return Data::FStringView(_source, _shift + range.offset, range.length);
+            };
+        }
+
+        // Combining marks take the script of their base; digits and punctuation count as a script
+        // of their own, so "abc1" mixes. An empty text mixes too: there is nothing to check.
+        bool mixesScripts(QStringView _text)
+        {
+#ifdef PALVEX_SPELLCHECK_SCRIPTS
+            return SpellChecking::hasMixedScripts(_text);
+#else
+            std::optional<QChar::Script> seen;
+            for (const uint code : _text.toUcs4())
+            {
+                const auto script = QChar::script(code);
+                if (script == QChar::Script_Inherited)
+                    continue;
+                if (seen && *seen != script)
+                    return true;
+                seen = script;
+            }
+            return !seen;
+#endif
+        }
+    } // namespace text_unit_detail
+
+    TextUnitParams::TextUnitParams(const QFont& _font, const Styling::ColorParameter& _color)
+        : font_(_font), monospaceFont_(_font), color_(_color)
+    {
     }
 
-    void TextUnit::setText(const Data::FString& _text, const Styling::ThemeColorKey& _color)
+    TextUnit::TextUnit(const Data::FString& _text, const Data::MentionMap& _mentions, LinkDetection _linksVisibility,
+                       LineFeedHandling _processLineFeeds, EmojiSizing _emojiSizeType)
+        : mentions_(_mentions), linksVisibility_(_linksVisibility), processLineFeeds_(_processLineFeeds), emojiSizeType_(_emojiSizeType)
     {
-        text_ = _text;
+        prepareSource(_text);
+        blocks_ = buildBlocks(sourceText_, 0, mentions_, linksVisibility_);
+    }
+
+    TextUnit::~TextUnit()
+    {
+        // the blocks' views point into the source: they go first
+        blocks_.clear();
+    }
+
+    void TextUnit::prepareSource(const Data::FString& _text)
+    {
+        sourceText_ = _text;
+        // mentions are resolved through the mention map, not through their ranges
+        sourceText_.removeMentionFormats();
+        if (processLineFeeds_ == LineFeedHandling::BREAKS_TO_SPACES)
+            sourceText_.replace(QChar::LineFeed, QChar::Space);
+    }
+
+    void TextUnit::rebuild(int _parseOption)
+    {
+        blocks_ = buildBlocks(sourceText_, _parseOption, mentions_, linksVisibility_);
+        initBlocks();
+        setBlocksMaxLinesCount(blocks_, maxLinesCount_, lineBreak_);
+    }
+
+    int TextUnit::setText(const Data::FString& _text, const Styling::ThemeColorKey& _color, int _parseOption)
+    {
         if (_color.isValid())
-            params_.color_ = _color;
-        size_ = QSize();
-        elided_ = false;
-        runs_.clear();
-        links_.clear();
+            textColor_ = Styling::ColorContainer(_color);
+        // the old blocks view the old text: drop them before it changes
+        blocks_.clear();
+        prepareSource(Data::FString(_text));
+        rebuild(_parseOption);
+        return getHeight(desiredWidth(), MeasureMode::Cached);
     }
 
-    void TextUnit::setColor(const Styling::ColorParameter& _color)
+    int TextUnit::setText(const QString& _text, const Styling::ThemeColorKey& _color, int _parseOption)
     {
-        if (_color.isKey())
-        {
-            params_.color_ = _color.key();
-            params_.fixedColor_ = QColor();
-        }
-        else
-        {
-            params_.fixedColor_ = _color.fixedColor();
-        }
+        return setText(Data::FString(_text), _color, _parseOption);
     }
 
-    int TextUnit::lineHeight() const
+    int TextUnit::setTextAndMentions(const Data::FString& _text, const Data::MentionMap& _mentions, int _parseOption)
     {
-        return QFontMetrics(params_.font_).height();
+        if (_mentions != mentions_)
+            mentions_ = _mentions;
+        return setText(_text, Styling::ThemeColorKey(), _parseOption);
     }
 
-    int TextUnit::desiredWidth() const
+    int TextUnit::setTextAndMentions(const QString& _text, const Data::MentionMap& _mentions, int _parseOption)
     {
-        // the layout places glyphs at fractional advances: rounding down would wrap the last glyph
-        const QFontMetricsF metrics(params_.font_);
-        qreal width = 0;
-        for (const auto& line : text_.string().split(QLatin1Char('\n')))
-            width = std::max(width, metrics.horizontalAdvance(line));
-        return int(std::ceil(width));
+        return setTextAndMentions(Data::FString(_text), _mentions, _parseOption);
     }
 
-    QString TextUnit::visibleText() const
+    void TextUnit::setMentions(const Data::MentionMap& _mentions)
     {
-        auto text = elideWidth_ < 0 ? text_.string() : QFontMetrics(params_.font_).elidedText(text_.string(), Qt::ElideRight, elideWidth_);
-        // the layout breaks lines only at its own separator; the length, and so every range, stays
-        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        return text;
-    }
-
-    qreal TextUnit::layoutLines(QTextLayout& _layout, int _width) const
-    {
-        QTextOption option;
-        option.setAlignment(params_.align_ == HorAligment::CENTER  ? Qt::AlignHCenter
-                            : params_.align_ == HorAligment::RIGHT ? Qt::AlignRight
-                                                                   : Qt::AlignLeft);
-        // one line is elided, never wrapped
-        option.setWrapMode(params_.maxLinesCount_ == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        _layout.setTextOption(option);
-
-        QVector<QTextLayout::FormatRange> formats;
-        for (const auto& run : runs_)
-        {
-            QTextLayout::FormatRange range;
-            range.start = run.start;
-            range.length = run.length;
-            range.format.setForeground(run.colour.isKey() ? Styling::getColor(run.colour.key()) : run.colour.fixedColor());
-            formats.push_back(range);
-        }
-        const auto linkColour =
-            params_.linkColor_.isValid() ? params_.linkColor_ : Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY);
-        for (const auto& link : links_)
-        {
-            QTextLayout::FormatRange range;
-            range.start = link.start;
-            range.length = link.length;
-            range.format.setForeground(Styling::getColor(linkColour));
-            formats.push_back(range);
-        }
-        _layout.setFormats(formats);
-
-        _layout.beginLayout();
-        qreal y = 0;
-        int lines = 0;
-        // a line beyond the limit is never created: an unplaced line would still be drawn
-        while (params_.maxLinesCount_ <= 0 || lines < params_.maxLinesCount_)
-        {
-            auto line = _layout.createLine();
-            if (!line.isValid())
-                break;
-            if (lines > 0)
-                y += lineSpacing_;
-            line.setLineWidth(std::max(1, _width));
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-            ++lines;
-        }
-        _layout.endLayout();
-        return y;
-    }
-
-    int TextUnit::getHeight(int _width)
-    {
-        layoutWidth_ = _width;
-        QTextLayout layout(visibleText(), params_.font_);
-        const qreal height = layoutLines(layout, _width);
-        int widest = 0;
-        for (int i = 0; i < layout.lineCount(); ++i)
-            widest = std::max(widest, int(std::ceil(layout.lineAt(i).naturalTextWidth())));
-        linesCount_ = layout.lineCount();
-        maxLineWidth_ = widest;
-        size_ = QSize(std::min(_width, widest), int(std::ceil(height)));
-        return size_.height();
-    }
-
-    void TextUnit::elide(int _width)
-    {
-        elideWidth_ = _width;
-        elided_ = desiredWidth() > _width;
-        getHeight(_width);
-    }
-
-    void TextUnit::draw(QPainter& _painter, VerticalAlign _align)
-    {
-        if (text_.isEmpty())
+        if (_mentions == mentions_)
             return;
-        const int width = layoutWidth_ > 0 ? layoutWidth_ : desiredWidth();
-        QTextLayout layout(visibleText(), params_.font_);
-        const qreal y = layoutLines(layout, width);
-        int top = offsets_.y();
-        if (_align == VerticalAlign::MIDDLE)
-            top -= int(y) / 2;
-        else if (_align == VerticalAlign::BOTTOM)
-            top -= int(y);
-        _painter.save();
-        _painter.setPen(params_.fixedColor_.isValid() ? params_.fixedColor_ : Styling::getColor(params_.color_));
-        layout.draw(&_painter, QPointF(offsets_.x(), top));
-        _painter.restore();
+        mentions_ = _mentions;
+        const Data::FString copy = sourceText_;
+        setText(copy, Styling::ThemeColorKey(), 0);
     }
 
-    void TextUnit::append(std::unique_ptr<TextUnit>&& _other)
+    void TextUnit::append(std::unique_ptr<TextUnit> _other)
     {
         if (!_other)
             return;
-        const auto start = text_.string().size();
-        const auto added = _other->text_.string();
-        const Styling::ColorParameter colour = _other->params_.fixedColor_.isValid() ? Styling::ColorParameter(_other->params_.fixedColor_)
-                                                                                     : Styling::ColorParameter(_other->params_.color_);
-        text_ = Data::FString(text_.string() + added);
-        if (!added.isEmpty())
-            runs_.push_back({int(start), int(added.size()), colour});
-        for (auto run : _other->runs_)
+        const int shift = sourceText_.size();
+        sourceText_ += _other->sourceText_;
+        updateBlocksView(_other->blocks_, text_unit_detail::shiftedInto(sourceText_, shift));
+        if (blocks_.empty())
         {
-            run.start += int(start);
-            runs_.push_back(run);
+            blocks_ = std::move(_other->blocks_);
+            _other->blocks_.clear();
+            return;
         }
-        for (auto link : _other->links_)
+        const std::vector<TextWord> words = _other->blocks_.empty() ? std::vector<TextWord>() : _other->blocks_.front()->getWords();
+        blocks_.back()->appendWords(words);
+    }
+
+    void TextUnit::appendBlocks(std::unique_ptr<TextUnit> _other)
+    {
+        if (!_other)
+            return;
+        const int shift = sourceText_.size();
+        sourceText_ += _other->sourceText_;
+        updateBlocksView(_other->blocks_, text_unit_detail::shiftedInto(sourceText_, shift));
+        appendedFrom_ = int(blocks_.size());
+        for (auto& b : _other->blocks_)
+            blocks_.push_back(std::move(b));
+        _other->blocks_.clear();
+    }
+
+    bool TextUnit::replace(const QString& _what, const Data::FString& _with, int _x, int _y)
+    {
+        const auto word = getWordAt(QPoint(_x, _y));
+        if (!word)
+            return false;
+        const auto view = word->word.view.trimmed();
+        if (view.isEmpty())
+            return false;
+        const int at = view.string().indexOf(_what);
+        if (at < 0 || _what.isEmpty())
+            return false;
+        const int start = view.getRange().offset + at;
+        const int end = start + _what.size();
+
+        Data::FString text;
+        if (start > 0)
+            text += Data::FStringView(sourceText_, 0, start);
+        if (!_with.isEmpty())
+            text += _with;
+        if (end < sourceText_.size())
+            text += Data::FStringView(sourceText_, end, sourceText_.size() - end);
+        setText(text, Styling::ThemeColorKey(), 0);
+        return true;
+    }
+
+    Data::FString TextUnit::getSourceText() const
+    {
+        return sourceText_;
+    }
+
+    QString TextUnit::getText() const
+    {
+        return getBlocksText(blocks_);
+    }
+
+    Data::FString TextUnit::getSelectedText(TextWord::TextMode _type) const
+    {
+        if (sourceText_.hasFormatting())
         {
-            link.start += int(start);
-            links_.push_back(link);
+            Data::FString result;
+            for (const auto& b : blocks_)
+            {
+                if (b->isSelected())
+                    result += b->getSelectedFormattedText();
+            }
+            trimLineFeeds(result);
+            return result;
         }
-        size_ = QSize();
+        QString text;
+        for (const auto& b : blocks_)
+            text += b->getSelectedText(_type);
+        return Data::FString(text_unit_detail::trimmedLineFeeds(text));
+    }
+
+    bool TextUnit::hasEmoji() const
+    {
+        return std::any_of(blocks_.begin(), blocks_.end(),
+                           [](const auto& _b)
+                           {
+                               const auto& words = _b->getWords();
+                               return std::any_of(words.begin(), words.end(),
+                                                  [](const TextWord& _w) { return _w.type == TextWord::WordKind::Emoji; });
+                           });
+    }
+
+    int TextUnit::getEmojiCount() const
+    {
+        if (blocks_.size() != 1)
+            return 0;
+        const auto& words = blocks_.front()->getWords();
+        if (words.empty() || words.size() > 3)
+            return 0;
+        for (const auto& w : words)
+        {
+            if (w.type != TextWord::WordKind::Emoji || w.space == TextWord::Space::SpaceAfter)
+                return 0;
+        }
+        return int(words.size());
+    }
+
+    int TextUnit::getEndIndex() const
+    {
+        return blocks_.empty() ? 1 : blocks_.back()->getEndIndex();
+    }
+
+    void TextUnit::init(const TextUnitParams& _params)
+    {
+        font_ = _params.font_;
+        monospaceFont_ = _params.monospaceFont_;
+        textColor_ = Styling::ColorContainer(_params.color_);
+        linkColor_ = Styling::ColorContainer(_params.linkColor_);
+        selectionColor_ = Styling::ColorContainer(_params.selectionColor_);
+        highlightColor_ = Styling::ColorContainer(_params.highlightColor_);
+        align_ = _params.align_;
+        maxLinesCount_ = _params.maxLinesCount_;
+        blocksInterval_ = _params.blocksInterval_;
+        lineBreak_ = _params.lineBreak_;
+        linksStyle_ = _params.linksStyle_;
+        underline_ = _params.underline_;
+        initBlocks();
+        setBlocksMaxLinesCount(blocks_, maxLinesCount_, lineBreak_);
+    }
+
+    void TextUnit::initBlocks()
+    {
+        linksStyleApplied_ = false;
+        underlineApplied_ = false;
+        Ui::TextRendering::initBlocks(blocks_, font_, monospaceFont_, textColor_.actualColor(), linkColor_.actualColor(),
+                                      selectionColor_.actualColor(), highlightColor_.actualColor(), int(align_), emojiSizeType_,
+                                      linksStyle_, underline_);
+    }
+
+    void TextUnit::forwardHighlightedTextColor()
+    {
+        if (highlightedTextColor_.isValid())
+            setBlocksHighlightedTextColor(blocks_, highlightedTextColor_.actualColor());
+    }
+
+    void TextUnit::setAlign(HorizontalAlign _align)
+    {
+        align_ = _align;
+        initBlocks();
+        forwardHighlightedTextColor();
+    }
+
+    void TextUnit::setMaxHeight(int _height)
+    {
+        maxHeight_ = _height;
+        getHeight(cachedSize_.width(), MeasureMode::Cached);
+    }
+
+    void TextUnit::setLastLineWidth(int _width)
+    {
+        setBlocksLastLineWidth(blocks_, _width);
+    }
+
+    void TextUnit::setEmojiSizeType(EmojiSizing _type)
+    {
+        if (_type == emojiSizeType_)
+            return;
+        emojiSizeType_ = _type;
+        if (!hasEmoji())
+            return;
+        initBlocks();
+        forwardHighlightedTextColor();
+    }
+
+    void TextUnit::setUnderline(bool _underline)
+    {
+        if (underlineApplied_ && _underline == underline_)
+            return;
+        underline_ = _underline;
+        underlineApplied_ = true;
+        for (const auto& b : blocks_)
+            b->setUnderline(_underline);
+    }
+
+    void TextUnit::setShadow(int _offsetX, int _offsetY, const QColor& _color)
+    {
+        setBlocksShadow(blocks_, _offsetX, _offsetY, _color);
+    }
+
+    void TextUnit::setHighlighted(const std::vector<QString>& _terms)
+    {
+        highlightBlocks(blocks_, _terms);
+    }
+
+    void TextUnit::setHighlighted(bool _highlighted)
+    {
+        highlightBlocks(blocks_, _highlighted);
     }
 
     void TextUnit::applyLinks(const std::map<QString, QString>& _links)
     {
-        const auto text = text_.string();
-        for (const auto& [phrase, target] : _links)
-        {
-            if (phrase.isEmpty() || target.isEmpty())
-                continue;
-            for (int at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + phrase.size()))
-                links_.push_back({at, int(phrase.size()), target});
-        }
-        std::sort(links_.begin(), links_.end(), [](const LinkRange& _a, const LinkRange& _b) { return _a.start < _b.start; });
+        applyBlocksLinks(blocks_, _links);
     }
 
-    QStringList TextUnit::linkTargets() const
+    void TextUnit::applyFontToLinks(const QFont& _font)
     {
-        QStringList out;
-        for (const auto& link : links_)
-            out.push_back(link.target);
-        return out;
+        for (const auto& b : blocks_)
+            b->applyLinksFont(_font);
     }
 
-    QString TextUnit::getLink(const QPoint& _point) const
+    void TextUnit::disableCommands()
     {
-        if (links_.empty() || text_.isEmpty())
-            return QString();
-        const int width = layoutWidth_ > 0 ? layoutWidth_ : desiredWidth();
-        QTextLayout layout(visibleText(), params_.font_);
-        layoutLines(layout, width);
-        const QPointF p = QPointF(_point) - QPointF(offsets_);
-        for (int i = 0; i < layout.lineCount(); ++i)
+        disableBlocksCommands(blocks_);
+    }
+
+    void TextUnit::setColor(const Styling::ColorParameter& _color)
+    {
+        textColor_ = Styling::ColorContainer(_color);
+        setBlocksColor(blocks_, textColor_.actualColor());
+    }
+
+    void TextUnit::setColor(const QColor& _color)
+    {
+        setColor(Styling::ColorParameter(_color));
+    }
+
+    void TextUnit::setLinkColor(const Styling::ThemeColorKey& _color)
+    {
+        linkColor_ = Styling::ColorContainer(_color);
+        setBlocksLinkColor(blocks_, linkColor_.actualColor());
+    }
+
+    void TextUnit::setSelectionColor(const Styling::ThemeColorKey& _color)
+    {
+        selectionColor_ = Styling::ColorContainer(_color);
+        setBlocksSelectionColor(blocks_, selectionColor_.actualColor());
+    }
+
+    void TextUnit::setHighlightColor(const Styling::ThemeColorKey& _color)
+    {
+        highlightColor_ = Styling::ColorContainer(_color);
+        setBlocksHighlightColor(blocks_, highlightColor_.actualColor());
+    }
+
+    void TextUnit::setHighlightedTextColor(const Styling::ThemeColorKey& _color)
+    {
+        highlightedTextColor_ = Styling::ColorContainer(_color);
+        setBlocksHighlightedTextColor(blocks_, highlightedTextColor_.actualColor());
+    }
+
+    void TextUnit::setColorForAppended(const Styling::ThemeColorKey& _color)
+    {
+        setBlocksColorForAppended(blocks_, Styling::getColor(_color), appendedFrom_);
+    }
+
+    int TextUnit::getHeight(int _width, MeasureMode _callType)
+    {
+        int height = 0;
+        if (_width >= 1 && !blocks_.empty())
         {
-            const auto line = layout.lineAt(i);
-            if (p.y() < line.y() || p.y() >= line.y() + line.height())
-                continue;
-            // only over the glyphs, not the free room beside a short or centred line
-            const qreal left = line.cursorToX(line.textStart());
-            const qreal right = line.cursorToX(line.textStart() + line.textLength());
-            if (p.x() < std::min(left, right) || p.x() > std::max(left, right))
-                return QString();
-            // the character under the point, not the nearest gap between two
-            int position = line.xToCursor(p.x(), QTextLine::CursorOnCharacter);
-            for (const auto& link : links_)
+            const bool several = blocks_.size() > 1;
+            int budget = blocks_.front()->getMaxLinesCount();
+            if (budget != -1 && several)
+                _callType = MeasureMode::Again;
+
+            int total = 0;
+            bool added = false;
+            for (const auto& b : blocks_)
             {
-                if (position >= link.start && position < link.start + link.length)
-                    return link.target;
+                if (budget != -1)
+                    b->setMaxLinesCount(budget);
+                const int h = b->getHeight(_width, lineSpacing_, _callType, several);
+                const int candidate = total + h + blocksInterval_;
+                if (maxHeight_ != -1 && candidate > maxHeight_)
+                {
+                    // a block without lines gets 0, never -1, which would lift the limit
+                    b->setMaxLinesCount(std::max(0, b->getLinesCount() - 1));
+                    break;
+                }
+                total = candidate;
+                added = true;
+                if (budget != -1)
+                    budget = std::max(0, budget - b->getLinesCount());
             }
-            return QString();
+            height = added ? total - blocksInterval_ : 0;
         }
-        return QString();
+        cachedSize_ = QSize(_width, height);
+        if (blocks_.size() == 1 && blocks_.front()->needsEmojiMargin())
+            needsEmojiMargin_ = true;
+        return height;
     }
 
-    TextUnitPtr createTextUnit(const Data::FString& _text, int, int, int)
+    int TextUnit::evaluateDesiredSize()
     {
-        return std::make_unique<TextUnit>(_text);
+        return getHeight(desiredWidth(), MeasureMode::Cached);
+    }
+
+    int TextUnit::desiredWidth() const
+    {
+        int width = 0;
+        for (const auto& b : blocks_)
+            width = std::max(width, b->desiredWidth());
+        return width;
+    }
+
+    int TextUnit::getLinesCount() const
+    {
+        int count = 0;
+        for (const auto& b : blocks_)
+            count += b->getLinesCount();
+        return count;
+    }
+
+    int TextUnit::getLastLineWidth() const
+    {
+        for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it)
+        {
+            if (!(*it)->isEmpty())
+                return ceilToInt((*it)->getLastLineWidth());
+        }
+        return 0;
+    }
+
+    int TextUnit::getMaxLineWidth() const
+    {
+        double width = 0;
+        for (const auto& b : blocks_)
+            width = std::max(width, b->getMaxLineWidth());
+        return ceilToInt(width);
+    }
+
+    void TextUnit::elide(int _width)
+    {
+        elideBlocks(blocks_, _width);
+    }
+
+    bool TextUnit::isElided() const
+    {
+        return std::any_of(blocks_.begin(), blocks_.end(), [](const auto& _b) { return _b->isElided(); });
+    }
+
+    bool TextUnit::hasPreParagraph() const
+    {
+        return std::any_of(blocks_.begin(), blocks_.end(), [](const auto& _b) { return _b->isPreParagraph(); });
+    }
+
+    int TextUnit::sourceTextWidth() const
+    {
+        return ceilToInt(getTextWidth(font_, sourceText_.string()));
+    }
+
+    int TextUnit::textWidth() const
+    {
+        return ceilToInt(getTextWidth(font_, getText()));
+    }
+
+    void TextUnit::setOffsets(int _x, int _y)
+    {
+        horOffset_ = _x;
+        verOffset_ = _y;
+    }
+
+    bool TextUnit::contains(const QPoint& _point) const
+    {
+        return QRect(offsets(), cachedSize_).contains(_point);
+    }
+
+    void TextUnit::refreshColors()
+    {
+        const auto refresh = [this](Styling::ColorContainer& _holder, void (BaseDrawingBlock::*_setter)(const QColor&))
+        {
+            if (!_holder.isOutdated())
+                return;
+            _holder.updateIfOutdated();
+            const QColor color = _holder.actualColor();
+            for (const auto& b : blocks_)
+                ((*b).*_setter)(color);
+        };
+        refresh(textColor_, &BaseDrawingBlock::setColor);
+        refresh(linkColor_, &BaseDrawingBlock::setLinkColor);
+        refresh(selectionColor_, &BaseDrawingBlock::setSelectionColor);
+        refresh(highlightColor_, &BaseDrawingBlock::setHighlightColor);
+        refresh(highlightedTextColor_, &BaseDrawingBlock::setHighlightedTextColor);
+
+        bool underlined = false;
+        if (linksStyle_ == LinkUnderlineMode::ByTheme)
+            underlined = text_unit_detail::themeUnderlinesLinks();
+        else if (linksStyle_ == LinkUnderlineMode::Underlined)
+            underlined = true;
+        if (!linksStyleApplied_ || underlined != linksUnderlined_)
+        {
+            linksUnderlined_ = underlined;
+            linksStyleApplied_ = true;
+            for (const auto& b : blocks_)
+                b->setLinksStyle(linksStyle_);
+        }
+    }
+
+    void TextUnit::draw(QPainter& _painter, VerticalAnchor _pos)
+    {
+        lastVerPosition_ = _pos;
+        refreshColors();
+        drawBlocks(blocks_, _painter, horOffset_, verOffset_, blocksInterval_, _pos);
+    }
+
+    void TextUnit::drawCentered(QPainter& _painter, int _center)
+    {
+        refreshColors();
+        drawBlocksCentered(blocks_, _painter, horOffset_, verOffset_, _center, blocksInterval_);
+    }
+
+    QPoint TextUnit::mapPoint(const QPoint& _point) const
+    {
+        QPoint p(_point.x() - horOffset_, _point.y() - verOffset_);
+        if (lastVerPosition_ == ANCHOR_BASELINE)
+            p.setY(int(p.y() + getAscent(font_)));
+        return p;
+    }
+
+    bool TextUnit::isOverLink(const QPoint& _point) const
+    {
+        QPoint p = mapPoint(_point);
+        for (const auto& b : blocks_)
+        {
+            if (b->isOverLink(p))
+                return true;
+            p.ry() -= blocksInterval_ + b->cachedHeight();
+        }
+        return false;
+    }
+
+    LinkHit TextUnit::getLink(const QPoint& _point) const
+    {
+        QPoint p = mapPoint(_point);
+        int top = 0;
+        for (const auto& b : blocks_)
+        {
+            auto hit = b->getLink(p);
+            if (!hit.target.isEmpty())
+            {
+                hit.rect.translate(0, top);
+                return hit;
+            }
+            const int step = blocksInterval_ + b->cachedHeight();
+            p.ry() -= step;
+            top += step;
+        }
+        return {};
+    }
+
+    std::vector<QRect> TextUnit::getLinkRects() const
+    {
+        std::vector<QRect> rects;
+        int top = verOffset_;
+        for (const auto& b : blocks_)
+        {
+            for (auto r : b->getLinkRects())
+                rects.push_back(r.translated(horOffset_, top));
+            top += b->cachedHeight() + blocksInterval_;
+        }
+        return rects;
+    }
+
+    WordUnderPoint TextUnit::getWordAt(const QPoint& _point, bool _withSyllable) const
+    {
+        QPoint p = mapPoint(_point);
+        for (const auto& b : blocks_)
+        {
+            if (auto word = b->getWordAt(p, _withSyllable))
+                return word;
+            p.ry() -= b->cachedHeight();
+        }
+        return std::nullopt;
+    }
+
+    void TextUnit::clicked(const QPoint& _point, const std::function<void(const QString&)>& _onHashtag) const
+    {
+        QPoint p = mapPoint(_point);
+        for (const auto& b : blocks_)
+        {
+            if (auto action = b->clicked(p, _onHashtag))
+            {
+                action();
+                return;
+            }
+            p.ry() -= b->cachedHeight();
+        }
+    }
+
+    void TextUnit::doubleClicked(const QPoint& _point, bool _fixSelection, const std::function<void(bool)>& _callback)
+    {
+        QPoint p = mapPoint(_point);
+        bool result = false;
+        for (const auto& b : blocks_)
+        {
+            result = b->doubleClicked(p, _fixSelection) || result;
+            p.ry() -= b->cachedHeight();
+        }
+        if (_callback)
+            _callback(result);
+    }
+
+    void TextUnit::select(const QPoint& _from, const QPoint& _to)
+    {
+        const QPoint from = mapPoint(_from);
+        const QPoint to = mapPoint(_to);
+        int top = 0;
+        for (const auto& b : blocks_)
+        {
+            const int height = b->cachedHeight();
+            if (top + height <= from.y() || top > to.y())
+                b->clearSelection();
+            else
+                b->select(QPoint(from.x(), from.y() - top), QPoint(to.x(), to.y() - top));
+            top += height;
+        }
+    }
+
+    void TextUnit::selectAll()
+    {
+        for (const auto& b : blocks_)
+            b->selectAll();
+    }
+
+    void TextUnit::clearSelection()
+    {
+        clearBlocksSelection(blocks_);
+    }
+
+    void TextUnit::fixSelection()
+    {
+        for (const auto& b : blocks_)
+            b->fixSelection();
+    }
+
+    void TextUnit::releaseSelection()
+    {
+        for (const auto& b : blocks_)
+            b->releaseSelection();
+    }
+
+    bool TextUnit::isSelected() const
+    {
+        return std::any_of(blocks_.begin(), blocks_.end(), [](const auto& _b) { return _b->isSelected(); });
+    }
+
+    bool TextUnit::isAllSelected() const
+    {
+        return std::all_of(blocks_.begin(), blocks_.end(), [](const auto& _b) { return _b->isAllSelected(); });
+    }
+
+    TextUnitPtr createTextUnit(const QString& _text, const Data::MentionMap& _mentions, LinkDetection _links, LineFeedHandling _lineFeeds,
+                               EmojiSizing _emojiSizeType)
+    {
+        return createTextUnitFromFormatted(Data::FString(_text), _mentions, _links, _lineFeeds, _emojiSizeType, 0);
+    }
+
+    TextUnitPtr createTextUnitFromFormatted(const Data::FString& _text, const Data::MentionMap& _mentions, LinkDetection _links,
+                                            LineFeedHandling _lineFeeds, EmojiSizing _emojiSizeType, int _codeMarkers)
+    {
+        if (_text.containsFormat(core::data::format_type::ordered_list) || _text.containsFormat(core::data::format_type::unordered_list))
+        {
+            Data::FString text = _text;
+            int spaces = 0;
+            while (spaces < text.size() && text.at(spaces) == QChar::Space)
+                ++spaces;
+            // a text of spaces only keeps them
+            if (spaces > 0 && spaces < text.size())
+                text.remove(0, spaces);
+            return std::make_unique<TextUnit>(text, _mentions, _links, _lineFeeds, _emojiSizeType);
+        }
+        if (_codeMarkers != 0 && _text.contains(QChar(u'`')))
+        {
+            Data::FString text = _text;
+            Utils::insertCodeMarkers(text, _codeMarkers);
+            return std::make_unique<TextUnit>(text, _mentions, _links, _lineFeeds, _emojiSizeType);
+        }
+        return std::make_unique<TextUnit>(_text, _mentions, _links, _lineFeeds, _emojiSizeType);
+    }
+
+    const QString& getEllipsis()
+    {
+        static const QString ellipsis = QStringLiteral("...");
+        return ellipsis;
+    }
+
+    bool isSpellCheckSkipped(const WordUnderPointValue& _word)
+    {
+        const auto& word = _word.word;
+        if (word.type != TextWord::WordKind::Text || !word.link.isEmpty())
+            return true;
+        if (word.view.containsFormat(core::data::format_type::underline) || word.view.containsFormat(core::data::format_type::pre))
+            return true;
+        QString text = word.getText();
+        if (_word.syllable)
+            text = text.mid(_word.syllable->offset, _word.syllable->length);
+        return text.isEmpty() || text_unit_detail::mixesScripts(text);
+    }
+
+    std::vector<const TextWord*> collectLinkWords(const TextUnit& _unit)
+    {
+        std::vector<const TextWord*> words;
+        const auto visitBlock = [&words](const BaseDrawingBlock& _block)
+        {
+            if (_block.getType() == BlockKind::NewLine)
+                return;
+            for (const auto& w : _block.getWords())
+            {
+                using K = TextWord::WordKind;
+                if (w.type == K::Link || w.type == K::Mention || w.type == K::Nick || w.type == K::Command || w.type == K::Hashtag ||
+                    !w.link.isEmpty())
+                    words.push_back(&w);
+            }
+        };
+        for (const auto& b : _unit.getBlocks())
+            visitBlock(*b);
+        return words;
     }
 } // namespace Ui::TextRendering
-
-namespace Ui
-{
-    TextWidget::TextWidget(QWidget* _parent, const QString& _text)
-        : QWidget(_parent), unit_(TextRendering::createTextUnit(Data::FString(_text)))
-    {
-    }
-
-    void TextWidget::init(const TextRendering::TextUnitParams& _params)
-    {
-        unit_->init(_params);
-        const int width = unit_->desiredWidth();
-        setFixedSize(width, unit_->getHeight(std::max(width, 1)));
-    }
-
-    void TextWidget::setText(const Data::FString& _text, const Styling::ThemeColorKey& _color)
-    {
-        unit_->setText(_text, _color);
-        update();
-    }
-
-    void TextWidget::setAlignment(int _align)
-    {
-        unit_->setAlign((_align & Qt::AlignHCenter) ? TextRendering::HorAligment::CENTER
-                        : (_align & Qt::AlignRight) ? TextRendering::HorAligment::RIGHT
-                                                    : TextRendering::HorAligment::LEFT);
-    }
-
-    void TextWidget::setMaxWidthAndResize(int _width)
-    {
-        if (_width <= 0)
-            return;
-        const int width = std::min(_width, unit_->desiredWidth());
-        const int height = unit_->getHeight(std::max(width, 1));
-        setFixedSize(std::max(width, unit_->cachedSize().width()), height);
-    }
-
-    void TextWidget::paintEvent(QPaintEvent*)
-    {
-        QPainter p(this);
-        unit_->setOffsets(0, 0);
-        unit_->draw(p);
-    }
-
-    TextUnitLabel::TextUnitLabel(QWidget* _parent, TextRendering::TextUnitPtr _unit, TextRendering::VerticalAlign _align, int _maxWidth,
-                                 bool _fitWidth)
-        : QLabel(_parent), unit_(std::move(_unit)), align_(_align), maxWidth_(_maxWidth), fitWidth_(_fitWidth)
-    {
-        relayout();
-    }
-
-    void TextUnitLabel::relayout()
-    {
-        const int width = fitWidth_ ? std::min(maxWidth_, unit_->desiredWidth()) : maxWidth_;
-        unit_->getHeight(std::max(width, 1));
-        if (fitWidth_)
-            setFixedWidth(width);
-        updateGeometry();
-        update();
-    }
-
-    void TextUnitLabel::setText(const QString& _text, const Styling::ThemeColorKey& _color)
-    {
-        unit_->setText(_text, _color);
-        relayout();
-    }
-
-    QSize TextUnitLabel::sizeHint() const
-    {
-        const int width = fitWidth_ ? std::min(maxWidth_, unit_->desiredWidth()) : maxWidth_;
-        return QSize(width, unit_->cachedSize().height());
-    }
-
-    void TextUnitLabel::paintEvent(QPaintEvent*)
-    {
-        QPainter p(this);
-        p.setClipRect(rect());
-        unit_->setOffsets(0, 0);
-        unit_->draw(p, align_ == TextRendering::VerticalAlign::MIDDLE ? TextRendering::VerticalAlign::TOP : align_);
-    }
-} // namespace Ui

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
-#include <QStringList>
-#include <QLabel>
-#include <QTextLayout>
+#include <QString>
 
+#include "gui/controls/textrendering/TextDrawingBlock.h"
 #include "gui/styles/ThemeColorKey.h"
 #include "gui/types/fstring.h"
 
@@ -18,173 +20,202 @@ class QPainter;
 
 namespace Ui::TextRendering
 {
-    enum class HorAligment
+    enum class HorizontalAlign
     {
-        LEFT,
-        CENTER,
-        RIGHT
+        LEFT = 0,
+        CENTER = 1,
+        RIGHT = 2,
     };
 
-    enum class VerticalAlign
+    enum class LineFeedHandling
     {
-        TOP,
-        MIDDLE,
-        BOTTOM
+        KEEP_BREAKS = 0,
+        BREAKS_TO_SPACES = 1,
     };
 
+    // What a unit is initialised with; fields are set directly after construction.
     struct TextUnitParams
     {
+        TextUnitParams() = default;
+        TextUnitParams(const QFont& _font, const Styling::ColorParameter& _color);
+
         QFont font_;
         QFont monospaceFont_;
-        Styling::ThemeColorKey color_;
+        Styling::ColorParameter color_;
         Styling::ThemeColorKey linkColor_;
-        // wins over the key when valid
-        QColor fixedColor_;
-        HorAligment align_ = HorAligment::LEFT;
+        Styling::ThemeColorKey selectionColor_;
+        Styling::ThemeColorKey highlightColor_;
+        HorizontalAlign align_ = HorizontalAlign::LEFT;
+        WrapPolicy lineBreak_ = WrapPolicy::WRAP_SPLIT_WORDS;
+        LinkUnderlineMode linksStyle_ = LinkUnderlineMode::Plain;
+        bool underline_ = false;
         int maxLinesCount_ = -1;
+        int blocksInterval_ = 0;
     };
 
-    // One block of text laid out with QTextLayout: plain text, wrapped at a width, elided at its
-    // line limit, painted in a theme colour.
+    // A laid-out piece of formatted text: the blocks built from its source, stacked vertically.
     class TextUnit
     {
     public:
-        TextUnit() = default;
-        explicit TextUnit(const Data::FString& _text) : text_(_text) {}
+        TextUnit(const Data::FString& _text, const Data::MentionMap& _mentions, LinkDetection _linksVisibility,
+                 LineFeedHandling _processLineFeeds, EmojiSizing _emojiSizeType);
+        TextUnit(const TextUnit&) = delete;
+        TextUnit& operator=(const TextUnit&) = delete;
+        ~TextUnit();
 
+        // content
+        int setText(const Data::FString& _text, const Styling::ThemeColorKey& _color = {}, int _parseOption = 0);
+        int setText(const QString& _text, const Styling::ThemeColorKey& _color = {}, int _parseOption = 0);
+        int setTextAndMentions(const Data::FString& _text, const Data::MentionMap& _mentions, int _parseOption = 0);
+        int setTextAndMentions(const QString& _text, const Data::MentionMap& _mentions, int _parseOption = 0);
+        void setMentions(const Data::MentionMap& _mentions);
+        const Data::MentionMap& getMentions() const { return mentions_; }
+        void append(std::unique_ptr<TextUnit> _other);
+        void appendBlocks(std::unique_ptr<TextUnit> _other);
+        bool replace(const QString& _what, const Data::FString& _with, int _x, int _y);
+
+        Data::FString getSourceText() const;
+        QString getText() const;
+        Data::FString getSelectedText(TextWord::TextMode _type = TextWord::TextMode::Visible) const;
+        bool isEmpty() const { return blocks_.empty(); }
+        bool hasEmoji() const;
+        int getEmojiCount() const;
+        int getEndIndex() const;
+        const BlocksVector& getBlocks() const { return blocks_; }
+
+        // configuration
         void init(const TextUnitParams& _params);
-        const TextUnitParams& getParams() const { return params_; }
-
-        void setText(const Data::FString& _text, const Styling::ThemeColorKey& _color = {});
-        void setText(const QString& _text, const Styling::ThemeColorKey& _color = {}) { setText(Data::FString(_text), _color); }
-        const Data::FString& getSourceText() const { return text_; }
-        QString getText() const { return text_.string(); }
-        bool isEmpty() const { return text_.isEmpty(); }
-
-        // a key follows the theme; a fixed colour wins over the key
-        void setColor(const Styling::ColorParameter& _color);
-        Styling::ThemeColorKey getColorKey() const { return params_.color_; }
-        void setAlign(HorAligment _align) { params_.align_ = _align; }
-        HorAligment getAlign() const { return params_.align_; }
-        void setFont(const QFont& _font) { params_.font_ = _font; }
-
-        void setOffsets(int _x, int _y) { offsets_ = QPoint(_x, _y); }
-        QPoint offsets() const { return offsets_; }
-        int horOffset() const { return offsets_.x(); }
-        // The widest line of the last layout, rounded up.
-        int getMaxLineWidth() const { return maxLineWidth_; }
-
-        // The width of the text on one line.
-        int desiredWidth() const;
-        QSize evaluateDesiredSize() const { return QSize(desiredWidth(), lineHeight()); }
-        // Lays the text out for _width and returns its height.
-        int getHeight(int _width);
-        void elide(int _width);
-        QSize cachedSize() const { return size_; }
-        bool isElided() const { return elided_; }
-        int lineHeight() const;
-
-        void draw(QPainter& _painter, VerticalAlign _align = VerticalAlign::TOP);
-
-        // Appends the other unit's text; that part keeps the other unit's colour.
-        void append(std::unique_ptr<TextUnit>&& _other);
-        // Every occurrence of a phrase becomes a link to its target.
-        void applyLinks(const std::map<QString, QString>& _links);
-        // The link under a point given in the painter's coordinates of the last draw (offsets
-        // included); empty when there is none.
-        QString getLink(const QPoint& _point) const;
-        bool isOverLink(const QPoint& _point) const { return !getLink(_point).isEmpty(); }
-        // The link targets in text order.
-        QStringList linkTargets() const;
-        // Extra room between two lines.
+        void setAlign(HorizontalAlign _align);
+        HorizontalAlign getAlign() const { return align_; }
         void setLineSpacing(int _spacing) { lineSpacing_ = _spacing; }
-        // Lines of the last layout.
-        int getLinesCount() const { return linesCount_; }
+        void setMaxHeight(int _height);
+        void setLastLineWidth(int _width);
+        void setEmojiSizeType(EmojiSizing _type);
+        void setUnderline(bool _underline);
+        void setShadow(int _offsetX, int _offsetY, const QColor& _color);
+        void setHighlighted(const std::vector<QString>& _terms);
+        void setHighlighted(bool _highlighted);
+        void applyLinks(const std::map<QString, QString>& _links);
+        void applyFontToLinks(const QFont& _font);
+        void disableCommands();
+
+        void setColor(const Styling::ColorParameter& _color);
+        void setColor(const QColor& _color);
+        void setLinkColor(const Styling::ThemeColorKey& _color);
+        void setSelectionColor(const Styling::ThemeColorKey& _color);
+        void setHighlightColor(const Styling::ThemeColorKey& _color);
+        void setHighlightedTextColor(const Styling::ThemeColorKey& _color);
+        void setColorForAppended(const Styling::ThemeColorKey& _color);
+        QColor getColor() const { return textColor_.cachedColor(); }
+        Styling::ThemeColorKey getColorKey() const { return textColor_.key(); }
+        Styling::ThemeColorKey getLinkColorKey() const { return linkColor_.key(); }
+        const QFont& getFont() const { return font_; }
+        LinkDetection linksVisibility() const { return linksVisibility_; }
+        int getMaxLinesCount() const { return maxLinesCount_; }
+        int getBlocksInterval() const { return blocksInterval_; }
+
+        // layout
+        int getHeight(int _width, MeasureMode _callType = MeasureMode::Cached);
+        int evaluateDesiredSize();
+        int desiredWidth() const;
+        QSize cachedSize() const { return cachedSize_; }
+        int getLinesCount() const;
+        int getLastLineWidth() const;
+        int getMaxLineWidth() const;
+        void elide(int _width);
+        bool isElided() const;
+        bool needsEmojiMargin() const { return needsEmojiMargin_; }
+        bool hasPreParagraph() const;
+        int sourceTextWidth() const;
+        int textWidth() const;
+
+        // placement and drawing
+        void setOffsets(int _x, int _y);
+        QPoint offsets() const { return QPoint(horOffset_, verOffset_); }
+        int horOffset() const { return horOffset_; }
+        int verOffset() const { return verOffset_; }
+        bool contains(const QPoint& _point) const;
+        void draw(QPainter& _painter, VerticalAnchor _pos = ANCHOR_TOP);
+        void drawCentered(QPainter& _painter, int _center);
+
+        // hit tests and selection, points in widget coordinates
+        bool isOverLink(const QPoint& _point) const;
+        LinkHit getLink(const QPoint& _point) const;
+        std::vector<QRect> getLinkRects() const;
+        WordUnderPoint getWordAt(const QPoint& _point, bool _withSyllable = false) const;
+        void clicked(const QPoint& _point, const std::function<void(const QString&)>& _onHashtag = {}) const;
+        void doubleClicked(const QPoint& _point, bool _fixSelection, const std::function<void(bool)>& _callback = {});
+        void select(const QPoint& _from, const QPoint& _to);
+        void selectAll();
+        void clearSelection();
+        void fixSelection();
+        void releaseSelection();
+        bool isSelected() const;
+        bool isAllSelected() const;
+        QPoint mapPoint(const QPoint& _point) const;
 
     private:
-        struct ColourRun
-        {
-            int start = 0;
-            int length = 0;
-            Styling::ColorParameter colour;
-        };
-        struct LinkRange
-        {
-            int start = 0;
-            int length = 0;
-            QString target;
-        };
+        void prepareSource(const Data::FString& _text);
+        void rebuild(int _parseOption);
+        void initBlocks();
+        void forwardHighlightedTextColor();
+        void refreshColors();
 
-        QString visibleText() const;
-        // Lays the visible text out at _width with lines placed from the top; the height in pixels.
-        qreal layoutLines(QTextLayout& _layout, int _width) const;
-
-        Data::FString text_;
-        TextUnitParams params_;
-        QPoint offsets_;
-        QSize size_;
-        int elideWidth_ = -1;
-        int layoutWidth_ = 0;
-        int maxLineWidth_ = 0;
-        bool elided_ = false;
-        std::vector<ColourRun> runs_;
-        std::vector<LinkRange> links_;
+        Data::FString sourceText_;
+        BlocksVector blocks_;
+        int horOffset_ = 0;
+        int verOffset_ = 0;
+        Data::MentionMap mentions_;
+        LinkDetection linksVisibility_;
+        LineFeedHandling processLineFeeds_;
+        EmojiSizing emojiSizeType_;
+        QFont font_;
+        QFont monospaceFont_;
+        Styling::ColorContainer textColor_;
+        Styling::ColorContainer linkColor_;
+        Styling::ColorContainer selectionColor_;
+        Styling::ColorContainer highlightColor_;
+        Styling::ColorContainer highlightedTextColor_;
+        QSize cachedSize_;
+        HorizontalAlign align_ = HorizontalAlign::LEFT;
+        int maxHeight_ = -1;
+        int maxLinesCount_ = -1;
+        int blocksInterval_ = 0;
+        int appendedFrom_ = -1;
+        WrapPolicy lineBreak_ = WrapPolicy::WRAP_SPLIT_WORDS;
+        LinkUnderlineMode linksStyle_ = LinkUnderlineMode::ByTheme;
         int lineSpacing_ = 0;
-        int linesCount_ = 0;
+        bool needsEmojiMargin_ = false;
+        bool underline_ = false;
+        bool linksUnderlined_ = false;
+        bool linksStyleApplied_ = false;
+        bool underlineApplied_ = false;
+        VerticalAnchor lastVerPosition_ = ANCHOR_TOP;
     };
     using TextUnitPtr = std::unique_ptr<TextUnit>;
 
-    TextUnitPtr createTextUnit(const Data::FString& _text, int _links = 0, int _processLineFeeds = 1, int _emojiSizeType = 0);
+    TextUnitPtr createTextUnit(const QString& _text, const Data::MentionMap& _mentions = {},
+                               LinkDetection _links = LinkDetection::LINKS_OFF, LineFeedHandling _lineFeeds = LineFeedHandling::KEEP_BREAKS,
+                               EmojiSizing _emojiSizeType = EmojiSizing::EMOJI_NORMAL);
+    TextUnitPtr createTextUnitFromFormatted(const Data::FString& _text, const Data::MentionMap& _mentions = {},
+                                            LinkDetection _links = LinkDetection::LINKS_OFF,
+                                            LineFeedHandling _lineFeeds = LineFeedHandling::KEEP_BREAKS,
+                                            EmojiSizing _emojiSizeType = EmojiSizing::EMOJI_NORMAL, int _codeMarkers = 0);
+
+    // The shared "..." of elided texts.
+    const QString& getEllipsis();
+
+    // Whether a clicked word is left out of spell checking: links, underlined words, code, empty
+    // words and words that mix writing systems.
+    bool isSpellCheckSkipped(const WordUnderPointValue& _word);
+
+    // Every word that leads somewhere, in text order; valid until the unit changes.
+    std::vector<const TextWord*> collectLinkWords(const TextUnit& _unit);
+
+    // Building a unit's blocks from its formatted source.
+    BlocksVector buildBlocks(const Data::FString& _text, int _hashtagMode, const Data::MentionMap& _mentions,
+                             LinkDetection _linksVisibility);
+    std::vector<core::data::range_format> splitIntoParagraphRanges(const core::data::format& _formats, int _textLength);
+    BlocksVector splitIntoLineBlocks(const Data::FStringView& _view, int _hashtagMode, const Data::MentionMap* _mentions,
+                                     LinkDetection _linksVisibility);
 } // namespace Ui::TextRendering
-
-namespace Ui
-{
-    // A widget that shows one text unit.
-    class TextWidget : public QWidget
-    {
-        Q_OBJECT
-
-    public:
-        TextWidget(QWidget* _parent, const QString& _text);
-
-        void init(const TextRendering::TextUnitParams& _params);
-        void setText(const Data::FString& _text, const Styling::ThemeColorKey& _color = {});
-        Data::FString getText() const { return unit_->getSourceText(); }
-        void setAlignment(int _align);
-        // Lays the text out for at most _width and takes the size of the result.
-        void setMaxWidthAndResize(int _width);
-        int getDesiredWidth() const { return unit_->desiredWidth(); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override;
-
-    private:
-        TextRendering::TextUnitPtr unit_;
-    };
-
-    // A label over a given text unit: at most _maxWidth wide, fitted to the text when asked.
-    class TextUnitLabel : public QLabel
-    {
-        Q_OBJECT
-
-    public:
-        TextUnitLabel(QWidget* _parent, TextRendering::TextUnitPtr _unit, TextRendering::VerticalAlign _align, int _maxWidth,
-                      bool _fitWidth = false);
-
-        void setText(const QString& _text, const Styling::ThemeColorKey& _color = {});
-        QString text() const { return unit_->getText(); }
-        const TextRendering::TextUnit& unit() const { return *unit_; }
-        QSize sizeHint() const override;
-
-    protected:
-        void paintEvent(QPaintEvent*) override;
-
-    private:
-        void relayout();
-
-        TextRendering::TextUnitPtr unit_;
-        TextRendering::VerticalAlign align_;
-        int maxWidth_;
-        bool fitWidth_;
-    };
-} // namespace Ui

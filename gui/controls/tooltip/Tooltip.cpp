@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/controls/tooltip/TooltipWidget.h"
 #include "gui/fonts.h"
 #include "gui/main_window/MainWindow.h"
@@ -380,7 +380,7 @@ namespace Ui
         params.font_ = Fonts::appFontScaled(11);
         params.monospaceFont_ = params.font_;
         params.color_ = Styling::ThemeColorKey(dark ? Styling::StyleVariable::TEXT_SOLID_DARK : Styling::StyleVariable::TEXT_SOLID);
-        params.linkColor_ = params.color_;
+        params.linkColor_ = params.color_.key();
         text_->init(params);
         tooltip_ = new TooltipWidget(parentWidget(), text_, Utils::scaleMargins(QMargins(8, 4, 8, 4)), 0, dark);
         tooltip_->hide();
@@ -396,7 +396,9 @@ namespace Ui
         text_->setText(_params.text);
         tooltip_->hide();
         text_->hide();
-        text_->setAlignment(_params.alignment);
+        text_->setAlignment((_params.alignment & Qt::AlignHCenter) ? TextRendering::HorizontalAlign::CENTER
+                            : (_params.alignment & Qt::AlignRight) ? TextRendering::HorizontalAlign::RIGHT
+                                                                   : TextRendering::HorizontalAlign::LEFT);
 
         int w = text_->getDesiredWidth();
         if (_params.mode == Tooltip::Multiline)
@@ -430,7 +432,7 @@ namespace Ui
 
     Data::FString TextTooltip::getText() const
     {
-        return Data::FString(text_->getText().string());
+        return text_->getSourceText();
     }
 
     bool TextTooltip::canScroll() const

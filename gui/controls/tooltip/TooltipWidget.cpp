@@ -16,7 +16,7 @@
 
 #include "common.shared/utils/testing.h"
 #include "gui/controls/CustomButton.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/styles/StyleSheetContainer.h"
 #include "gui/styles/StyledWidget.h"
 #include "gui/styles/ThemeParameters.h"

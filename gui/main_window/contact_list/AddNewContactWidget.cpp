@@ -93,13 +93,13 @@ namespace Ui
         layout_->setContentsMargins(Utils::scaleValue(20), 0, Utils::scaleValue(48), 0);
         layout_->setSpacing(0);
 
-        title_ = TextRendering::createTextUnit(Data::FString(translated("New contact")));
-        title_->init({Fonts::appFontScaled(23), {}, Styling::ThemeColorKey(SV::TEXT_SOLID)});
+        title_ = TextRendering::createTextUnit(translated("New contact"));
+        title_->init(TextRendering::TextUnitParams(Fonts::appFontScaled(23), Styling::ThemeColorKey(SV::TEXT_SOLID)));
         title_->setOffsets(Utils::scaleValue(16), Utils::scaleValue(16));
         title_->getHeight(Utils::scaleValue(formWidth - 32));
 
-        hint_ = TextRendering::createTextUnit(Data::FString());
-        hint_->init({Fonts::appFontScaled(14), {}, Styling::ThemeColorKey(SV::PRIMARY)});
+        hint_ = TextRendering::createTextUnit(QString());
+        hint_->init(TextRendering::TextUnitParams(Fonts::appFontScaled(14), Styling::ThemeColorKey(SV::PRIMARY)));
         hint_->setOffsets(Utils::scaleValue(100), Utils::scaleValue(271));
         hint_->getHeight(Utils::scaleValue(hintWidth));
 

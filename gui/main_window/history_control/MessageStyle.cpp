@@ -37,6 +37,11 @@ namespace Ui::MessageStyle
     {
         return Styling::getColor(Styling::StyleVariable::TEXT_SOLID);
     }
+
+    QColor getTextSelectionColor()
+    {
+        return Styling::getParameters().getColor(Styling::StyleVariable::PRIMARY, 0.3);
+    }
 } // namespace Ui::MessageStyle
 
 namespace Ui

@@ -16,6 +16,8 @@ namespace Ui::MessageStyle
     QColor getLinkColor();
     // Plain text: TEXT_SOLID.
     QColor getTextColor();
+    // Selected whole captions: PRIMARY at opacity 0.3.
+    QColor getTextSelectionColor();
 } // namespace Ui::MessageStyle
 
 namespace Ui

@@ -35,12 +35,12 @@ namespace Ui
 
     TextRendering::TextUnitPtr EntryHintWidget::makeUnit(const QString& _text, Styling::StyleVariable _colour) const
     {
-        auto unit = TextRendering::createTextUnit(Data::FString(_text));
+        auto unit = TextRendering::createTextUnit(_text);
         TextRendering::TextUnitParams params;
         params.font_ = Fonts::appFontScaled(16);
         params.color_ = Styling::ThemeColorKey(_colour);
         params.linkColor_ = Styling::ThemeColorKey(Styling::StyleVariable::TEXT_PRIMARY);
-        params.align_ = TextRendering::HorAligment::CENTER;
+        params.align_ = TextRendering::HorizontalAlign::CENTER;
         unit->init(params);
         unit->setLineSpacing(Utils::scaleValue(7));
         return unit;
@@ -77,7 +77,14 @@ namespace Ui
 
     QStringList EntryHintWidget::links() const
     {
-        return unit_->linkTargets();
+        // a link over several words is one link
+        QStringList targets;
+        for (const auto word : TextRendering::collectLinkWords(*unit_))
+        {
+            if (targets.isEmpty() || targets.back() != word->link)
+                targets.push_back(word->link);
+        }
+        return targets;
     }
 
     int EntryHintWidget::layoutWidth() const
@@ -90,13 +97,14 @@ namespace Ui
     {
         if (text().isEmpty())
             return 0;
-        unit_->getHeight(layoutWidth());
+        unit_->getHeight(layoutWidth(), TextRendering::MeasureMode::Again);
         return unit_->getLinesCount();
     }
 
     void EntryHintWidget::updateHeight()
     {
-        const int height = unit_->getHeight(layoutWidth());
+        // appended words leave a block's cached lines as they were
+        const int height = unit_->getHeight(layoutWidth(), TextRendering::MeasureMode::Again);
         setFixedHeight(text().isEmpty() ? 0 : height);
         placeUnit();
     }
@@ -108,7 +116,7 @@ namespace Ui
 
     QString EntryHintWidget::linkAt(const QPoint& _pos) const
     {
-        return unit_->getLink(_pos);
+        return unit_->getLink(_pos).target;
     }
 
     void EntryHintWidget::paintEvent(QPaintEvent*)

@@ -13,7 +13,7 @@
 #include "common.shared/utils/testing.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/LineEditEx.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
@@ -258,7 +258,7 @@ namespace Ui
         TextRendering::TextUnitParams params;
         params.font_ = Fonts::appFontScaledWithWeight(22, Fonts::FontWeight::SemiBold);
         params.color_ = Styling::ThemeColorKey(Styling::StyleVariable::TEXT_SOLID);
-        params.align_ = TextRendering::HorAligment::CENTER;
+        params.align_ = TextRendering::HorizontalAlign::CENTER;
         params.maxLinesCount_ = 1;
         d->name->init(params);
         Testing::markForAutomation(d->name, QStringLiteral("AS LocalPin name"));

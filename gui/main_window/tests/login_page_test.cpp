@@ -6,7 +6,7 @@
 
 #include "tests/gui_support/url_recorder.h"
 #include "gui/controls/GeneralDialog.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/main_window/login/EntryHintWidget.h"
 #include "gui/main_window/login/IntroduceYourself.h"
 #include "gui/tests/log_capture.h"
@@ -225,7 +225,7 @@ TEST_F(PasswordPage, oneTimePassword)
     Ui::getUrlConfig().updateUrls({{QStringLiteral("mailWin"), QStringLiteral("mail.example.org/inbox")}});
     auto page = makePage();
     auto titleWidget = qobject_cast<Ui::TextWidget*>(named(page.get(), "AS LoginPage titleLabel"));
-    auto title = [titleWidget] { return titleWidget->getText().string(); };
+    auto title = [titleWidget] { return titleWidget->getSourceText().string(); };
     auto password = edit(page.get(), "AS LoginPage passwordInput");
     auto hint = qobject_cast<Ui::EntryHintWidget*>(named(page.get(), "AS LoginPage entryHint"));
     ASSERT_EQ(page->otpStage(), 0);
@@ -360,7 +360,7 @@ TEST_F(PasswordPage, pageTextsAndChangeButton)
         }
         ASSERT_EQ(page->currentSignInPage(), c.page);
         QCoreApplication::processEvents();
-        EXPECT_EQ(qobject_cast<Ui::TextWidget*>(named(page.get(), "AS LoginPage titleLabel"))->getText().string(), c.title);
+        EXPECT_EQ(qobject_cast<Ui::TextWidget*>(named(page.get(), "AS LoginPage titleLabel"))->getSourceText().string(), c.title);
         if (!c.hint.isEmpty())
             EXPECT_EQ(qobject_cast<Ui::EntryHintWidget*>(named(page.get(), "AS LoginPage entryHint"))->text(), c.hint);
         EXPECT_FALSE(stats(c.stat).empty());

@@ -15,7 +15,7 @@
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LineEditEx.h"
 #include "gui/controls/PhoneCodePicker.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/main_window/login/EntryHintWidget.h"
 #include "gui/main_window/login/SignInInputs.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
@@ -80,7 +80,7 @@ namespace
         QLabel* errorLabel(Ui::LoginPage* _p) const { return qobject_cast<QLabel*>(named(_p, "AS LoginPage errorLabel")); }
         QString title(Ui::LoginPage* _p) const
         {
-            return qobject_cast<Ui::TextWidget*>(named(_p, "AS LoginPage titleLabel"))->getText().string();
+            return qobject_cast<Ui::TextWidget*>(named(_p, "AS LoginPage titleLabel"))->getSourceText().string();
         }
         Ui::EntryHintWidget* hint(Ui::LoginPage* _p) const
         {

@@ -1,6 +1,6 @@
 #include <QSignalSpy>
 
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/main_window/ConnectionStateWatcher.h"
 #include "gui/main_window/ConnectionWidget.h"
 #include "gui/main_window/MainWindow.h"

@@ -6,7 +6,7 @@
 #include "tests/gui_support/gui_test_support.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/GeneralDialog.h"
-#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/main_window/passcode/tests/passcode_fixture.h"
 #include "gui/my_info.h"
 #include "gui/utils/InterConnector.h"
@@ -60,7 +60,7 @@ namespace passcode_screen_tests
             out.push_back(unitLabel ? unitLabel->text() : label->text());
         }
         for (auto text : _root->findChildren<Ui::TextWidget*>())
-            out.push_back(text->getText().string());
+            out.push_back(text->getSourceText().string());
         for (auto button : _root->findChildren<QAbstractButton*>())
             out.push_back(button->text());
         return out;
@@ -337,7 +337,7 @@ TEST_F(PasscodeScreen, theLockPageShowsTheOwnNameFromMyInfo)
     for (const auto* friendly : {"Ann Lee", "Ann Lee-Smith"})
     {
         deliver("my_info", 0, {{"aimId", "ann@example.org"}, {"friendly", friendly}});
-        EXPECT_EQ(name->getText().string(), QString::fromUtf8(friendly));
+        EXPECT_EQ(name->getSourceText().string(), QString::fromUtf8(friendly));
         EXPECT_GT(name->width(), 0) << "laid out for the new text";
     }
     Ui::resetMyInfo();
