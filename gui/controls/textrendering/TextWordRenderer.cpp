@@ -46,7 +46,7 @@ namespace Ui::TextRendering
         QString text;
 
         // The shaped items of _text in visual order.
-        QVarLengthArray<int, 16> shape(const QFont& _font, const QString& _text)
+        QVarLengthArray<int, 16> shapeText(const QFont& _font, const QString& _text)
         {
             text = _text;
             // the stack engine keeps its layout data across texts, so a new text needs a new engine
@@ -300,7 +300,7 @@ namespace Ui::TextRendering
             if (fragment.range.length != 0)
             {
                 const QString part = text.mid(fragment.range.offset, fragment.range.length);
-                const auto order = engine_->shape(_word.font, part);
+                const auto order = engine_->shapeText(_word.font, part);
                 for (int oi = 0; oi < order.size(); ++oi)
                 {
                     const int item = order[oi];
@@ -415,7 +415,7 @@ namespace Ui::TextRendering
             if (!_whole && _word.space == TextWord::Space::SpaceAfter)
                 spaces += spaceString();
             painter_->setPen((selected || highlighted) ? _word.color : linkColor_);
-            const auto order = engine_->shape(font, spaces);
+            const auto order = engine_->shapeText(font, spaces);
             double ux = x_ - 1;
             for (const int item : order)
             {
