@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     if (flags & 8)
         block.elide(elideWidth, false);
     requireNonNegative(block.getHeight(secondWidth, 3, MeasureMode::Again, false));
-    requireNonNegative(block.cachedHeight());
+    // -1 stands for a block never laid out (a width of 0)
+    if (block.cachedHeight() < -1)
+        std::abort();
 
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
