@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QPaintEvent>
+#include <QWidget>
 #include <QWindow>
 
 #include "gui/controls/textrendering/TextDrawingBlock.h"
@@ -24,6 +26,13 @@ namespace text_page_test_detail
 
     struct Sample
     {
+        Sample(QString _caption, QString _text, core::data::format _format = {}, int _maxLines = -1, std::vector<QString> _searchTerms = {},
+               std::pair<int, int> _selectedWords = {-1, -1}, QStringList _misspelled = {})
+            : caption(std::move(_caption)), text(std::move(_text)), format(std::move(_format)), maxLines(_maxLines),
+              searchTerms(std::move(_searchTerms)), selectedWords(_selectedWords), misspelled(std::move(_misspelled))
+        {
+        }
+
         QString caption;
         QString text;
         core::data::format format;
