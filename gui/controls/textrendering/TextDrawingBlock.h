@@ -295,8 +295,6 @@ namespace Ui::TextRendering
 
         // drawing: the order in which a line's words are painted, left to right
         static std::vector<size_t> visualOrder(const std::vector<TextWord>& _line);
-        // Moves the link rectangles of _line (given in text order) to where the words are drawn.
-        void placeLinkRects(const std::vector<TextWord>& _line, const QVector<int>& _linkIndexes);
 
     private:
         void appendRunWords(const Data::FStringView& _run, LinkDetection _linksVisibility, std::vector<TextWord>& _words,
@@ -331,6 +329,8 @@ namespace Ui::TextRendering
         int lastLineWidth_ = -1;
         bool emojiOnly_ = false;
         // drawing
+        // Moves the link rectangles of _line (given in text order) to where the words are drawn.
+        void placeLinkRects(const std::vector<TextWord>& _line, const QVector<int>& _linkIndexes);
         void drawLine(WordPainter& _renderer, const std::vector<TextWord>& _line, int _x, int _y, int _width) const;
     };
 
