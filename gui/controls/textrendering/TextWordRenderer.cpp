@@ -41,22 +41,24 @@ namespace Ui::TextRendering
     // One text engine, reused while the font stays the same.
     struct WordPainter::Engine
     {
-        QFont font;
-        std::optional<QStackTextEngine> engine;
-        QString text;
+        std::unique_ptr<QTextEngine> engine;
 
         // The shaped items of _text in visual order.
         QVarLengthArray<int, 16> shapeText(const QFont& _font, const QString& _text)
         {
-            text = _text;
-            // the stack engine keeps its layout data across texts, so a new text needs a new engine
-            engine.reset();
-            font = _font;
-            engine.emplace(text, font);
+            if (!engine || engine->fnt != _font)
+                engine = std::make_unique<QTextEngine>(_text, _font);
+            else
+            {
+                // a new text drops the old layout data; the next itemize makes it again
+                engine->invalidate();
+                engine->clearLineData();
+                engine->text = _text;
+            }
             engine->itemize();
             QScriptLine line;
             line.from = 0;
-            line.length = text.size();
+            line.length = _text.size();
             line.trailingSpaces = 0;
             engine->shapeLine(line);
 
