@@ -32,11 +32,6 @@ namespace
         return _word.cachedWidth() + (_word.space == Space::SpaceAfter ? _word.lastSpaceWidth() : 0.0);
     }
 
-    bool isRtlLine(const std::vector<TextWord>& _line)
-    {
-        return std::any_of(_line.begin(), _line.end(), [](const TextWord& _w) { return _w.getText().isRightToLeft(); });
-    }
-
     bool singleChar(const QString& _text)
     {
         return _text.size() == 1;
@@ -173,16 +168,6 @@ namespace Ui::TextRendering
         calcDesired();
     }
 
-    void TextDrawingBlock::draw(QPainter&, QPoint& _point, int)
-    {
-        _point.ry() += cachedSize_.height();
-    }
-
-    void TextDrawingBlock::drawCentered(QPainter&, QPoint& _point, int)
-    {
-        _point.ry() += cachedSize_.height();
-    }
-
     int TextDrawingBlock::getHeight(int _width, int _lineSpacing, MeasureMode _callType, bool _severalBlocks)
     {
         if (_width == 0 || words_.empty())
@@ -243,14 +228,7 @@ namespace Ui::TextRendering
         const auto limitReached = [this] { return maxLinesCount_ != -1 && int(lines_.size()) >= maxLinesCount_; };
         const auto appendLine = [&]
         {
-            if (isRtlLine(_currentLine))
-            {
-                for (const int i : _linkIndexes)
-                {
-                    auto& r = linkRects_[size_t(i)];
-                    r.moveLeft(int(_currentLineWidth) - r.x() - r.width());
-                }
-            }
+            placeLinkRects(_currentLine, _linkIndexes);
             lines_.push_back(std::move(_currentLine));
             _currentLine.clear();
             _linkIndexes.clear();
@@ -293,6 +271,7 @@ namespace Ui::TextRendering
             {
                 if (!lastLineMode && !_currentLine.empty())
                 {
+                    placeLinkRects(_currentLine, _linkIndexes);
                     lines_.push_back(std::move(_currentLine));
                     _currentLine.clear();
                     _linkIndexes.clear();
@@ -310,6 +289,7 @@ namespace Ui::TextRendering
                 {
                     if (!_currentLine.empty())
                     {
+                        placeLinkRects(_currentLine, _linkIndexes);
                         lines_.push_back(std::move(_currentLine));
                         _currentLine.clear();
                         _linkIndexes.clear();
@@ -331,6 +311,7 @@ namespace Ui::TextRendering
                 if (lastLineMode && !_currentLine.empty())
                 {
                     _currentLine.push_back(std::move(first));
+                    placeLinkRects(_currentLine, _linkIndexes);
                     lines_.push_back(std::move(_currentLine));
                 }
                 else
@@ -633,14 +614,6 @@ namespace Ui::TextRendering
             for (auto& w : line)
                 w.setColor(_color);
         }
-    }
-
-    void TextDrawingBlock::setColorForAppended(const QColor& _color)
-    {
-        if (appendedFrom_ < 0)
-            return;
-        for (size_t i = size_t(appendedFrom_); i < words_.size(); ++i)
-            words_[i].setColor(_color);
     }
 
     void TextDrawingBlock::appendWords(const std::vector<TextWord>& _words)

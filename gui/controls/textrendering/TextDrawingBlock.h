@@ -25,6 +25,8 @@ namespace Data
 
 namespace Ui::TextRendering
 {
+    class WordPainter;
+
     enum class BlockKind
     {
         Text = 0,
@@ -255,9 +257,9 @@ namespace Ui::TextRendering
         void appendWords(const std::vector<TextWord>& _words) override;
         const std::vector<TextWord>& getWords() const override { return words_; }
         std::vector<TextWord>& getWords() override { return words_; }
-        void setHighlighted(const std::vector<QString>&) override {}
-        void setHighlighted(bool) override {}
-        void setUnderline(bool) override {}
+        void setHighlighted(const std::vector<QString>& _terms) override;
+        void setHighlighted(bool _highlighted) override;
+        void setUnderline(bool _underline) override;
         double getLastLineWidth() const override;
         double getFirstLineHeight() const override;
         double getMaxLineWidth() const override;
@@ -266,7 +268,7 @@ namespace Ui::TextRendering
         void disableCommands() override;
         std::vector<QRect> getLinkRects() const override;
         WordUnderPoint getWordAt(QPoint _point, bool _withSyllable) const override;
-        void setShadow(int, int, const QColor&) override {}
+        void setShadow(int _offsetX, int _offsetY, const QColor& _color) override;
         void updateWordsView(std::function<Data::FStringView(const Data::FStringView&)> _map) override;
 
         const std::vector<std::vector<TextWord>>& getLines() const { return lines_; }
@@ -292,6 +294,9 @@ namespace Ui::TextRendering
         // with words left.
         bool breakIntoLines(int _availableWidth, std::vector<TextWord>& _currentLine, double& _currentLineWidth, int _emojiOnlyCount,
                             QVector<int>& _linkIndexes);
+
+        // drawing: the order in which a line's words are painted, left to right
+        static std::vector<size_t> visualOrder(const std::vector<TextWord>& _line);
 
     private:
         void appendRunWords(const Data::FStringView& _run, LinkDetection _linksVisibility, std::vector<TextWord>& _words,
@@ -332,6 +337,11 @@ namespace Ui::TextRendering
         // the line under _y and the word of it under _x (in block coordinates); false when there is none
         bool wordIndexAt(QPoint _point, size_t& _line, size_t& _word, int& _advance) const;
         bool selectionFixed_ = false;
+
+        // drawing
+        // Moves the link rectangles of _line (given in text order) to where the words are drawn.
+        void placeLinkRects(const std::vector<TextWord>& _line, const QVector<int>& _linkIndexes);
+        void drawLine(WordPainter& _renderer, const std::vector<TextWord>& _line, int _x, int _y, int _width) const;
     };
 
     // Operations over a unit's block list, in list order.
