@@ -7,6 +7,7 @@
 #include "gui/controls/textrendering/TextDrawingParagraph.h"
 #include "gui/controls/textrendering/TextRenderingUtils.h"
 #include "gui/utils/utils.h"
+#include "gui/controls/textrendering/tests/recording_device.h"
 #include "tests/gui_support/gui_test_support.h"
 
 namespace paragraph_test
@@ -20,94 +21,8 @@ namespace paragraph_test
         return f;
     }
 
-    // Keeps what a painter was asked to draw: filled rectangles, paths and text with their places.
-    class RecordingEngine : public QPaintEngine
-    {
-    public:
-        struct Rect
-        {
-            QRectF rect;
-            QColor brush;
-        };
-        struct Text
-        {
-            QString text;
-            QPointF at;
-        };
-
-        RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& _state) override
-        {
-            if (_state.state() & QPaintEngine::DirtyBrush)
-                brush_ = _state.brush();
-            if (_state.state() & QPaintEngine::DirtyTransform)
-                transform_ = _state.transform();
-        }
-        void drawRects(const QRectF* _rects, int _count) override
-        {
-            for (int i = 0; i < _count; ++i)
-                rects.push_back({transform_.mapRect(_rects[i]), brush_.style() == Qt::NoBrush ? QColor() : brush_.color()});
-        }
-        void drawRects(const QRect* _rects, int _count) override
-        {
-            for (int i = 0; i < _count; ++i)
-            {
-                const QRectF r(_rects[i]);
-                drawRects(&r, 1);
-            }
-        }
-        void drawPath(const QPainterPath& _path) override { paths.push_back(transform_.map(_path).boundingRect()); }
-        void drawPolygon(const QPointF* _points, int _count, PolygonDrawMode) override
-        {
-            QPolygonF polygon;
-            for (int i = 0; i < _count; ++i)
-                polygon << _points[i];
-            paths.push_back(transform_.map(polygon).boundingRect());
-        }
-        void drawTextItem(const QPointF& _p, const QTextItem& _item) override { texts.push_back({_item.text(), transform_.map(_p)}); }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        Type type() const override { return QPaintEngine::User; }
-
-        std::vector<Rect> rects;
-        std::vector<QRectF> paths;
-        std::vector<Text> texts;
-
-    private:
-        QBrush brush_;
-        QTransform transform_;
-    };
-
-    class RecordingDevice : public QPaintDevice
-    {
-    public:
-        QPaintEngine* paintEngine() const override { return &engine; }
-        int metric(PaintDeviceMetric _metric) const override
-        {
-            switch (_metric)
-            {
-            case PdmWidth:
-            case PdmHeight:
-                return 1000;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(devicePixelRatioFScale());
-            case PdmDepth:
-                return 32;
-            default:
-                return 0;
-            }
-        }
-        mutable RecordingEngine engine;
-    };
+    using text_rendering_testing::RecordingDevice;
+    using text_rendering_testing::RecordingEngine;
 
     class Paragraph : public ::testing::Test
     {
@@ -167,12 +82,12 @@ namespace paragraph_test
 
         RecordingDevice device;
         const auto& drawn = draw(device, quote, {0, 20});
-        const auto bar = std::find_if(drawn.rects.begin(), drawn.rects.end(),
-                                      [](const RecordingEngine::Rect& _r) { return _r.brush.isValid() && _r.rect.width() == 4; });
-        ASSERT_NE(bar, drawn.rects.end());
+        const auto bar = std::find_if(drawn.fills.begin(), drawn.fills.end(),
+                                      [](const RecordingEngine::Fill& _r) { return _r.color.isValid() && _r.rect.width() == 4; });
+        ASSERT_NE(bar, drawn.fills.end());
         EXPECT_EQ(bar->rect, QRectF(0, 20, 4, height));
         for (const auto& t : drawn.texts)
-            EXPECT_GE(t.at.x(), 16) << qPrintable(t.text);
+            EXPECT_GE(t.pos.x(), 16) << qPrintable(t.text);
     }
 
     TEST_F(Paragraph, orderedList)
@@ -195,7 +110,7 @@ namespace paragraph_test
             if (t.text.endsWith(u'.'))
             {
                 numbers << t.text;
-                EXPECT_LT(t.at.x(), 32);
+                EXPECT_LT(t.pos.x(), 32);
             }
         }
         EXPECT_EQ(numbers, (QStringList{"5.", "6.", "7."}));
@@ -227,7 +142,7 @@ namespace paragraph_test
         const int plainHeight = plain.getHeight(200, 0, MeasureMode::Again, false);
         EXPECT_EQ(lowered.getHeight(200, 0, MeasureMode::Again, false), plainHeight + Utils::scaleValue(6));
         RecordingDevice loweredDevice;
-        const auto& bars = draw(loweredDevice, lowered).rects;
+        const auto& bars = draw(loweredDevice, lowered).fills;
         ASSERT_FALSE(bars.empty());
         EXPECT_EQ(bars.front().rect.top(), Utils::scaleValue(6));
         QPoint after(0, 0);

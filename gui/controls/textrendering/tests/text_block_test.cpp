@@ -160,8 +160,8 @@ TEST_F(TextBlock, layoutCache)
 
     // one emoji alone: the large size and a margin; among several blocks neither
     auto& single = block(QString::fromUtf8("\xF0\x9F\x98\x80"));
-    single.init(blockFont(), blockFont(), Qt::black, Qt::blue, Qt::yellow, Qt::green, 0, EmojiSizing::EMOJI_ENLARGED, LinkUnderlineMode::Plain,
-                false);
+    single.init(blockFont(), blockFont(), Qt::black, Qt::blue, Qt::yellow, Qt::green, 0, EmojiSizing::EMOJI_ENLARGED,
+                LinkUnderlineMode::Plain, false);
     single.getHeight(chars(40), 3, MeasureMode::Again, false);
     EXPECT_EQ(single.getLineHeight(), 3 + Utils::scaleValue(48) + Utils::scaleValue(4));
     EXPECT_TRUE(single.needsEmojiMargin());

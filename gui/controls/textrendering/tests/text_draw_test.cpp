@@ -7,6 +7,7 @@
 #include "gui/controls/textrendering/TextRenderingUtils.h"
 #include "gui/controls/textrendering/TextWordRenderer.h"
 #include "gui/utils/utils.h"
+#include "gui/controls/textrendering/tests/recording_device.h"
 #include "tests/gui_support/gui_test_support.h"
 
 namespace text_draw_test_detail
@@ -14,108 +15,8 @@ namespace text_draw_test_detail
     using namespace Ui::TextRendering;
     using Kind = TextWord::WordKind;
 
-    // Keeps what is painted: text items with their position and pen colour, filled rectangles
-    // with their brush colour, images and dots.
-    class RecordingEngine : public QPaintEngine
-    {
-    public:
-        struct Text
-        {
-            QString text;
-            QPointF pos;
-            QColor color;
-        };
-        struct Fill
-        {
-            QRectF rect;
-            QColor color;
-        };
-
-        RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        Type type() const override { return QPaintEngine::User; }
-        void updateState(const QPaintEngineState& _state) override
-        {
-            if (_state.state() & DirtyPen)
-                pen_ = _state.pen();
-            if (_state.state() & DirtyBrush)
-                brush_ = _state.brush();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF& _rect, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { images.push_back(_rect); }
-        void drawTextItem(const QPointF& _pos, const QTextItem& _item) override { texts.push_back({_item.text(), _pos, pen_.color()}); }
-        void drawRects(const QRectF* _rects, int _count) override
-        {
-            for (int i = 0; i < _count; ++i)
-                fills.push_back({_rects[i], brush_.color()});
-        }
-        void drawRects(const QRect* _rects, int _count) override
-        {
-            for (int i = 0; i < _count; ++i)
-                fills.push_back({QRectF(_rects[i]), brush_.color()});
-        }
-        void drawEllipse(const QRectF& _rect) override { dots.push_back(_rect); }
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawLines(const QLineF*, int) override {}
-
-        // the painted words in paint order, blanks left out
-        QStringList words() const
-        {
-            QStringList out;
-            for (const auto& t : texts)
-            {
-                if (!t.text.trimmed().isEmpty())
-                    out.push_back(t.text.trimmed());
-            }
-            return out;
-        }
-
-        std::vector<Text> texts;
-        std::vector<Fill> fills;
-        std::vector<QRectF> images;
-        std::vector<QRectF> dots;
-
-    private:
-        QPen pen_;
-        QBrush brush_;
-    };
-
-    class RecordingDevice : public QPaintDevice
-    {
-    public:
-        QPaintEngine* paintEngine() const override { return &engine; }
-        int metric(PaintDeviceMetric _metric) const override
-        {
-            switch (_metric)
-            {
-            case PdmWidth:
-            case PdmHeight:
-                return 2000;
-            case PdmWidthMM:
-            case PdmHeightMM:
-                return 500;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            case PdmNumColors:
-                return 0;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(devicePixelRatioFScale());
-            }
-            return 0;
-        }
-
-        mutable RecordingEngine engine;
-    };
+    using text_rendering_testing::RecordingDevice;
+    using text_rendering_testing::RecordingEngine;
 
     QFont drawFont(int _pixelSize = 10)
     {
