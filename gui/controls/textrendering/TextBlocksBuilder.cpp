@@ -1,12 +1,8 @@
 #include <algorithm>
 
+#include "gui/controls/textrendering/TextDrawingParagraph.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/utils/utils.h"
-
-#if __has_include("gui/controls/textrendering/TextDrawingParagraph.h")
-#include "gui/controls/textrendering/TextDrawingParagraph.h"
-#define PALVEX_TEXT_PARAGRAPHS 1
-#endif
 
 namespace Ui::TextRendering
 {
@@ -54,17 +50,8 @@ namespace Ui::TextRendering
 
         void appendParagraph(BlocksVector& _result, BlocksVector _blocks, int _kind, bool _needsTopMargin, int _startIndex)
         {
-#ifdef PALVEX_TEXT_PARAGRAPHS
             _result.push_back(
                 std::make_unique<TextDrawingParagraph>(std::move(_blocks), ParagraphKind(_kind), _needsTopMargin, _startIndex));
-#else
-            // without paragraph blocks the inner blocks stand in the list as they are
-            (void)_kind;
-            (void)_needsTopMargin;
-            (void)_startIndex;
-            for (auto& b : _blocks)
-                _result.push_back(std::move(b));
-#endif
         }
     } // namespace blocks_builder_detail
 

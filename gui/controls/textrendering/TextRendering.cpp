@@ -12,10 +12,7 @@
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/message_markers.h"
 
-#if __has_include("libspellcheck/src/Languages.h")
 #include "libspellcheck/src/Languages.h"
-#define PALVEX_SPELLCHECK_SCRIPTS 1
-#endif
 
 namespace Ui::TextRendering
 {
@@ -48,25 +45,9 @@ namespace Ui::TextRendering
             };
         }
 
-        // Combining marks take the script of their base; digits and punctuation count as a script
-        // of their own, so "abc1" mixes. An empty text mixes too: there is nothing to check.
         bool mixesScripts(QStringView _text)
         {
-#ifdef PALVEX_SPELLCHECK_SCRIPTS
             return SpellChecking::hasMixedScripts(_text);
-#else
-            std::optional<QChar::Script> seen;
-            for (const uint code : _text.toUcs4())
-            {
-                const auto script = QChar::script(code);
-                if (script == QChar::Script_Inherited)
-                    continue;
-                if (seen && *seen != script)
-                    return true;
-                seen = script;
-            }
-            return !seen;
-#endif
         }
     } // namespace text_unit_detail
 
