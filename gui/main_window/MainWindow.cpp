@@ -263,6 +263,8 @@ namespace Ui
         {
             connect(qApp, &QGuiApplication::screenAdded, this, &MainWindow::updateCurrentScreen);
             connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::updateCurrentScreen);
+            // the application's state changes reach the application, not its windows, here
+            connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::onApplicationStateChanged);
         }
 
         saveTimer_.setSingleShot(true);
@@ -768,15 +770,9 @@ namespace Ui
 
     void MainWindow::changeEvent(QEvent* _event)
     {
-        const bool activationOrState = _event->type() == QEvent::ActivationChange || _event->type() == QEvent::ApplicationStateChange;
-        if (activationOrState && isOutdatedVersion())
+        if (_event->type() == QEvent::ActivationChange && isOutdatedVersion())
         {
             showOutdatedStub();
-        }
-        else if (_event->type() == QEvent::ApplicationStateChange)
-        {
-            if (outdatedStub_ && outdatedStub_->isBlockingApp())
-                outdatedStub_->hide();
         }
         else if (_event->type() == QEvent::ActivationChange)
         {
@@ -787,6 +783,14 @@ namespace Ui
             setWindowActive(isActiveWindow() && !isMinimized());
         }
         QMainWindow::changeEvent(_event);
+    }
+
+    void MainWindow::onApplicationStateChanged()
+    {
+        if (isOutdatedVersion())
+            showOutdatedStub();
+        else if (outdatedStub_ && outdatedStub_->isBlockingApp())
+            outdatedStub_->hide();
     }
 
     void MainWindow::hideEvent(QHideEvent* _event)

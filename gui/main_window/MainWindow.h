@@ -243,6 +243,7 @@ namespace Ui
         void removeLockPageUnless(QWidget* _page);
         // Shows a hidden stub again, maximised when the window is.
         void showOutdatedStub();
+        void onApplicationStateChanged();
 
         AppsPage* appsPage_ = nullptr;
         LoginPage* loginPage_ = nullptr;

@@ -3,6 +3,9 @@
 #include <QCommonStyle>
 #include <QGraphicsDropShadowEffect>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QTemporaryDir>
 
 #include "common.shared/utils/chat_id.h"
@@ -187,4 +190,22 @@ TEST(MiscUtils, statusSetToast)
         EXPECT_EQ(toasts.front()->text(), QString::fromLatin1(text));
         delete toasts.front();
     }
+}
+
+TEST(MiscUtils, touchScrolling)
+{
+    Utils::grabTouchWidget(nullptr, true); // nothing for no widget
+
+    QScrollArea area;
+    auto viewport = area.viewport();
+    Utils::grabTouchWidget(viewport, true);
+    EXPECT_FALSE(QScroller::hasScroller(viewport)) << "the feel is given only to a scroller that exists";
+    Utils::grabTouchWidget(viewport);
+    ASSERT_TRUE(QScroller::hasScroller(viewport));
+    Utils::grabTouchWidget(viewport, true);
+    const auto properties = QScroller::scroller(viewport)->scrollerProperties();
+    EXPECT_DOUBLE_EQ(properties.scrollMetric(QScrollerProperties::DragStartDistance).toDouble(), 0.01);
+    EXPECT_DOUBLE_EQ(properties.scrollMetric(QScrollerProperties::MaximumVelocity).toDouble(), 0.5);
+    EXPECT_EQ(properties.scrollMetric(QScrollerProperties::VerticalOvershootPolicy).value<QScrollerProperties::OvershootPolicy>(),
+              QScrollerProperties::OvershootAlwaysOff);
 }

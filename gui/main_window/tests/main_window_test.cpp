@@ -308,9 +308,15 @@ TEST_F(MainWindowTest, anUnsupportedVersionShowsOnlyTheStub)
         QEvent activation(QEvent::ActivationChange);
         QCoreApplication::sendEvent(&window, &activation);
         EXPECT_TRUE(stub->isVisible());
+        stub->hide();
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_TRUE(stub->isVisible()) << "so does an application state change";
 
         // supported again: a blocking stub leaves the front
         outdated = false;
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_FALSE(stub->isVisible());
+        stub->show();
         QCoreApplication::sendEvent(&window, &activation);
         EXPECT_FALSE(stub->isVisible());
         window.activate();
