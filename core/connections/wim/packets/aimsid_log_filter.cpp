@@ -14,4 +14,11 @@ namespace core::wim
             log_markers::add_json_value(filter, name, aimsid_range_evaluator());
         _request.set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
     }
+
+    void set_aimsid_url_log_filter(http_request_simple& _request)
+    {
+        log_replace_functor filter;
+        log_markers::add_url_param(filter, "aimsid", aimsid_range_evaluator());
+        _request.set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
+    }
 } // namespace core::wim

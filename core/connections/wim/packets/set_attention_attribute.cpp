@@ -1,5 +1,7 @@
 #include "set_attention_attribute.h"
 
+#include "aimsid_log_filter.h"
+
 #include "core/configuration/api_version.h"
 #include "core/configuration/url_config.h"
 #include "core/connections/wim/log_markers.h"
@@ -24,9 +26,7 @@ namespace core::wim
         _request->set_normalized_url(get_method());
         _request->set_keep_alive();
 
-        log_replace_functor filter;
-        log_markers::add_url_param(filter, "aimsid", aimsid_range_evaluator());
-        _request->set_replace_log_function([filter](tools::binary_stream& _stream) { filter(_stream); });
+        set_aimsid_url_log_filter(*_request);
         return wpie_success;
     }
 
