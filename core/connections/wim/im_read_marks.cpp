@@ -176,12 +176,17 @@ namespace core::wim
             {
                 auto hidden = _state;
                 hidden.set_hidden_msgid(_last_msg_id);
+                // the event is done only once the chat is gone, so the next event sees it hidden
                 self->get_archive_face()->set_dlg_state(_contact, hidden)->on_result =
-                    [weak, _contact](const archive::dlg_state&, const archive::dlg_state_changes&)
+                    [weak, _contact, on_complete](const archive::dlg_state&, const archive::dlg_state_changes&)
                 {
                     const auto self = weak.lock();
                     if (!self)
+                    {
+                        if (on_complete)
+                            on_complete->callback(0);
                         return;
+                    }
                     self->remove_from_active_dialogs(_contact);
                     // held states would bring the chat back when they are released
                     auto& held = self->dlg_state_queue_.states;
@@ -189,7 +194,10 @@ namespace core::wim
                         std::remove_if(held.begin(), held.end(), [&_contact](const auto& _entry) { return _entry.first == _contact; }),
                         held.end());
                     self->post_active_dialogs_hide(_contact, std::nullopt);
+                    if (on_complete)
+                        on_complete->callback(0);
                 };
+                return;
             }
             if (on_complete)
                 on_complete->callback(0);
