@@ -30,6 +30,12 @@ namespace Logic
         Q_EMIT lastseenChanged(_aimId);
     }
 
+    bool LastseenContainer::isOnline(const QString& _aimId) const
+    {
+        const auto it = states_.find(_aimId);
+        return it != states_.end() && it->second.time() == 0 && it->second.state() == Data::LastSeen::State::active;
+    }
+
     void LastseenContainer::setContactBot(const QString& _aimId)
     {
         setLastSeen(_aimId, Data::LastSeen::bot());

@@ -21,6 +21,9 @@ namespace Logic
         // No time and active when nothing is known.
         Data::LastSeen getLastSeen(const QString& _aimId) const;
         void setLastSeen(const QString& _aimId, const Data::LastSeen& _lastseen);
+        void setContactLastSeen(const QString& _aimId, const Data::LastSeen& _lastseen) { setLastSeen(_aimId, _lastseen); }
+        // Stored as online now (time 0, active).
+        bool isOnline(const QString& _aimId) const;
         // Records the contact as a bot; nothing for an empty id.
         void setContactBot(const QString& _aimId);
 

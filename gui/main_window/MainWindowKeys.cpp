@@ -141,7 +141,7 @@ namespace Ui
     QString MainWindow::currentContact(bool) const
     {
         // threads in the sidebar and the tasks app's chats come with their pages
-        return Logic::getContactListModel()->selectedContact();
+        return Logic::GetContactListModel()->selectedContact();
     }
 
     bool MainWindow::isSearchInChatShortcut(const QKeyEvent* _event) const
@@ -238,7 +238,7 @@ namespace Ui
     void MainWindow::enterEvent(QEvent* _event)
     {
         QMainWindow::enterEvent(_event);
-        Q_EMIT Utils::InterConnector::instance().historyControlPageFocusIn(Logic::getContactListModel()->selectedContact());
+        Q_EMIT Utils::InterConnector::instance().historyControlPageFocusIn(Logic::GetContactListModel()->selectedContact());
     }
 
     void MainWindow::recordActivity()

@@ -71,7 +71,7 @@ TEST_F(EventHub, authParamsChangeOnlyWhenTheIdsDo)
 
 TEST_F(EventHub, openDialogPostsOrClears)
 {
-    auto model = Logic::getContactListModel();
+    auto model = Logic::GetContactListModel();
     model->setKind(QStringLiteral("thread-7"), {false, false, true});
     model->setCurrent(QStringLiteral("someone"), -1, true);
 
@@ -192,7 +192,7 @@ TEST(EventHubThreads, showThreadFollowsTheCurrentPage)
     Ui::MainWindow window(nullptr, true, false, QString());
     auto apps = window.getAppsPage();
     ASSERT_NE(apps, nullptr);
-    Logic::getContactListModel()->setThreadParentChat(QStringLiteral("thread-1"), QStringLiteral("parent-chat"));
+    Logic::GetContactListModel()->setThreadParentChat(QStringLiteral("thread-1"), QStringLiteral("parent-chat"));
     Ui::HistoryControlPage parentPage(QStringLiteral("parent-chat"));
 
     QStringList emitted;

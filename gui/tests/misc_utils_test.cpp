@@ -123,7 +123,7 @@ TEST(MiscUtils, smartrepliesForChatsAndContacts)
     const QString readonlyChat = QStringLiteral("1002@chat.hollis");
     const QString unknownChat = QStringLiteral("1003@chat.hollis");
     const QString contact = QStringLiteral("alice@example.org");
-    auto contacts = Logic::getContactListModel();
+    auto contacts = Logic::GetContactListModel();
     contacts->setKind(chat, {true, false, false, false});
     contacts->setKind(readonlyChat, {true, false, false, true});
 

@@ -75,7 +75,7 @@ TEST(TextUtils, trimmedWithBounds)
 
 TEST(TextUtils, chatTypeByAimId)
 {
-    auto model = Logic::getContactListModel();
+    auto model = Logic::GetContactListModel();
     model->setKind(QStringLiteral("both@chat"), {true, true, false});
     model->setKind(QStringLiteral("group@chat"), {true, false, false});
     model->setKind(QStringLiteral("thread1"), {false, false, true});
@@ -97,7 +97,7 @@ TEST_F(GalleryStat, carriesCategoryThenChatType)
     {
         ~Reset() { config::reset_external_configuration(); }
     } reset;
-    Logic::getContactListModel()->setKind(QStringLiteral("g@chat"), {true, false, false});
+    Logic::GetContactListModel()->setKind(QStringLiteral("g@chat"), {true, false, false});
     Utils::sendGalleryMediaActionStat(std::nullopt, QStringLiteral("g@chat"));
     Utils::sendGalleryMediaActionStat(std::string(), QStringLiteral("g@chat"));
     Utils::sendGalleryMediaActionStat(std::string("photo"), QStringLiteral("g@chat"));

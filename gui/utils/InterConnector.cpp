@@ -202,7 +202,7 @@ namespace Utils
         if (mainWindow_ && !mainWindow_->isMessengerPageCurrent())
             mainWindow_->showMessengerPage();
 
-        auto model = Logic::getContactListModel();
+        auto model = Logic::GetContactListModel();
         if (_contact.isEmpty())
         {
             model->setCurrent(QString(), -1, true);
@@ -254,7 +254,7 @@ namespace Utils
     {
         if (mainWindow_ && mainWindow_->isMessengerPageCurrent())
         {
-            const auto parentChat = Logic::getContactListModel()->getThreadParentChat(_threadId).value_or(QString());
+            const auto parentChat = Logic::GetContactListModel()->getThreadParentChat(_threadId).value_or(QString());
             if (!parentChat.isEmpty())
             {
                 if (auto page = getHistoryPage(parentChat))

@@ -93,7 +93,7 @@ namespace Utils
             return false;
         if (common::utils::isChat(_aimId))
         {
-            const auto contacts = Logic::getContactListModel();
+            const auto contacts = Logic::GetContactListModel();
             return contacts->contains(_aimId) && !contacts->isReadonly(_aimId);
         }
         return true;

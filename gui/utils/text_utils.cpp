@@ -93,7 +93,7 @@ namespace Utils
 {
     std::string chatTypeByAimId(const QString& _aimId)
     {
-        const auto model = Logic::getContactListModel();
+        const auto model = Logic::GetContactListModel();
         if (model->isChannel(_aimId))
             return "channel";
         if (model->isChat(_aimId))

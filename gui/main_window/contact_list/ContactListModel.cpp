@@ -17,7 +17,7 @@ namespace Logic
         }
     } // namespace contact_list_model_detail
 
-    ContactListModel* getContactListModel()
+    ContactListModel* GetContactListModel()
     {
         auto& model = contact_list_model_detail::instance();
         if (!model)

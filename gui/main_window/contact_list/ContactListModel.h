@@ -27,6 +27,8 @@ namespace Logic
             bool isThread = false;
             // the user's role is "readonly", "notamember" or "pending"
             bool isReadonly = false;
+            bool isMuted = false;
+            bool isBot = false;
         };
 
         void setKind(const QString& _aimId, Kind _kind) { kinds_[_aimId] = _kind; }
@@ -34,6 +36,8 @@ namespace Logic
         bool isChannel(const QString& _aimId) const { return kind(_aimId).isChannel; }
         bool isThread(const QString& _aimId) const { return kind(_aimId).isThread; }
         bool isReadonly(const QString& _aimId) const { return kind(_aimId).isReadonly; }
+        bool isMuted(const QString& _aimId) const { return kind(_aimId).isMuted; }
+        bool isBot(const QString& _aimId) const { return kind(_aimId).isBot; }
         virtual bool contains(const QString& _aimId) const { return kinds_.find(_aimId) != kinds_.end(); }
         // The chat that holds a thread; no value when the thread is not known.
         void setThreadParentChat(const QString& _threadId, const QString& _parentChat) { threadParents_[_threadId] = _parentChat; }
@@ -63,7 +67,13 @@ namespace Logic
         QString current_;
     };
 
-    ContactListModel* getContactListModel();
+    ContactListModel* GetContactListModel();
+
+    class RecentsModel;
+    class UnknownsModel;
+    // No chat list models yet.
+    inline RecentsModel* GetRecentsModel() { return nullptr; }
+    inline UnknownsModel* GetUnknownsModel() { return nullptr; }
     // Releases the model; the next use makes an empty one.
     void ResetContactListModel();
 } // namespace Logic

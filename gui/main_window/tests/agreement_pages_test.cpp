@@ -235,14 +235,14 @@ TEST_F(AgreementPagesTest, needLoginReleasesTheAccountsModelsAndTheGdprAskComesA
 {
     Ui::getGuiSettings()->setBoolValue(QStringLiteral("keep_logged_in"), true);
     Ui::MainWindow window(nullptr, true, false);
-    QPointer<Logic::ContactListModel> contacts = Logic::getContactListModel();
+    QPointer<Logic::ContactListModel> contacts = Logic::GetContactListModel();
     contacts->setKind(QStringLiteral("chat@example"), {true, false, false});
     QPointer<Ui::my_info> info = Ui::getMyInfo();
 
     deliver("need_login", 0, {});
     ASSERT_EQ(pageName(window), QStringLiteral("AS LoginPage"));
     EXPECT_TRUE(testing_support::wait_until([&] { return contacts.isNull() && info.isNull(); })) << "released";
-    EXPECT_FALSE(Logic::getContactListModel()->contains(QStringLiteral("chat@example"))) << "made again, empty";
+    EXPECT_FALSE(Logic::GetContactListModel()->contains(QStringLiteral("chat@example"))) << "made again, empty";
 
     // the next account's data asks for the consent through its own record
     Q_EMIT window.getLoginPage()->loggedIn();

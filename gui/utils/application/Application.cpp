@@ -22,6 +22,7 @@
 #include "gui/accessibility/AccessibleFactory.h"
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/cache/LastseenContainer.h"
+#include "gui/cache/StatusContainer.h"
 #include "gui/cache/folders/FolderManager.h"
 #include "gui/fonts.h"
 #include "gui/gui_settings.h"
@@ -123,6 +124,7 @@ namespace Utils
         // the GUI's global objects, in this order
         Logic::ResetFriendlyContainer();
         Logic::ResetLastSeenContainer();
+        Logic::ResetStatusContainer();
         Ui::resetMyInfo();
         Emoji::clearEmojiImageCache();
         if (nativeFilter_)

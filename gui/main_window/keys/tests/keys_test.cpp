@@ -251,7 +251,7 @@ TEST_F(Keys, closeShortcutFollowsItsSetting)
     for (const auto& c : cases)
     {
         Ui::getGuiSettings()->setIntValue(QStringLiteral("shortcuts_close_action"), c.setting);
-        Logic::getContactListModel()->setCurrent(QString::fromLatin1(c.chat), -1, true);
+        Logic::GetContactListModel()->setCurrent(QString::fromLatin1(c.chat), -1, true);
         Ui::MainWindow window(nullptr, true, false);
         window.show();
         core_->clear_received();
@@ -263,7 +263,7 @@ TEST_F(Keys, closeShortcutFollowsItsSetting)
         if (c.hidesChat)
             EXPECT_EQ(hides[0].collection.value(QStringLiteral("contact")).toString(), QString::fromLatin1(c.chat));
     }
-    Logic::getContactListModel()->setCurrent(QString(), -1, true);
+    Logic::GetContactListModel()->setCurrent(QString(), -1, true);
 }
 
 TEST_F(Keys, ctrlLLocksOnlyWithAPasscode)
