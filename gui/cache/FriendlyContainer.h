@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QObject>
 #include <QString>
@@ -19,9 +20,19 @@ namespace Logic
         // The display name; the id itself when none is known.
         QString getFriendly(const QString& _aimId) const;
         void updateFriendly(const QString& _aimId, const QString& _friendly);
+        // The official mark of a known id; false for an unknown one.
+        bool getOfficial(const QString& _aimId) const { return officials_.count(_aimId) != 0; }
+        void setOfficial(const QString& _aimId, bool _official)
+        {
+            if (_official)
+                officials_.insert(_aimId);
+            else
+                officials_.erase(_aimId);
+        }
 
     private:
         std::unordered_map<QString, QString> names_;
+        std::unordered_set<QString> officials_;
     };
 
     // Made on first use.
