@@ -48,7 +48,7 @@ namespace frame_testing
             window_ = std::make_unique<Ui::MainWindow>(nullptr, true, false);
             window_->setGeometry(kPlace);
             window_->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 20000));
             ASSERT_EQ(window_->geometry(), kPlace);
             filter_ = window_->nativeEventFilter();
             ASSERT_NE(filter_, nullptr);

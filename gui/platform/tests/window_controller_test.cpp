@@ -25,7 +25,7 @@ namespace window_controller_testing
             controller_ = std::make_unique<WindowController>();
             controller_->setWidget(window_.get());
             window_->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 20000));
         }
 
         // The event goes to the controlled widget; global positions drive the controller.

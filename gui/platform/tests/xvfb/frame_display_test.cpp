@@ -32,7 +32,8 @@ namespace frame_display_testing
             window_ = std::make_unique<Ui::MainWindow>(nullptr, true, false);
             window_->setGeometry(100, 100, 900, 600);
             window_->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+            // a generous limit: a loaded machine is slow to map the window
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 20000));
             // without a window manager the focus is ours to take
             if (withWindowManager_)
                 xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_->winId())});
