@@ -37,7 +37,11 @@ namespace unread_badges_detail
 
     QString badgePath(int _chars, bool _tab)
     {
-        return (_tab ? QStringLiteral(":/controls/tab_badge_") : QStringLiteral(":/controls/badge_")) + QString::number(_chars);
+        static const QString paths[2][3] = {
+            {QStringLiteral(":/controls/badge_1"), QStringLiteral(":/controls/badge_2"), QStringLiteral(":/controls/badge_3")},
+            {QStringLiteral(":/controls/tab_badge_1"), QStringLiteral(":/controls/tab_badge_2"), QStringLiteral(":/controls/tab_badge_3")},
+        };
+        return paths[_tab ? 1 : 0][_chars - 1];
     }
 
     // Badge bodies by [tab][style][length - 1]; they follow the theme by themselves, and are made
