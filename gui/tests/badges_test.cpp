@@ -337,6 +337,11 @@ TEST_F(BadgesTest, unreadBadgeEndsOnX)
     EXPECT_EQ(width, 32);
     EXPECT_EQ(inkColumns(tab), std::make_pair(80 - 32, 79));
 
+    // in tab mode a white ring is drawn once; a transparent one leaves only the white ring
+    const auto tabWhite = draw(QStringLiteral("42"), true, white, &width);
+    EXPECT_EQ(tabWhite, draw(QStringLiteral("42"), true, Qt::transparent, &width));
+    EXPECT_NE(tabWhite, draw(QStringLiteral("42"), true, Qt::red, &width));
+
     for (const auto& text : {QStringLiteral("1000"), QString(), QString(QLatin1String(""))})
     {
         const auto image = draw(text, false, white, &width);
