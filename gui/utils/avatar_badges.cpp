@@ -54,7 +54,8 @@ namespace avatar_badges_detail
         {24, 14, 18}, {32, 20, 19}, {40, 24, 18}, {48, 28, 19}, {52, 32, 19}, {56, 32, 26}, {60, 36, 24}, {80, 54, 28}, {104, 54, 28},
     };
 
-    constexpr QColor officialDiscColor()
+    // fixed, whatever the theme
+    QColor officialDiscColor()
     {
         return QColor(0x25, 0x94, 0xff);
     }
