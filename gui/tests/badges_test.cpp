@@ -25,21 +25,21 @@ namespace badges_test_detail
     using Utils::AvatarBadgeFlags;
     using Utils::StatusBadgeState;
 
-    QPixmap solid(int _size, const QColor& _color)
+    QPixmap solidSquare(int _size, const QColor& _color)
     {
         QPixmap p(_size, _size);
         p.fill(_color);
         return p;
     }
 
-    bool near(QRgb _pixel, const QColor& _color, int _tolerance = 8)
+    bool nearColor(QRgb _pixel, const QColor& _color, int _tolerance = 8)
     {
         return qAlpha(_pixel) == 255 && std::abs(qRed(_pixel) - _color.red()) <= _tolerance &&
                std::abs(qGreen(_pixel) - _color.green()) <= _tolerance && std::abs(qBlue(_pixel) - _color.blue()) <= _tolerance;
     }
 
-    const QColor avatarColor(200, 30, 30);
-    const QColor statusColor(30, 200, 30);
+    const QColor badgeAvatarColor(200, 30, 30);
+    const QColor badgeStatusColor(30, 200, 30);
 
     class BadgesTest : public styles_testing::ThemesTest
     {
@@ -75,7 +75,7 @@ namespace badges_test_detail
         {
             auto image = canvas(_size);
             QPainter p(&image);
-            Utils::drawAvatarWithBadge(p, QPoint(0, 0), solid(_size, avatarColor), _status, _flags);
+            Utils::drawAvatarWithBadge(p, QPoint(0, 0), solidSquare(_size, badgeAvatarColor), _status, _flags);
             return image;
         }
 
@@ -83,7 +83,7 @@ namespace badges_test_detail
         {
             auto image = canvas(_size);
             QPainter p(&image);
-            Utils::drawAvatarWithBadge(p, QPoint(0, 0), solid(_size, avatarColor), _aimId, _state, _flags);
+            Utils::drawAvatarWithBadge(p, QPoint(0, 0), solidSquare(_size, badgeAvatarColor), _aimId, _state, _flags);
             return image;
         }
     };
@@ -145,35 +145,35 @@ TEST_F(BadgesTest, sizesWithoutARowGetNoBadge)
     for (const AvatarBadgeFlags flags : {AvatarBadgeFlags(Utils::Muted), AvatarBadgeFlags(Utils::Online | Utils::Official)})
     {
         EXPECT_EQ(paint(36, QPixmap(), flags), plain);
-        EXPECT_EQ(paint(36, solid(18, statusColor), flags), plain);
+        EXPECT_EQ(paint(36, solidSquare(18, badgeStatusColor), flags), plain);
     }
     // no sign and no status: no hole either
     EXPECT_EQ(paint(52, QPixmap(), Utils::Selected | Utils::SmallOnlineDot), paint(52, QPixmap(), {}));
-    EXPECT_TRUE(near(plain.pixel(35, 35), avatarColor));
+    EXPECT_TRUE(nearColor(plain.pixel(35, 35), badgeAvatarColor));
 }
 
 TEST_F(BadgesTest, discRingAndSigns)
 {
     // 52: the table's disc is 16 at (35, 35) with a ring of 2; the status disc is 19 at (32, 32)
-    const auto muted = paint(52, solid(19, statusColor), Utils::Muted);
+    const auto muted = paint(52, solidSquare(19, badgeStatusColor), Utils::Muted);
     EXPECT_EQ(qAlpha(muted.pixel(34, 43)), 0) << "the ring is cut out";
-    EXPECT_TRUE(near(muted.pixel(36, 43), Styling::getColor(Styling::StyleVariable::BASE_TERTIARY)));
-    EXPECT_TRUE(near(muted.pixel(31, 40), avatarColor)) << "the muted sign keeps the table's geometry";
+    EXPECT_TRUE(nearColor(muted.pixel(36, 43), Styling::getColor(Styling::StyleVariable::BASE_TERTIARY)));
+    EXPECT_TRUE(nearColor(muted.pixel(31, 40), badgeAvatarColor)) << "the muted sign keeps the table's geometry";
 
     const auto selected = paint(52, QPixmap(), Utils::Muted | Utils::Selected);
-    EXPECT_TRUE(near(selected.pixel(36, 43), Styling::getColor(Styling::StyleVariable::PRIMARY_SELECTED)));
+    EXPECT_TRUE(nearColor(selected.pixel(36, 43), Styling::getColor(Styling::StyleVariable::PRIMARY_SELECTED)));
 
     const auto official = paint(52, QPixmap(), Utils::Official);
-    EXPECT_TRUE(near(official.pixel(36, 43), QColor(0x25, 0x94, 0xff)));
+    EXPECT_TRUE(nearColor(official.pixel(36, 43), QColor(0x25, 0x94, 0xff)));
     EXPECT_EQ(qAlpha(official.pixel(34, 43)), 0);
 
     // with a status the official sign gives way and the disc stays transparent round the emoji
-    const auto status = paint(52, solid(19, statusColor), Utils::Official);
-    EXPECT_TRUE(near(status.pixel(41, 41), statusColor));
+    const auto status = paint(52, solidSquare(19, badgeStatusColor), Utils::Official);
+    EXPECT_TRUE(nearColor(status.pixel(41, 41), badgeStatusColor));
     EXPECT_EQ(qAlpha(status.pixel(31, 41)), 0);
 
     const auto online = paint(52, QPixmap(), Utils::Online);
-    EXPECT_TRUE(near(online.pixel(43, 43), QColor(0x2d, 0xbd, 0x68), 24));
+    EXPECT_TRUE(nearColor(online.pixel(43, 43), QColor(0x2d, 0xbd, 0x68), 24));
     EXPECT_EQ(qAlpha(online.pixel(34, 43)), 0);
 
     // a dimmed avatar keeps its hole clear
@@ -185,14 +185,14 @@ TEST_F(BadgesTest, discRingAndSigns)
 TEST_F(BadgesTest, compactStatusOnSmallAvatars)
 {
     // the compact disc: 13 at (20, 20), its hole from 18 to 35
-    const auto compact = paint(32, solid(13, statusColor), Utils::CompactStatus);
-    EXPECT_TRUE(near(compact.pixel(26, 26), statusColor));
+    const auto compact = paint(32, solidSquare(13, badgeStatusColor), Utils::CompactStatus);
+    EXPECT_TRUE(nearColor(compact.pixel(26, 26), badgeStatusColor));
     EXPECT_EQ(qAlpha(compact.pixel(19, 26)), 0);
-    EXPECT_TRUE(near(compact.pixel(16, 26), avatarColor));
+    EXPECT_TRUE(nearColor(compact.pixel(16, 26), badgeAvatarColor));
 
-    const auto full = paint(32, solid(19, statusColor), {});
-    EXPECT_TRUE(near(full.pixel(21, 28), statusColor));
-    EXPECT_TRUE(near(full.pixel(30, 30), statusColor));
+    const auto full = paint(32, solidSquare(19, badgeStatusColor), {});
+    EXPECT_TRUE(nearColor(full.pixel(21, 28), badgeStatusColor));
+    EXPECT_TRUE(nearColor(full.pixel(30, 30), badgeStatusColor));
 }
 
 TEST_F(BadgesTest, contactStateBecomesFlags)
@@ -363,7 +363,7 @@ TEST_F(BadgesTest, counterPicturesAreMadeOncePerTheme)
     EXPECT_EQ(Utils::drawUnreads(p, font, bg, Qt::white, 42, 20, 0, 0), 28);
     EXPECT_EQ(Utils::drawUnreads(p, font, bg, Qt::white, 57, 20, 40, 0), 28);
     EXPECT_EQ(unread_badges_detail::countersRendered(), before + 1);
-    EXPECT_TRUE(near(image.pixel(54, 2), bg, 16));
+    EXPECT_TRUE(nearColor(image.pixel(54, 2), bg, 16));
     // another height is another picture
     Utils::drawUnreads(p, font, bg, Qt::white, 42, 24, 0, 0);
     EXPECT_EQ(unread_badges_detail::countersRendered(), before + 2);

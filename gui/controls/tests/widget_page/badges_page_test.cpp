@@ -65,11 +65,11 @@ namespace badges_page_test_detail
         };
     }
 
-    const int avatarSizes[] = {32, 40, 52};
-    const int counts[] = {1, 42, 999, 1000, 10000};
+    const int badgeAvatarSizes[] = {32, 40, 52};
+    const int sampleCounts[] = {1, 42, 999, 1000, 10000};
 
     // A round avatar of our own: a two-colour gradient disc.
-    QPixmap avatar(int _size, int _hue)
+    QPixmap gradientAvatar(int _size, int _hue)
     {
         QPixmap square(_size, _size);
         QPainter p(&square);
@@ -112,7 +112,7 @@ namespace badges_page_test_detail
         static int pageHeight()
         {
             int h = gap() + captionHeight() * 2;
-            for (const int s : avatarSizes)
+            for (const int s : badgeAvatarSizes)
                 h += Utils::scaleValue(s) + gap();
             h += gap() + captionHeight() * 2 + 6 * (Utils::scaleValue(30) + gap());
             return h + gap();
@@ -143,7 +143,7 @@ namespace badges_page_test_detail
                         Qt::AlignHCenter | Qt::AlignVCenter);
             }
             _y += captionHeight();
-            for (const int design : avatarSizes)
+            for (const int design : badgeAvatarSizes)
             {
                 const int size = Utils::scaleValue(design);
                 caption(_p, QRect(gap(), _y, rowLabelWidth(), size), QStringLiteral("%1 px").arg(design));
@@ -154,7 +154,7 @@ namespace badges_page_test_detail
                     if (kind.selectedRow)
                         _p.fillRect(area, Styling::getColor(StyleVariable::PRIMARY_SELECTED));
                     const QPoint at(area.center().x() - size / 2, _y);
-                    const auto picture = avatar(size, int(k) * 25 % 360);
+                    const auto picture = gradientAvatar(size, int(k) * 25 % 360);
                     if (kind.aimId.isEmpty())
                         Utils::drawAvatarWithBadge(_p, at, picture, QPixmap(), kind.flags);
                     else
@@ -170,9 +170,9 @@ namespace badges_page_test_detail
         {
             heading(_p, _y, QStringLiteral("Unread counters"));
             _y += captionHeight();
-            for (size_t i = 0; i < std::size(counts); ++i)
+            for (size_t i = 0; i < std::size(sampleCounts); ++i)
             {
-                caption(_p, QRect(counterX(int(i)), _y, counterCell(), captionHeight()), QString::number(counts[i]),
+                caption(_p, QRect(counterX(int(i)), _y, counterCell(), captionHeight()), QString::number(sampleCounts[i]),
                         Qt::AlignHCenter | Qt::AlignVCenter);
             }
             _y += captionHeight();
@@ -187,7 +187,7 @@ namespace badges_page_test_detail
             for (const auto& [name, style] : styles)
             {
                 caption(_p, QRect(gap(), _y, rowLabelWidth(), rowHeight), QString::fromLatin1(name));
-                for (size_t i = 0; i < std::size(counts); ++i)
+                for (size_t i = 0; i < std::size(sampleCounts); ++i)
                     counters_ += badge(_p, int(i), _y, style, white, false) > 0;
                 _y += rowHeight + gap();
             }
@@ -195,32 +195,32 @@ namespace badges_page_test_detail
             // tab mode on a tinted strip, with a ring of the strip's colour
             caption(_p, QRect(gap(), _y, rowLabelWidth(), rowHeight), QStringLiteral("tab"));
             const auto strip = Styling::getColor(StyleVariable::BASE_BRIGHT_INVERSE);
-            _p.fillRect(QRect(counterX(0) - gap() / 2, _y, int(std::size(counts)) * (counterCell() + gap()), rowHeight), strip);
-            for (size_t i = 0; i < std::size(counts); ++i)
+            _p.fillRect(QRect(counterX(0) - gap() / 2, _y, int(std::size(sampleCounts)) * (counterCell() + gap()), rowHeight), strip);
+            for (size_t i = 0; i < std::size(sampleCounts); ++i)
                 counters_ += badge(_p, int(i), _y, Utils::UnreadBadgeStyle::Attention, strip, true) > 0;
             _y += rowHeight + gap();
 
             const auto font = Fonts::appFontScaledWithWeight(12, Fonts::FontWeight::SemiBold);
             const auto bg = Styling::getColor(StyleVariable::PRIMARY);
             caption(_p, QRect(gap(), _y, rowLabelWidth(), rowHeight), QStringLiteral("picture"));
-            for (size_t i = 0; i < std::size(counts); ++i)
-                counters_ += Utils::drawUnreads(_p, font, bg, white, counts[i], Utils::scaleValue(20), counterX(int(i)),
+            for (size_t i = 0; i < std::size(sampleCounts); ++i)
+                counters_ += Utils::drawUnreads(_p, font, bg, white, sampleCounts[i], Utils::scaleValue(20), counterX(int(i)),
                                                 _y + Utils::scaleValue(5)) > 0;
             _y += rowHeight + gap();
 
             caption(_p, QRect(gap(), _y, rowLabelWidth(), rowHeight), QStringLiteral("rectangle"));
             const auto ring = Styling::getColor(StyleVariable::BASE_SECONDARY);
-            for (size_t i = 0; i < std::size(counts); ++i)
+            for (size_t i = 0; i < std::size(sampleCounts); ++i)
             {
                 counters_ +=
                     Utils::drawUnreadsRect(&_p, font, Styling::getColor(StyleVariable::SECONDARY_ATTENTION), white, i % 2 ? ring : QColor(),
-                                           counts[i], Utils::scaleValue(20), counterX(int(i)), _y + Utils::scaleValue(5)) > 0;
+                                           sampleCounts[i], Utils::scaleValue(20), counterX(int(i)), _y + Utils::scaleValue(5)) > 0;
             }
         }
 
         int badge(QPainter& _p, int _index, int _y, Utils::UnreadBadgeStyle _style, const QColor& _border, bool _tab)
         {
-            auto unit = Ui::TextRendering::createTextUnit(Utils::getUnreadsBadgeText(counts[_index]));
+            auto unit = Ui::TextRendering::createTextUnit(Utils::getUnreadsBadgeText(sampleCounts[_index]));
             unit->init(Ui::TextRendering::TextUnitParams(Fonts::appFontScaledWithWeight(11, Fonts::FontWeight::SemiBold),
                                                          Styling::ThemeColorKey(StyleVariable::BASE_GLOBALWHITE)));
             const int right = counterX(_index) + Utils::scaleValue(34);
@@ -263,8 +263,8 @@ namespace badges_page_test_detail
             EXPECT_TRUE(
                 testing_support::wait_until([&] { return page.isVisible() && page.windowHandle() && page.windowHandle()->isExposed(); }));
             const auto image = page.grab().toImage();
-            EXPECT_EQ(page.paintedAvatars(), int(badgeKinds().size() * std::size(avatarSizes)));
-            EXPECT_EQ(page.paintedCounters(), int(std::size(counts)) * 6);
+            EXPECT_EQ(page.paintedAvatars(), int(badgeKinds().size() * std::size(badgeAvatarSizes)));
+            EXPECT_EQ(page.paintedCounters(), int(std::size(sampleCounts)) * 6);
             const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
             QDir().mkpath(dir);
             const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
