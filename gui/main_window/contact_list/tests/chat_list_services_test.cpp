@@ -16,7 +16,8 @@
 #include "gui/types/message.h"
 #include "gui/utils/features.h"
 
-namespace
+// named, so that the unity build cannot mix these helpers and tests with another test file's
+namespace chat_list_services_detail
 {
     // The split mute counter switched on or off through the organisation's configuration.
     class SplitCounter
@@ -53,100 +54,100 @@ namespace
         }
         return QColor();
     }
-} // namespace
 
-TEST(ChatListServices, favouritesIsTheOwnChat)
-{
-    EXPECT_FALSE(Favorites::isFavorites(QString())) << "no own id before sign-in";
-    Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
-    EXPECT_TRUE(Favorites::isFavorites(QStringLiteral("me@example.org")));
-    EXPECT_FALSE(Favorites::isFavorites(QStringLiteral("ann@example.org")));
-    EXPECT_FALSE(Favorites::isFavorites(QString()));
-    EXPECT_EQ(Favorites::aimId(), QStringLiteral("me@example.org"));
-    EXPECT_EQ(Favorites::name(), QStringLiteral("Favorites"));
-    Ui::resetMyInfo();
-}
-
-TEST(ChatListServices, serviceContacts)
-{
-    using namespace Logic::ServiceContacts;
-    EXPECT_EQ(threadsId(), QStringLiteral("~threads~"));
-    EXPECT_TRUE(isServiceContact(threadsId()));
-    EXPECT_TRUE(isServiceContact(QStringLiteral("~tasks~")));
-    for (const char* id : {"", "~archive~", "~unknowns~", "threads", "12345"})
-        EXPECT_FALSE(isServiceContact(QString::fromLatin1(id))) << id;
-    EXPECT_EQ(getServiceName(ContactType::ThreadsFeed), QStringLiteral("Threads"));
-    EXPECT_EQ(getServiceName(ContactType::Tasks), QStringLiteral("Tasks"));
-}
-
-TEST(ChatListServices, whichUnreadsCount)
-{
-    struct Case
+    TEST(ChatListServices, favouritesIsTheOwnChat)
     {
-        bool split;
-        bool listed;
-        bool muted;
-        bool counterEnabled;
-        bool counted;
-    };
-    const Case cases[] = {
-        // without the split only muting matters
-        {false, true, false, false, true},
-        {false, true, true, true, false},
-        {false, false, false, false, true},
-        // with it only a listed chat with its counter on counts, muted or not
-        {true, true, false, true, true},
-        {true, true, true, true, true},
-        {true, true, false, false, false},
-        {true, false, false, false, false},
-    };
-    for (const auto& c : cases)
+        EXPECT_FALSE(Favorites::isFavorites(QString())) << "no own id before sign-in";
+        Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
+        EXPECT_TRUE(Favorites::isFavorites(QStringLiteral("me@example.org")));
+        EXPECT_FALSE(Favorites::isFavorites(QStringLiteral("ann@example.org")));
+        EXPECT_FALSE(Favorites::isFavorites(QString()));
+        EXPECT_EQ(Favorites::aimId(), QStringLiteral("me@example.org"));
+        EXPECT_EQ(Favorites::name(), QStringLiteral("Favorites"));
+        Ui::resetMyInfo();
+    }
+
+    TEST(ChatListServices, serviceContacts)
     {
-        SCOPED_TRACE(testing::Message() << "split " << c.split << " listed " << c.listed << " muted " << c.muted << " counter "
-                                        << c.counterEnabled);
-        SplitCounter split(c.split);
-        ASSERT_EQ(Utils::isMuteCounterSplitEnabled(), c.split);
-        if (c.listed)
+        using namespace Logic::ServiceContacts;
+        EXPECT_EQ(threadsId(), QStringLiteral("~threads~"));
+        EXPECT_TRUE(isServiceContact(threadsId()));
+        EXPECT_TRUE(isServiceContact(QStringLiteral("~tasks~")));
+        for (const char* id : {"", "~archive~", "~unknowns~", "threads", "12345"})
+            EXPECT_FALSE(isServiceContact(QString::fromLatin1(id))) << id;
+        EXPECT_EQ(getServiceName(ContactType::ThreadsFeed), QStringLiteral("Threads"));
+        EXPECT_EQ(getServiceName(ContactType::Tasks), QStringLiteral("Tasks"));
+    }
+
+    TEST(ChatListServices, whichUnreadsCount)
+    {
+        struct Case
         {
-            Logic::ContactListModel::Kind kind;
-            kind.isChat = true;
-            kind.isMuted = c.muted;
-            kind.isCounterEnabled = c.counterEnabled;
-            Logic::GetContactListModel()->setKind(QStringLiteral("7@chat.agent"), kind);
+            bool split;
+            bool listed;
+            bool muted;
+            bool counterEnabled;
+            bool counted;
+        };
+        const Case cases[] = {
+            // without the split only muting matters
+            {false, true, false, false, true},
+            {false, true, true, true, false},
+            {false, false, false, false, true},
+            // with it only a listed chat with its counter on counts, muted or not
+            {true, true, false, true, true},
+            {true, true, true, true, true},
+            {true, true, false, false, false},
+            {true, false, false, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "split " << c.split << " listed " << c.listed << " muted " << c.muted << " counter "
+                                            << c.counterEnabled);
+            SplitCounter split(c.split);
+            ASSERT_EQ(Utils::isMuteCounterSplitEnabled(), c.split);
+            if (c.listed)
+            {
+                Logic::ContactListModel::Kind kind;
+                kind.isChat = true;
+                kind.isMuted = c.muted;
+                kind.isCounterEnabled = c.counterEnabled;
+                Logic::GetContactListModel()->setKind(QStringLiteral("7@chat.agent"), kind);
+            }
+            Data::DlgState state;
+            state.AimId_ = QStringLiteral("7@chat.agent");
+            EXPECT_EQ(Logic::isUnreadCounted(state), c.counted);
         }
-        Data::DlgState state;
-        state.AimId_ = QStringLiteral("7@chat.agent");
-        EXPECT_EQ(Logic::isUnreadCounted(state), c.counted);
     }
-}
 
-TEST(ChatListServices, deliveryIconsAreTintedAndKeptPerColour)
-{
-    using Getter = QPixmap (*)(const QColor&);
-    const Getter getters[] = {Ui::getSendingPixmap, Ui::getSentPixmap, Ui::getDeliveredPixmap};
-    const QColor red(200, 0, 0);
-    const QColor blue(0, 0, 200);
-    qint64 keys[3] = {};
-    for (int i = 0; i < 3; ++i)
+    TEST(ChatListServices, deliveryIconsAreTintedAndKeptPerColour)
     {
-        SCOPED_TRACE(i);
-        const auto first = getters[i](red);
-        ASSERT_FALSE(first.isNull()) << "the icon exists";
-        EXPECT_EQ(first.size(), QSize(16, 16));
-        EXPECT_EQ(opaqueColour(first), red);
-        EXPECT_EQ(getters[i](red).cacheKey(), first.cacheKey()) << "drawn once per colour";
-        const auto other = getters[i](blue);
-        EXPECT_NE(other.cacheKey(), first.cacheKey());
-        EXPECT_EQ(opaqueColour(other), blue);
-        keys[i] = first.cacheKey();
+        using Getter = QPixmap (*)(const QColor&);
+        const Getter getters[] = {Ui::getSendingPixmap, Ui::getSentPixmap, Ui::getDeliveredPixmap};
+        const QColor red(200, 0, 0);
+        const QColor blue(0, 0, 200);
+        qint64 keys[3] = {};
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            const auto first = getters[i](red);
+            ASSERT_FALSE(first.isNull()) << "the icon exists";
+            EXPECT_EQ(first.size(), QSize(16, 16));
+            EXPECT_EQ(opaqueColour(first), red);
+            EXPECT_EQ(getters[i](red).cacheKey(), first.cacheKey()) << "drawn once per colour";
+            const auto other = getters[i](blue);
+            EXPECT_NE(other.cacheKey(), first.cacheKey());
+            EXPECT_EQ(opaqueColour(other), blue);
+            keys[i] = first.cacheKey();
+        }
+        EXPECT_NE(keys[0], keys[1]);
+        EXPECT_NE(keys[1], keys[2]);
     }
-    EXPECT_NE(keys[0], keys[1]);
-    EXPECT_NE(keys[1], keys[2]);
-}
 
-TEST(ChatListServices, placeHolders)
-{
-    Ui::FederationIconWidget icon;
-    EXPECT_EQ(icon.size(), QSize(20, 20));
-    EXPECT_EQ(Utils::getDigitalAssistantAimId(), Utils::getDigitalAssistantBotAimId());
-}
+    TEST(ChatListServices, placeHolders)
+    {
+        Ui::FederationIconWidget icon;
+        EXPECT_EQ(icon.size(), QSize(20, 20));
+        EXPECT_EQ(Utils::getDigitalAssistantAimId(), Utils::getDigitalAssistantBotAimId());
+    }
+} // namespace chat_list_services_detail
