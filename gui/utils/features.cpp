@@ -731,6 +731,11 @@ namespace Utils
         return builtIn.isEmpty() ? Logic::remoteConfigString("digital_assistant_bot_aimid", QString()) : builtIn;
     }
 
+    QString getDigitalAssistantAimId()
+    {
+        return getDigitalAssistantBotAimId();
+    }
+
     QString getDefaultProfileDomain()
     {
         const QString def = product(features::external_url_config) ? Ui::getUrlConfig().getUrlProfile() : url(urls::profile);

@@ -155,6 +155,8 @@ namespace Utils
     std::string getCustomMiniApps();
     std::string getServiceAppsConfig();
     QString getDigitalAssistantBotAimId();
+    // The digital assistant bot's id as the chat list asks for it; empty when not configured.
+    QString getDigitalAssistantAimId();
     QString getDefaultProfileDomain();
     QString getHollisProfileDomain();
     QStringList getProfileDomains();

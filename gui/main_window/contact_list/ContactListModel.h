@@ -29,6 +29,8 @@ namespace Logic
             bool isReadonly = false;
             bool isMuted = false;
             bool isBot = false;
+            // the chat's unread counter is switched on (counts under the split mute counter)
+            bool isCounterEnabled = false;
         };
 
         void setKind(const QString& _aimId, Kind _kind) { kinds_[_aimId] = _kind; }
@@ -38,6 +40,7 @@ namespace Logic
         bool isReadonly(const QString& _aimId) const { return kind(_aimId).isReadonly; }
         bool isMuted(const QString& _aimId) const { return kind(_aimId).isMuted; }
         bool isBot(const QString& _aimId) const { return kind(_aimId).isBot; }
+        bool isCounterEnabled(const QString& _aimId) const { return kind(_aimId).isCounterEnabled; }
         virtual bool contains(const QString& _aimId) const { return kinds_.find(_aimId) != kinds_.end(); }
         // The chat that holds a thread; no value when the thread is not known.
         void setThreadParentChat(const QString& _threadId, const QString& _parentChat) { threadParents_[_threadId] = _parentChat; }

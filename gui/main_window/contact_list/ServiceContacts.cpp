@@ -1,5 +1,6 @@
 #include "gui/main_window/contact_list/ServiceContacts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace Logic
@@ -8,11 +9,19 @@ namespace Logic
     {
         bool isServiceContact(const QString& _aimId)
         {
-            static const QStringList ids = {
-                QStringLiteral("~threads~"),
-                QStringLiteral("~tasks~"),
-            };
-            return ids.contains(_aimId);
+            return _aimId == threadsId() || _aimId == tasksId();
+        }
+
+        QString getServiceName(ContactType _type)
+        {
+            switch (_type)
+            {
+            case ContactType::ThreadsFeed:
+                return QCoreApplication::translate("contact_list", "Threads");
+            case ContactType::Tasks:
+                return QCoreApplication::translate("contact_list", "Tasks");
+            }
+            return QString();
         }
     } // namespace ServiceContacts
 } // namespace Logic

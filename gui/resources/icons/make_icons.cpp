@@ -193,6 +193,8 @@ namespace
             {QStringLiteral("tooltip_side"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
             {QStringLiteral("tooltip_tongue"), {QStringLiteral("borderbg"), QStringLiteral("border"), QStringLiteral("bg")}},
             {QStringLiteral("tooltip_tongue_big"), {QStringLiteral("border"), QStringLiteral("bg")}},
+            {QStringLiteral("disc_star"), {QStringLiteral("bg"), QStringLiteral("star")}},
+            {QStringLiteral("disc_at"), {QStringLiteral("bg"), QStringLiteral("dog")}},
         };
         if (_shape.startsWith(QLatin1String("format_")) || _shape.startsWith(QLatin1String("glyph_")))
             return {QStringLiteral("bg")};
@@ -257,6 +259,100 @@ namespace
                strokePath(QStringLiteral("bg"), _colour, QString::fromLatin1(it->second), _icon.stroke) + QStringLiteral("  </g>\n");
     }
 
+    // The chat list's line pictures (state marks, message kinds, delivery states), on the same
+    // 20 x 20 grid as the glyphs below.
+    const char* chatListGlyphPath(const QString& _shape)
+    {
+        static const std::map<QString, const char*> paths = {
+            // a pencil, tip at the bottom left
+            {QStringLiteral("glyph_pencil"), "M4 16 L5 12 L13 4 L16 7 L8 15 Z M11.5 5.5 L14.5 8.5"},
+            // a ring crossed out
+            {QStringLiteral("glyph_ignore"), "M3 10 A7 7 0 1 0 17 10 A7 7 0 1 0 3 10 Z M5.1 5.1 L14.9 14.9"},
+            // a sheet with its corner peeled over
+            {QStringLiteral("glyph_sticker"), "M4 4 H16 V11 L11 16 H4 Z M16 11 H12 A1 1 0 0 0 11 12 V16 M7.5 9 A3.5 3.5 0 0 0 12 10.5"},
+            // a camera body with its lens cone
+            {QStringLiteral("glyph_video"), "M3 5.5 H12 A1 1 0 0 1 13 6.5 V13.5 A1 1 0 0 1 12 14.5 H3 A1 1 0 0 1 2 13.5 V6.5 "
+                                            "A1 1 0 0 1 3 5.5 Z M13 9 L18 6 V14 L13 11"},
+            // a framed landscape with the sun
+            {QStringLiteral("glyph_photo"), "M3 4 H17 V16 H3 Z M3 14 L8 9 L12 13 L14 11 L17 14 M12.5 7.5 A1 1 0 1 0 14.5 7.5 "
+                                            "A1 1 0 1 0 12.5 7.5 Z"},
+            // a microphone on a stand
+            {QStringLiteral("glyph_audio"), "M10 2.5 A2.5 2.5 0 0 0 7.5 5 V10 A2.5 2.5 0 0 0 12.5 10 V5 A2.5 2.5 0 0 0 10 2.5 Z "
+                                            "M5 9.5 A5 5 0 0 0 15 9.5 M10 14.5 V17.5 M7 17.5 H13"},
+            // a page with a folded corner
+            {QStringLiteral("glyph_file"), "M5 2.5 H11.5 L15.5 6.5 V17.5 H5 Z M11.5 2.5 V6.5 H15.5"},
+            // a head and shoulders
+            {QStringLiteral("glyph_contact"), "M7 7 A3 3 0 1 0 13 7 A3 3 0 1 0 7 7 Z M4 17 A6 6 0 0 1 16 17"},
+            // a map pin
+            {QStringLiteral("glyph_geo"), "M10 18 C6 13.5 4.5 11 4.5 8 A5.5 5.5 0 0 1 15.5 8 C15.5 11 14 13.5 10 18 Z "
+                                          "M8 8 A2 2 0 1 0 12 8 A2 2 0 1 0 8 8 Z"},
+            // three bars
+            {QStringLiteral("glyph_poll"), "M4 16 V10 M10 16 V4 M16 16 V7"},
+            // a ticked box
+            {QStringLiteral("glyph_task"), "M4 4 H16 V16 H4 Z M7 10 L9.5 12.5 L13.5 7.5"},
+            // a clock: still sending
+            {QStringLiteral("glyph_clock"), "M3 10 A7 7 0 1 0 17 10 A7 7 0 1 0 3 10 Z M10 6 V10 L13 12"},
+            // one tick: the server has it
+            {QStringLiteral("glyph_tick"), "M4 10.5 L8 14.5 L16 5.5"},
+            // two ticks: the peer's device has it
+            {QStringLiteral("glyph_double_tick"), "M1.5 10.5 L5.5 14.5 L13.5 5.5 M9.5 14 L10 14.5 L18 5.5"},
+            // a push pin
+            {QStringLiteral("glyph_pin"), "M8 3 H12 L11.5 8 L14 11 H6 L8.5 8 Z M10 11 V17"},
+        };
+        const auto it = paths.find(_shape);
+        return it == paths.end() ? nullptr : it->second;
+    }
+
+    // A filled disc ("bg") with a mark on it: a five-pointed star ("star") or an at sign ("dog").
+    QString discMark(const Icon& _icon)
+    {
+        const double cx = _icon.width / 2;
+        const double cy = _icon.height / 2;
+        const double radius = std::min(_icon.width, _icon.height) / 2;
+        QString body;
+        const auto disc = colourOf(_icon, QStringLiteral("bg"));
+        if (!disc.isEmpty())
+            body +=
+                QStringLiteral("  <circle id=\"bg\" cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\"/>\n").arg(num(cx), num(cy), num(radius), disc);
+        if (_icon.shape == QLatin1String("disc_star"))
+        {
+            const auto colour = colourOf(_icon, QStringLiteral("star"));
+            if (!colour.isEmpty())
+            {
+                const double outer = radius * 0.58;
+                const double inner = outer * 0.45;
+                std::vector<QPointF> points;
+                for (int i = 0; i < 10; ++i)
+                {
+                    const double angle = -M_PI / 2 + i * M_PI / 5;
+                    const double r = (i % 2 == 0) ? outer : inner;
+                    points.emplace_back(cx + r * std::cos(angle), cy + radius * 0.06 + r * std::sin(angle));
+                }
+                body += QStringLiteral(
+                            "  <path id=\"star\" d=\"%1 Z\" fill=\"%2\" stroke=\"%2\" stroke-width=\"%3\" stroke-linejoin=\"round\"/>\n")
+                            .arg(polyline(points), colour, num(_icon.stroke));
+            }
+        }
+        else
+        {
+            const auto colour = colourOf(_icon, QStringLiteral("dog"));
+            if (!colour.isEmpty())
+            {
+                // the at sign of the 20 x 20 grid, shrunk to sit inside the disc
+                const double side = radius * 1.3;
+                const double s = side / 20;
+                body +=
+                    QStringLiteral("  <g transform=\"translate(%1 %2) scale(%3)\">\n").arg(num(cx - side / 2), num(cy - side / 2), num(s)) +
+                    strokePath(QStringLiteral("dog"), colour,
+                               QStringLiteral("M13 10 A3 3 0 1 1 7 10 A3 3 0 1 1 13 10 Z M13 7 V11.5 A2 2 0 0 0 17 11.5 V10 "
+                                              "A7 7 0 1 0 14 15.6"),
+                               _icon.stroke / s) +
+                    QStringLiteral("  </g>\n");
+            }
+        }
+        return body;
+    }
+
     // Line pictures drawn as strokes on a 20 x 20 grid, scaled evenly to the extent (or the icon's
     // shorter side) and centred.
     QString lineGlyph(const Icon& _icon, const QString& _colour)
@@ -291,13 +387,14 @@ namespace
                                          "A7 7 0 1 0 14 15.6"},
         };
         const auto it = paths.find(_icon.shape);
-        if (it == paths.end())
+        const char* path = it != paths.end() ? it->second : chatListGlyphPath(_icon.shape);
+        if (!path)
             fail(QStringLiteral("line %1: unknown shape %2").arg(_icon.line).arg(_icon.shape));
         const double side = _icon.extent > 0 ? _icon.extent : std::min(_icon.width, _icon.height);
         const double s = side / 20;
         return QStringLiteral("  <g transform=\"translate(%1 %2) scale(%3)\">\n")
                    .arg(num((_icon.width - side) / 2), num((_icon.height - side) / 2), num(s)) +
-               strokePath(QStringLiteral("bg"), _colour, QString::fromLatin1(it->second), _icon.stroke) + QStringLiteral("  </g>\n");
+               strokePath(QStringLiteral("bg"), _colour, QString::fromLatin1(path), _icon.stroke) + QStringLiteral("  </g>\n");
     }
 
     QString svgOf(const Icon& _icon)
@@ -328,6 +425,8 @@ namespace
             body = formatGlyph(_icon, colourOf(_icon, QStringLiteral("bg")));
         else if (shape.startsWith(QLatin1String("glyph_")))
             body = lineGlyph(_icon, colourOf(_icon, QStringLiteral("bg")));
+        else if (shape.startsWith(QLatin1String("disc_")))
+            body = discMark(_icon);
         else
             body = framed(_icon, shape == QLatin1String("circle"));
         return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n%3</svg>\n")
