@@ -4,6 +4,7 @@
 
 #include "core/coll_helper.h"
 #include "gui/types/contact.h"
+#include "gui/types/idinfo.h"
 #include "gui/types/lastseen.h"
 #include "tests/gui_support/collection_json.h"
 
@@ -199,4 +200,33 @@ TEST(ContactRecords, presenceReadsOnlyLowerCaseAimid)
     EXPECT_TRUE(lower->counterEnabled);
     EXPECT_TRUE(lower->isOfficial);
     EXPECT_EQ(lower->lastseen, Data::LastSeen::online());
+}
+
+TEST(IdInfoRecord, readsUserChatOrNothing)
+{
+    const auto read = [](const QJsonObject& _json)
+    {
+        core::coll_helper c(testing_support::collection_from_json(_json), true);
+        return Data::unserializeIdInfo(c);
+    };
+    const QJsonObject user{{"sn", "ann@example.org"}, {"name", "Ann Lee"}, {"first_name", "Ann"}, {"nick", "ann"}, {"bot", true}};
+    const auto failed = read({{"error", 1}, {"user", user}});
+    EXPECT_EQ(failed.type, 0);
+    EXPECT_TRUE(failed.sn.isEmpty());
+
+    const auto person = read({{"user", user}});
+    EXPECT_EQ(person.type, 1);
+    EXPECT_EQ(person.sn, QStringLiteral("ann@example.org"));
+    EXPECT_EQ(person.nick, QStringLiteral("ann"));
+    EXPECT_TRUE(person.isBot);
+    EXPECT_EQ(person.firstName, QStringLiteral("Ann"));
+
+    const auto chat =
+        read({{"chat", QJsonObject{{"sn", "team@chat.hollis"}, {"name", "Team"}, {"stamp", "team"}, {"member_count", i64(12)}}}});
+    EXPECT_EQ(chat.type, 2);
+    EXPECT_EQ(chat.stamp, QStringLiteral("team"));
+    EXPECT_EQ(chat.memberCount, 12);
+    EXPECT_EQ(chat.getName(), QStringLiteral("Team"));
+
+    EXPECT_EQ(read({}).type, 0);
 }

@@ -9,6 +9,7 @@
 #include "gui/main_window/contact_list/IgnoreModel.h"
 #include "gui/my_info.h"
 #include "gui/tests/dispatcher_fixture.h"
+#include "gui/tests/log_capture.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/translator.h"
 
@@ -104,6 +105,10 @@ TEST_F(MuteTraffic, noticesAndCounter)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // a notice still showing from an earlier answer gives way to the next one
+        Utils::showToastOverMainWindowNamed(QStringLiteral("earlier"), 1, QString());
+        if (c.toasts.isEmpty())
+            takeToasts();
         std::vector<bool> counter;
         auto connection =
             QObject::connect(dispatcher(), &Ui::core_dispatcher::enableContactCounter, [&counter](bool _on) { counter.push_back(_on); });
@@ -145,6 +150,13 @@ TEST_F(PeopleTraffic, subscriptionsAndRequests)
     EXPECT_EQ(dispatcher()->subscribeUserState({}), 0);
     EXPECT_EQ(dispatcher()->unsubscribeUserState({}), 0);
     EXPECT_TRUE(core_->received().empty());
+    {
+        gui_testing::LogCapture log;
+        EXPECT_GT(dispatcher()->unsubscribeUserState({QStringLiteral("a"), QStringLiteral("b")}), 0);
+        EXPECT_TRUE(log.contains(QStringLiteral("Unsubscribe for user state for: QVector(\"a\", \"b\")")))
+            << qPrintable(log.lines().join('\n'));
+    }
+    core_->clear_received();
 
     const auto seq = dispatcher()->subscribeUserState({QStringLiteral("b"), QStringLiteral("a")});
     EXPECT_GT(seq, 0);
