@@ -140,7 +140,13 @@ namespace Logic
     {
         auto& container = friendly_detail::holder();
         if (!container)
-            container = new FriendlyContainer();
+        {
+            auto created = new FriendlyContainer();
+            // a creation re-entered from the constructor may have installed one already
+            if (container)
+                container->deleteLater();
+            container = created;
+        }
         return container.data();
     }
 
