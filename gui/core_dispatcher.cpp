@@ -317,6 +317,7 @@ namespace Ui
         registerSessionHandlers();
         registerSettingsHandlers();
         registerThemeHandlers();
+        registerPeopleHandlers();
     }
 
     void core_dispatcher::startTypingTimer()

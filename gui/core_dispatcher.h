@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -9,8 +11,13 @@
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include "gui/statuses/Status.h"
+#include "gui/types/contact.h"
+#include "gui/types/friendly.h"
+#include "gui/types/idinfo.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/types/user_info.h"
@@ -120,6 +127,23 @@ namespace Ui
         // The process-wide sequence counter starts again from 0 (tests of numbering only).
         static void resetSequenceForTests();
 
+        // people: contacts, presence, statuses and user information
+        int64_t getUserInfo(const QString& _aimId);
+        int64_t getUserLastSeen(const std::set<QString>& _aimIds);
+        int64_t getUserPbxInfo(const QString& _aimId);
+        int64_t getIdInfo(const QString& _id);
+        int64_t nicknameCheck(const QString& _nick, bool _setNick);
+        int64_t contactSwitched(const QString& _aimId);
+        // Shows the new own status at once, then asks the core to set it.
+        int64_t statusSet(const QString& _status, int64_t _duration, const QString& _description);
+        void setState(int _state);
+        int64_t uiActivityState(bool _active);
+        int64_t subscribeStatus(const std::vector<QString>& _contacts);
+        int64_t unsubscribeStatus(const std::vector<QString>& _contacts);
+        // 0 and nothing posted for an empty list.
+        int64_t subscribeUserState(const QVector<QString>& _contacts);
+        int64_t unsubscribeUserState(const QVector<QString>& _contacts);
+
     Q_SIGNALS:
         void needLogin(bool _is_auth_error);
         void needExternalUserAgreement(QString terms_of_use_url, QString privacy_policy_url);
@@ -165,6 +189,26 @@ namespace Ui
         void onWallpaper(const QString& _id, const QPixmap& _image);
         void onWallpaperPreview(const QString& _id, const QPixmap& _image);
 
+        // people: contacts, presence, statuses and user information
+        void contactList(std::shared_ptr<Data::ContactList> _list, const QString& _type);
+        void presense(std::shared_ptr<Data::Buddy> _buddy);
+        void outgoingMsgCount(const QString& _aimid, int _count);
+        void contactRemoved(const QString& _aimid);
+        void recvPermitDeny(bool _isEmpty);
+        void enableContactCounter(bool _enable);
+        void contactCounterError(bool _error);
+        void friendlyUpdate(const QString& _aimid, const Data::Friendly& _friendly);
+        void suggestNotifyUser(const QString& _contact, const QString& _sms_notify_context);
+        void updateStatus(const QString& _aimId, const Statuses::Status& _status);
+        void updateUserState(const QString& _aimId, const Data::LastSeen& _lastseen);
+        void userLastSeen(int64_t _seq, const std::map<QString, Data::LastSeen>& _lastseens);
+        void myPbxInfo(int64_t _seq, const QStringList& _pbxNumbers);
+        void userPbxInfo(int64_t _seq, const QString& _aimid, const QStringList& _pbxNumbers);
+        void idInfo(int64_t _seq, const Data::IdInfo& _info);
+        void nickCheckSetResult(qlonglong _seq, int _result);
+        void updateProfile(int _error);
+        void setPrivacyParamsResult(int64_t _seq, bool _success);
+
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
 
@@ -198,6 +242,16 @@ namespace Ui
         void onProxyChange(int64_t _seq, core::coll_helper _params);
         void onConnectionState(int64_t _seq, core::coll_helper _params);
         void onExternalUrlConfigHosts(int64_t _seq, core::coll_helper _params);
+
+        // people: contacts, presence, statuses and user information
+        void registerPeopleHandlers();
+        void onContactList(int64_t _seq, core::coll_helper _params);
+        void onContactsMuteResult(int64_t _seq, core::coll_helper _params);
+        void onFriendlyUpdate(int64_t _seq, core::coll_helper _params);
+        void onUserLastSeen(int64_t _seq, core::coll_helper _params);
+        void onUserPbxInfo(int64_t _seq, core::coll_helper _params);
+        // Emits updateStatus for a collection that carries "status".
+        void handleStatus(const core::coll_helper& _params);
 
         std::unordered_map<std::string, Handler> handlers_;
         core::iconnector* coreConnector_ = nullptr;

@@ -135,6 +135,7 @@ namespace Ui
             {
                 getMyInfo()->unserialize(_c);
                 getMyInfo()->checkAvatarUpdate();
+                handleStatus(_c);
                 Q_EMIT myInfo();
             });
         add("auth_data",

@@ -34,6 +34,9 @@ namespace Utils
         auto window = InterConnector::instance().getMainWindow(false);
         if (!window)
             return;
+        // one notice at a time: a new one replaces the one still showing
+        for (auto shown : window->findChildren<Ui::Toast*>(QString(), Qt::FindDirectChildrenOnly))
+            delete shown;
         auto toast = new Ui::Toast(_text, _maxLines, window);
         toast->setObjectName(QStringLiteral("toast") + _nameSuffix);
         toast->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include <QDateTime>
@@ -53,4 +54,11 @@ namespace Data
     };
 } // namespace Data
 
+namespace Data
+{
+    // Last-seen states by contact id, as one answer brings them.
+    using LastSeens = std::map<QString, LastSeen>;
+} // namespace Data
+
 Q_DECLARE_METATYPE(Data::LastSeen)
+Q_DECLARE_METATYPE(Data::LastSeens)

@@ -14,9 +14,21 @@ namespace Logic
         Q_EMIT changed();
     }
 
+    void IgnoreModel::setList(const QVector<QString>& _aimIds)
+    {
+        list_ = _aimIds;
+        ignored_ = QSet<QString>(_aimIds.begin(), _aimIds.end());
+        Q_EMIT changed();
+    }
+
     IgnoreModel* GetIgnoreModel()
     {
         static IgnoreModel model;
         return &model;
+    }
+
+    void updateIgnoredModel(const QVector<QString>& _ignored)
+    {
+        GetIgnoreModel()->setList(_ignored);
     }
 } // namespace Logic

@@ -68,5 +68,12 @@ namespace Utils
         qRegisterMetaType<Utils::MiniApps::MailtoParameters>("Utils::MiniApps::MailtoParameters");
         qRegisterMetaType<Utils::MiniApps::CalendarEventParameters>("Utils::MiniApps::CalendarEventParameters");
         qRegisterMetaType<QVector<HistoryControl::ChatEventInfoSptr>>("QVector<HistoryControl::ChatEventInfoSptr>");
+        // people traffic
+        qRegisterMetaType<std::shared_ptr<Data::ContactList>>("std::shared_ptr<Data::ContactList>");
+        qRegisterMetaType<std::shared_ptr<Data::Buddy>>("std::shared_ptr<Data::Buddy>");
+        qRegisterMetaType<Data::Friendly>("Data::Friendly");
+        qRegisterMetaType<Data::IdInfo>("Data::IdInfo");
+        qRegisterMetaType<Data::LastSeens>("std::map<QString,Data::LastSeen>");
+        qRegisterMetaType<Statuses::Status>("Statuses::Status");
     }
 } // namespace Utils
