@@ -906,8 +906,9 @@ class MessageSearchRoute:
         return [(t, p, self.threads.get(p, {})[t]) for p in parents for t in sorted(self.threads.get(p, {}))]
 
     @staticmethod
-    def cursor(keyword, offset):
-        return base64.urlsafe_b64encode(json.dumps([keyword, offset]).encode()).decode()
+    def cursor(keyword, offset, chat):
+        """What a next page needs, since the service is asked with the cursor alone."""
+        return base64.urlsafe_b64encode(json.dumps([keyword, offset, chat]).encode()).decode()
 
     def respond(self, request):
         body = request.get("json") or {}
@@ -916,18 +917,18 @@ class MessageSearchRoute:
         one = method == "searchOneDialog"
         cursor_key = "cursorOne" if one else "cursorAll"
         if cursor_key in params:
-            keyword, offset = json.loads(base64.urlsafe_b64decode(params[cursor_key].encode()))
+            keyword, offset, chat = json.loads(base64.urlsafe_b64decode(params[cursor_key].encode()))
         else:
-            keyword, offset = params.get("filter", {}).get("keyword", ""), 0
+            keyword, offset, chat = params.get("filter", {}).get("keyword", ""), 0, params.get("sn", "")
         size = self.page or int(params.get("pagesize", 100))
 
         hits = []
-        for dialog, parent, messages in self.dialogs(method, params.get("sn", "")):
+        for dialog, parent, messages in self.dialogs(method, chat):
             hits += [(dialog, parent, m) for m in self.hits_in(messages, keyword)]
         page = hits[offset:offset + size]
         results = {"persons": self.persons}
         if offset + size < len(hits):
-            results[cursor_key] = self.cursor(keyword, offset + size)
+            results[cursor_key] = self.cursor(keyword, offset + size, chat)
         else:
             results["exhausted"] = True
         months = {}
@@ -947,7 +948,7 @@ class MessageSearchRoute:
             results["dialogs"] = []
             for dialog, parent, m in page:
                 if not results["dialogs"] or results["dialogs"][-1]["sn"] != dialog:
-                    item = {"sn": dialog, "cursorOne": self.cursor(keyword, 0),
+                    item = {"sn": dialog, "cursorOne": self.cursor(keyword, 0, dialog),
                             "peerEntryCount": sum(1 for h in hits if h[0] == dialog), "entries": []}
                     if parent is not None:
                         item["parentId"] = {"type": "message", "chatId": parent, "messageId": 0}

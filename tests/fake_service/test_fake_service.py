@@ -503,6 +503,9 @@ class FakeServiceTest(unittest.TestCase):
 
         one = ask("searchOneDialog", {"sn": "b", "filter": {"keyword": "lunch"}, "pagesize": 100})
         self.assertEqual(([e["message"]["msgId"] for e in one["entries"]], one["entryCount"]), ([1], 1))
+        # a dialog's cursor from an answer over all dialogs names the dialog itself
+        more = ask("searchOneDialog", {"cursorOne": first["dialogs"][0]["cursorOne"], "pagesize": 100})
+        self.assertEqual([e["message"]["msgId"] for e in more["entries"]], [3, 2])
         threads = ask("searchChatThreads", {"sn": "a", "filter": {"keyword": "lunch"}, "pagesize": 50})
         self.assertEqual(hits(threads), [("t-1", [9])])
         self.assertEqual(threads["dialogs"][0]["parentId"]["chatId"], "a")

@@ -115,6 +115,14 @@ TEST_F(message_search_test, all_dialogs_page_by_cursor_under_the_gui_sequence_nu
     EXPECT_EQ(hits(second), (std::vector<std::pair<std::string, int64_t>>{{"b@x", 1}}));
     EXPECT_FALSE(second.params.is_value_exist("cursor_next")) << "the last page";
 
+    // a hit's own cursor opens the rest of its dialog
+    const std::string dialog_cursor = hit.get_value_as_string("cursor");
+    on_core([&] { session_->search_dialogs_server_next_page(44, dialog_cursor, "a@x"); });
+    const auto dialog = result("dialogs/search/server/result", 3);
+    EXPECT_EQ(dialog.seq, 44);
+    EXPECT_EQ(hits(dialog), (std::vector<std::pair<std::string, int64_t>>{{"a@x", 3}, {"a@x", 2}}));
+    EXPECT_EQ(sent_params("searchOneDialog").front().keys(), (QStringList{"cursorOne", "pagesize"}));
+
     const auto sent = sent_params("searchAllDialogs");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].value("filter").toObject().value("keyword").toString(), "lunch");
