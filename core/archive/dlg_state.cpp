@@ -52,6 +52,8 @@ namespace core::archive
             no_recents_update = 26,
             members_version = 27,
             parent_topic = 28,
+            // written only when set, so files of earlier versions read as states of the service
+            fake = 29,
         };
 
         tools::binary_stream message_pack(const history_message& _message)
@@ -95,6 +97,7 @@ namespace core::archive
         stranger_ = _other.stranger_;
         no_recents_update_ = _other.no_recents_update_;
         skip_read_marks_ = _other.skip_read_marks_;
+        fake_ = _other.fake_;
         hidden_msgid_ = _other.hidden_msgid_;
         // A state without a draft leaves the draft alone.
         if (_other.draft_)
@@ -231,6 +234,8 @@ namespace core::archive
             parent_topic_->serialize(topic);
             pack.push_child(tools::tlv(parent_topic, topic));
         }
+        if (fake_)
+            pack.push_child(tools::tlv(fake, fake_));
         pack.serialize(_out);
     }
 
@@ -283,6 +288,8 @@ namespace core::archive
             no_recents_update_ = item->get_value<bool>();
         if (auto item = pack.get_item(attention))
             attention_ = item->get_value<bool>();
+        if (auto item = pack.get_item(fake))
+            fake_ = item->get_value<bool>();
 
         {
             auto stream = pack.get_item(last_message)->get_value_stream();
@@ -395,6 +402,7 @@ namespace core::archive
         s.set_last_msgid(_incoming.get_last_msgid());
         s.set_visible(_incoming.get_visible());
         s.set_skip_read_marks(_incoming.get_skip_read_marks());
+        s.set_fake(_incoming.is_fake());
         s.set_official(_incoming.get_official());
         s.set_suspicious(_incoming.get_suspicious());
         s.set_attention(_incoming.get_attention());

@@ -97,6 +97,10 @@ namespace core::archive
         // The session treats the chat as hidden while this id is at or above the last message id.
         int64_t get_hidden_msgid() const { return hidden_msgid_; }
         void set_hidden_msgid(int64_t _id) { hidden_msgid_ = _id; }
+        // A state the client made itself (a message just sent), not one the service reported; a
+        // state from the service clears it when merged.
+        bool is_fake() const { return fake_; }
+        void set_fake(bool _value) { fake_ = _value; }
         bool get_skip_read_marks() const { return skip_read_marks_; }
         void set_skip_read_marks(bool _value) { skip_read_marks_ = _value; }
         bool has_unread_mention_count() const { return unread_mention_count_.has_value(); }
@@ -154,6 +158,7 @@ namespace core::archive
         bool stranger_ = false;
         bool no_recents_update_ = false;
         bool skip_read_marks_ = false;
+        bool fake_ = false;
         int64_t hidden_msgid_ = -1;
         std::optional<draft> draft_;
         std::optional<thread_parent_topic> parent_topic_;

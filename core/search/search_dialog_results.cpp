@@ -29,6 +29,9 @@ namespace core::search
             entries.reserve(messages.size());
             for (const auto& result : messages)
             {
+                // the GUI has nothing to show or to mark for these
+                if (!result.message || result.highlights.empty())
+                    continue;
                 auto entry = tools::records::make_child(_coll);
                 tools::records::add_string_array(entry, "highlights", result.highlights);
                 if (result.parent_topic)
@@ -41,12 +44,9 @@ namespace core::search
                     if (!result.cursor.empty())
                         entry.set_value_as_string("cursor", result.cursor);
                 }
-                if (result.message)
-                {
-                    auto message = tools::records::make_child(_coll);
-                    result.message->serialize(message.get(), _time_offset);
-                    tools::records::add_collection(entry, "message", message);
-                }
+                auto message = tools::records::make_child(_coll);
+                result.message->serialize(message.get(), _time_offset);
+                tools::records::add_collection(entry, "message", message);
                 entries.push_back(std::move(entry));
             }
             tools::records::add_collection_array(_coll, "messages", entries);

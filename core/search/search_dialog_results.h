@@ -46,7 +46,8 @@ namespace core::search
         int32_t total_count = -1;
         std::string cursor_next;
 
-        // Message times are shown in local time: _time_offset is added to them.
+        // Message times are shown in local time: _time_offset is added to them. Hits without a
+        // message or without highlights are left out.
         void serialize(coll_helper& _coll, int64_t _time_offset) const;
     };
 } // namespace core::search

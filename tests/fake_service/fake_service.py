@@ -870,6 +870,106 @@ def cmd_history(service, c):
     return {}
 
 
+# Message searches: searchAllDialogs, searchOneDialog, searchThreadsFeed and searchChatThreads.
+class MessageSearchRoute:
+    """Finds the keyword (any case) in the texts of the chats and threads the test gives, newest
+    first, and pages the hits as the service does: "pagesize" hits a page (or the test's "page"),
+    the page after it named by an opaque cursor. Every hit highlights the keyword."""
+
+    def __init__(self, chats, threads, persons, page):
+        # chat -> [message]; chat -> {thread -> [message]}
+        self.chats = chats
+        self.threads = threads
+        self.persons = persons
+        self.page = page
+
+    @staticmethod
+    def message(msg):
+        out = {"msgId": int(msg["msgId"]), "time": 1700000000 + int(msg["msgId"]), "wid": "w-%d" % int(msg["msgId"]),
+               "text": msg.get("text", "")}
+        if msg.get("outgoing"):
+            out["outgoing"] = True
+        return out
+
+    @staticmethod
+    def hits_in(messages, keyword):
+        found = [m for m in messages if keyword.lower() in m.get("text", "").lower()]
+        return sorted(found, key=lambda m: -int(m["msgId"]))
+
+    def dialogs(self, method, chat):
+        """(dialog id, parent chat or None, messages) in the order the answer lists them."""
+        if method == "searchOneDialog":
+            return [(chat, None, self.chats.get(chat, []))]
+        if method == "searchAllDialogs":
+            return [(c, None, self.chats[c]) for c in sorted(self.chats)]
+        parents = [chat] if method == "searchChatThreads" else sorted(self.threads)
+        return [(t, p, self.threads.get(p, {})[t]) for p in parents for t in sorted(self.threads.get(p, {}))]
+
+    @staticmethod
+    def cursor(keyword, offset, chat):
+        """What a next page needs, since the service is asked with the cursor alone."""
+        return base64.urlsafe_b64encode(json.dumps([keyword, offset, chat]).encode()).decode()
+
+    def respond(self, request):
+        body = request.get("json") or {}
+        params = body.get("params", {})
+        method = request.get("path", "").rsplit("/", 1)[-1]
+        one = method == "searchOneDialog"
+        cursor_key = "cursorOne" if one else "cursorAll"
+        if cursor_key in params:
+            keyword, offset, chat = json.loads(base64.urlsafe_b64decode(params[cursor_key].encode()))
+        else:
+            keyword, offset, chat = params.get("filter", {}).get("keyword", ""), 0, params.get("sn", "")
+        size = self.page or int(params.get("pagesize", 100))
+
+        hits = []
+        for dialog, parent, messages in self.dialogs(method, chat):
+            hits += [(dialog, parent, m) for m in self.hits_in(messages, keyword)]
+        page = hits[offset:offset + size]
+        results = {"persons": self.persons}
+        if offset + size < len(hits):
+            results[cursor_key] = self.cursor(keyword, offset + size, chat)
+        else:
+            results["exhausted"] = True
+        months = {}
+        for _, _, m in hits:
+            month = time.strftime("%Y-%m", time.gmtime(1700000000 + int(m["msgId"])))
+            months[month] = months.get(month, 0) + 1
+        results["monthlyHistogram"] = [{"month": k, "entryCount": v} for k, v in sorted(months.items())]
+
+        def entry(m):
+            return {"highlight": [keyword], "message": self.message(m)}
+
+        if one:
+            results["entryCount"] = len(hits)
+            results["entries"] = [entry(m) for _, _, m in page]
+        else:
+            results["totalEntryCount"] = len(hits)
+            results["dialogs"] = []
+            for dialog, parent, m in page:
+                if not results["dialogs"] or results["dialogs"][-1]["sn"] != dialog:
+                    item = {"sn": dialog, "cursorOne": self.cursor(keyword, 0, dialog),
+                            "peerEntryCount": sum(1 for h in hits if h[0] == dialog), "entries": []}
+                    if parent is not None:
+                        item["parentId"] = {"type": "message", "chatId": parent, "messageId": 0}
+                    results["dialogs"].append(item)
+                results["dialogs"][-1]["entries"].append(entry(m))
+        return json_answer({"status": {"code": 20000}, "results": results})
+
+
+@command("message_search")
+def cmd_message_search(service, c):
+    """Answers the four message searches under "prefix" (the API's path before the method) from
+    "chats" (chat id -> [{"msgId", "text", "outgoing"}]) and "threads" (chat id -> {thread id ->
+    messages}); "persons" go into every answer; "page" overrides the page size."""
+    route = MessageSearchRoute(c.get("chats", {}), c.get("threads", {}), c.get("persons", []), int(c.get("page", 0)))
+    prefix = urllib.parse.unquote(c["prefix"]).rstrip("/")
+    with service.state.lock:
+        for method in ("searchAllDialogs", "searchOneDialog", "searchThreadsFeed", "searchChatThreads"):
+            service.state.routes[("POST", prefix + "/" + method, ())] = route
+    return {}
+
+
 class Service:
     def __init__(self, folder):
         if importlib.util.find_spec("h2") is None:

@@ -478,5 +478,38 @@ class FakeServiceTest(unittest.TestCase):
                          [("a", ([5], 3)), ("b", ([5, 3], 2))])
         self.assertEqual(ask("/h", {"sn": "unknown", "fromMsgId": -1, "count": -1})["status"]["code"], 40401)
 
+    def test_message_search_pages_hits_with_cursors(self):
+        self.svc.ok(cmd="message_search", prefix="/api/", page=2,
+                    chats={"b": [{"msgId": 1, "text": "Lunch?"}, {"msgId": 4, "text": "no"}],
+                           "a": [{"msgId": 2, "text": "lunch at 1"}, {"msgId": 3, "text": "LUNCH now"}]},
+                    threads={"a": {"t-1": [{"msgId": 9, "text": "lunch thread"}]}})
+
+        def ask(method, params):
+            status, _, body = self.svc.get("/api/" + method, method="POST", body=json.dumps({"params": params}),
+                                           headers={"Content-Type": "application/json"})
+            self.assertEqual(status, 200)
+            return json.loads(body)["results"]
+
+        def hits(results):
+            return [(d["sn"], [e["message"]["msgId"] for e in d["entries"]]) for d in results["dialogs"]]
+
+        first = ask("searchAllDialogs", {"filter": {"keyword": "lunch"}, "pagesize": 100})
+        self.assertEqual((hits(first), first["totalEntryCount"]), ([("a", [3, 2])], 3))
+        self.assertEqual(first["dialogs"][0]["peerEntryCount"], 2)
+        last = ask("searchAllDialogs", {"cursorAll": first["cursorAll"], "pagesize": 100})
+        self.assertEqual(hits(last), [("b", [1])])
+        self.assertTrue(last["exhausted"])
+        self.assertNotIn("cursorAll", last)
+
+        one = ask("searchOneDialog", {"sn": "b", "filter": {"keyword": "lunch"}, "pagesize": 100})
+        self.assertEqual(([e["message"]["msgId"] for e in one["entries"]], one["entryCount"]), ([1], 1))
+        # a dialog's cursor from an answer over all dialogs names the dialog itself
+        more = ask("searchOneDialog", {"cursorOne": first["dialogs"][0]["cursorOne"], "pagesize": 100})
+        self.assertEqual([e["message"]["msgId"] for e in more["entries"]], [3, 2])
+        threads = ask("searchChatThreads", {"sn": "a", "filter": {"keyword": "lunch"}, "pagesize": 50})
+        self.assertEqual(hits(threads), [("t-1", [9])])
+        self.assertEqual(threads["dialogs"][0]["parentId"]["chatId"], "a")
+        self.assertEqual(hits(ask("searchThreadsFeed", {"filter": {"keyword": "lunch"}, "pagesize": 100})), [("t-1", [9])])
+
 if __name__ == "__main__":
     unittest.main()

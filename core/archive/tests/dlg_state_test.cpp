@@ -358,3 +358,30 @@ TEST_F(archive_state_test, a_merge_before_any_read_starts_from_the_file_and_repl
     archive_state damaged(file(), "chat");
     EXPECT_EQ(damaged.get_state().get_last_msgid(), -1);
 }
+
+TEST_F(archive_state_test, a_state_the_client_made_is_marked_on_disk_until_the_service_reports_one)
+{
+    // a file written before the mark existed reads as a service state
+    EXPECT_FALSE(stored(state(10)).get_state().is_fake());
+
+    auto sent = state(11);
+    sent.set_fake(true);
+    binary_stream out;
+    sent.serialize(out);
+    const auto tags = tags_of(out);
+    EXPECT_EQ(tags.back(), 29u);
+
+    {
+        archive_state st(file(), "chat");
+        dlg_state_changes changes;
+        st.merge(sent, changes);
+    }
+    archive_state reopened(file(), "chat");
+    EXPECT_TRUE(reopened.get_state().is_fake());
+    EXPECT_TRUE(dlg_state(reopened.get_state()).is_fake());
+
+    dlg_state_changes changes;
+    reopened.merge(state(12), changes);
+    EXPECT_FALSE(reopened.get_state().is_fake());
+    EXPECT_FALSE(archive_state(file(), "chat").get_state().is_fake());
+}

@@ -984,5 +984,27 @@ namespace core::wim
         std::shared_ptr<loader> upload_loader_;
         std::unordered_set<std::string> uploads_shown_to_gui_;
         std::shared_ptr<avatar_loader> avatar_loader_;
+
+        // Server message searches (im_message_search.cpp) and the one-mode message-list writers.
+    public:
+        void search_dialogs_server(int64_t _seq, std::string_view _keyword) override;
+        void search_in_dialog_server(int64_t _seq, std::string_view _keyword, std::string_view _contact) override;
+        void search_dialogs_server_next_page(int64_t _seq, std::string_view _cursor, std::string_view _contact) override;
+        void search_threads_server(int64_t _seq, std::string_view _keyword, std::string_view _contact) override;
+        void search_threads_server_next_page(int64_t _seq, std::string_view _cursor, std::string_view _contact) override;
+        void post_search_dialogs_result_to_gui(int64_t _seq, const class message_search_packet& _packet, int32_t _result);
+        void post_search_threads_result_to_gui(int64_t _seq, const class message_search_packet& _packet, int32_t _result);
+        // The ids of the messages (a null vector writes none) ...
+        void serialize_messages_for_gui(std::string_view _name, const std::string& _contact,
+                                        const std::shared_ptr<archive::history_block>& _messages, coll_helper& _coll, int64_t _time_offset);
+        // ... and the messages whole.
+        void serialize_messages_for_gui(std::string_view _name, const std::string& _contact, const archive::history_block& _messages,
+                                        coll_helper& _coll, int64_t _time_offset);
+
+    private:
+        void start_dialogs_search(int64_t _seq, std::string_view _keyword, std::string_view _contact, std::string_view _cursor);
+        void start_threads_search(int64_t _seq, std::string_view _keyword, std::string_view _contact, std::string_view _cursor);
+        void post_message_search_result(int64_t _seq, const class message_search_packet& _packet, int32_t _result, std::string_view _name,
+                                        bool _report_api_version);
     };
 } // namespace core::wim

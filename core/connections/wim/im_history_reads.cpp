@@ -150,6 +150,21 @@ namespace core::wim
         serialize_messages_for_gui(_name, _contact, _messages.cbegin(), _messages.cend(), _coll, auth_params_->timeoffset, _mode);
     }
 
+    void im::serialize_messages_for_gui(std::string_view _name, const std::string& _contact,
+                                        const std::shared_ptr<archive::history_block>& _messages, coll_helper& _coll, int64_t _time_offset)
+    {
+        static const archive::history_block none;
+        const auto& messages = _messages ? *_messages : none;
+        serialize_messages_for_gui(_name, _contact, messages.cbegin(), messages.cend(), _coll, _time_offset, serialize_messages_mode::ids);
+    }
+
+    void im::serialize_messages_for_gui(std::string_view _name, const std::string& _contact, const archive::history_block& _messages,
+                                        coll_helper& _coll, int64_t _time_offset)
+    {
+        serialize_messages_for_gui(_name, _contact, _messages.cbegin(), _messages.cend(), _coll, _time_offset,
+                                   serialize_messages_mode::whole);
+    }
+
     void im::write_message_list_head(const std::string& _contact, const archive::dlg_state& _state, coll_helper& _coll) const
     {
         _coll.set_value_as_bool("result", true);

@@ -116,6 +116,7 @@ namespace core::wim
                 state.set_last_message(*message);
                 state.set_unreads(0);
                 state.set_visible(true);
+                state.set_fake(true);
                 self->get_archive_face()->set_dlg_state(_contact, state)->on_result =
                     [weak, _contact](const archive::dlg_state&, const archive::dlg_state_changes&)
                 {

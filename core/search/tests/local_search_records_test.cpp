@@ -160,7 +160,10 @@ TEST(local_search_records, results_carry_only_the_keys_they_have)
     results.cursor_next = "next";
     results.total_count = 7;
     results.messages.push_back({search_record_message(5), nullptr, {"text"}, "ann@x", -1, "ignored without a count"});
-    results.messages.push_back({search_record_message(6), std::make_shared<core::archive::thread_parent_topic>(), {}, "", 2, "c2"});
+    results.messages.push_back({search_record_message(6), std::make_shared<core::archive::thread_parent_topic>(), {"x"}, "", 2, "c2"});
+    // nothing to mark, or nothing to show
+    results.messages.push_back({search_record_message(7), nullptr, {}, "ann@x", 1, "c3"});
+    results.messages.push_back({nullptr, nullptr, {"text"}, "ann@x", 1, "c4"});
     core::coll_helper full(new core::collection(), true);
     results.serialize(full, 60);
     EXPECT_EQ(std::string(full.get_value_as_string("cursor_next")), "next");

@@ -198,7 +198,7 @@ namespace core::wim
 
     async_loader::async_loader(std::wstring _content_dir)
         : content_dir_(std::move(_content_dir)), cancelled_(std::make_shared<cancelled_tasks>()),
-          async_tasks_(std::make_unique<async_executer>("al async tasks", 3)),
+          async_tasks_(std::make_shared<async_executer>("al async tasks", 3)),
           file_save_(std::make_unique<async_executer>("al file save", 1))
     {
     }

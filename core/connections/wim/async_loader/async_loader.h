@@ -86,6 +86,10 @@ namespace core::wim
         std::string get_path_in_cache(const std::string& _url) const;
         const std::wstring& get_content_dir() const { return content_dir_; }
 
+        // The loader's task threads, shared: work given to them may outlive the loader. Whoever holds
+        // the last share must let go of it on a thread of its own, never on one of these.
+        std::shared_ptr<async_executer> get_executer() const { return async_tasks_; }
+
         static void update_meta_check_result(const std::wstring& _path, int32_t _result);
         static void update_meta_cloud_status(const std::wstring& _path, int32_t _status);
         static void update_meta_local_path(const std::wstring& _path, const std::wstring& _local_path);
@@ -134,7 +138,7 @@ namespace core::wim
         mutable std::mutex suspended_mutex_;
         std::deque<suspended_task> suspended_;
 
-        std::unique_ptr<async_executer> async_tasks_;
+        std::shared_ptr<async_executer> async_tasks_;
         std::unique_ptr<async_executer> file_save_;
     };
 } // namespace core::wim

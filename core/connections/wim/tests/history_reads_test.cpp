@@ -101,6 +101,38 @@ TEST_F(history_test, serializer_sorts_messages_and_patches_in_both_modes)
     destroy(session);
 }
 
+TEST_F(history_test, vector_forms_write_ids_or_whole_messages_at_the_given_offset)
+{
+    auto session = signed_in_im();
+    auto block = std::make_shared<history_block>(history_block{stored_message(10, -1), patch_record(11, true, false, false)});
+    on_core(
+        [&]
+        {
+            core::coll_helper ids(core::g_core->create_collection(), true);
+            session->serialize_messages_for_gui("ids", "chat@corp.org", block, ids, 3600);
+            const auto* array = ids.get_value_as_array("ids");
+            ASSERT_TRUE(array && array->size() == 1);
+            EXPECT_EQ(array->get_at(0)->get_as_collection(), nullptr) << "ids, not messages";
+            EXPECT_EQ(array_ids(ids, "ids"), std::vector<int64_t>{10});
+            // patches are written whole in either form
+            EXPECT_EQ(array_ids(ids, "deleted"), std::vector<int64_t>{11});
+
+            core::coll_helper none(core::g_core->create_collection(), true);
+            session->serialize_messages_for_gui("ids", "chat@corp.org", std::shared_ptr<history_block>(), none, 0);
+            ASSERT_TRUE(none.is_value_exist("ids"));
+            EXPECT_EQ(none.get_value_as_array("ids")->size(), 0);
+
+            core::coll_helper whole(core::g_core->create_collection(), true);
+            session->serialize_messages_for_gui("messages", "chat@corp.org", *block, whole, 3600);
+            EXPECT_EQ(array_ids(whole, "messages"), std::vector<int64_t>{10});
+            const auto* messages = whole.get_value_as_array("messages");
+            ASSERT_TRUE(messages && messages->size() == 1);
+            const core::coll_helper message(const_cast<core::icollection*>(messages->get_at(0)->get_as_collection()), false);
+            EXPECT_EQ(message.get_value_as_int("time"), 1700000010 + 3600);
+        });
+    destroy(session);
+}
+
 TEST(history_after_search, a_page_is_insufficient_when_it_cannot_stand_alone)
 {
     struct row

@@ -55,6 +55,13 @@ TEST_F(send_pending_test, a_message_is_shown_pending_then_in_the_chat_list_then_
     settle(session);
     EXPECT_TRUE(pending_of(session, "alice").empty()) << "a confirmed message leaves the pending store";
 
+    // the chat's state is the client's own until the service reports the chat
+    auto stored = std::make_shared<std::promise<core::archive::dlg_state>>();
+    auto state = stored->get_future();
+    on_core([&] { session->get_archive_face()->get_dlg_state("alice")->on_result = [stored](const auto& _s) { stored->set_value(_s); }; });
+    ASSERT_EQ(state.wait_for(20s), std::future_status::ready);
+    EXPECT_TRUE(state.get().is_fake());
+
     // a chat outside the contact list gets no count
     send(session, 43, "stranger", "hi");
     ASSERT_TRUE(wait_for("messages/received/message_status", 2));

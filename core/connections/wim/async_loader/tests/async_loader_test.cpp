@@ -1,11 +1,14 @@
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "core/async_task.h"
 #include "core/connections/wim/async_loader/async_loader.h"
 #include "core/connections/wim/tests/service_request_fixture.h"
 #include "core/core_thread_runner.h"
@@ -502,4 +505,21 @@ TEST(async_loader_names, signing_and_request_names)
 
     const auto text = format_load_error("ctx", "", load_error_type::network_error, false);
     EXPECT_EQ(text, "\nctx network error\nurl: INVALID OR EMPTY URL\n");
+}
+
+TEST_F(async_loader_test, the_task_threads_it_shares_outlive_the_loader)
+{
+    const auto executer = loader_->get_executer();
+    ASSERT_TRUE(executer);
+    EXPECT_EQ(loader_->get_executer(), executer);
+
+    loader_.reset();
+    std::promise<std::thread::id> ran;
+    core::tools::task task;
+    task.work = [&ran] { ran.set_value(std::this_thread::get_id()); };
+    task.name = "shared work";
+    ASSERT_TRUE(executer->push_back(std::move(task)));
+    auto done = ran.get_future();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_NE(done.get(), std::this_thread::get_id());
 }
