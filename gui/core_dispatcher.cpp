@@ -317,6 +317,7 @@ namespace Ui
         registerSessionHandlers();
         registerSettingsHandlers();
         registerThemeHandlers();
+        registerDlgStateHandlers();
     }
 
     void core_dispatcher::startTypingTimer()
