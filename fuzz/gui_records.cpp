@@ -16,6 +16,12 @@
 #include "gui/types/thread.h"
 #include "tests/gui_support/collection_json.h"
 
+// Qt 5.15's JSON parser loses the value of a key that repeats inside one object; that is Qt's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:QJsonDocument::fromJson\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {
     const auto doc = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(_data), int(_size)));
