@@ -216,12 +216,12 @@ TEST(Tasks, changesCarryOnlyWhatDiffers)
     reassigned.params.assignee = QStringLiteral("bob");
     const Data::TaskChange change(tagged, reassigned);
     EXPECT_EQ(change.assignee, QStringLiteral("bob"));
-    EXPECT_EQ(change.status, Data::TaskStatus::New);
+    EXPECT_EQ(change.status, int(Data::TaskStatus::New));
     EXPECT_FALSE(change.title.has_value());
 
     auto reassignedAndReady = reassigned;
     reassignedAndReady.params.status = Data::TaskStatus::Ready;
-    EXPECT_EQ(Data::TaskChange(tagged, reassignedAndReady).status, Data::TaskStatus::Ready);
+    EXPECT_EQ(Data::TaskChange(tagged, reassignedAndReady).status, int(Data::TaskStatus::Ready));
 }
 
 TEST(Tasks, changeReadsPresentKeys)

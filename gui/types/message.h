@@ -30,7 +30,7 @@ namespace Data
     };
     using QuotesVec = QVector<Quote>;
 
-    enum MessageContentType : int32_t
+    enum class MessageContentType : int32_t
     {
         serviceItem = 1,
         base = 2,
@@ -59,14 +59,14 @@ namespace Data
         QDate date;
         bool outgoing = false;
         bool edited = false;
-        int32_t type = MessageContentType::base;
+        MessageContentType type = MessageContentType::base;
         std::string updatePatchVersion;
 
         const FString& getText() const { return text; }
         void setText(const FString& _text) { text = _text; }
         void setText(const QString& _text) { text = FString(_text); }
         int32_t getTime() const { return time; }
-        int32_t getType() const { return type; }
+        MessageContentType getType() const { return type; }
         const QString& getChatSender() const { return chatSender; }
         const std::string& getUpdatePatchVersion() const { return updatePatchVersion; }
         bool isOutgoing() const { return outgoing; }

@@ -54,7 +54,7 @@ namespace Data
 
     QString getTaskStatusText(int32_t _status)
     {
-        switch (_status)
+        switch (static_cast<TaskStatus>(_status))
         {
         case TaskStatus::InProgress:
             return QCoreApplication::translate("task", "In progress");
@@ -85,7 +85,7 @@ namespace Data
             p.set_value_as_qstring("assignee", params.assignee);
         if (params.endTime.isValid())
             p.set_value_as_int64("end_time", params.endTime.toSecsSinceEpoch());
-        p.set_value_as_int("status", params.status);
+        p.set_value_as_int("status", static_cast<int32_t>(params.status));
         p.set_value_as_int("priority", params.priority);
         p.set_value_as_int("label", params.label);
         if (!params.creator.isEmpty())
@@ -131,7 +131,7 @@ namespace Data
             if (p.is_value_exist("thread_id"))
                 params.threadId = taskText(p, "thread_id");
             if (p.is_value_exist("status"))
-                params.status = p.get_value_as_int("status");
+                params.status = static_cast<TaskStatus>(p.get_value_as_int("status"));
             if (p.is_value_exist("priority"))
                 params.priority = p.get_value_as_int("priority");
             if (p.is_value_exist("label"))
@@ -185,7 +185,7 @@ namespace Data
         if (o.endTime != n.endTime)
             endTime = n.endTime;
         if (o.status != n.status)
-            status = n.status;
+            status = static_cast<int>(n.status);
         if (o.priority != n.priority)
             priority = n.priority;
         if (o.label != n.label)
@@ -194,7 +194,7 @@ namespace Data
         if (o.tags != n.tags || n.tags.isEmpty())
             tags = n.tags;
         if (assignee && !status)
-            status = TaskStatus::New;
+            status = static_cast<int>(TaskStatus::New);
     }
 
     void TaskChange::serialize(core::icollection* _target) const

@@ -20,7 +20,7 @@ namespace core
 
 namespace Data
 {
-    enum TaskStatus : int32_t
+    enum class TaskStatus : int32_t
     {
         New = 1,
         InProgress = 2,
@@ -42,7 +42,7 @@ namespace Data
             // the editor's copy of the deadline; never written
             QDateTime endTimeCopy;
             QDateTime endTime;
-            int32_t status = 0;
+            TaskStatus status = TaskStatus(0);
             QStringList tags;
             int priority = 2;
             int label = 0;
@@ -65,7 +65,7 @@ namespace Data
         void unserialize(const core::coll_helper& _coll);
 
         QString getTagsText() const;
-        QString getStatusText() const { return getTaskStatusText(params.status); }
+        QString getStatusText() const { return getTaskStatusText(static_cast<int32_t>(params.status)); }
         bool hasId() const { return !id.isEmpty(); }
         bool hasThread() const { return !params.threadId.isEmpty(); }
         bool hasAllowedStatuses() const { return !params.allowedStatuses.isEmpty(); }
