@@ -318,6 +318,8 @@ namespace Ui
         registerSettingsHandlers();
         registerThemeHandlers();
         registerPeopleHandlers();
+
+        registerDlgStateHandlers();
     }
 
     void core_dispatcher::startTypingTimer()

@@ -18,6 +18,9 @@
 #include "gui/types/contact.h"
 #include "gui/types/friendly.h"
 #include "gui/types/idinfo.h"
+
+#include "gui/types/close_page.h"
+#include "gui/types/dlg_state.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/types/user_info.h"
@@ -144,6 +147,12 @@ namespace Ui
         int64_t subscribeUserState(const QVector<QString>& _contacts);
         int64_t unsubscribeUserState(const QVector<QString>& _contacts);
 
+        // chat-list traffic: read positions, unread counters, bot buttons
+        // _readAllMode 1 marks the whole chat read.
+        int64_t dlgStateSetLastRead(const QString& _contact, int64_t _messageId, int _readAllMode);
+        int64_t unreadsGet(const QString& _contact);
+        int64_t getBotCallbackAnswer(const QString& _chatId, const QString& _callbackData, int64_t _msgId);
+
     Q_SIGNALS:
         void needLogin(bool _is_auth_error);
         void needExternalUserAgreement(QString terms_of_use_url, QString privacy_policy_url);
@@ -209,6 +218,15 @@ namespace Ui
         void updateProfile(int _error);
         void setPrivacyParamsResult(int64_t _seq, bool _success);
 
+        // chat-list traffic
+        void draft(QString _contact, Data::Draft _draft);
+        void dlgStates(QVector<Data::DlgState> _states);
+        void unreads(QString _contact, int _unreads, int _unreadMentions, bool _attention);
+        void activeDialogHide(QString _contact, Ui::ClosePage _closeHistoryPage);
+        void archivePinContactError(int _error, int _limit);
+        void archivePinContact(int _contentVersion, QString _contact, bool _pin);
+        void botCallbackAnswer(int64_t _seq, QString _reqId, QString _text, QString _url, bool _showAlert);
+
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
 
@@ -242,6 +260,11 @@ namespace Ui
         void onProxyChange(int64_t _seq, core::coll_helper _params);
         void onConnectionState(int64_t _seq, core::coll_helper _params);
         void onExternalUrlConfigHosts(int64_t _seq, core::coll_helper _params);
+        // chat-list traffic
+        void registerDlgStateHandlers();
+        void onDlgStates(int64_t _seq, core::coll_helper& _c);
+        void onTyping(core::coll_helper& _c, bool _isTyping);
+        void onBotCallbackAnswer(int64_t _seq, core::coll_helper& _c);
 
         // people: contacts, presence, statuses and user information
         void registerPeopleHandlers();

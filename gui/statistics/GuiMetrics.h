@@ -24,6 +24,8 @@ namespace statistic
         }
         void eventSuspended() { record(QStringLiteral("suspended")); }
         void eventResumed() { record(QStringLiteral("resumed")); }
+        // the core's cached objects are loaded
+        void eventCacheLoaded() { record(QStringLiteral("cacheLoaded")); }
 
         // Marks the start of a connecting or updating period.
         void startConnecting();

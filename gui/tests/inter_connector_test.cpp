@@ -261,7 +261,7 @@ TEST(EventHubSignals, recordsCrossQueuedConnections)
        [&got](const Utils::ContactKey& _key) { got.push_back(QStringLiteral("ready %1 %2").arg(_key.aimId_).arg(_key.isScheduled_)); });
     on(&Utils::InterConnector::historyControlReady,
        [&got](const QString& _id, qlonglong _msg, const Data::DlgState& _state, qlonglong, bool)
-       { got.push_back(QStringLiteral("control %1 %2 %3").arg(_id).arg(_msg).arg(_state.AimId_)); });
+       { got.push_back(QStringLiteral("control %1 %2 %3").arg(_id).arg(_msg).arg(_state.aimId)); });
     on(&Utils::InterConnector::chatEvents, [&got](const QString& _id, const QVector<HistoryControl::ChatEventInfoSptr>& _events)
        { got.push_back(QStringLiteral("events %1 %2").arg(_id).arg(_events.size())); });
     on(&Utils::InterConnector::openDialogGallery,
@@ -280,7 +280,15 @@ TEST(EventHubSignals, recordsCrossQueuedConnections)
     LogCapture log;
     Q_EMIT h.pttProgressChanged(3, Utils::FileSharingId(QStringLiteral("f"), QStringLiteral("s")), 40);
     Q_EMIT h.historyReady(Utils::ContactKey(QStringLiteral("c"), true));
-    Q_EMIT h.historyControlReady(QStringLiteral("c"), 9, Data::DlgState{QStringLiteral("c")}, 8, true);
+    Q_EMIT h.historyControlReady(
+        QStringLiteral("c"), 9,
+        []
+        {
+            Data::DlgState s;
+            s.aimId = QStringLiteral("c");
+            return s;
+        }(),
+        8, true);
     Q_EMIT h.chatEvents(QStringLiteral("c"), {nullptr});
     Q_EMIT h.openDialogGallery(QStringLiteral("c"), Ui::MediaContentType::Files);
     Q_EMIT h.closeAnySemitransparentWindow({-1, 1});

@@ -15,7 +15,7 @@
 #include "gui/types/contact_key.h"
 #include "gui/types/filesharing_id.h"
 #include "gui/types/gallery.h"
-#include "gui/types/message.h"
+#include "gui/types/dlg_state.h"
 #include "gui/utils/CloseWindowInfo.h"
 
 class QWebEngineProfile;

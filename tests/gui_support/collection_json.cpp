@@ -16,6 +16,19 @@ namespace testing_support
     {
         void fillValue(core::icollection* _owner, core::ivalue* _value, const QJsonValue& _json);
 
+        // A whole number beyond the 64-bit range takes the nearest end instead of being undefined.
+        int64_t clampedInt64(double _d)
+        {
+            constexpr double limit = 9223372036854775808.0; // 2^63
+            if (!(_d == _d))
+                return 0;
+            if (_d >= limit)
+                return std::numeric_limits<int64_t>::max();
+            if (_d < -limit)
+                return std::numeric_limits<int64_t>::min();
+            return int64_t(_d);
+        }
+
         core::icollection* newCollection(core::icollection* _owner, const QJsonObject& _object)
         {
             auto c = _owner ? _owner->create_collection() : new core::collection();
@@ -43,7 +56,7 @@ namespace testing_support
                 if (std::floor(d) == d && d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
                     _value->set_as_int(int32_t(d));
                 else if (std::floor(d) == d)
-                    _value->set_as_int64(int64_t(d));
+                    _value->set_as_int64(clampedInt64(d));
                 else
                     _value->set_as_double(d);
                 break;
@@ -74,7 +87,7 @@ namespace testing_support
                 {
                     const auto v = o.value(QLatin1String("$i64"));
                     // texts carry values a double cannot hold exactly
-                    _value->set_as_int64(v.isString() ? v.toString().toLongLong() : int64_t(v.toDouble()));
+                    _value->set_as_int64(v.isString() ? v.toString().toLongLong() : clampedInt64(v.toDouble()));
                 }
                 else if (o.size() == 1 && o.contains(QLatin1String("$double")))
                 {
@@ -82,7 +95,8 @@ namespace testing_support
                 }
                 else if (o.size() == 1 && o.contains(QLatin1String("$word")))
                 {
-                    _value->set_as_pointer(reinterpret_cast<void*>(uintptr_t(o.value(QLatin1String("$word")).toDouble())));
+                    _value->set_as_pointer(
+                        reinterpret_cast<void*>(uintptr_t(uint64_t(clampedInt64(o.value(QLatin1String("$word")).toDouble())))));
                 }
                 else if (o.size() == 1 && o.contains(QLatin1String("$stream")))
                 {

@@ -2,5 +2,14 @@
 
 namespace Logic
 {
-    void updatePlaceholders(const std::vector<PlaceholderKind>&) {}
+    void updatePlaceholders(const std::vector<PlaceholderKind>& _kinds)
+    {
+        placeholderUpdatesForTests().push_back(_kinds);
+    }
+
+    std::vector<std::vector<PlaceholderKind>>& placeholderUpdatesForTests()
+    {
+        static std::vector<std::vector<PlaceholderKind>> updates;
+        return updates;
+    }
 } // namespace Logic

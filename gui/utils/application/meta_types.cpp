@@ -15,7 +15,13 @@
 #include <QVector>
 
 #include "gui/core_dispatcher.h"
+#include "gui/types/chat_info.h"
+#include "gui/types/dlg_state.h"
 #include "gui/types/fstring.h"
+#include "gui/types/poll.h"
+#include "gui/types/reactions.h"
+#include "gui/types/task.h"
+#include "gui/types/thread.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/utils/InterConnector.h"
@@ -75,5 +81,23 @@ namespace Utils
         qRegisterMetaType<Data::IdInfo>("Data::IdInfo");
         qRegisterMetaType<Data::LastSeens>("std::map<QString,Data::LastSeen>");
         qRegisterMetaType<Statuses::Status>("Statuses::Status");
+
+        // the chat-list records
+        qRegisterMetaType<Data::Draft>("Data::Draft");
+        qRegisterMetaType<QVector<Data::DlgState>>("QVector<Data::DlgState>");
+        qRegisterMetaType<Ui::ClosePage>("Ui::ClosePage");
+        qRegisterMetaType<Data::MessageParentTopic>("Data::MessageParentTopic");
+        qRegisterMetaType<Data::ThreadUpdates>("Data::ThreadUpdates");
+        qRegisterMetaType<Data::ThreadInfo>("Data::ThreadInfo");
+        qRegisterMetaType<Data::PollData>("Data::PollData");
+        qRegisterMetaType<Data::Reactions>("Data::Reactions");
+        qRegisterMetaType<std::vector<Data::Reactions>>("std::vector<Data::Reactions>");
+        qRegisterMetaType<Data::ReactionsPage>("Data::ReactionsPage");
+        qRegisterMetaType<std::shared_ptr<Data::ChatInfo>>("std::shared_ptr<Data::ChatInfo>");
+        qRegisterMetaType<std::shared_ptr<Data::ChatMembersPage>>("std::shared_ptr<Data::ChatMembersPage>");
+        qRegisterMetaType<std::shared_ptr<Data::ChatContacts>>("std::shared_ptr<Data::ChatContacts>");
+        qRegisterMetaType<QVector<Data::ChatInfo>>("QVector<Data::ChatInfo>");
+        qRegisterMetaType<QVector<Data::ChatMemberInfo>>("QVector<Data::ChatMemberInfo>");
+        qRegisterMetaType<Data::ChatMemberInfo*>("Data::ChatMemberInfo*");
     }
 } // namespace Utils
