@@ -10,6 +10,8 @@
 #include "gui/types/dlg_state.h"
 #include "tests/gui_support/collection_json.h"
 
+using testing_support::i64;
+
 namespace
 {
     class DlgStateRecord : public ::testing::Test
@@ -34,10 +36,6 @@ namespace
         }
     };
 
-    QJsonObject i64(qint64 _v)
-    {
-        return QJsonObject{{"$i64", _v}};
-    }
 
     Logic::TypingFires typer(const char* _id, const char* _name)
     {

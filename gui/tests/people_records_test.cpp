@@ -8,12 +8,10 @@
 #include "gui/types/lastseen.h"
 #include "tests/gui_support/collection_json.h"
 
+using testing_support::i64;
+
 namespace
 {
-    QJsonObject i64(qint64 _value)
-    {
-        return QJsonObject{{"$i64", double(_value)}};
-    }
 
     Data::LastSeen lastSeenOf(const QJsonObject& _json)
     {

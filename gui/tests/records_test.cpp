@@ -10,6 +10,8 @@
 #include "gui/types/thread.h"
 #include "tests/gui_support/collection_json.h"
 
+using testing_support::i64;
+
 namespace
 {
     // An owning helper over a collection written as JSON.
@@ -23,10 +25,6 @@ namespace
         return coll(QJsonObject());
     }
 
-    QJsonObject i64(qint64 _v)
-    {
-        return QJsonObject{{"$i64", _v}};
-    }
 } // namespace
 
 TEST(ParentTopics, messageTopicSurvivesWriteAndRead)

@@ -20,4 +20,10 @@ namespace testing_support
 
     // Every value of the collection; streams are read without losing their bytes.
     QJsonObject collection_to_json(core::icollection* _collection);
+
+    // A 64-bit value in the typed form ({"$i64": n}).
+    inline QJsonObject i64(qint64 _value)
+    {
+        return QJsonObject{{"$i64", _value}};
+    }
 } // namespace testing_support

@@ -1,7 +1,7 @@
 #include "gui/main_window/contact_list/Common.h"
 
 #include "gui/main_window/contact_list/ContactListModel.h"
-#include "gui/types/message.h"
+#include "gui/types/dlg_state.h"
 #include "gui/utils/features.h"
 
 namespace Logic
@@ -87,7 +87,7 @@ namespace Logic
     {
         const auto model = GetContactListModel();
         if (Utils::isMuteCounterSplitEnabled())
-            return model->contains(_state.AimId_) && model->isCounterEnabled(_state.AimId_);
-        return !model->isMuted(_state.AimId_);
+            return model->contains(_state.aimId) && model->isCounterEnabled(_state.aimId);
+        return !model->isMuted(_state.aimId);
     }
 } // namespace Logic

@@ -13,7 +13,7 @@
 #include "gui/main_window/contact_list/ServiceContacts.h"
 #include "gui/main_window/history_control/LastStatusAnimation.h"
 #include "gui/my_info.h"
-#include "gui/types/message.h"
+#include "gui/types/dlg_state.h"
 #include "gui/utils/features.h"
 
 // named, so that the unity build cannot mix these helpers and tests with another test file's
@@ -115,7 +115,7 @@ namespace chat_list_services_detail
                 Logic::GetContactListModel()->setKind(QStringLiteral("7@chat.agent"), kind);
             }
             Data::DlgState state;
-            state.AimId_ = QStringLiteral("7@chat.agent");
+            state.aimId = QStringLiteral("7@chat.agent");
             EXPECT_EQ(Logic::isUnreadCounted(state), c.counted);
         }
     }

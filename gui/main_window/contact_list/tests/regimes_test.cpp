@@ -5,7 +5,7 @@
 
 #include "gui/main_window/contact_list/AbstractItemDelegateWithRegim.h"
 #include "gui/main_window/contact_list/Common.h"
-#include "gui/types/message.h"
+#include "gui/types/dlg_state.h"
 
 // named, so that the unity build cannot mix these helpers and tests with another test file's
 namespace regimes_detail
