@@ -203,8 +203,12 @@ namespace Ui::TextRendering
         }
 
         // a right-to-left line goes from its last word to its first, but a run of left-to-right
-        // words keeps its own order
+        // words keeps its own order; the spaces that end a wrapped line go to its far side, so the
+        // line's first letter is where the block starts
         size_t i = n;
+        while (i > 0 && isSpaceWord(_line[i - 1]))
+            --i;
+        const size_t textEnd = i;
         while (i > 0)
         {
             const size_t last = i - 1;
@@ -239,6 +243,8 @@ namespace Ui::TextRendering
                 --i;
             }
         }
+        for (size_t k = textEnd; k < n; ++k)
+            order.push_back(k);
         return order;
     }
 

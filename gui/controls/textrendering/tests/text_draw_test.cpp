@@ -192,6 +192,16 @@ TEST_F(TextDraw, spacesStayBetweenRunsOfEitherDirection)
         for (size_t i = 1; i < spans.size(); ++i)
             EXPECT_GE(spans[i].first - spans[i - 1].second, getSpaceWidth(drawFont()) - 0.5) << "words " << i - 1 << " and " << i;
     }
+
+    // a wrapped right-to-left line keeps the space that ends it on its far side
+    auto& wrapped = block(alef + " " + gimel, int(getTextWidth(drawFont(), alef) + getSpaceWidth(drawFont()) / 2) + 1);
+    ASSERT_EQ(wrapped.getLines().size(), 2u);
+    RecordingDevice device;
+    QPoint point;
+    drawBlock(device, wrapped, point);
+    ASSERT_FALSE(device.engine.texts.empty());
+    EXPECT_EQ(device.engine.texts.front().text, alef);
+    EXPECT_LT(device.engine.texts.front().pos.x(), 0.5);
 }
 
 TEST_F(TextDraw, linkRectanglesFollowDrawing)
