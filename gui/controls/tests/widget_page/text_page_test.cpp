@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "gui/controls/TextEmojiWidget.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/controls/textrendering/TextDrawingBlock.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/controls/textrendering/TextRenderingUtils.h"
@@ -368,6 +370,50 @@ namespace text_page_test_detail
         return QString::number(_v);
     }
 
+    // The text widgets under the unit: a text widget, a text-unit label and the emoji text widget in
+    // its four modes (plain, elided, faded out, wrapped). Returns the height they take.
+    int placeTextWidgets(QWidget& _window, QPoint _at, int _width)
+    {
+        const int start = _at.y();
+        const auto next = [&_at](QWidget* _w)
+        {
+            _w->move(_at);
+            _at.ry() += _w->height() + Utils::scaleValue(8);
+        };
+
+        auto* widget = new Ui::TextWidget(&_window, QStringLiteral("A text widget with a link to example.org"));
+        TextUnitParams widgetParams(Fonts::appFontScaled(15), Styling::ColorParameter(Styling::ThemeColorKey(StyleVariable::TEXT_SOLID)));
+        widgetParams.linkColor_ = Styling::ThemeColorKey(StyleVariable::TEXT_PRIMARY);
+        widget->init(widgetParams);
+        widget->setMaxWidthAndResize(_width);
+        next(widget);
+
+        auto labelUnit = createTextUnit(QStringLiteral("A text-unit label that fits its text"));
+        labelUnit->init(
+            TextUnitParams(Fonts::appFontScaled(13), Styling::ColorParameter(Styling::ThemeColorKey(StyleVariable::BASE_PRIMARY))));
+        auto* label = new Ui::TextUnitLabel(&_window, std::move(labelUnit), ANCHOR_TOP, _width, true);
+        label->resize(label->width(), label->sizeHint().height());
+        next(label);
+
+        const QString caption = QString::fromUtf8("Emoji caption \xF0\x9F\x98\x80 with a family "
+                                                  "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 "
+                                                  "that runs on past the width of its widget");
+        for (int mode = 0; mode < 4; ++mode)
+        {
+            auto* emoji = new Ui::TextEmojiWidget(&_window, Fonts::appFontScaled(14),
+                                                  Styling::ColorContainer(Styling::ThemeColorKey(StyleVariable::TEXT_SOLID)));
+            emoji->setElideEnd(mode == 1);
+            emoji->setFadeOut(mode == 2);
+            emoji->setWrapLines(mode == 3);
+            emoji->setText(caption);
+            emoji->resize(_width * 2 / 3, emoji->height());
+            // a wrapped caption knows its height only once drawn: room for four lines
+            emoji->resize(_width * 2 / 3, mode == 3 ? QFontMetrics(Fonts::appFontScaled(14)).height() * 4 : emoji->sizeHint().height());
+            next(emoji);
+        }
+        return _at.y() - start;
+    }
+
     class TextPage : public styles_testing::ScreenPageTest
     {
     protected:
@@ -420,7 +466,9 @@ TEST_F(TextPage, unitTakesTheMouseAndTheKeys)
         auto* view = new TextUnitView(Utils::scaleValue(360));
         view->setParent(&window);
         view->move(Utils::scaleValue(20), Utils::scaleValue(20));
-        window.setFixedSize(view->width() + Utils::scaleValue(40), view->height() + Utils::scaleValue(40));
+        const int widgetsHeight =
+            placeTextWidgets(window, QPoint(view->x(), view->geometry().bottom() + Utils::scaleValue(16)), view->width());
+        window.setFixedSize(view->width() + Utils::scaleValue(40), view->height() + widgetsHeight + Utils::scaleValue(56));
         QPalette palette = window.palette();
         palette.setColor(QPalette::Window, Styling::getColor(StyleVariable::BASE_GLOBALWHITE));
         window.setPalette(palette);
@@ -428,6 +476,13 @@ TEST_F(TextPage, unitTakesTheMouseAndTheKeys)
         window.move(0, 0);
         window.show();
         ASSERT_TRUE(testing_support::wait_until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+        // a wrapped caption takes its height when first drawn: the window grows to hold it
+        QCoreApplication::processEvents();
+        int bottom = 0;
+        for (const auto* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            bottom = std::max(bottom, child->geometry().bottom());
+        window.setFixedHeight(bottom + Utils::scaleValue(20));
+        QCoreApplication::processEvents();
         const QString windowId = QString::number(window.winId());
         ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}));
 
