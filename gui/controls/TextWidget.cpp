@@ -220,7 +220,9 @@ namespace Ui
             if (link.target.isEmpty())
                 return;
             Q_EMIT linkActivated(link.target);
-            if (!link.text.isEmpty())
+            // a link showing other text than its target (a mention, a linked phrase) is named: it asks
+            // first; a written address is read as one and opens as a web address would
+            if (!link.text.isEmpty() && link.text != link.target)
             {
                 Utils::openUrl(link.target, Utils::OpenUrlConfirm::Yes);
             }

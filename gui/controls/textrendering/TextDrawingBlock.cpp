@@ -42,6 +42,15 @@ namespace
         return singleChar(_t) && _t.at(0).isPunct() && _t.at(0).hasMirrored();
     }
 
+    // one white-space character cut out as a word of its own
+    bool isLoneSpace(const Ui::TextRendering::TextWord& _w)
+    {
+        if (_w.type == Ui::TextRendering::TextWord::WordKind::Emoji || _w.isLink())
+            return false;
+        const QString t = _w.getText();
+        return singleChar(t) && t.at(0).isSpace();
+    }
+
     bool isQuoteMark(const QString& _t)
     {
         return singleChar(_t) && (_t.at(0) == u'"' || _t.at(0) == QChar(0x00AB));
@@ -267,6 +276,13 @@ namespace Ui::TextRendering
             TextWord c = original;
             double full = fullWidthOf(c, _emojiOnlyCount, isLast);
             double room = _availableWidth - ((lastLineMode && !_currentLine.empty()) ? _currentLineWidth : 0.0);
+            // a space that ends a line stays on it: it needs no room at the break, and a wrapped line never starts blank
+            if (!_currentLine.empty() && isLoneSpace(c) && _currentLineWidth + full > _availableWidth)
+            {
+                _currentLine.push_back(std::move(c));
+                _currentLineWidth += full;
+                continue;
+            }
             while (c.type != Kind::Emoji && full > room)
             {
                 if (!lastLineMode && !_currentLine.empty())
@@ -348,7 +364,7 @@ namespace Ui::TextRendering
 
             // the keep-together rules: brackets, quotation marks and punctuation stay with their words
             bool mustStart = false;
-            if (!isLast && !lastLineMode)
+            if (!isLast && !lastLineMode && !isLoneSpace(c))
             {
                 const auto overflowTo = [&](size_t _k)
                 {

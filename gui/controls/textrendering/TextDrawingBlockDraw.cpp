@@ -39,6 +39,12 @@ namespace Ui::TextRendering
             return t.isRightToLeft() || isNeutral(_word, t);
         }
 
+        bool isSpaceWord(const TextWord& _word)
+        {
+            const QString t = _word.getText();
+            return t.size() == 1 && t.at(0).isSpace() && _word.type != TextWord::WordKind::Emoji && !_word.isLink();
+        }
+
         bool isRtlLetterWord(const TextWord& _word)
         {
             return isPlainText(_word) && hasLetter(_word.getText());
@@ -175,8 +181,17 @@ namespace Ui::TextRendering
                     ++end;
                 if (std::any_of(_line.begin() + i, _line.begin() + end, isRtlLetterWord))
                 {
-                    for (size_t k = end; k > i; --k)
+                    // spaces at the ends of the run stay outside it, between the run and its neighbours
+                    size_t from = i;
+                    size_t to = end;
+                    while (from < to && isSpaceWord(_line[from]))
+                        order.push_back(from++);
+                    while (to > from && isSpaceWord(_line[to - 1]))
+                        --to;
+                    for (size_t k = to; k > from; --k)
                         order.push_back(k - 1);
+                    for (size_t k = to; k < end; ++k)
+                        order.push_back(k);
                     i = end;
                 }
                 else
@@ -188,8 +203,12 @@ namespace Ui::TextRendering
         }
 
         // a right-to-left line goes from its last word to its first, but a run of left-to-right
-        // words keeps its own order
+        // words keeps its own order; the spaces that end a wrapped line go to its far side, so the
+        // line's first letter is where the block starts
         size_t i = n;
+        while (i > 0 && isSpaceWord(_line[i - 1]))
+            --i;
+        const size_t textEnd = i;
         while (i > 0)
         {
             const size_t last = i - 1;
@@ -204,8 +223,18 @@ namespace Ui::TextRendering
                 --begin;
             if (std::any_of(_line.begin() + begin, _line.begin() + last + 1, isLtrLetterWord))
             {
-                for (size_t k = begin; k <= last; ++k)
+                // the mirror of the rule above: spaces at the ends of the run keep the line's direction
+                size_t from = begin;
+                size_t to = last + 1;
+                while (to > from && isSpaceWord(_line[to - 1]))
+                    order.push_back(--to);
+                size_t core = from;
+                while (core < to && isSpaceWord(_line[core]))
+                    ++core;
+                for (size_t k = core; k < to; ++k)
                     order.push_back(k);
+                for (size_t k = core; k > from; --k)
+                    order.push_back(k - 1);
                 i = begin;
             }
             else
@@ -214,6 +243,8 @@ namespace Ui::TextRendering
                 --i;
             }
         }
+        for (size_t k = textEnd; k < n; ++k)
+            order.push_back(k);
         return order;
     }
 

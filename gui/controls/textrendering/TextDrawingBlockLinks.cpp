@@ -274,7 +274,7 @@ namespace Ui::TextRendering
         {
             const Data::FString name(mention.second);
             std::vector<TextWord> nameWords;
-            cutWords(Data::FStringView(name), LinkDetection::LINKS_OFF, nameWords);
+            cutWords(Data::FStringView(name), LinkDetection::LINKS_OFF, nameWords, Kind::Mention);
             // a name's spaces go with the words before them, so "Ann Lee" is two words
             std::vector<TextWord> folded;
             for (auto& n : nameWords)
@@ -310,6 +310,9 @@ namespace Ui::TextRendering
                 {
                     s.applyStyleFrom(w);
                     s.styles = w.styles;
+                    // the pieces of a name are drawn as the mention they make up
+                    if (s.type != Kind::Emoji)
+                        s.linksVisible = LinkDetection::LINKS_ON;
                 }
             }
         }

@@ -9,63 +9,11 @@ namespace Ui::TextRendering
     {
         using Kind = TextWord::WordKind;
 
-        bool isRtlOrNeutral(const TextWord& _word)
-        {
-            const QString t = _word.getText();
-            if (t.isRightToLeft())
-                return true;
-            if (t.size() == 1 && (t.at(0).isPunct() || t.at(0).isSpace()))
-                return true;
-            return _word.type == Kind::Emoji || _word.isLink();
-        }
-
-        bool isPlainLetterWord(const TextWord& _word)
-        {
-            if (_word.type != Kind::Text || !_word.link.isEmpty())
-                return false;
-            const QString t = _word.getText();
-            return std::any_of(t.begin(), t.end(), [](QChar _c) { return _c.isLetter(); });
-        }
-
-        // The order in which a line's words are drawn: a line that starts right-to-left from its last word,
-        // others from the first with each run of right-to-left words turned round.
+        // Selection and hit tests walk a line in the order drawing paints it, so a word is found
+        // where it is seen, also when a right-to-left line holds a left-to-right phrase.
         std::vector<size_t> drawingOrder(const std::vector<TextWord>& _line)
         {
-            std::vector<size_t> order;
-            order.reserve(_line.size());
-            if (_line.empty())
-                return order;
-            if (_line.front().getText().isRightToLeft())
-            {
-                for (size_t i = _line.size(); i > 0; --i)
-                    order.push_back(i - 1);
-                return order;
-            }
-            size_t i = 0;
-            while (i < _line.size())
-            {
-                if (!isRtlOrNeutral(_line[i]))
-                {
-                    order.push_back(i++);
-                    continue;
-                }
-                size_t end = i;
-                bool letters = false;
-                for (; end < _line.size() && isRtlOrNeutral(_line[end]); ++end)
-                {
-                    if (isPlainLetterWord(_line[end]))
-                        letters = true;
-                }
-                if (!letters)
-                {
-                    order.push_back(i++);
-                    continue;
-                }
-                for (size_t k = end; k > i; --k)
-                    order.push_back(k - 1);
-                i = end;
-            }
-            return order;
+            return TextDrawingBlock::visualOrder(_line);
         }
 
         bool isWordSelected(const TextWord& _word)

@@ -82,6 +82,7 @@ namespace Ui::TextRendering
         int getEndIndex() const override;
 
         ParagraphKind getParagraphKind() const { return type_; }
+        int getStartIndex() const { return startIndex_; }
         const BlocksVector& getBlocks() const { return blocks_; }
         const QMargins& getMargins() const { return margins_; }
         int getTopSpacing() const { return topSpacing_; }

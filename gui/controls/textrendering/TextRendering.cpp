@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include "gui/controls/textrendering/TextDrawingParagraph.h"
 #include "gui/controls/textrendering/TextRenderingUtils.h"
 #include "gui/styles/Theme.h"
 #include "gui/styles/ThemeParameters.h"
@@ -591,12 +592,13 @@ namespace Ui::TextRendering
 
     WordUnderPoint TextUnit::getWordAt(const QPoint& _point, bool _withSyllable) const
     {
+        // the block tops drawing uses, interval included, so a point finds the word drawn under it
         QPoint p = mapPoint(_point);
         for (const auto& b : blocks_)
         {
             if (auto word = b->getWordAt(p, _withSyllable))
                 return word;
-            p.ry() -= b->cachedHeight();
+            p.ry() -= b->cachedHeight() + blocksInterval_;
         }
         return std::nullopt;
     }
@@ -611,21 +613,13 @@ namespace Ui::TextRendering
                 action();
                 return;
             }
-            p.ry() -= b->cachedHeight();
+            p.ry() -= b->cachedHeight() + blocksInterval_;
         }
     }
 
     void TextUnit::doubleClicked(const QPoint& _point, bool _fixSelection, const std::function<void(bool)>& _callback)
     {
-        QPoint p = mapPoint(_point);
-        bool result = false;
-        for (const auto& b : blocks_)
-        {
-            result = b->doubleClicked(p, _fixSelection) || result;
-            p.ry() -= b->cachedHeight();
-        }
-        if (_callback)
-            _callback(result);
+        blocksDoubleClicked(blocks_, mapPoint(_point), _fixSelection, _callback, blocksInterval_);
     }
 
     void TextUnit::select(const QPoint& _from, const QPoint& _to)
@@ -640,7 +634,7 @@ namespace Ui::TextRendering
                 b->clearSelection();
             else
                 b->select(QPoint(from.x(), from.y() - top), QPoint(to.x(), to.y() - top));
-            top += height;
+            top += height + blocksInterval_;
         }
     }
 
@@ -728,10 +722,17 @@ namespace Ui::TextRendering
     std::vector<const TextWord*> collectLinkWords(const TextUnit& _unit)
     {
         std::vector<const TextWord*> words;
-        const auto visitBlock = [&words](const BaseDrawingBlock& _block)
+        std::function<void(const BaseDrawingBlock&)> visitBlock = [&words, &visitBlock](const BaseDrawingBlock& _block)
         {
             if (_block.getType() == BlockKind::NewLine)
                 return;
+            if (_block.getType() == BlockKind::Paragraph)
+            {
+                // quotes and lists hold their words in blocks of their own
+                for (const auto& inner : static_cast<const TextDrawingParagraph&>(_block).getBlocks())
+                    visitBlock(*inner);
+                return;
+            }
             for (const auto& w : _block.getWords())
             {
                 using K = TextWord::WordKind;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "gui/controls/textrendering/TextDrawingParagraph.h"
 #include "gui/controls/textrendering/TextRenderingUtils.h"
 #include "tests/gui_support/gui_test_support.h"
+#include "gui/controls/textrendering/tests/recording_device.h"
 
 namespace block_links_test
 {
@@ -133,6 +136,20 @@ namespace block_links_test
         ASSERT_EQ(mention.subwords.size(), 2u);
         EXPECT_EQ(mention.subwords[0].getText(), "Ann");
         EXPECT_EQ(mention.subwords[1].getText(), "Lee");
+        // a name of two words is drawn in the link colour, as a name of one word is
+        layOut(*two, 400);
+        text_rendering_testing::RecordingDevice device;
+        {
+            QPainter p(&device);
+            QPoint at;
+            two->draw(p, at, ANCHOR_TOP);
+        }
+        for (const auto& t : device.engine.texts)
+        {
+            if (t.text.trimmed() == u"Ann" || t.text.trimmed() == u"Lee")
+                EXPECT_EQ(t.color, QColor(Qt::blue)) << t.text.toStdString();
+        }
+        EXPECT_EQ(device.engine.words(), (QStringList{"hi", "Ann", "Lee", "!"}));
 
         // an id without a placeholder changes nothing
         auto none = makeBlock(QStringLiteral("hi there"));

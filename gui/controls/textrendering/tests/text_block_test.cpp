@@ -104,6 +104,32 @@ TEST_F(TextBlock, lineBreaking)
     EXPECT_TRUE(lineTexts(limited)[0].startsWith(QStringLiteral("ab c")));
 }
 
+TEST_F(TextBlock, spacesEndTheirLines)
+{
+    // a space that does not fit at a line end stays on that line, so no wrapped line starts blank
+    struct Row
+    {
+        const char* text;
+        double width; // in characters
+        QStringList lines;
+    };
+    const Row rows[] = {
+        {"aaa bbb", 3, {"aaa ", "bbb"}},
+        {"aaa  bbb", 3, {"aaa  ", "bbb"}},
+        {"aaa bbb", 3.5, {"aaa ", "bbb"}},
+        // a dash after the space does not pull the space onto its line
+        {"aa - bb", 3, {"aa ", "- ", "bb"}},
+        {"aaaaa bb", 3, {"aaa", "aa ", "bb"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        auto& b = block(QString::fromUtf8(row.text));
+        b.getHeight(chars(row.width), 0, MeasureMode::Again, false);
+        EXPECT_EQ(lineTexts(b), row.lines);
+    }
+}
+
 TEST_F(TextBlock, linkRectangles)
 {
     auto& plain = block(QStringLiteral("aaa bbb"));

@@ -166,6 +166,44 @@ TEST_F(TextDraw, bidiOrder)
     }
 }
 
+TEST_F(TextDraw, spacesStayBetweenRunsOfEitherDirection)
+{
+    // a space at the edge of a turned run stays between the run and the word beside it
+    const QString alef = QStringLiteral("\u05D0\u05D1");
+    const QString gimel = QStringLiteral("\u05D2\u05D3");
+    const QString cases[] = {
+        "a " + alef, alef + " b", alef + " one two", "one two " + alef + " " + gimel, alef + " one two " + gimel,
+    };
+    for (const auto& text : cases)
+    {
+        SCOPED_TRACE(text.toStdString());
+        auto& b = block(text, 1000);
+        RecordingDevice device;
+        QPoint point;
+        drawBlock(device, b, point);
+        std::vector<std::pair<double, double>> spans;
+        for (const auto& t : device.engine.texts)
+        {
+            if (!t.text.trimmed().isEmpty())
+                spans.emplace_back(t.pos.x(), t.pos.x() + getTextWidth(drawFont(), t.text));
+        }
+        ASSERT_GE(spans.size(), 2u);
+        EXPECT_GT(spans.front().first, -0.5) << "nothing is drawn left of the line";
+        for (size_t i = 1; i < spans.size(); ++i)
+            EXPECT_GE(spans[i].first - spans[i - 1].second, getSpaceWidth(drawFont()) - 0.5) << "words " << i - 1 << " and " << i;
+    }
+
+    // a wrapped right-to-left line keeps the space that ends it on its far side
+    auto& wrapped = block(alef + " " + gimel, int(getTextWidth(drawFont(), alef) + getSpaceWidth(drawFont()) / 2) + 1);
+    ASSERT_EQ(wrapped.getLines().size(), 2u);
+    RecordingDevice device;
+    QPoint point;
+    drawBlock(device, wrapped, point);
+    ASSERT_FALSE(device.engine.texts.empty());
+    EXPECT_EQ(device.engine.texts.front().text, alef);
+    EXPECT_LT(device.engine.texts.front().pos.x(), 0.5);
+}
+
 TEST_F(TextDraw, linkRectanglesFollowDrawing)
 {
     // the link sits in a right-to-left run of a left-to-right line, so it is drawn before the Hebrew word

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "gui/controls/textrendering/TextDrawingParagraph.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/controls/textrendering/TextRenderingUtils.h"
 #include "gui/styles/ThemeParameters.h"
@@ -87,6 +88,75 @@ TEST_F(TextUnitTest, LineFeedsMakeBlocks)
         const Data::FString text(QString::fromLatin1(c.text));
         EXPECT_EQ(kinds(buildBlocks(text, 0, {}, LinkDetection::LINKS_ON)), c.blocks) << QString(c.text).replace('\n', "LF").toStdString();
     }
+}
+
+TEST_F(TextUnitTest, ParagraphsFromFormatRanges)
+{
+    // Q quote, P code block, OL and UL lists; a paragraph is given with its top spacing and first number
+    const auto describe = [](const BlocksVector& _blocks)
+    {
+        QStringList out;
+        for (const auto& b : _blocks)
+        {
+            if (b->getType() != BlockKind::Paragraph)
+            {
+                out.push_back(b->getType() == BlockKind::NewLine ? QStringLiteral("NL") : QStringLiteral("T"));
+                continue;
+            }
+            const auto& p = static_cast<const TextDrawingParagraph&>(*b);
+            static const char* names[] = {"R", "Q", "P", "OL", "UL"};
+            out.push_back(QStringLiteral("%1(%2 top %3 from %4)")
+                              .arg(QString::fromLatin1(names[int(p.getParagraphKind())]))
+                              .arg(kinds(p.getBlocks()).join(u','))
+                              .arg(p.getTopSpacing())
+                              .arg(p.getStartIndex()));
+        }
+        return out;
+    };
+    const int m = Utils::scaleValue(6);
+    const auto top = [m](const char* _paragraph, int _spacing = -1)
+    { return QString::fromLatin1(_paragraph).arg(_spacing == -1 ? m : _spacing); };
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        core::data::format formats;
+        QStringList blocks;
+    };
+    const Case cases[] = {
+        {"a leading quote gets its top margin", "ab\ncd", {fmt(format_type::quote, 0, 2)}, {top("Q(T top %1 from 1)"), "T"}},
+        {"a leading list does not", "ab\ncd", {fmt(format_type::unordered_list, 0, 2)}, {top("UL(T top %1 from 1)", 0), "T"}},
+        {"a leading code block does", "ab\ncd", {fmt(format_type::pre, 0, 2)}, {top("P(T top %1 from 1)"), "T"}},
+        {"a later paragraph does", "ab\ncd", {fmt(format_type::unordered_list, 3, 2)}, {"T", top("UL(T top %1 from 1)")}},
+        {"an ordered list numbers from its start",
+         "a\nb\nc",
+         {fmt(format_type::ordered_list, 0, 5, 5)},
+         {top("OL(T,T,T top %1 from 5)", 0)}},
+        {"a code block always from 1", "a\nb", {fmt(format_type::pre, 0, 3, 5)}, {top("P(T,T top %1 from 1)")}},
+        {"an empty line inside a quote", "a\n\nb", {fmt(format_type::quote, 0, 4)}, {top("Q(T,NL,T top %1 from 1)")}},
+    };
+    for (const auto& c : cases)
+    {
+        const Data::FString text(QString::fromLatin1(c.text), c.formats);
+        EXPECT_EQ(describe(buildBlocks(text, 0, {}, LinkDetection::LINKS_ON)), c.blocks) << c.name;
+    }
+
+    // with mentions, every block shows the name once, inside paragraphs too
+    const Data::FString mentioned(QStringLiteral("hi @[7]\n@[7] quoted\n- @[7]"),
+                                  {fmt(format_type::quote, 8, 11), fmt(format_type::unordered_list, 20, 6)});
+    const auto blocks = buildBlocks(mentioned, 0, {{QStringLiteral("7"), QStringLiteral("Ann")}}, LinkDetection::LINKS_ON);
+    QStringList shown;
+    for (const auto& b : blocks)
+        shown.push_back(b->getText().trimmed());
+    EXPECT_EQ(shown, (QStringList{"hi Ann", "Ann quoted", "- Ann"}));
+
+    // the link words of a unit are found inside quotes and lists as well
+    auto unit = makeUnit(mentioned);
+    unit->setMentions({{QStringLiteral("7"), QStringLiteral("Ann")}});
+    QStringList links;
+    for (const auto* w : collectLinkWords(*unit))
+        links.push_back(w->getText());
+    EXPECT_EQ(links, (QStringList{"Ann", "Ann", "Ann"}));
 }
 
 TEST_F(TextUnitTest, OverlappingParagraphRangesShowEveryCharacterOnce)

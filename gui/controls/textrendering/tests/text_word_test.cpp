@@ -68,6 +68,59 @@ namespace
     };
 } // namespace
 
+TEST_F(TextWordTest, metrics)
+{
+    const QFont font = monoFont();
+    // FreeType hands Qt whole-pixel heights, so a height of 15.5 is checked on the rounding the
+    // heights go through: half a pixel rounds up, never down
+    EXPECT_EQ(roundToInt(15.5), 16);
+    EXPECT_EQ(roundToInt(15.49), 15);
+    EXPECT_EQ(getTextHeight(font), roundToInt(getMetrics(font).height()));
+    EXPECT_EQ(&getMetrics(font), &getMetrics(QFont(font))) << "one cached object per font";
+    EXPECT_EQ(getLineWidth({}), 1.0);
+    EXPECT_TRUE(getUrlFromText(u"example.com and more").isEmpty());
+
+    const QString smile = fromPoints({0x1f600});
+    const auto emojiWords = [&](int _count, bool _spaced)
+    {
+        std::vector<TextWord> words;
+        for (int i = 0; i < _count; ++i)
+        {
+            words.push_back(emoji(smile, EmojiSizing::EMOJI_NORMAL));
+            if (_spaced)
+                words.back().space = TextWord::Space::SpaceAfter;
+        }
+        return words;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<TextWord> words;
+        int count;
+    };
+    auto mixed = emojiWords(1, false);
+    mixed.push_back(word(QStringLiteral("abc")));
+    const Row rows[] = {
+        {"four emoji", emojiWords(4, false), 0},
+        {"one emoji and a space", emojiWords(1, true), 0},
+        {"one emoji and a word", mixed, 0},
+        {"three emoji", emojiWords(3, false), 3},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(getEmojiOnlyCount(row.words), row.count) << row.name;
+
+    const int normal[] = {48, 40, 32};
+    const int compact[] = {39, 35, 31};
+    for (int n = 1; n <= 3; ++n)
+    {
+        EXPECT_EQ(getEmojiSize(font, n), Utils::scaleValue(normal[n - 1])) << n;
+        EXPECT_EQ(getEmojiSizeCompact(font, n), Utils::scaleValue(compact[n - 1])) << n;
+        EXPECT_EQ(getEmojiMargin(mixed.front(), n), Utils::scaleValue(4)) << n;
+    }
+    EXPECT_EQ(getEmojiSize(font, 0), getTextHeight(font) + Utils::scaleValue(1));
+    EXPECT_EQ(getEmojiMargin(mixed.front(), 0), 0);
+}
+
 TEST_F(TextWordTest, specialWords)
 {
     const struct
