@@ -9,7 +9,9 @@
 
 #include "core/coll_helper.h"
 #include "gui/types/chat_info.h"
+#include "gui/types/contact.h"
 #include "gui/types/dlg_state.h"
+#include "gui/types/lastseen.h"
 #include "gui/types/poll.h"
 #include "gui/types/reactions.h"
 #include "gui/types/task.h"
@@ -69,5 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     page.unserialize(c);
     Data::MessageReactionsData marker;
     marker.unserialize(c);
+
+    Data::ContactList contacts;
+    QString type;
+    Data::unserializeContactList(c, contacts, type);
+    (void)Data::unserializePresence(c);
+    const Data::LastSeen lastSeen(c);
+    (void)lastSeen.getStatusString();
+    (void)lastSeen.getStatusString(true, true);
     return 0;
 }
