@@ -317,6 +317,7 @@ namespace Ui
         registerSessionHandlers();
         registerSettingsHandlers();
         registerThemeHandlers();
+        registerPictureHandlers();
     }
 
     void core_dispatcher::startTypingTimer()

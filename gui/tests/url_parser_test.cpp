@@ -14,7 +14,7 @@ namespace
         return std::strcmp(_key, "url_ftp_protocols_allowed") == 0 ? true : _default;
     }
 
-    struct ParseCase
+    struct UrlParseCase
     {
         const char* name;
         QString text;
@@ -25,7 +25,7 @@ namespace
         QString suffix;
     };
 
-    void expectParsed(Utils::UrlParser& _parser, const ParseCase& _c)
+    void expectUrlParsed(Utils::UrlParser& _parser, const UrlParseCase& _c)
     {
         SCOPED_TRACE(_c.name);
         _parser.process(_c.text, _c.dotComma);
@@ -39,7 +39,7 @@ namespace
 TEST(UrlParser, recognisesAndFormats)
 {
     const QString longPath = QStringLiteral("example.com/") + QString(4096 - 12, u'a');
-    const ParseCase cases[] = {
+    const UrlParseCase cases[] = {
         {"capital scheme, upper-case image suffix", "HTTPS://Example.com/Pic.JPG", false, UrlType::image, "HTTPS://Example.com/Pic.JPG",
          "https://Example.com/Pic.JPG", "JPG"},
         {"video suffix", "http://example.com/v/clip.mp4?x=1", false, UrlType::video, "http://example.com/v/clip.mp4?x=1",
@@ -81,13 +81,13 @@ TEST(UrlParser, recognisesAndFormats)
     };
     Utils::UrlParser parser;
     for (const auto& c : cases)
-        expectParsed(parser, c);
+        expectUrlParsed(parser, c);
     parser.process(QStringLiteral("example.com"));
     EXPECT_FALSE(parser.hasScheme());
 
     common::tools::set_remote_flag_reader(&ftpAllowedFlag);
-    expectParsed(parser,
-                 {"ftp while allowed", "ftp://example.com/f", false, UrlType::ftp, "ftp://example.com/f", "ftp://example.com/f", ""});
+    expectUrlParsed(parser,
+                    {"ftp while allowed", "ftp://example.com/f", false, UrlType::ftp, "ftp://example.com/f", "ftp://example.com/f", ""});
     EXPECT_TRUE(parser.hasScheme());
     common::tools::set_remote_flag_reader(nullptr);
 }

@@ -68,5 +68,6 @@ namespace Utils
         qRegisterMetaType<Utils::MiniApps::MailtoParameters>("Utils::MiniApps::MailtoParameters");
         qRegisterMetaType<Utils::MiniApps::CalendarEventParameters>("Utils::MiniApps::CalendarEventParameters");
         qRegisterMetaType<QVector<HistoryControl::ChatEventInfoSptr>>("QVector<HistoryControl::ChatEventInfoSptr>");
+        qRegisterMetaType<Data::LinkMetadata>("Data::LinkMetadata");
     }
 } // namespace Utils
