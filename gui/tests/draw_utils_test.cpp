@@ -166,13 +166,20 @@ TEST(DrawRoundedBorder, edgesByScale)
 TEST(ElideText, cutsLongTexts)
 {
     const std::tuple<const char*, int, const char*> cases[] = {
-        {"abcdef", 4, "abcd..."}, {"abcd", 4, "abcd"}, {"abc", 4, "abc"}, {"", 0, ""}, {"ab", 0, "..."},
+        {"abcdef", 4, "abcd..."},
+        {"abcd", 4, "abcd"},
+        {"abc", 4, "abc"},
+        {"", 0, ""},
+        {"ab", 0, "..."},
+        // U+1F600 is two UTF-16 units: a cut between them keeps neither
+        {"ab\U0001F600cd", 3, "ab..."},
+        {"ab\U0001F600cd", 4, "ab\U0001F600..."},
     };
     for (const auto& [text, max, expected] : cases)
     {
-        QString s = QString::fromLatin1(text);
+        QString s = QString::fromUtf8(text);
         Utils::elideText(s, max);
-        EXPECT_EQ(s, QString::fromLatin1(expected)) << text;
+        EXPECT_EQ(s, QString::fromUtf8(expected)) << text;
     }
 }
 

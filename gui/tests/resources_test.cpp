@@ -154,7 +154,8 @@ TEST(IconGenerator, drawsLayersAndRasterVariants)
     const auto run = runIconGenerator(QStringLiteral("# a comment\n"
                                                      ":/t/ring_100 circle 20x10 stroke=2 border=#ff0000 bg=#00ff00\n"
                                                      ":/t/100/tick.png check 16x16 bg=#000000\n"
-                                                     ":/t/plain.png plus 8x8 bg=#0000ff\n"),
+                                                     ":/t/plain.png plus 8x8 bg=#0000ff\n"
+                                                     ":/t/dot_100 circle 12x12 format=png borderbg=#00ff00\n"),
                                       out.path());
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.errors);
 
@@ -175,8 +176,15 @@ TEST(IconGenerator, drawsLayersAndRasterVariants)
 
     // raster names are PNG renderings, one per scale for a "/100/" folder
     const std::pair<const char*, QSize> rasters[] = {
-        {"png/t/100/tick.png", QSize(16, 16)}, {"png/t/125/tick.png", QSize(20, 20)}, {"png/t/150/tick.png", QSize(24, 24)},
-        {"png/t/200/tick.png", QSize(32, 32)}, {"png/t/plain.png", QSize(8, 8)},
+        {"png/t/100/tick.png", QSize(16, 16)},
+        {"png/t/125/tick.png", QSize(20, 20)},
+        {"png/t/150/tick.png", QSize(24, 24)},
+        {"png/t/200/tick.png", QSize(32, 32)},
+        {"png/t/plain.png", QSize(8, 8)},
+        // format=png: PNG under every scale name
+        {"png/t/dot_100.png", QSize(12, 12)},
+        {"png/t/dot_125.png", QSize(15, 15)},
+        {"png/t/dot_200.png", QSize(24, 24)},
     };
     for (const auto& [file, size] : rasters)
     {
@@ -185,6 +193,7 @@ TEST(IconGenerator, drawsLayersAndRasterVariants)
         EXPECT_EQ(reader.size(), size) << file;
     }
     EXPECT_TRUE(collection.contains(QLatin1String("alias=\"t/150/tick.png\">png/t/150/tick.png<")));
+    EXPECT_TRUE(collection.contains(QLatin1String("alias=\"t/dot_150\">png/t/dot_150.png<")));
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("png/t/plain_125.png"))));
 }
 

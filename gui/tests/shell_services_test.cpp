@@ -9,7 +9,7 @@
 #include "gui/statistics/PeriodicGuiMetrics.h"
 #include "gui/utils/GalleryData.h"
 #include "gui/utils/InterConnector.h"
-#include "gui/utils/badge_utils.h"
+#include "gui/utils/unread_badges.h"
 #include "gui/utils/register/MailClientRegister.h"
 
 TEST(UnreadsBadge, textByCount)

@@ -195,7 +195,11 @@ namespace Utils
     {
         if (_text.size() > _maxLength)
         {
-            _text.truncate(std::max(0, _maxLength));
+            int cut = std::max(0, _maxLength);
+            // never keep half of a surrogate pair: the cut moves back before the pair
+            if (cut > 0 && _text.at(cut - 1).isHighSurrogate() && _text.at(cut).isLowSurrogate())
+                --cut;
+            _text.truncate(cut);
             _text += QLatin1String("...");
         }
     }

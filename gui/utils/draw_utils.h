@@ -38,7 +38,8 @@ namespace Utils
     // A pixel-exact rounded outline: straight edges without antialiasing, antialiased corners.
     void drawRoundedBorder(QPainter* _painter, const QRectF& _rect, const QColor& _color, int _penWidth, int _radius);
 
-    // Longer texts are cut to _maxLength characters followed by "...".
+    // Longer texts are cut to _maxLength characters followed by "..."; a cut inside a surrogate
+    // pair moves back before it.
     void elideText(QString& _text, int _maxLength);
 
     // No hidden owner window is needed here: always null.

@@ -29,6 +29,7 @@ namespace
         double stroke = 1.5;
         std::vector<std::pair<QString, QString>> layers; // id, colour
         int line = 0;
+        bool png = false; // rendered to PNG under its own name (format=png)
     };
 
     const int scales[] = {100, 125, 150, 200};
@@ -277,6 +278,14 @@ namespace
             {QStringLiteral("glyph_spin"), "M10 3 A7 7 0 1 1 3 10"},
             // a tick in a ring: the logo, which keeps its mark when the whole picture is tinted
             {QStringLiteral("glyph_logo"), "M2.5 10 A7.5 7.5 0 1 0 17.5 10 A7.5 7.5 0 1 0 2.5 10 Z M6.5 10.2 L9 12.7 L13.8 7.6"},
+            // a bell struck through
+            {QStringLiteral("glyph_mute"), "M10 3 A5 5 0 0 0 5 8 V11.5 L3.5 14 H16.5 L15 11.5 V8 A5 5 0 0 0 10 3 Z "
+                                           "M8.3 16.5 A1.8 1.8 0 0 0 11.7 16.5 M3 3 L17 17"},
+            // a ring with a plus
+            {QStringLiteral("glyph_add_status"), "M2.5 10 A7.5 7.5 0 1 0 17.5 10 A7.5 7.5 0 1 0 2.5 10 Z M10 6.5 V13.5 M6.5 10 H13.5"},
+            // a globe
+            {QStringLiteral("glyph_globe"), "M2.5 10 A7.5 7.5 0 1 0 17.5 10 A7.5 7.5 0 1 0 2.5 10 Z M2.5 10 H17.5 "
+                                            "M10 2.5 C6.5 6 6.5 14 10 17.5 M10 2.5 C13.5 6 13.5 14 10 17.5"},
             // an at sign
             {QStringLiteral("glyph_at"), "M13 10 A3 3 0 1 1 7 10 A3 3 0 1 1 13 10 Z M13 7 V11.5 A2 2 0 0 0 17 11.5 V10 "
                                          "A7 7 0 1 0 14 15.6"},
@@ -362,7 +371,9 @@ namespace
                 fail(where + QStringLiteral("name=value expected: ") + fields[i]);
             const auto key = fields[i].left(eq);
             const auto value = fields[i].mid(eq + 1);
-            if (key == QLatin1String("extent") || key == QLatin1String("stroke"))
+            if (key == QLatin1String("format") && value == QLatin1String("png"))
+                icon.png = true;
+            else if (key == QLatin1String("extent") || key == QLatin1String("stroke"))
             {
                 bool ok = false;
                 const double number = value.toDouble(&ok);
@@ -442,11 +453,12 @@ int main(int argc, char** argv)
 
     for (const auto& icon : icons)
     {
-        const bool raster = icon.name.endsWith(QLatin1String(".png"));
+        const bool pngName = icon.name.endsWith(QLatin1String(".png"));
+        const bool raster = pngName || icon.png;
         const bool folderVariant = icon.name.contains(QLatin1String("/100/"));
         const bool fileVariant = icon.name.contains(QLatin1String("_100"));
         const auto svg = svgOf(icon).toUtf8();
-        const auto base = raster ? icon.name.chopped(4) : icon.name;
+        const auto base = pngName ? icon.name.chopped(4) : icon.name;
         const QString svgFile = QStringLiteral("svg/") + base + QStringLiteral(".svg");
         writeFile(out + QLatin1Char('/') + svgFile, svg);
 
@@ -467,7 +479,7 @@ int main(int argc, char** argv)
                 painter.setRenderHint(QPainter::Antialiasing);
                 renderer.render(&painter, QRectF(QPointF(0, 0), size));
                 painter.end();
-                const QString pngFile = QStringLiteral("png/") + name + (raster ? QString() : QStringLiteral(".png"));
+                const QString pngFile = QStringLiteral("png/") + name + (pngName ? QString() : QStringLiteral(".png"));
                 QDir().mkpath(QFileInfo(out + QLatin1Char('/') + pngFile).path());
                 QSaveFile file(out + QLatin1Char('/') + pngFile);
                 if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
