@@ -130,6 +130,8 @@ namespace Ui
         int64_t downloadLinkMetainfo(const QString& _uri, int _previewMode, int _previewWidth, int _previewHeight, const QString& _logStr);
         int64_t miniAppsDownloadIcon(const QString& _appId, const QString& _url, const QString& _fileName);
         int64_t emojiGet(const QString& _code, int _size);
+        // The avatar size of a chat-list row, for the core to fetch pictures at.
+        int64_t recentAvatarsSizeUpdate();
 
     Q_SIGNALS:
         void needLogin(bool _is_auth_error);

@@ -9,9 +9,11 @@
 
 #include "common.shared/utils/image_extension.h"
 #include "core/coll_helper.h"
+#include "gui/main_window/contact_list/RecentsParams.h"
 #include "gui/types/avatar.h"
 #include "gui/utils/LoadPixmapFromFileTask.h"
 #include "gui/utils/gui_coll_helper.h"
+#include "gui/utils/utils.h"
 
 namespace Ui
 {
@@ -98,6 +100,13 @@ namespace Ui
         collection.set_value_as_qstring("code", _code);
         collection.set_value_as_int("size", _size);
         return postMessageToCore("emoji/get", collection.get());
+    }
+
+    int64_t core_dispatcher::recentAvatarsSizeUpdate()
+    {
+        gui_coll_helper collection(createCollection(), true);
+        collection.set_value_as_int("size", Utils::scaleBitmap(getRecentsParams().avatarSize()));
+        return postMessageToCore("recent_avatars_size/update", collection.get());
     }
 
     void core_dispatcher::imageDownloadResult(int64_t _seq, core::coll_helper _params)

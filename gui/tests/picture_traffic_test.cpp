@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "gui/gui_settings.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "tests/gui_support/gui_test_support.h"
 
@@ -304,4 +305,20 @@ TEST_F(PictureTraffic, avatars)
     EXPECT_EQ(loaded[3].size, QSize(0, 0));
     ASSERT_EQ(updated.count(), 1);
     EXPECT_EQ(updated.front().front().toString(), QStringLiteral("carol"));
+}
+
+TEST_F(PictureTraffic, recentAvatarsSizeFollowsTheListDensity)
+{
+    Ui::getGuiSettings()->clear();
+    const std::pair<std::optional<int>, int> cases[] = {{std::nullopt, 52}, {0, 52}, {1, 40}, {2, 32}};
+    for (const auto& [view, size] : cases)
+    {
+        if (view)
+            Ui::getGuiSettings()->setIntValue(QStringLiteral("settings_recents_view"), *view);
+        core_->clear_received();
+        const auto seq = dispatcher()->recentAvatarsSizeUpdate();
+        EXPECT_EQ(sentOne("recent_avatars_size/update"), (QJsonObject{{"size", size}})) << view.value_or(-1);
+        EXPECT_EQ(core_->received().back().seq, seq);
+    }
+    Ui::getGuiSettings()->clear();
 }
