@@ -108,24 +108,24 @@ TEST_F(AvatarCache, nothingForAnEmptyIdOrNoSize)
 TEST_F(AvatarCache, requestsOnceThenShowsOtherSizes)
 {
     bool isDefault = false;
-    const auto first = get(QStringLiteral("bob"), 52, &isDefault);
-    EXPECT_EQ(first.size(), QSize(52, 52));
+    const auto first = get(QStringLiteral("bob"), 32, &isDefault);
+    EXPECT_EQ(first.size(), QSize(32, 32));
     EXPECT_TRUE(isDefault);
-    const auto second = get(QStringLiteral("bob"), 52);
+    const auto second = get(QStringLiteral("bob"), 32);
     EXPECT_EQ(second.cacheKey(), first.cacheKey());
     EXPECT_EQ(storage().GetByAimId().size(), 1u);
-    EXPECT_EQ(sent("avatars/get"), std::vector<QJsonObject>{getMessage(QStringLiteral("bob"), 52, false)});
+    EXPECT_EQ(sent("avatars/get"), std::vector<QJsonObject>{getMessage(QStringLiteral("bob"), 32, false)});
 
     // a smaller size of a requested id is only reported as shown
-    EXPECT_EQ(get(QStringLiteral("bob"), 32).size(), QSize(32, 32));
+    EXPECT_EQ(get(QStringLiteral("bob"), 24).size(), QSize(24, 24));
     EXPECT_EQ(sent("avatars/get").size(), 1u);
-    EXPECT_EQ(sent("avatars/show"), std::vector<QJsonObject>{showMessage(QStringLiteral("bob"), 32)});
+    EXPECT_EQ(sent("avatars/show"), std::vector<QJsonObject>{showMessage(QStringLiteral("bob"), 24)});
 
-    // a larger one asks again at the stored size and draws the default anew
+    // a larger one asks again at the stored size and draws the default anew, returned as it is
     const auto large = get(QStringLiteral("bob"), 64);
     EXPECT_EQ(large.size(), QSize(64, 64));
-    EXPECT_EQ(sent("avatars/get").back(), getMessage(QStringLiteral("bob"), 52, true));
-    EXPECT_EQ(storage().GetByAimId().at(QStringLiteral("bob")).width(), 64);
+    EXPECT_EQ(sent("avatars/get").back(), getMessage(QStringLiteral("bob"), 32, true));
+    EXPECT_EQ(storage().GetByAimId().at(QStringLiteral("bob")).cacheKey(), large.cacheKey());
     EXPECT_TRUE(storage().GetByAimIdAndSize().empty());
 }
 
