@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/coll_helper.h"
+#include "gui/utils/image_utils.h"
 
 namespace Data
 {
@@ -18,7 +19,11 @@ namespace Data
         const QByteArray bytes(reinterpret_cast<const char*>(stream->read(size)), int(size));
         // the stream keeps its bytes for any other reader of the message
         stream->write(reinterpret_cast<const uint8_t*>(bytes.constData()), size);
-        _avatar.loadFromData(bytes);
+        // through the reader that refuses pictures too large to allocate: the bytes come from outside
+        QImage image;
+        QSize fullSize;
+        if (Utils::loadImageFromBytes(bytes, QSize(), image, fullSize))
+            _avatar = QPixmap::fromImage(std::move(image));
         return true;
     }
 } // namespace Data

@@ -14,7 +14,8 @@ namespace Utils
             QSize full;
             if (!loadImageFromFile(_path, _maxSize.isEmpty() ? QSize() : _maxSize, image, full))
                 return QImage();
-            _originalSize = full;
+            // a header that did not tell the size: the decoded picture is the whole of it
+            _originalSize = full.isEmpty() ? image.size() : full;
             return image;
         }
     } // namespace load_file_task_detail
