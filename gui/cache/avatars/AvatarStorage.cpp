@@ -59,7 +59,7 @@ namespace Logic
     using namespace avatar_storage_detail;
 
     AvatarStorage::AvatarStorage(Clock _clock)
-        : cleanupTimer_(new QTimer(this)), clock_(_clock ? std::move(_clock) : Clock([] { return QDateTime::currentDateTime(); }))
+        : cleanupTimer_(new QTimer(this)), clock_(_clock ? std::move(_clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     {
         cleanupTimer_->setInterval(cleanupIntervalMs);
         cleanupTimer_->setSingleShot(false);

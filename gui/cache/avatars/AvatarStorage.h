@@ -28,7 +28,8 @@ namespace Logic
         using Clock = std::function<QDateTime()>;
         using PictureTable = std::map<QString, QPixmap>;
 
-        // The local clock unless a test passes its own.
+        // The system clock unless a test passes its own. Times are only compared with each other,
+        // so they are taken in UTC: the local time's zone lookup would cost more than a cache hit.
         explicit AvatarStorage(Clock _clock = {});
         ~AvatarStorage() override;
 
