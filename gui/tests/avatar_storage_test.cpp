@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 
+#include "gui/cache/FriendlyContainer.h"
 #include "gui/cache/avatars/AvatarStorage.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/styles/tests/themes_fixture.h"
@@ -36,6 +37,7 @@ namespace avatar_storage_test_detail
         {
             storage_.reset();
             Logic::ResetContactListModel();
+            Logic::ResetFriendlyContainer();
             ThemesTest::TearDown();
         }
 
@@ -308,4 +310,25 @@ TEST_F(AvatarCache, picturesWithoutRequest)
     EXPECT_EQ(storage().GetByAimIdAndSize().count(QStringLiteral("default/52")), 0u);
     EXPECT_EQ(storage().GetByAimId().count(QString()), 0u);
     EXPECT_EQ(storage().GetByAimId().count(QStringLiteral("+15550100")), 1u);
+}
+
+TEST_F(AvatarCache, aGuestsNewNameRedrawsItsLetter)
+{
+    QSignalSpy changed(&storage(), &Logic::AvatarStorage::avatarChanged);
+    const QString guest = QStringLiteral("visitor@guest.example.org");
+    bool isDefault = false;
+    const auto before = storage().GetRounded(guest, QString(), 32, isDefault, false).toImage();
+    storage().GetRounded(QStringLiteral("bob"), QString(), 32, isDefault, false);
+
+    Logic::GetFriendlyContainer()->updateFriendly(QStringLiteral("bob"), QStringLiteral("Robert"));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(storage().GetByAimId().count(QStringLiteral("bob")), 1u);
+
+    // the picture was drawn from the container's name; it goes, and the next one has the new letter
+    Logic::GetFriendlyContainer()->updateFriendly(guest, QStringLiteral("Zoe"));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.front().front().toString(), guest);
+    EXPECT_EQ(storage().GetByAimId().count(guest), 0u);
+    EXPECT_TRUE(storage().GetRoundedByAimIdAndSize().count(guest + QStringLiteral("/32")) == 0);
+    EXPECT_NE(storage().GetRounded(guest, QString(), 32, isDefault, false).toImage(), before);
 }
