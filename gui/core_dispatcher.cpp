@@ -320,6 +320,8 @@ namespace Ui
         registerPeopleHandlers();
 
         registerDlgStateHandlers();
+
+        registerPictureHandlers();
     }
 
     void core_dispatcher::startTypingTimer()

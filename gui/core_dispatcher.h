@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -21,12 +22,15 @@
 
 #include "gui/types/close_page.h"
 #include "gui/types/dlg_state.h"
+
+#include "gui/types/link_metadata.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/types/user_info.h"
 #include "gui/voip/VoipProxy.h"
 
 class QTimer;
+class QUrl;
 class RecentsManager;
 
 namespace Logic
@@ -153,6 +157,16 @@ namespace Ui
         int64_t unreadsGet(const QString& _contact);
         int64_t getBotCallbackAnswer(const QString& _chatId, const QString& _callbackData, int64_t _msgId);
 
+        // picture traffic: images, link previews, emoji and avatars
+        int64_t downloadImage(const QUrl& _uri, const QString& _destination, bool _isPreview, int _previewWidth, int _previewHeight,
+                              bool _externalResource, bool _raisePriority, bool _withData);
+        // _previewMode 1 asks for the preview picture too.
+        int64_t downloadLinkMetainfo(const QString& _uri, int _previewMode, int _previewWidth, int _previewHeight, const QString& _logStr);
+        int64_t miniAppsDownloadIcon(const QString& _appId, const QString& _url, const QString& _fileName);
+        int64_t emojiGet(const QString& _code, int _size);
+        // The avatar size of a chat-list row, for the core to fetch pictures at.
+        int64_t recentAvatarsSizeUpdate();
+
     Q_SIGNALS:
         void needLogin(bool _is_auth_error);
         void needExternalUserAgreement(QString terms_of_use_url, QString privacy_policy_url);
@@ -227,6 +241,20 @@ namespace Ui
         void archivePinContact(int _contentVersion, QString _contact, bool _pin);
         void botCallbackAnswer(int64_t _seq, QString _reqId, QString _text, QString _url, bool _showAlert);
 
+        // picture traffic: images, link previews, emoji and avatars
+        void imageDownloadingProgress(qlonglong _seq, int64_t _bytesTotal, int64_t _bytesTransferred, int32_t _pctTransferred);
+        void imageDownloaded(qlonglong _seq, QString _rawUri, QPixmap _image, QString _localPath, bool _isPreview);
+        void imageDownloadError(int64_t _seq, QString _rawUri);
+        void imageMetaDownloaded(qlonglong _seq, Data::LinkMetadata _meta);
+        void linkMetainfoMetaDownloaded(int64_t _seq, bool _success, Data::LinkMetadata _meta);
+        void linkMetainfoImageDownloaded(int64_t _seq, bool _success, QPixmap _image);
+        void linkMetainfoFaviconDownloaded(int64_t _seq, bool _success, QPixmap _image);
+        void getEmojiResult(int64_t _seq, QImage _emoji);
+        void getEmojiFailed(int64_t _seq, bool _isNetworkError);
+        // the picture is decoded already; null when the answer had none or it did not decode
+        void avatarLoaded(int64_t _seq, const QString& _aimId, QPixmap& _avatar, int _size, bool _result);
+        void avatarUpdated(QString _aimId);
+
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
 
@@ -294,6 +322,10 @@ namespace Ui
         ArchiveManager* archiveManager_;
         Logic::InfoStorage* infoStorage_;
         RecentsManager* recentsManager_;
+
+        // picture traffic: images, link previews, emoji and avatars
+        void registerPictureHandlers();
+        void imageDownloadResult(int64_t _seq, core::coll_helper _params);
     };
 
     // Creates the process's dispatcher (replacing and deleting an earlier one).

@@ -13,4 +13,9 @@ namespace common::utils
         // Only ids that carry the marker are parsed, so plain ids never log.
         return FedAimid::isFedAimid(_aimid) && FedAimid(_aimid).isChat();
     }
+
+    QString defaultCallAvatarId()
+    {
+        return QStringLiteral("~default_call_avatar_id~");
+    }
 } // namespace common::utils

@@ -385,6 +385,11 @@ namespace
             // an at sign
             {QStringLiteral("glyph_at"), "M13 10 A3 3 0 1 1 7 10 A3 3 0 1 1 13 10 Z M13 7 V11.5 A2 2 0 0 0 17 11.5 V10 "
                                          "A7 7 0 1 0 14 15.6"},
+            // an envelope in the top-left quarter: the mail avatar draws the icon from its own centre
+            {QStringLiteral("glyph_mail_corner"), "M1.5 2.5 H8.5 V7.5 H1.5 Z M1.5 2.5 L5 5.2 L8.5 2.5"},
+            // a camera with its lens
+            {QStringLiteral("glyph_camera"), "M3 6.5 H6 L7.5 4.5 H12.5 L14 6.5 H17 A1 1 0 0 1 18 7.5 V15 A1 1 0 0 1 17 16 H3 "
+                                             "A1 1 0 0 1 2 15 V7.5 A1 1 0 0 1 3 6.5 Z M7 11 A3 3 0 1 0 13 11 A3 3 0 1 0 7 11 Z"},
         };
         const auto it = paths.find(_icon.shape);
         const char* path = it != paths.end() ? it->second : chatListGlyphPath(_icon.shape);

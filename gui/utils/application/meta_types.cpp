@@ -99,5 +99,7 @@ namespace Utils
         qRegisterMetaType<QVector<Data::ChatInfo>>("QVector<Data::ChatInfo>");
         qRegisterMetaType<QVector<Data::ChatMemberInfo>>("QVector<Data::ChatMemberInfo>");
         qRegisterMetaType<Data::ChatMemberInfo*>("Data::ChatMemberInfo*");
+
+        qRegisterMetaType<Data::LinkMetadata>("Data::LinkMetadata");
     }
 } // namespace Utils
