@@ -8,6 +8,12 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
 
 # Headers that nearly every file of the tree includes; precompiled once per target.
 set(PALVEX_COMMON_PCH <QString> <QByteArray> <string> <vector> <memory> <functional> <mutex>)
+# The library headers that most core files reach through the archive, packet and session headers:
+# JSON, paths, containers and threads. Precompiled, they are parsed once per target, not once per
+# unity batch (the core, its tests and the benchmarks).
+set(PALVEX_CORE_PCH ${PALVEX_COMMON_PCH} <string_view> <optional> <chrono> <map> <set> <list>
+    <unordered_map> <algorithm> <atomic> <thread> <deque> <condition_variable> <future> <shared_mutex>
+    <filesystem> <rapidjson/document.h>)
 
 # Precompiled headers of a target: the common ones and those given, e.g. for widget code
 # palvex_precompile_headers(gui <QtWidgets>).

@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,7 +17,6 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-#include <list>
 #include <optional>
 
 #include "core/archive/archive_index.h"
