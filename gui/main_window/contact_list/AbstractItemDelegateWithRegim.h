@@ -7,7 +7,7 @@ class QPainter;
 
 namespace Data
 {
-    struct DlgState;
+    class DlgState;
 }
 
 namespace Logic

@@ -2,7 +2,7 @@
 
 namespace Data
 {
-    struct DlgState;
+    class DlgState;
 }
 
 namespace Logic
