@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QVariant>
@@ -39,6 +43,14 @@ namespace testing_support
     {
         const auto all = find_by_automation_name(_root, _name);
         return all.size() == 1 ? all.front() : nullptr;
+    }
+
+    bool saveScreenshot(const QImage& _image, const QString& _name, const QString& _variant)
+    {
+        const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+        return _image.save(QStringLiteral("%1/%2_%3_%4.png").arg(dir, _name).arg(dpi).arg(_variant));
     }
 
     bool wait_until(const std::function<bool()>& _done)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QImage;
+
 class QObject;
 class QWidget;
 
@@ -25,6 +27,10 @@ namespace testing_support
 
     // Runs the event loop until _done holds or about 20 s have passed; returns _done().
     bool wait_until(const std::function<bool()>& _done);
+
+    // Saves a screenshot as <name>_<dpi>_<variant>.png in PALVEX_SCREENSHOT_DIR ("screenshots" when
+    // unset), dpi being the primary screen's.
+    bool saveScreenshot(const QImage& _image, const QString& _name, const QString& _variant);
 
     // Runs _act once on the visible general dialog, as soon as its loop runs; for the code that
     // opens one and waits on it.

@@ -187,10 +187,7 @@ namespace
         settle(300);
 
         const auto image = p.window->grab().toImage();
-        const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-        EXPECT_TRUE(image.save(QStringLiteral("%1/input_page_%2_%3.png").arg(dir).arg(dpi).arg(_theme)));
+        EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("input_page"), _theme));
         return image;
     }
 } // namespace

@@ -116,10 +116,7 @@ namespace avatars_page_test_detail
                 [&] { return sheet.isVisible() && sheet.windowHandle() && sheet.windowHandle()->isExposed(); }));
             const auto image = sheet.grab().toImage();
             EXPECT_EQ(sheet.drawn(), int(samples().size() * AvatarSheet::sizes().size() * 2));
-            const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-            QDir().mkpath(dir);
-            const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-            EXPECT_TRUE(image.save(QStringLiteral("%1/avatars_page_%2_%3.png").arg(dir).arg(dpi).arg(_theme)));
+            EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("avatars_page"), _theme));
             return image;
         }
     };

@@ -265,10 +265,7 @@ namespace badges_page_test_detail
             const auto image = page.grab().toImage();
             EXPECT_EQ(page.paintedAvatars(), int(badgeKinds().size() * std::size(badgeAvatarSizes)));
             EXPECT_EQ(page.paintedCounters(), int(std::size(sampleCounts)) * 6);
-            const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-            QDir().mkpath(dir);
-            const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-            EXPECT_TRUE(image.save(QStringLiteral("%1/badges_page_%2_%3.png").arg(dir).arg(dpi).arg(_theme)));
+            EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("badges_page"), _theme));
             return image;
         }
     };

@@ -427,10 +427,7 @@ namespace text_page_test_detail
                 testing_support::wait_until([&] { return page.isVisible() && page.windowHandle() && page.windowHandle()->isExposed(); }));
             const auto image = page.grab().toImage();
             EXPECT_EQ(page.paintedBlocks(), int(samples().size()) * 2);
-            const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-            QDir().mkpath(dir);
-            const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-            EXPECT_TRUE(image.save(QStringLiteral("%1/text_page_%2_%3.png").arg(dir).arg(dpi).arg(_theme)));
+            EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("text_page"), _theme));
             return image;
         }
     };
@@ -519,10 +516,7 @@ TEST_F(TextPage, unitTakesTheMouseAndTheKeys)
 
         window.update();
         EXPECT_TRUE(testing_support::wait_until([&] { return window.windowHandle()->isExposed(); }));
-        const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-        EXPECT_TRUE(window.grab().toImage().save(QStringLiteral("%1/text_unit_page_%2_%3.png").arg(dir).arg(dpi).arg(theme)));
+        EXPECT_TRUE(testing_support::saveScreenshot(window.grab().toImage(), QStringLiteral("text_unit_page"), theme));
 
         // a double click selects one word, without its space
         const QRect drag = find(QStringLiteral("Drag"));

@@ -321,10 +321,7 @@ namespace widget_page_test_detail
         testing_support::wait_until([settle] { return QDateTime::currentMSecsSinceEpoch() > settle; });
 
         const auto image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-        EXPECT_TRUE(image.save(QStringLiteral("%1/widget_page_%2_%3.png").arg(dir).arg(dpi).arg(_theme)));
+        EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("widget_page"), _theme));
 
         // the bubble lies above the button and is not black: the compositor blends it
         if (up)
@@ -425,10 +422,7 @@ namespace widget_page_test_detail
         holder->show();
         EXPECT_TRUE(testing_support::wait_until([&] { return exposed(holder.get()); }));
         const auto image = holder->grab().toImage();
-        const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-        EXPECT_TRUE(image.save(QStringLiteral("%1/emoji_sheet_%2_%3.png").arg(dir).arg(dpi).arg(_theme)));
+        EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("emoji_sheet"), _theme));
         return image;
     }
 } // namespace widget_page_test_detail

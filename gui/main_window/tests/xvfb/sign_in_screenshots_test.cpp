@@ -49,10 +49,7 @@ namespace
         {
             QCoreApplication::processEvents();
             const auto image = _w.grab().toImage();
-            const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-            QDir().mkpath(dir);
-            const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-            EXPECT_TRUE(image.save(QStringLiteral("%1/sign_in_%2_%3.png").arg(dir).arg(dpi).arg(_name)));
+            EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("sign_in"), _name));
             return image;
         }
 

@@ -201,10 +201,7 @@ namespace
             testing_support::wait_until([&page] { return page.isVisible() && page.windowHandle() && page.windowHandle()->isExposed(); }));
         QCoreApplication::processEvents();
         const auto image = page.grab().toImage();
-        const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-        EXPECT_TRUE(image.save(QStringLiteral("%1/style_page_%2_%3.png").arg(dir).arg(dpi).arg(_name)));
+        EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("style_page"), _name));
         return image;
     }
 } // namespace

@@ -36,10 +36,7 @@ namespace keys_screens_tests
         {
             QCoreApplication::processEvents();
             const auto image = _w.grab().toImage();
-            const QString dir = qEnvironmentVariable("PALVEX_SCREENSHOT_DIR", QStringLiteral("screenshots"));
-            QDir().mkpath(dir);
-            const auto dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-            EXPECT_TRUE(image.save(QStringLiteral("%1/keys_%2_%3.png").arg(dir).arg(dpi).arg(_name)));
+            EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("keys"), _name));
         }
 
         void shootTheme(const QString& _theme)
