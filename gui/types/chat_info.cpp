@@ -3,22 +3,12 @@
 #include "core/coll_helper.h"
 #include "gui/my_info.h"
 #include "gui/utils/features.h"
+#include "gui/utils/gui_coll_helper.h"
 
 namespace Data
 {
     namespace chat_info_detail
     {
-        QString chatText(const core::coll_helper& _coll, std::string_view _key)
-        {
-            return QString::fromUtf8(_coll.get_value_as_string(_key));
-        }
-
-        core::coll_helper elementAt(const core::iarray* _array, int32_t _index)
-        {
-            const auto value = _array->get_at(_index);
-            return core::coll_helper(value ? value->get_as_collection() : nullptr, false);
-        }
-
         const QString admin = QStringLiteral("admin");
         const QString moder = QStringLiteral("moder");
 
@@ -34,19 +24,19 @@ namespace Data
     ChatInfo unserializeChatInfo(const core::coll_helper& _coll)
     {
         ChatInfo info;
-        info.aimId = chatText(_coll, "aimid");
-        info.name = chatText(_coll, "name").trimmed();
-        info.location = chatText(_coll, "location");
-        info.about = chatText(_coll, "about");
-        info.rules = chatText(_coll, "rules");
-        info.yourRole = chatText(_coll, "your_role");
-        info.owner = chatText(_coll, "owner");
-        info.membersVersion = chatText(_coll, "members_version");
-        info.infoVersion = chatText(_coll, "info_version");
-        info.stamp = chatText(_coll, "stamp");
-        info.creator = chatText(_coll, "creator");
-        info.defaultRole = chatText(_coll, "default_role");
-        info.inviter = chatText(_coll, "inviter");
+        info.aimId = Ui::qstringOf(_coll, "aimid");
+        info.name = Ui::qstringOf(_coll, "name").trimmed();
+        info.location = Ui::qstringOf(_coll, "location");
+        info.about = Ui::qstringOf(_coll, "about");
+        info.rules = Ui::qstringOf(_coll, "rules");
+        info.yourRole = Ui::qstringOf(_coll, "your_role");
+        info.owner = Ui::qstringOf(_coll, "owner");
+        info.membersVersion = Ui::qstringOf(_coll, "members_version");
+        info.infoVersion = Ui::qstringOf(_coll, "info_version");
+        info.stamp = Ui::qstringOf(_coll, "stamp");
+        info.creator = Ui::qstringOf(_coll, "creator");
+        info.defaultRole = Ui::qstringOf(_coll, "default_role");
+        info.inviter = Ui::qstringOf(_coll, "inviter");
 
         info.createTime = _coll.get_value_as_int("create_time");
         info.adminsCount = _coll.get_value_as_int("admins_count");
@@ -84,10 +74,10 @@ namespace Data
         members.reserve(array->size());
         for (int32_t i = 0, size = array->size(); i < size; ++i)
         {
-            const auto element = elementAt(array, i);
+            const auto element = Ui::collectionAt(array, i);
             ChatMemberInfo member;
-            member.aimId = chatText(element, "aimid");
-            member.role = chatText(element, "role");
+            member.aimId = Ui::qstringOf(element, "aimid");
+            member.role = Ui::qstringOf(element, "role");
             member.lastseen = LastSeen(element);
             member.isCreator = _creator.isEmpty() ? member.role == admin : member.aimId == _creator;
             if (element.is_value_exist("canRemoveTill") && member.role != admin && member.role != moder)
@@ -100,9 +90,9 @@ namespace Data
     ChatMembersPage unserializeChatMembersPage(const core::coll_helper& _coll)
     {
         ChatMembersPage page;
-        page.aimId = chatText(_coll, "aimid");
+        page.aimId = Ui::qstringOf(_coll, "aimid");
         if (_coll.is_value_exist("cursor"))
-            page.cursor = chatText(_coll, "cursor");
+            page.cursor = Ui::qstringOf(_coll, "cursor");
         page.members = unserializeChatMembers(_coll, QString());
         return page;
     }
@@ -110,13 +100,13 @@ namespace Data
     ChatContacts unserializeChatContacts(const core::coll_helper& _coll)
     {
         ChatContacts contacts;
-        contacts.aimId = chatText(_coll, "aimid");
-        contacts.cursor = chatText(_coll, "cursor");
+        contacts.aimId = Ui::qstringOf(_coll, "aimid");
+        contacts.cursor = Ui::qstringOf(_coll, "cursor");
         if (const auto array = _coll.get_value_as_array("members"))
         {
             contacts.members.reserve(array->size());
             for (int32_t i = 0, size = array->size(); i < size; ++i)
-                contacts.members.push_back(chatText(elementAt(array, i), "aimid"));
+                contacts.members.push_back(Ui::qstringOf(Ui::collectionAt(array, i), "aimid"));
         }
         return contacts;
     }
@@ -124,14 +114,14 @@ namespace Data
     ChatsHomePage unserializeChatsHome(const core::coll_helper& _coll)
     {
         ChatsHomePage home;
-        home.newTag = chatText(_coll, "new_tag");
+        home.newTag = Ui::qstringOf(_coll, "new_tag");
         home.needRestart = _coll.get_value_as_bool("need_restart");
         home.finished = _coll.get_value_as_bool("finished");
         if (const auto array = _coll.get_value_as_array("chats"))
         {
             home.chats.reserve(array->size());
             for (int32_t i = 0, size = array->size(); i < size; ++i)
-                home.chats.push_back(unserializeChatInfo(elementAt(array, i)));
+                home.chats.push_back(unserializeChatInfo(Ui::collectionAt(array, i)));
         }
         return home;
     }

@@ -1,37 +1,27 @@
 #include "gui/types/contact.h"
 
 #include "core/coll_helper.h"
+#include "gui/utils/gui_coll_helper.h"
 
 namespace contact_records_detail
 {
-    QString text(const core::coll_helper& _c, std::string_view _key)
-    {
-        return QString::fromUtf8(_c.get_value_as_string(_key));
-    }
-
-    core::coll_helper element(const core::iarray* _array, int32_t _index)
-    {
-        const auto value = _array->get_at(_index);
-        return core::coll_helper(value ? value->get_as_collection() : nullptr, false);
-    }
-
     // The keys a contact-list entry and a presence share, up to "lastseen" and "is_chat".
     void readNames(const core::coll_helper& _c, Data::Buddy& _buddy)
     {
-        _buddy.friendly = text(_c, "friendly");
-        _buddy.abContactName = text(_c, "abContactName");
-        _buddy.userType = text(_c, "userType");
-        _buddy.statusMsg = text(_c, "statusMsg");
-        _buddy.otherNumber = text(_c, "otherNumber");
+        _buddy.friendly = Ui::qstringOf(_c, "friendly");
+        _buddy.abContactName = Ui::qstringOf(_c, "abContactName");
+        _buddy.userType = Ui::qstringOf(_c, "userType");
+        _buddy.statusMsg = Ui::qstringOf(_c, "statusMsg");
+        _buddy.otherNumber = Ui::qstringOf(_c, "otherNumber");
         _buddy.lastseen = Data::LastSeen(_c);
         _buddy.isChat = _c.get_value_as_bool("is_chat");
     }
 
     void readIcons(const core::coll_helper& _c, Data::Buddy& _buddy)
     {
-        _buddy.iconId = text(_c, "iconId");
-        _buddy.bigIconId = text(_c, "bigIconId");
-        _buddy.largeIconId = text(_c, "largeIconId");
+        _buddy.iconId = Ui::qstringOf(_c, "iconId");
+        _buddy.bigIconId = Ui::qstringOf(_c, "bigIconId");
+        _buddy.largeIconId = Ui::qstringOf(_c, "largeIconId");
         _buddy.outgoingMsgCount = _c.get_value_as_int("outgoingCount");
         _buddy.isDeleted = _c.get_value_as_bool("deleted");
         _buddy.isBot = _c.get_value_as_bool("bot");
@@ -44,24 +34,24 @@ namespace Data
     {
         _type.clear();
         if (_coll.is_value_exist("type"))
-            _type = contact_records_detail::text(_coll, "type");
+            _type = Ui::qstringOf(_coll, "type");
 
         const auto groups = _coll.get_value_as_array("groups");
         for (int32_t i = 0; groups && i < groups->size(); ++i)
         {
-            const auto groupColl = contact_records_detail::element(groups, i);
+            const auto groupColl = Ui::collectionAt(groups, i);
             auto group = std::make_shared<GroupBuddy>();
             group->id = groupColl.get_value_as_int("group_id");
-            group->name = contact_records_detail::text(groupColl, "group_name");
+            group->name = Ui::qstringOf(groupColl, "group_name");
             group->added = groupColl.get_value_as_bool("added");
             group->removed = groupColl.get_value_as_bool("removed");
 
             const auto contacts = groupColl.get_value_as_array("contacts");
             for (int32_t j = 0; contacts && j < contacts->size(); ++j)
             {
-                const auto c = contact_records_detail::element(contacts, j);
+                const auto c = Ui::collectionAt(contacts, j);
                 auto contact = std::make_shared<Contact>();
-                contact->aimId = contact_records_detail::text(c, "aimId");
+                contact->aimId = Ui::qstringOf(c, "aimId");
                 contact_records_detail::readNames(c, *contact);
                 contact->groupId = group->id;
                 contact->isMuted = c.get_value_as_bool("mute");
@@ -79,7 +69,7 @@ namespace Data
     std::shared_ptr<Buddy> unserializePresence(const core::coll_helper& _coll)
     {
         auto buddy = std::make_shared<Buddy>();
-        buddy->aimId = contact_records_detail::text(_coll, "aimid");
+        buddy->aimId = Ui::qstringOf(_coll, "aimid");
         contact_records_detail::readNames(_coll, *buddy);
         buddy->isMuted = _coll.get_value_as_bool("mute");
         buddy->counterEnabled = _coll.get_value_as_bool("counterEnabled");

@@ -54,4 +54,15 @@ namespace Ui
         }
         return result;
     }
+
+    QString qstringOf(const core::coll_helper& _c, std::string_view _key)
+    {
+        return QString::fromUtf8(_c.get_value_as_string(_key));
+    }
+
+    core::coll_helper collectionAt(const core::iarray* _array, int32_t _index)
+    {
+        const auto value = _array->get_at(_index);
+        return core::coll_helper(value ? value->get_as_collection() : nullptr, false);
+    }
 } // namespace Ui

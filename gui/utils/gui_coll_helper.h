@@ -69,4 +69,8 @@ namespace Ui
     // The texts of an array of string values, decoded from UTF-8; empty texts (after trimming,
     // when asked) are left out.
     QVector<QString> toContainerOfStrings(const core::iarray* _array, bool _trim = false);
+    // The string under the key as UTF-8 text; empty when missing.
+    QString qstringOf(const core::coll_helper& _c, std::string_view _key);
+    // The collection at the index of an array of collections; an empty helper where there is none.
+    core::coll_helper collectionAt(const core::iarray* _array, int32_t _index);
 } // namespace Ui
