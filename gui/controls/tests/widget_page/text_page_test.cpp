@@ -6,13 +6,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
@@ -28,7 +30,6 @@
 #include "gui/utils/UrlUtils.h"
 #include "gui/utils/utils.h"
 #include "tests/gui_support/gui_test_support.h"
-#include "tests/gui_support/url_recorder.h"
 
 namespace text_page_test_detail
 {
@@ -450,7 +451,24 @@ TEST_F(TextPage, unitTakesTheMouseAndTheKeys)
     testing_support::initEmojiCatalogue();
     std::vector<QString> opened;
     Utils::setOpenUrlObserver([&opened](const QString& _url, Utils::OpenUrlConfirm) { opened.push_back(_url); });
-    testing_support::UrlRecorder browser;
+    // the system opens addresses through xdg-open: a stub on the PATH records what reaches it
+    QTemporaryDir stubDir;
+    ASSERT_TRUE(stubDir.isValid());
+    const QString reached = stubDir.filePath(QStringLiteral("reached.txt"));
+    {
+        QFile stub(stubDir.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+        stub.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(reached).toUtf8());
+        stub.close();
+        stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(stubDir.path()) + ':' + oldPath);
+    const auto reachedLines = [&reached]
+    {
+        QFile f(reached);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    };
     for (const QString theme : {QStringLiteral("default"), QStringLiteral("dark_default")})
     {
         SCOPED_TRACE(theme.toStdString());
@@ -533,6 +551,9 @@ TEST_F(TextPage, unitTakesTheMouseAndTheKeys)
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
         EXPECT_TRUE(testing_support::wait_until([&] { return !opened.empty(); }));
         EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("http://example.com")});
+        EXPECT_TRUE(testing_support::wait_until([&] { return reachedLines().size() == (theme == QStringLiteral("default") ? 1 : 2); }));
+        EXPECT_EQ(reachedLines().value(reachedLines().size() - 1), QStringLiteral("http://example.com"));
     }
+    qputenv("PATH", oldPath);
     Utils::setOpenUrlObserver({});
 }
