@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QPixmap>
 #include <QTimer>
@@ -52,8 +53,8 @@ namespace message_state_test_detail
             Logic::ResetContactListModel();
         }
 
-        // Paints the widget once and returns what it drew.
-        static QStringList paint(Ui::MessageStateWidget& _w)
+        // Paints the widget once and returns what it drew, left to right.
+        static std::string paint(Ui::MessageStateWidget& _w)
         {
             if (_w.width() > 0)
             {
@@ -61,7 +62,7 @@ namespace message_state_test_detail
                 target.fill(Qt::transparent);
                 _w.render(&target);
             }
-            return _w.paintedMarks();
+            return _w.paintedMarks().join(QStringLiteral(", ")).toStdString();
         }
     };
 
@@ -234,7 +235,7 @@ namespace message_state_test_detail
             w.setShowHeads(c.showHeads);
             w.setDlgState(c.state());
             EXPECT_EQ(w.width(), c.width) << c.name;
-            EXPECT_EQ(paint(w), c.marks) << c.name;
+            EXPECT_EQ(paint(w), c.marks.join(QStringLiteral(", ")).toStdString()) << c.name;
             EXPECT_EQ(w.hasContent(), !c.marks.isEmpty()) << c.name;
         }
     }
@@ -250,7 +251,7 @@ namespace message_state_test_detail
         w.setDlgState(s);
         EXPECT_EQ(w.width(), 20 + 4 + 20);
         // the mention mark gives way to the ignore mark
-        EXPECT_EQ(paint(w), (QStringList{QStringLiteral("3"), QStringLiteral(":/ignore_icon")}));
+        EXPECT_EQ(paint(w), "3, :/ignore_icon");
         EXPECT_EQ(w.ignoreMarkRect(), QRect(24, 0, 20, 20));
         EXPECT_TRUE(w.draftMarkRect().isNull());
     }
@@ -268,7 +269,7 @@ namespace message_state_test_detail
         w.setDlgState(s);
         EXPECT_TRUE(w.hasContent());
         EXPECT_EQ(w.draftMarkRect(), QRect(0, 0, 20, 20));
-        EXPECT_EQ(paint(w), QStringList{QStringLiteral(":/pencil_icon")}) << "no status beside the pencil";
+        EXPECT_EQ(paint(w), ":/pencil_icon") << "no status beside the pencil";
     }
 
     TEST_F(MessageStateTest, counterLogLineOncePerSecond)
