@@ -419,7 +419,7 @@ namespace Ui
     {
         if (logArmed_)
         {
-            qInfo("Draw Unread Counter for chat %s unread count %lld", qPrintable(state_.aimId.toLocal8Bit()),
+            qInfo("Draw Unread Counter for chat %s unread count %lld", state_.aimId.toLocal8Bit().constData(),
                   static_cast<long long>(state_.unreadCount));
             logArmed_ = false;
             logTimer_->start();
