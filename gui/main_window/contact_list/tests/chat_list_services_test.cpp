@@ -10,6 +10,7 @@
 #include "gui/main_window/contact_list/Common.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/FavoritesUtils.h"
+#include "gui/main_window/contact_list/MessageStateWidget.h"
 #include "gui/main_window/contact_list/ServiceContacts.h"
 #include "gui/main_window/history_control/LastStatusAnimation.h"
 #include "gui/my_info.h"
@@ -117,6 +118,8 @@ namespace chat_list_services_detail
             Data::DlgState state;
             state.aimId = QStringLiteral("7@chat.agent");
             EXPECT_EQ(Logic::isUnreadCounted(state), c.counted);
+            // a counted chat's badge is drawn in the accent colour
+            EXPECT_EQ(Ui::isCounterHighlighted(state), c.counted);
         }
     }
 
