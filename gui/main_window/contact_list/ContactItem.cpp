@@ -4,11 +4,20 @@ namespace Logic
 {
     ContactItem::ContactItem(std::shared_ptr<Data::Contact> _contact) : Contact_(std::move(_contact)) {}
 
-    bool ContactItem::operator==(const ContactItem& _other) const { return getAimId() == _other.getAimId(); }
+    bool ContactItem::operator==(const ContactItem& _other) const
+    {
+        return getAimId() == _other.getAimId();
+    }
 
-    QString ContactItem::getAimId() const { return Contact_ ? Contact_->aimId : QString(); }
+    QString ContactItem::getAimId() const
+    {
+        return Contact_ ? Contact_->aimId : QString();
+    }
 
-    int ContactItem::getOutgoingMsgCount() const { return Contact_ ? Contact_->outgoingMsgCount : 0; }
+    int ContactItem::getOutgoingMsgCount() const
+    {
+        return Contact_ ? Contact_->outgoingMsgCount : 0;
+    }
 
     void ContactItem::setOutgoingMsgCount(int _count)
     {
@@ -16,7 +25,10 @@ namespace Logic
             Contact_->outgoingMsgCount = _count;
     }
 
-    bool ContactItem::isChecked() const { return Contact_ && Contact_->modelFlag1; }
+    bool ContactItem::isChecked() const
+    {
+        return Contact_ && Contact_->modelFlag1;
+    }
 
     void ContactItem::setChecked(bool _checked)
     {
@@ -24,17 +36,50 @@ namespace Logic
             Contact_->modelFlag1 = _checked;
     }
 
-    bool ContactItem::isBot() const { return Contact_ && Contact_->isBot; }
-    bool ContactItem::hasFederatedUsers() const { return Contact_ && Contact_->modelFlag4; }
-    bool ContactItem::isChat() const { return Contact_ && Contact_->isChat; }
-    bool ContactItem::isChannel() const { return Contact_ && Contact_->isChannel; }
-    bool ContactItem::isMuted() const { return Contact_ && Contact_->isMuted; }
-    bool ContactItem::isLiveChat() const { return Contact_ && Contact_->isLiveChat; }
-    bool ContactItem::isOfficial() const { return Contact_ && Contact_->isOfficial; }
-    bool ContactItem::isPublic() const { return Contact_ && Contact_->isPublic; }
-    bool ContactItem::isDeleted() const { return Contact_ && Contact_->isDeleted; }
-    bool ContactItem::isCounterEnabled() const { return Contact_ && Contact_->counterEnabled; }
-    bool ContactItem::isGroup() const { return Contact_ && Contact_->getType() == 1; }
+    bool ContactItem::isBot() const
+    {
+        return Contact_ && Contact_->isBot;
+    }
+    bool ContactItem::hasFederatedUsers() const
+    {
+        return Contact_ && Contact_->modelFlag4;
+    }
+    bool ContactItem::isChat() const
+    {
+        return Contact_ && Contact_->isChat;
+    }
+    bool ContactItem::isChannel() const
+    {
+        return Contact_ && Contact_->isChannel;
+    }
+    bool ContactItem::isMuted() const
+    {
+        return Contact_ && Contact_->isMuted;
+    }
+    bool ContactItem::isLiveChat() const
+    {
+        return Contact_ && Contact_->isLiveChat;
+    }
+    bool ContactItem::isOfficial() const
+    {
+        return Contact_ && Contact_->isOfficial;
+    }
+    bool ContactItem::isPublic() const
+    {
+        return Contact_ && Contact_->isPublic;
+    }
+    bool ContactItem::isDeleted() const
+    {
+        return Contact_ && Contact_->isDeleted;
+    }
+    bool ContactItem::isCounterEnabled() const
+    {
+        return Contact_ && Contact_->counterEnabled;
+    }
+    bool ContactItem::isGroup() const
+    {
+        return Contact_ && Contact_->getType() == 1;
+    }
 
     bool ContactItem::isPhone() const
     {
@@ -66,7 +111,10 @@ namespace Logic
         return seen.getTime().date().daysTo(_now.date()) <= 7;
     }
 
-    bool ContactItem::isRecentlySeen() const { return isRecentlySeen(QDateTime::currentDateTime()); }
+    bool ContactItem::isRecentlySeen() const
+    {
+        return isRecentlySeen(QDateTime::currentDateTime());
+    }
 
     bool ContactItem::isActive(const QDateTime& _now) const
     {

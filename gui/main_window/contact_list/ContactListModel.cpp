@@ -30,7 +30,10 @@ namespace Logic
         constexpr int sortIntervalMs = 30000;
         constexpr int presenceRefreshMs = 2000;
 
-        bool groupsEnabled() { return Ui::getGuiSettings()->getBoolValue("cl_groups_enabled", false); }
+        bool groupsEnabled()
+        {
+            return Ui::getGuiSettings()->getBoolValue("cl_groups_enabled", false);
+        }
 
         InfoStorage* infoStorage()
         {
@@ -61,7 +64,10 @@ namespace Logic
             return _contact.getDisplayName();
         }
 
-        bool startsWithNonLetter(const QString& _s) { return !_s.isEmpty() && !_s.at(0).isLetter(); }
+        bool startsWithNonLetter(const QString& _s)
+        {
+            return !_s.isEmpty() && !_s.at(0).isLetter();
+        }
     } // namespace contact_list_model_detail
 
     using namespace contact_list_model_detail;
@@ -69,6 +75,9 @@ namespace Logic
     ContactListModel::ContactListModel(QObject* _parent) : CustomAbstractListModel(_parent), SortTimer_(new QTimer(this))
     {
         qRegisterMetaType<Data::Contact*>("Data::Contact*");
+        // a record shown as text reads as its name
+        if (!QMetaType::hasRegisteredConverterFunction<Data::Contact*, QString>())
+            QMetaType::registerConverter<Data::Contact*, QString>([](Data::Contact* _c) { return _c ? _c->getDisplayName() : QString(); });
         qRegisterMetaType<Logic::UpdateChatSelection>("Logic::UpdateChatSelection");
 
         SortTimer_->setObjectName(QStringLiteral("sortTimer"));
@@ -84,8 +93,8 @@ namespace Logic
             connect(dispatcher, &Ui::core_dispatcher::contactRemoved, this, &ContactListModel::onContactRemoved);
             // the chat information arrives once the dispatcher handles it
             const auto meta = dispatcher->metaObject();
-            const int chatInfoSignal =
-                meta->indexOfSignal(QMetaObject::normalizedSignature("chatInfo(qlonglong,std::shared_ptr<Data::ChatInfo>,int)").constData());
+            const int chatInfoSignal = meta->indexOfSignal(
+                QMetaObject::normalizedSignature("chatInfo(qlonglong,std::shared_ptr<Data::ChatInfo>,int)").constData());
             if (chatInfoSignal >= 0)
                 connect(dispatcher, meta->method(chatInfoSignal), this,
                         metaObject()->method(metaObject()->indexOfSlot("onChatInfo(qlonglong,std::shared_ptr<Data::ChatInfo>,int)")));
@@ -168,21 +177,29 @@ namespace Logic
             return {};
         if (_role == Qt::DisplayRole)
         {
-            if (VisibleRangeFirst_ == 0 && VisibleRangeLast_ == 0)
+            // an empty range is its own state: row 0 painted first must stay in it
+            if (VisibleRangeEmpty_)
+            {
                 VisibleRangeFirst_ = VisibleRangeLast_ = row;
+                VisibleRangeEmpty_ = false;
+            }
             else if (row < VisibleRangeFirst_)
                 VisibleRangeFirst_ = row;
             else if (row > VisibleRangeLast_)
                 VisibleRangeLast_ = row;
         }
+        // roles with a fixed meaning to Qt (tooltip, size, font, colours...) would misread a record
+        if (_role != Qt::DisplayRole && _role < Qt::UserRole)
+            return {};
         const int position = row < int(VisibleIndexes_.size()) ? VisibleIndexes_[row] : 0;
         return QVariant::fromValue(Contacts_[position].Get());
     }
 
     Qt::ItemFlags ContactListModel::flags(const QModelIndex& _index) const
     {
+        // the root carries no flags, as views and Qt's model checker expect
         if (!_index.isValid())
-            return Qt::ItemIsEnabled;
+            return Qt::NoItemFlags;
         return CustomAbstractListModel::flags(_index) | Qt::ItemIsEnabled;
     }
 
@@ -382,7 +399,10 @@ namespace Logic
         rebuildVisible();
     }
 
-    void ContactListModel::rebuildVisible() { setRows(computeVisible()); }
+    void ContactListModel::rebuildVisible()
+    {
+        setRows(computeVisible());
+    }
 
     void ContactListModel::refreshVisibleRange()
     {
@@ -390,7 +410,10 @@ namespace Logic
         refreshItems(VisibleRangeFirst_, last);
     }
 
-    void ContactListModel::updateContactListPlaceholder() { updatePlaceholders({PlaceholderKind::ContactList}); }
+    void ContactListModel::updateContactListPlaceholder()
+    {
+        updatePlaceholders({PlaceholderKind::ContactList});
+    }
 
     void ContactListModel::contactList(std::shared_ptr<Data::ContactList> _list, const QString& _type)
     {
@@ -560,7 +583,10 @@ namespace Logic
         }
     }
 
-    void ContactListModel::onContactRemoved(const QString& _contact) { removeContacts({_contact}, true); }
+    void ContactListModel::onContactRemoved(const QString& _contact)
+    {
+        removeContacts({_contact}, true);
+    }
 
     void ContactListModel::onChatInfo(qlonglong, std::shared_ptr<Data::ChatInfo> _info, int)
     {
@@ -642,6 +668,7 @@ namespace Logic
     {
         VisibleRangeFirst_ = 0;
         VisibleRangeLast_ = 0;
+        VisibleRangeEmpty_ = true;
         ScrollPosition_ = _value;
     }
 
@@ -749,8 +776,8 @@ namespace Logic
             removeContacts(ids, true);
     }
 
-    void ContactListModel::setCurrent(const QString& _aimId, qint64 _messageId, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage,
-                                      bool _ignoreScroll)
+    void ContactListModel::setCurrent(const QString& _aimId, qint64 _messageId, bool _select,
+                                      std::function<void(Ui::HistoryControlPage*)> _onPage, bool _ignoreScroll)
     {
         if (_onPage && _aimId != QLatin1String("~archive~"))
         {
@@ -785,7 +812,10 @@ namespace Logic
         PageCallback_ = {};
     }
 
-    void ContactListModel::emitContactChanged(const QString& _aimId) { Q_EMIT contactChanged(_aimId); }
+    void ContactListModel::emitContactChanged(const QString& _aimId)
+    {
+        Q_EMIT contactChanged(_aimId);
+    }
 
     void ContactListModel::removeContactFromCL(const QString& _aimId)
     {

@@ -158,6 +158,8 @@ namespace Logic
         int ScrollPosition_ = 0;
         mutable int VisibleRangeFirst_ = 0;
         mutable int VisibleRangeLast_ = 0;
+        // no row painted since the last scroll
+        mutable bool VisibleRangeEmpty_ = true;
         std::vector<int> PendingUpdates_;
         QString CurrentAimId_;
         bool SelectionDialogMode_ = false;
@@ -175,8 +177,14 @@ namespace Logic
     class RecentsModel;
     class UnknownsModel;
     // No chat list models yet.
-    inline RecentsModel* GetRecentsModel() { return nullptr; }
-    inline UnknownsModel* GetUnknownsModel() { return nullptr; }
+    inline RecentsModel* GetRecentsModel()
+    {
+        return nullptr;
+    }
+    inline UnknownsModel* GetUnknownsModel()
+    {
+        return nullptr;
+    }
 } // namespace Logic
 
 Q_DECLARE_METATYPE(Logic::UpdateChatSelection)
