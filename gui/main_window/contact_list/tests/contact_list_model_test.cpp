@@ -9,6 +9,7 @@
 #include "core/coll_helper.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
+#include "gui/main_window/contact_list/IgnoreModel.h"
 #include "gui/main_window/contact_list/InfoStorage.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "tests/gui_support/collection_json.h"
@@ -180,6 +181,17 @@ namespace contact_list_model_detail_test
         EXPECT_EQ(model_->rowCount(), 0);
         EXPECT_FALSE(model_->contains(QStringLiteral("fay")));
         EXPECT_TRUE(dispatcher()->getInfoStorage()->isContactDeleted(QStringLiteral("fay")));
+    }
+
+    TEST_F(ContactListModelTest, ignoredIdsLeaveQuietly)
+    {
+        deliverList({groupJson(1, "General", {contactJson("ann", "Ann"), contactJson("bob", "Bob")})});
+        QSignalSpy removed(model_, &Logic::ContactListModel::contactRemoved);
+        Logic::updateIgnoredModel({QStringLiteral("bob")});
+        EXPECT_EQ(rows(), (QStringList{"ann"}));
+        EXPECT_TRUE(Logic::GetIgnoreModel()->contains(QStringLiteral("bob")));
+        EXPECT_EQ(removed.count(), 0);
+        Logic::updateIgnoredModel({});
     }
 
     TEST_F(ContactListModelTest, temporaryContactsExistWithoutRows)
