@@ -1,25 +1,45 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
-#include <QObject>
+#include <QHash>
+#include <QMap>
 #include <QString>
+#include <QTimer>
+#include <QVector>
+
+#include "gui/main_window/contact_list/ContactItem.h"
+#include "gui/main_window/contact_list/CustomAbstractListModel.h"
+#include "gui/types/chat_info.h"
+#include "gui/types/contact.h"
 
 namespace Ui
 {
     class HistoryControlPage;
 }
 
+Q_DECLARE_METATYPE(Data::Contact*)
+
 namespace Logic
 {
-    // The contact list as the shell needs it so far: what a contact is, and which chat is current.
-    class ContactListModel : public QObject
+    enum class UpdateChatSelection
+    {
+        No = 0,
+        Yes = 1,
+    };
+
+    // Every contact, chat, channel and contact-list group the GUI knows, plus entries added for the
+    // moment; also the selection of the current chat for the whole main window.
+    class ContactListModel : public CustomAbstractListModel
     {
         Q_OBJECT
 
     public:
+        // What a chat is, set by tests for ids the list does not hold.
         struct Kind
         {
             bool isChat = false;
@@ -33,50 +53,138 @@ namespace Logic
             bool isCounterEnabled = false;
         };
 
+        explicit ContactListModel(QObject* _parent = nullptr);
+        ~ContactListModel() override;
+
         void setKind(const QString& _aimId, Kind _kind) { kinds_[_aimId] = _kind; }
-        bool isChat(const QString& _aimId) const { return kind(_aimId).isChat; }
-        bool isChannel(const QString& _aimId) const { return kind(_aimId).isChannel; }
-        bool isThread(const QString& _aimId) const { return kind(_aimId).isThread; }
-        bool isReadonly(const QString& _aimId) const { return kind(_aimId).isReadonly; }
-        bool isMuted(const QString& _aimId) const { return kind(_aimId).isMuted; }
-        bool isBot(const QString& _aimId) const { return kind(_aimId).isBot; }
-        bool isCounterEnabled(const QString& _aimId) const { return kind(_aimId).isCounterEnabled; }
-        virtual bool contains(const QString& _aimId) const { return kinds_.find(_aimId) != kinds_.end(); }
+        bool isChat(const QString& _aimId) const;
+        bool isChannel(const QString& _aimId) const;
+        bool isThread(const QString& _aimId) const;
+        bool isReadonly(const QString& _aimId) const;
+        bool isMuted(const QString& _aimId) const;
+        bool isBot(const QString& _aimId) const;
+        bool isCounterEnabled(const QString& _aimId) const;
         // The chat that holds a thread; no value when the thread is not known.
         void setThreadParentChat(const QString& _threadId, const QString& _parentChat) { threadParents_[_threadId] = _parentChat; }
-        std::optional<QString> getThreadParentChat(const QString& _threadId) const
-        {
-            const auto it = threadParents_.find(_threadId);
-            return it == threadParents_.end() ? std::nullopt : std::optional<QString>(it->second);
-        }
+        std::optional<QString> getThreadParentChat(const QString& _threadId) const;
 
-        // Makes the chat current (empty: none).
-        void setCurrent(const QString& _aimId, qint64 _id, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage = {},
-                        int _flags = 0);
-        const QString& selectedContact() const { return current_; }
+        // list model
+        int rowCount(const QModelIndex& _parent = QModelIndex()) const override;
+        QVariant data(const QModelIndex& _index, int _role) const override;
+        Qt::ItemFlags flags(const QModelIndex& _index) const override;
+        bool contains(const QString& _aimId) const override;
+        void clearCheckedItems() override;
+        int getCheckedItemsCount() const override;
+        void setCheckedItem(const QString& _aimId, bool _value) override;
+        bool isCheckedItem(const QString& _aimId) const override;
+
+        ContactItem* getContactItem(const QString& _aimId);
+        const ContactItem* getContactItem(const QString& _aimId) const;
+        QModelIndex indexByAimId(const QString& _aimId) const;
+        int contactsCount() const;
+        int getPopularCount() const { return PopularCount_; }
+        std::vector<QString> getCheckedContacts() const;
+        QMap<QString, QString> getCheckedContactsWithNames() const;
+        void setContactVisible(const QString& _aimId, bool _visible);
+        void addTemporaryContact(const QString& _aimId, const QString& _friendly, bool _isTemporary = true);
+        void removeContacts(const QVector<QString>& _aimIds, bool _emitRemoved);
+        void removeTemporaryContacts();
+
+        // Makes the chat current (empty: none); _onPage runs on its history page once there is one.
+        void setCurrent(const QString& _aimId, qint64 _messageId, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage = {},
+                        bool _ignoreScroll = false);
+        const QString& selectedContact() const { return CurrentAimId_; }
+        void onHistoryPageCreated(Ui::HistoryControlPage* _page);
+        bool hasPageCallback() const { return static_cast<bool>(PageCallback_); }
+        void setSelectionDialogMode(bool _mode) { SelectionDialogMode_ = _mode; }
+        bool isSelectionDialogMode() const { return SelectionDialogMode_; }
+        void emitContactChanged(const QString& _aimId);
+
+        // requests to the core
+        void removeContactFromCL(const QString& _aimId);
 
     Q_SIGNALS:
-        void selectedContactChanged(const QString& _aimId, qint64 _id);
+        void currentDlgStateChanged();
+        void switchTab(const QString& _tab);
+        void selectedContactChanged(const QString& _new, const QString& _prev);
+        void contactChanged(const QString& _aimId);
+        void select(const QString& _aimId, qint64 _messageId, Logic::UpdateChatSelection _mode, bool _ignoreScroll);
+        void contact_added(const QString& _contact, bool _result);
+        void contactAdd(const QString& _aimId);
+        void contactRename(const QString& _aimId);
+        void needSwitchToRecents();
+        void ignore_contact(const QString& _aimId);
+        void contactRemoved(const QString& _contact);
+        void leave_dialog(const QString& _contact);
+        void liveChatJoined(const QString& _aimId);
+        void liveChatRemoved(const QString& _aimId);
+        void yourRoleChanged(const QString& _aimId);
+        void scheduledMessagesCountChanged(const QString& _aimId);
+
+    public Q_SLOTS:
+        void contactList(std::shared_ptr<Data::ContactList> _list, const QString& _type);
+        void presence(std::shared_ptr<Data::Buddy> _buddy);
+        void outgoingMsgCount(const QString& _aimId, int _count);
+        void onContactRemoved(const QString& _contact);
+        void onChatInfo(qlonglong _seq, std::shared_ptr<Data::ChatInfo> _info, int _requestMembersLimit);
+        void avatarLoaded(const QString& _aimId);
+        void sort();
+        void forceSort();
+        void scrolled(int _value);
+        void groupClicked(int _groupId);
 
     private:
-        Kind kind(const QString& _aimId) const
-        {
-            const auto it = kinds_.find(_aimId);
-            return it == kinds_.end() ? Kind{} : it->second;
-        }
+        void addItem(const std::shared_ptr<Data::Contact>& _contact, QVector<QString>& _removed, bool _updatePlaceholders);
+        // Rebuilds the id lookup and the rows from the order.
+        void rebuildIndexes();
+        void rebuildVisible();
+        std::vector<int> computeVisible() const;
+        bool hasRow(int _position) const;
+        // Moves the rows to _next, announcing removals, moves and insertions to the views.
+        void setRows(const std::vector<int>& _next);
+        int rowOfPosition(int _position) const;
+        int positionOf(const QString& _aimId) const;
+        void refreshVisibleRange();
+        void updateContactListPlaceholder();
+        void sortIndexes(std::vector<int>& _indexes);
+
+        std::function<void(Ui::HistoryControlPage*)> PageCallback_;
+        std::vector<ContactItem> Contacts_;
+        std::vector<int> SortedIndexes_;
+        QHash<QString, int> Indexes_;
+        std::vector<int> VisibleIndexes_;
+        bool NeedSort_ = false;
+        QTimer* SortTimer_ = nullptr;
+        int ScrollPosition_ = 0;
+        mutable int VisibleRangeFirst_ = 0;
+        mutable int VisibleRangeLast_ = 0;
+        // no row painted since the last scroll
+        mutable bool VisibleRangeEmpty_ = true;
+        std::vector<int> PendingUpdates_;
+        QString CurrentAimId_;
+        bool SelectionDialogMode_ = false;
+        int PopularCount_ = 0;
+        int AssistantIndex_ = -1;
 
         std::unordered_map<QString, Kind> kinds_;
         std::unordered_map<QString, QString> threadParents_;
-        QString current_;
     };
 
     ContactListModel* GetContactListModel();
+    // Releases the model; the next use makes an empty one.
+    void ResetContactListModel();
 
     class RecentsModel;
     class UnknownsModel;
     // No chat list models yet.
-    inline RecentsModel* GetRecentsModel() { return nullptr; }
-    inline UnknownsModel* GetUnknownsModel() { return nullptr; }
-    // Releases the model; the next use makes an empty one.
-    void ResetContactListModel();
+    inline RecentsModel* GetRecentsModel()
+    {
+        return nullptr;
+    }
+    inline UnknownsModel* GetUnknownsModel()
+    {
+        return nullptr;
+    }
 } // namespace Logic
+
+Q_DECLARE_METATYPE(Logic::UpdateChatSelection)

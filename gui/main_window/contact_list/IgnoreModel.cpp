@@ -1,5 +1,7 @@
 #include "gui/main_window/contact_list/IgnoreModel.h"
 
+#include "gui/main_window/contact_list/ContactListModel.h"
+
 namespace Logic
 {
     void IgnoreModel::setIgnored(const QString& _aimId, bool _ignored)
@@ -30,5 +32,7 @@ namespace Logic
     void updateIgnoredModel(const QVector<QString>& _ignored)
     {
         GetIgnoreModel()->setList(_ignored);
+        // ignored ids leave the contact list quietly
+        GetContactListModel()->removeContacts(_ignored, false);
     }
 } // namespace Logic

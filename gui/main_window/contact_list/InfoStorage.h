@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 namespace Logic
 {
@@ -11,5 +13,12 @@ namespace Logic
 
     public:
         explicit InfoStorage(QObject* _parent);
+
+        // Deleted contacts, as the contact list reports them.
+        void setContactDeleted(const QString& _aimId, bool _deleted);
+        bool isContactDeleted(const QString& _aimId) const { return deletedContacts_.contains(_aimId); }
+
+    private:
+        QSet<QString> deletedContacts_;
     };
 } // namespace Logic
