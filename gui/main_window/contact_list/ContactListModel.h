@@ -74,9 +74,8 @@ namespace Logic
 
     class RecentsModel;
     class UnknownsModel;
-    // No chat list models yet.
-    inline RecentsModel* GetRecentsModel() { return nullptr; }
-    inline UnknownsModel* GetUnknownsModel() { return nullptr; }
+    RecentsModel* GetRecentsModel();
+    UnknownsModel* GetUnknownsModel();
     // Releases the model; the next use makes an empty one.
     void ResetContactListModel();
 } // namespace Logic
