@@ -14,6 +14,19 @@
 #include "gui/utils/features.h"
 #include "gui/utils/text_utils.h"
 
+namespace Data
+{
+    // Two reports of one chat that a row draws alike; lets views and model checkers compare rows.
+    static bool operator==(const DlgState& _a, const DlgState& _b)
+    {
+        return _a.aimId == _b.aimId && _a.lastMsgId == _b.lastMsgId && _a.unreadCount == _b.unreadCount &&
+               _a.unreadMentionsCount == _b.unreadMentionsCount && _a.yoursLastRead == _b.yoursLastRead &&
+               _a.theirsLastRead == _b.theirsLastRead && _a.time == _b.time && _a.serverTime == _b.serverTime &&
+               _a.previewText == _b.previewText && _a.draftText == _b.draftText && _a.attention == _b.attention && _a.heads == _b.heads &&
+               _a.typings.size() == _b.typings.size() && _a.pinnedServiceItemType == _b.pinnedServiceItemType;
+    }
+} // namespace Data
+
 namespace Logic
 {
     namespace recents_model_detail
@@ -66,6 +79,11 @@ namespace Logic
 
     RecentsModel::RecentsModel(QObject* _parent) : CustomAbstractListModel(_parent)
     {
+        // views that only read text see the chat id
+        if (!QMetaType::hasRegisteredConverterFunction<Data::DlgState, QString>())
+            QMetaType::registerConverter<Data::DlgState, QString>([](const Data::DlgState& _state) { return _state.aimId; });
+        if (!QMetaType::hasRegisteredComparators<Data::DlgState>())
+            QMetaType::registerEqualsComparator<Data::DlgState>();
         if (auto d = Ui::getDispatcher())
         {
             connect(d, &Ui::core_dispatcher::activeDialogHide, this, &RecentsModel::activeDialogHide);
@@ -138,6 +156,11 @@ namespace Logic
         if (_role == Qt::UserRole + 1)
             return state.aimId;
         return {};
+    }
+
+    Qt::ItemFlags RecentsModel::flags(const QModelIndex& _index) const
+    {
+        return _index.isValid() ? CustomAbstractListModel::flags(_index) : Qt::NoItemFlags;
     }
 
     // No archive row yet, so no row is a service row.

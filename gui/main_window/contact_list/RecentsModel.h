@@ -42,6 +42,8 @@ namespace Logic
 
         int rowCount(const QModelIndex& _parent = QModelIndex()) const override;
         QVariant data(const QModelIndex& _index, int _role) const override;
+        // The root is no row: nothing may be done with it.
+        Qt::ItemFlags flags(const QModelIndex& _index) const override;
 
         bool isServiceItem(const QModelIndex& _index) const override;
         bool isClickableItem(const QModelIndex& _index) const override;
