@@ -163,6 +163,16 @@ namespace Logic
         return _index.isValid() ? CustomAbstractListModel::flags(_index) : Qt::NoItemFlags;
     }
 
+    // The scheduled draft is gone; the state goes through the usual merge so the chat re-sorts.
+    void RecentsModel::resetDraft(const QString& _aimId)
+    {
+        auto state = getDlgState(_aimId);
+        state.draft = Data::Draft();
+        state.draft.serverTimestamp = 0;
+        state.draftText.clear();
+        dlgStates({state});
+    }
+
     // No archive row yet, so no row is a service row.
     bool RecentsModel::isServiceItem(const QModelIndex&) const
     {
@@ -177,12 +187,6 @@ namespace Logic
     bool RecentsModel::contains(const QString& _aimId) const
     {
         return Indexes_.contains(_aimId);
-    }
-
-    Data::DlgState RecentsModel::getDlgState(const QString& _aimId) const
-    {
-        const auto it = Indexes_.find(_aimId);
-        return it == Indexes_.end() ? Data::DlgState() : Dialogs_[*it];
     }
 
     QModelIndex RecentsModel::contactIndex(const QString& _aimId) const

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -49,9 +50,51 @@ namespace Logic
         bool isClickableItem(const QModelIndex& _index) const override;
         bool contains(const QString& _aimId) const override;
 
-        Data::DlgState getDlgState(const QString& _aimId) const;
+        bool isDropableItem(const QModelIndex& _index) const override;
+        bool isDropableAimId(const QString& _aimId) const;
+
+        // From the list, else from the thread chats, else an empty state.
+        Data::DlgState getDlgState(const QString& _aimId, bool _fromDialog = false) const;
         // The row of the chat; an invalid index when it is not listed.
         QModelIndex contactIndex(const QString& _aimId) const;
+        bool isStranger(const QString& _aimId) const;
+        bool isSuspicious(const QString& _aimId) const;
+        int32_t getTime(const QString& _aimId) const;
+        int getUnreadCount(const QString& _aimId) const;
+        int getMentionsCount(const QString& _aimId) const;
+        int64_t getLastMsgId(const QString& _aimId) const;
+        bool hasAttention(const QString& _aimId) const;
+        QString firstAimId() const;
+        int dialogsCount() const { return Dialogs_.size(); }
+        bool noFilter() const { return NoFilter_; }
+
+        bool isPinned(const QString& _aimId) const;
+        int pinnedCount() const;
+        int pinnedUnreadsCount() const;
+        int pinnedMutedMentionsCount() const;
+        bool hasPinnedAttention() const;
+        bool hasPinnedMentions() const;
+
+        int totalUnreads() const;
+        bool hasAttentionDialogs() const;
+        bool hasUnreads(const QSet<QString>& _aimIds) const;
+
+        QString nextAimId(const QString& _aimId) const;
+        QString prevAimId(const QString& _aimId) const;
+        // The next chat with unread messages or the attention mark, wrapping round once.
+        QString nextUnreadAimId(const QString& _aimId, bool _withArchived = false) const;
+
+        // Asks first; (chats marked, their unread messages).
+        std::pair<int, int> markAllAsRead();
+        // An empty id is the selected chat; mode 0 reads everything up to the last message.
+        void sendLastRead(const QString& _aimId = QString(), bool _allowed = true, int _mode = 0);
+        void setAttention(const QString& _aimId, bool _value);
+        // The row goes when the core confirms.
+        void hideChat(const QString& _aimId);
+        // After sending: right below the pins until the next sort.
+        void moveToTop(const QString& _aimId);
+        void resetDraft(const QString& _aimId);
+        void unknownToRecents(const Data::DlgState& _state);
 
         // The clock of the day timer; tests set a fake one before building a model.
         static void setClock(std::function<QDateTime()> _clock);
