@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 
 #include "common.shared/config/config.h"
 #include "core/configuration/api_version.h"
+#include "gui/controls/GeneralDialog.h"
 #include "gui/core_dispatcher.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
@@ -18,6 +20,7 @@
 #include "gui/my_info.h"
 #include "gui/utils/InterConnector.h"
 #include "tests/gui_support/fake_core.h"
+#include "tests/gui_support/gui_test_support.h"
 
 // named, so that the unity build cannot mix these helpers with another test file's
 namespace recents_model_detail_test
@@ -299,6 +302,156 @@ namespace recents_model_detail_test
         EXPECT_EQ(proxy.rowCount(), 2);
         for (int r = 0; r < proxy.rowCount(); ++r)
             EXPECT_EQ(proxy.index(r, 0).data(Qt::UserRole + 1).toString(), order().at(r));
+    }
+
+    struct NextUnreadCase
+    {
+        const char* name;
+        QStringList unread;
+        QString from;
+        QString next;
+    };
+
+    // Chats a, b, c from the top; the listed ones have one unread message.
+    TEST_F(Recents, nextUnreadWrapsRoundOnce)
+    {
+        const std::vector<NextUnreadCase> cases = {
+            {"from the last chat to the first", {"a"}, "c", "a"},
+            {"the next one below", {"a", "c"}, "a", "c"},
+            {"only the given chat, not last", {"b"}, "b", ""},
+            {"only the given chat, the last", {"c"}, "c", "c"},
+            {"none", {}, "a", ""},
+            {"from a chat not listed", {"b"}, "x", "b"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            model_ = std::make_unique<Logic::RecentsModel>();
+            QJsonArray batch;
+            int time = 300;
+            for (const QString id : {"a", "b", "c"})
+                batch.push_back(
+                    dlgState(id, time, time, {{"unreads", i64(c.unread.contains(id) ? 1 : 0)}, {"yours_last_read", i64(time)}})),
+                    time -= 100;
+            send(batch);
+            ASSERT_EQ(order(), (QStringList{"a", "b", "c"}));
+            EXPECT_EQ(model_->nextUnreadAimId(c.from), c.next);
+        }
+    }
+
+    TEST_F(Recents, markAllAsReadAsksThenReadsEveryChatWithUnreadParts)
+    {
+        send({dlgState("unread", 30, 300, {{"unreads", i64(4)}, {"yours_last_read", i64(20)}}),
+              dlgState("behind", 20, 200, {{"unreads", i64(0)}, {"yours_last_read", i64(10)}}),
+              dlgState("attention", 10, 100, {{"unreads", i64(0)}, {"yours_last_read", i64(10)}, {"attention", true}}),
+              dlgState("read", 5, 50, {{"unreads", i64(0)}, {"yours_last_read", i64(5)}})});
+        QStringList buttons;
+        testing_support::while_dialog_runs(
+            [&buttons](Ui::GeneralDialog* _dialog)
+            {
+                for (auto b : _dialog->findChildren<QAbstractButton*>())
+                    buttons.push_back(b->text());
+                _dialog->rejectDialog();
+            });
+        fake_->clear_received();
+        EXPECT_EQ(model_->markAllAsRead(), (std::pair<int, int>(0, 0)));
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Cancel")) && buttons.contains(QStringLiteral("Yes")))
+            << buttons.join(',').toStdString();
+        deliver();
+        EXPECT_TRUE(fake_->received("dlg_state/set_last_read").empty()) << "nothing is sent on cancel";
+
+        testing_support::while_dialog_runs([](Ui::GeneralDialog* _dialog) { _dialog->acceptDialog(); });
+        EXPECT_EQ(model_->markAllAsRead(), (std::pair<int, int>(2, 4)));
+        deliver();
+        QStringList read;
+        for (const auto& m : fake_->received("dlg_state/set_last_read"))
+        {
+            EXPECT_TRUE(m.collection.value("read_all").toBool());
+            read.push_back(m.collection.value("contact").toString());
+        }
+        EXPECT_EQ(read, (QStringList{"unread", "behind"}));
+        const auto attention = fake_->received("dialogs/set_attention_attribute");
+        ASSERT_EQ(attention.size(), 1u);
+        EXPECT_EQ(attention.front().collection.value("contact").toString(), QStringLiteral("attention"));
+        EXPECT_FALSE(attention.front().collection.value("value").toBool());
+        EXPECT_FALSE(model_->hasAttention(QStringLiteral("attention")));
+    }
+
+    TEST_F(Recents, sendLastReadModeSetsReadAll)
+    {
+        send({dlgState("a", 30, 300, {{"unreads", i64(2)}, {"yours_last_read", i64(20)}}),
+              dlgState("b", 30, 200, {{"unreads", i64(2)}, {"yours_last_read", i64(20)}})});
+        fake_->clear_received();
+        model_->sendLastRead(QStringLiteral("a"), true, 0);
+        model_->sendLastRead(QStringLiteral("b"), true, 1);
+        model_->sendLastRead(QStringLiteral("b"), false, 0);
+        deliver();
+        const auto sent = fake_->received("dlg_state/set_last_read");
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_TRUE(sent[0].collection.value("read_all").toBool());
+        EXPECT_FALSE(sent[1].collection.value("read_all").toBool());
+        EXPECT_EQ(model_->getUnreadCount(QStringLiteral("a")), 0);
+    }
+
+    TEST_F(Recents, moveToTopPutsTheChatRightBelowThePins)
+    {
+        Logic::RecentsModel::setPinsSeam({"p1", "p2"});
+        QJsonArray batch;
+        int time = 1000;
+        for (const QString id : {"p1", "p2", "c2", "c3", "c4", "c5", "c6"})
+            batch.push_back(dlgState(id, time, time)), time -= 100;
+        send(batch);
+        ASSERT_EQ(order(), (QStringList{"p1", "p2", "c2", "c3", "c4", "c5", "c6"}));
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(model_.get());
+        QAbstractItemModelTester tester(model_.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+        model_->moveToTop(QStringLiteral("c2"));
+        EXPECT_EQ(order(), (QStringList{"p1", "p2", "c2", "c3", "c4", "c5", "c6"})) << "the first unpinned chat stays";
+        model_->moveToTop(QStringLiteral("c5"));
+        EXPECT_EQ(order(), (QStringList{"p1", "p2", "c5", "c2", "c3", "c4", "c6"}));
+        EXPECT_EQ(proxy.index(2, 0).data(Qt::UserRole + 1).toString(), QStringLiteral("c5"));
+
+        // more pins than chats: the positions do not fit and nothing moves
+        Logic::RecentsModel::setPinsSeam({"p1", "p2", "x1", "x2", "x3", "x4", "x5", "x6"});
+        capturedLog().clear();
+        const auto previous = qInstallMessageHandler(captureLog);
+        model_->moveToTop(QStringLiteral("c6"));
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(order(), (QStringList{"p1", "p2", "c5", "c2", "c3", "c4", "c6"}));
+        EXPECT_TRUE(capturedLog().contains(QStringLiteral("invalid indexes: pinsOffset = 8, Dialogs_ size = 7, currentIndex = 6")))
+            << capturedLog().join('\n').toStdString();
+    }
+
+    TEST_F(Recents, totalsLeaveOutMutedChatsAndHideWaitsForTheCore)
+    {
+        Logic::GetContactListModel()->setKind(QStringLiteral("muted"), Logic::ContactListModel::Kind{false, false, false, false, true});
+        send({dlgState("a", 30, 300, {{"unreads", i64(2)}}), dlgState("muted", 20, 200, {{"unreads", i64(5)}})});
+        EXPECT_EQ(model_->totalUnreads(), 2);
+
+        fake_->clear_received();
+        model_->hideChat(QStringLiteral("a"));
+        deliver();
+        const auto hides = fake_->received("dialogs/hide");
+        ASSERT_EQ(hides.size(), 1u);
+        EXPECT_EQ(hides.front().collection.value("contact").toString(), QStringLiteral("a"));
+        EXPECT_TRUE(model_->contains(QStringLiteral("a"))) << "the row goes on the core's answer";
+        hide(QStringLiteral("a"));
+        EXPECT_FALSE(model_->contains(QStringLiteral("a")));
+    }
+
+    TEST_F(Recents, dropsGoOnlyToChatsThatTakeThem)
+    {
+        auto contacts = Logic::GetContactListModel();
+        contacts->setKind(QStringLiteral("chat"), {});
+        contacts->setKind(QStringLiteral("reader"), Logic::ContactListModel::Kind{true, true, false, true});
+        contacts->setKind(QStringLiteral("writer"), Logic::ContactListModel::Kind{true, true});
+        EXPECT_FALSE(model_->isDropableAimId(QStringLiteral("~archive~")));
+        EXPECT_FALSE(model_->isDropableAimId(QString()));
+        EXPECT_FALSE(model_->isDropableAimId(QStringLiteral("unlisted")));
+        EXPECT_FALSE(model_->isDropableAimId(QStringLiteral("reader")));
+        EXPECT_TRUE(model_->isDropableAimId(QStringLiteral("writer")));
+        EXPECT_TRUE(model_->isDropableAimId(QStringLiteral("chat")));
     }
 
     struct DayCase
