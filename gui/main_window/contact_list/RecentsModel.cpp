@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "gui/cache/StatusContainer.h"
+#include "gui/cache/avatars/AvatarStorage.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/FavoritesUtils.h"
@@ -84,6 +86,8 @@ namespace Logic
             QMetaType::registerConverter<Data::DlgState, QString>([](const Data::DlgState& _state) { return _state.aimId; });
         if (!QMetaType::hasRegisteredComparators<Data::DlgState>())
             QMetaType::registerEqualsComparator<Data::DlgState>();
+        connect(GetAvatarStorage(), &AvatarStorage::avatarChanged, this, &RecentsModel::contactAvatarChanged);
+        connect(GetStatusContainer(), &StatusContainer::statusChanged, this, &RecentsModel::contactAvatarChanged);
         if (auto d = Ui::getDispatcher())
         {
             connect(d, &Ui::core_dispatcher::activeDialogHide, this, &RecentsModel::activeDialogHide);
@@ -417,6 +421,18 @@ namespace Logic
             const auto i = contactIndex(id);
             if (i.isValid())
                 Q_EMIT dataChanged(i, i);
+        }
+    }
+
+    // The chat's own picture, or one of the read heads drawn in its row.
+    void RecentsModel::contactAvatarChanged(const QString& _aimId)
+    {
+        for (int i = 0; i < Dialogs_.size(); ++i)
+        {
+            const auto& heads = Dialogs_[i].heads;
+            const bool inHeads = std::any_of(heads.begin(), heads.end(), [&_aimId](const auto& _head) { return _head.first == _aimId; });
+            if (Dialogs_[i].aimId == _aimId || inHeads)
+                Q_EMIT dataChanged(index(i), index(i));
         }
     }
 

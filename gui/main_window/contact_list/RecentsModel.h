@@ -110,6 +110,7 @@ namespace Logic
         void dlgStates(const QVector<Data::DlgState>& _states);
         void sortDialogs();
         void contactRemoved(const QString& _aimId);
+        void contactAvatarChanged(const QString& _aimId);
         void typingStatus(const Logic::TypingFires& _typing, bool _isTyping);
 
     private:

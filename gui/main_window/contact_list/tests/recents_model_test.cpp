@@ -13,6 +13,7 @@
 #include "common.shared/config/config.h"
 #include "core/configuration/api_version.h"
 #include "gui/controls/GeneralDialog.h"
+#include "gui/cache/avatars/AvatarStorage.h"
 #include "gui/core_dispatcher.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
@@ -452,6 +453,17 @@ namespace recents_model_detail_test
         EXPECT_FALSE(model_->isDropableAimId(QStringLiteral("reader")));
         EXPECT_TRUE(model_->isDropableAimId(QStringLiteral("writer")));
         EXPECT_TRUE(model_->isDropableAimId(QStringLiteral("chat")));
+    }
+
+    TEST_F(Recents, aNewPictureRepaintsTheChatAndRowsShowingItsHead)
+    {
+        send({dlgState("a", 3, 300), dlgState("b", 2, 200, {{"heads", QJsonArray{QJsonObject{{"aimid", "a"}}}}}), dlgState("c", 1, 100)});
+        QSignalSpy changed(model_.get(), &QAbstractItemModel::dataChanged);
+        Q_EMIT Logic::GetAvatarStorage()->avatarChanged(QStringLiteral("a"));
+        QList<int> rows;
+        for (const auto& args : changed)
+            rows.push_back(args.at(0).toModelIndex().row());
+        EXPECT_EQ(rows, (QList<int>{0, 1}));
     }
 
     struct DayCase
