@@ -301,6 +301,18 @@ namespace recents_model_detail_test
         send({dlgState("b", 6, 600, {{"suspicious", true}})});
         EXPECT_TRUE(inStep());
         EXPECT_EQ(proxy.rowCount(), 2);
+        Data::DlgState former;
+        former.aimId = QStringLiteral("former");
+        former.serverTime = 700;
+        former.setPreviewText(QStringLiteral("hello"));
+        model_->unknownToRecents(former);
+        EXPECT_TRUE(inStep());
+        EXPECT_EQ(order().front(), QStringLiteral("former"));
+        former.aimId = QStringLiteral("silent");
+        former.setPreviewText(QString());
+        model_->unknownToRecents(former);
+        EXPECT_FALSE(model_->contains(QStringLiteral("silent"))) << "a stranger without text stays out";
+        EXPECT_EQ(proxy.rowCount(), 3);
         for (int r = 0; r < proxy.rowCount(); ++r)
             EXPECT_EQ(proxy.index(r, 0).data(Qt::UserRole + 1).toString(), order().at(r));
     }
