@@ -176,15 +176,8 @@ namespace Logic
 
     class RecentsModel;
     class UnknownsModel;
-    // No chat list models yet.
-    inline RecentsModel* GetRecentsModel()
-    {
-        return nullptr;
-    }
-    inline UnknownsModel* GetUnknownsModel()
-    {
-        return nullptr;
-    }
+    RecentsModel* GetRecentsModel();
+    UnknownsModel* GetUnknownsModel();
 } // namespace Logic
 
 Q_DECLARE_METATYPE(Logic::UpdateChatSelection)
