@@ -96,7 +96,7 @@ namespace Logic
         }
         auto contacts = GetContactListModel();
         connect(contacts, &ContactListModel::selectedContactChanged, this,
-                [this](const QString& _aimId, qint64)
+                [this](const QString& _aimId, const QString&)
                 {
                     const auto prev = selected_;
                     selected_ = _aimId;
