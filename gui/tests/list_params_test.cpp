@@ -8,6 +8,7 @@
 
 #include "gui/gui_settings.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/main_window/contact_list/RecentsParams.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/styles/tests/themes_fixture.h"
@@ -157,8 +158,15 @@ TEST_F(ListParamsTest, draftPreview)
     const auto cut = Ui::getDraftPreviewTextFor(emojiAtCut).string();
     EXPECT_EQ(cut, QStringLiteral("Draft\n\"") + QString(51, QLatin1Char('a')) + QStringLiteral("...\""));
 
-    // no chat list model holds drafts yet
-    EXPECT_TRUE(Ui::getDraftPreviewText(QStringLiteral("chat@chat.agent")).isEmpty());
+    // the chat's draft as the chat list model holds it
+    Data::DlgState state;
+    state.aimId = QStringLiteral("chat@chat.agent");
+    state.lastMsgId = 5;
+    state.draftText = QStringLiteral("see you");
+    ASSERT_TRUE(QMetaObject::invokeMethod(Logic::GetRecentsModel(), "dlgStates", Qt::DirectConnection,
+                                          Q_ARG(QVector<Data::DlgState>, QVector<Data::DlgState>{state})));
+    EXPECT_EQ(Ui::getDraftPreviewText(state.aimId).string(), QStringLiteral("Draft\n\"see you\""));
+    Logic::ResetRecentsModel();
 }
 
 TEST_F(ListParamsTest, itemWidthFromTheMainWindow)

@@ -6,7 +6,9 @@
 
 #include "gui/fonts.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/main_window/contact_list/RecentsViewMode.h"
+#include "gui/main_window/contact_list/UnknownsModel.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/draw_utils.h"
@@ -236,9 +238,15 @@ namespace Ui
 
     UnreadsCounter getUnreadsCounter()
     {
-        // The chat list and unknown-contacts models come with the chat list; while they are
-        // missing they count nothing.
-        return UnreadsCounter();
+        UnreadsCounter counter;
+        if (const auto recents = Logic::GetRecentsModel())
+        {
+            counter.unreads = recents->totalUnreads();
+            counter.attention = recents->hasAttentionDialogs();
+        }
+        if (const auto unknowns = Logic::GetUnknownsModel())
+            counter.unknownsUnreads = unknowns->totalUnreads();
+        return counter;
     }
 
     QString formatLastMessageTime(const QDateTime& _time)
@@ -293,10 +301,10 @@ namespace Ui
         }
     }
 
-    Data::FString getDraftPreviewText(const QString&)
+    Data::FString getDraftPreviewText(const QString& _aimId)
     {
-        // Drafts live in the chat list model's dialog states; without that model no chat has one.
-        return Data::FString();
+        const auto recents = Logic::GetRecentsModel();
+        return recents ? getDraftPreviewTextFor(recents->getDlgState(_aimId).draftText) : Data::FString();
     }
 
     Data::FString getDraftPreviewTextFor(const QString& _draft)
