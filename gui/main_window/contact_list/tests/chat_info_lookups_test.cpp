@@ -117,7 +117,7 @@ namespace chat_info_lookups_detail
 
     TEST_F(ChatInfoLookups, idInfoOfAChatKeepsOnlyItsStamp)
     {
-        deliver("idinfo/get/result", 1, {{"sn", "new@chat.hollis"}, {"chat", QJsonObject{{"stamp", "st1"}, {"name", "Club"}}}});
+        deliver("idinfo/get/result", 1, {{"chat", QJsonObject{{"sn", "new@chat.hollis"}, {"stamp", "st1"}, {"name", "Club"}}}});
         const auto info = storage()->getChatInfo("new@chat.hollis");
         EXPECT_EQ(info.stamp, "st1");
         EXPECT_TRUE(info.name.isEmpty());
@@ -201,17 +201,17 @@ namespace chat_info_lookups_detail
 
     TEST_F(ChatInfoLookups, threadParentsAreReportedToTheCore)
     {
-        const auto update = [](const QString& _thread, int _type, const QString& _chat)
+        const auto update = [](const QString& _thread, int _type, const QString& _chat, int _msgId)
         {
             return QJsonObject{{"id", _thread},
                                {"subscriber", true},
-                               {"parentTopic", QJsonObject{{"type", _type}, {"chat", _chat}, {"msgId", 77}, {"taskId", "t"}}}};
+                               {"parentTopic", QJsonObject{{"type", _type}, {"chat", _chat}, {"msgId", testing_support::i64(_msgId)}, {"taskId", "t"}}}};
         };
         deliver("chats/info/get/result", 1, {{"aimid", "left@chat.hollis"}});
         deliver("chats/info/get/result", 2, {{"aimid", "in@chat.hollis"}, {"you_member", true}, {"your_role", "member"}});
         deliver("threads/update", 0,
-                {{"updates", QJsonArray{update("t-task", 2, "in@chat.hollis"), update("t-left", 1, "left@chat.hollis"),
-                                        update("t-in", 1, "in@chat.hollis")}}});
+                {{"updates", QJsonArray{update("t-task", 2, "in@chat.hollis", 70), update("t-left", 1, "left@chat.hollis", 76),
+                                        update("t-in", 1, "in@chat.hollis", 77)}}});
         flush();
 
         const auto removed = core_->received("chats/thread/remove");
@@ -222,7 +222,7 @@ namespace chat_info_lookups_detail
         EXPECT_EQ(removed[0].collection["chat_id"].toString(), "left@chat.hollis");
         EXPECT_EQ(removed[0].collection["thread_id"].toString(), "t-left");
         EXPECT_EQ(added[0].collection["chat_id"].toString(), "in@chat.hollis");
-        EXPECT_EQ(added[0].collection["msg_id"].toVariant().toLongLong(), 77);
+        EXPECT_EQ(added[0].collection["msg_id"], QJsonValue(testing_support::i64(77)));
 
         EXPECT_FALSE(model_->isThread("t-task")) << "a task topic never reached the model";
         EXPECT_EQ(model_->getThreadParentChat("t-in"), QString("in@chat.hollis"));
