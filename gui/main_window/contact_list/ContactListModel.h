@@ -107,6 +107,9 @@ namespace Logic
         void onScheduledMessagesCount(const QString& _contact, int _queuedCount);
         void dialogGalleryState(const QString& _aimId, const Data::DialogGalleryState& _state);
         void onThreadUpdates(const Data::ThreadUpdates& _updates);
+        // Messages as the core delivers them; their threads become known (the dispatcher's
+        // message lists reach it once they are handled).
+        void messageBuddies(const Data::MessageBuddies& _buddies);
 
         // Makes the chat current (empty: none).
         void setCurrent(const QString& _aimId, qint64 _id, bool _select, std::function<void(Ui::HistoryControlPage*)> _onPage = {},

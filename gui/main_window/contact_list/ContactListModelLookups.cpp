@@ -74,6 +74,16 @@ namespace Logic
             updateThread(update.get());
     }
 
+    void ContactListModel::messageBuddies(const Data::MessageBuddies& _buddies)
+    {
+        // the message record carries no parent topic yet, so only the thread itself is learnt
+        for (const auto& buddy : _buddies)
+        {
+            if (buddy)
+                updateThreadParent(buddy->threadId, nullptr);
+        }
+    }
+
     void ContactListModel::updateFromDlgState(const Data::DlgState& _dlgState)
     {
         if (_dlgState.aimId.isEmpty())

@@ -203,9 +203,10 @@ namespace chat_info_lookups_detail
     {
         const auto update = [](const QString& _thread, int _type, const QString& _chat, int _msgId)
         {
-            return QJsonObject{{"id", _thread},
-                               {"subscriber", true},
-                               {"parentTopic", QJsonObject{{"type", _type}, {"chat", _chat}, {"msgId", testing_support::i64(_msgId)}, {"taskId", "t"}}}};
+            return QJsonObject{
+                {"id", _thread},
+                {"subscriber", true},
+                {"parentTopic", QJsonObject{{"type", _type}, {"chat", _chat}, {"msgId", testing_support::i64(_msgId)}, {"taskId", "t"}}}};
         };
         deliver("chats/info/get/result", 1, {{"aimid", "left@chat.hollis"}});
         deliver("chats/info/get/result", 2, {{"aimid", "in@chat.hollis"}, {"you_member", true}, {"your_role", "member"}});
@@ -277,5 +278,30 @@ namespace chat_info_lookups_detail
         model_->requestUnreadsAndDraft("d1");
         flush();
         EXPECT_EQ(posted("unreads/get") + posted("draft/get"), 0u) << "both are known now";
+    }
+    TEST_F(ChatInfoLookups, threadUpdatesAreKeyedByParentMessage)
+    {
+        QSignalSpy updates(dispatcher(), &Ui::core_dispatcher::threadUpdates);
+        QSignalSpy counts(dispatcher(), &Ui::core_dispatcher::unreadThreadCount);
+        const auto update = [](const QString& _thread, int _type, qint64 _msgId)
+        {
+            return QJsonObject{
+                {"id", _thread},
+                {"parentTopic", QJsonObject{{"type", _type}, {"chat", "c@chat.hollis"}, {"msgId", testing_support::i64(_msgId)}}}};
+        };
+        // two call threads share one key, two message threads on one message too; a task topic is dropped
+        deliver("threads/update", 0,
+                {{"updates", QJsonArray{update("call-1", 3, 0), update("m-1", 1, 5), update("task", 2, 6), update("call-2", 3, 0),
+                                        update("m-1b", 1, 5), update("m-2", 1, 9)}}});
+        ASSERT_EQ(updates.count(), 1);
+        QStringList ids;
+        for (const auto& u : updates.at(0).at(0).value<Data::ThreadUpdates>())
+            ids.append(u->threadId);
+        EXPECT_EQ(ids, (QStringList{"call-2", "m-1b", "m-2"}));
+
+        deliver("threads/unread_count", 0, {{"threads", 4}, {"mentions", 1}});
+        ASSERT_EQ(counts.count(), 1);
+        EXPECT_EQ(counts.at(0).at(0).toInt(), 4);
+        EXPECT_EQ(counts.at(0).at(1).toInt(), 1);
     }
 } // namespace chat_info_lookups_detail
