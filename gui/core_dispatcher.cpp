@@ -322,6 +322,7 @@ namespace Ui
         registerDlgStateHandlers();
 
         registerPictureHandlers();
+        registerChatInfoHandlers();
     }
 
     void core_dispatcher::startTypingTimer()
@@ -360,6 +361,8 @@ namespace Ui
         auto created = std::make_unique<core_dispatcher>(std::move(_seams));
         auto previous = std::move(instanceSlot());
         instanceSlot() = std::move(created);
+        // the storage listens to the dispatcher it lives in
+        instanceSlot()->getInfoStorage()->init();
         previous.reset();
     }
 

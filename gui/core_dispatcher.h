@@ -18,8 +18,11 @@
 #include "gui/statuses/Status.h"
 #include "gui/types/contact.h"
 #include "gui/types/friendly.h"
+#include "gui/types/gallery_state.h"
 #include "gui/types/idinfo.h"
 
+#include "gui/types/chat_info.h"
+#include "gui/types/chat_info_errors.h"
 #include "gui/types/close_page.h"
 #include "gui/types/dlg_state.h"
 
@@ -167,6 +170,14 @@ namespace Ui
         // The avatar size of a chat-list row, for the core to fetch pictures at.
         int64_t recentAvatarsSizeUpdate();
 
+        // chat information, drafts, scheduled counts, threads and gallery counters
+        int64_t draftGet(const QString& _contact);
+        void scheduledMessagesGet(const QString& _contact, bool _onlyCount);
+        int64_t chatsThreadAdd(const QString& _chatId, int64_t _msgId, const QString& _threadId);
+        int64_t chatsThreadRemove(const QString& _chatId, int64_t _msgId, const QString& _threadId);
+        // -1 and nothing posted for an empty id.
+        int64_t requestGalleryState(const QString& _aimId);
+
     Q_SIGNALS:
         void needLogin(bool _is_auth_error);
         void needExternalUserAgreement(QString terms_of_use_url, QString privacy_policy_url);
@@ -255,6 +266,14 @@ namespace Ui
         void avatarLoaded(int64_t _seq, const QString& _aimId, QPixmap& _avatar, int _size, bool _result);
         void avatarUpdated(QString _aimId);
 
+        // chat information, drafts, scheduled counts, threads and gallery counters
+        void chatInfo(qlonglong _seq, std::shared_ptr<Data::ChatInfo> _info, int _requestMembersLimit);
+        void chatInfoFailed(qlonglong _seq, core::group_chat_info_errors _error, QString _aimId);
+        void scheduledMessagesCount(QString _aimId, int _queuedCount);
+        void threadUpdates(Data::ThreadUpdates _updates);
+        void unreadThreadCount(int _unreadThreads, int _unreadMentionsInThreads);
+        void dialogGalleryState(QString _aimId, Data::DialogGalleryState _state);
+
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
 
@@ -325,6 +344,8 @@ namespace Ui
 
         // picture traffic: images, link previews, emoji and avatars
         void registerPictureHandlers();
+        // chat information, drafts, scheduled counts, threads and gallery counters
+        void registerChatInfoHandlers();
         void imageDownloadResult(int64_t _seq, core::coll_helper _params);
     };
 

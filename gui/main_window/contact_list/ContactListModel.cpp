@@ -91,6 +91,7 @@ namespace Logic
             connect(dispatcher, &Ui::core_dispatcher::presense, this, &ContactListModel::presence);
             connect(dispatcher, &Ui::core_dispatcher::outgoingMsgCount, this, &ContactListModel::outgoingMsgCount);
             connect(dispatcher, &Ui::core_dispatcher::contactRemoved, this, &ContactListModel::onContactRemoved);
+            connectLookups();
             // the chat information arrives once the dispatcher handles it
             const auto meta = dispatcher->metaObject();
             const int chatInfoSignal = meta->indexOfSignal(
@@ -113,27 +114,8 @@ namespace Logic
         return item && item->isChat();
     }
 
-    bool ContactListModel::isChannel(const QString& _aimId) const
-    {
-        if (const auto it = kinds_.find(_aimId); it != kinds_.end())
-            return it->second.isChannel;
-        const auto item = getContactItem(_aimId);
-        return item && item->isChannel();
-    }
 
-    bool ContactListModel::isThread(const QString& _aimId) const
-    {
-        const auto it = kinds_.find(_aimId);
-        return it != kinds_.end() && it->second.isThread;
-    }
 
-    bool ContactListModel::isReadonly(const QString& _aimId) const
-    {
-        if (const auto it = kinds_.find(_aimId); it != kinds_.end())
-            return it->second.isReadonly;
-        const auto item = getContactItem(_aimId);
-        return item && item->isReadonly();
-    }
 
     bool ContactListModel::isMuted(const QString& _aimId) const
     {
@@ -143,13 +125,6 @@ namespace Logic
         return item && item->isMuted();
     }
 
-    bool ContactListModel::isBot(const QString& _aimId) const
-    {
-        if (const auto it = kinds_.find(_aimId); it != kinds_.end())
-            return it->second.isBot;
-        const auto item = getContactItem(_aimId);
-        return item && item->isBot();
-    }
 
     bool ContactListModel::isCounterEnabled(const QString& _aimId) const
     {
@@ -159,11 +134,6 @@ namespace Logic
         return item && item->isCounterEnabled();
     }
 
-    std::optional<QString> ContactListModel::getThreadParentChat(const QString& _threadId) const
-    {
-        const auto it = threadParents_.find(_threadId);
-        return it == threadParents_.end() ? std::nullopt : std::optional<QString>(it->second);
-    }
 
     int ContactListModel::rowCount(const QModelIndex& _parent) const
     {

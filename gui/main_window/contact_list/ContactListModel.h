@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -16,6 +17,9 @@
 #include "gui/main_window/contact_list/CustomAbstractListModel.h"
 #include "gui/types/chat_info.h"
 #include "gui/types/contact.h"
+#include "gui/types/dlg_state.h"
+#include "gui/types/gallery_state.h"
+#include "gui/types/thread.h"
 
 namespace Ui
 {
@@ -51,6 +55,15 @@ namespace Logic
             bool isBot = false;
             // the chat's unread counter is switched on (counts under the split mute counter)
             bool isCounterEnabled = false;
+            // the user's role in the chat; empty when unknown
+            QString role;
+            QString stamp;
+            bool isPublic = false;
+            bool hasFedUsers = false;
+            bool isOfficial = false;
+            // known, but not a member of the user's list
+            bool notInList = false;
+            int outgoingMsgCount = 0;
         };
 
         explicit ContactListModel(QObject* _parent = nullptr);
@@ -65,8 +78,57 @@ namespace Logic
         bool isBot(const QString& _aimId) const;
         bool isCounterEnabled(const QString& _aimId) const;
         // The chat that holds a thread; no value when the thread is not known.
-        void setThreadParentChat(const QString& _threadId, const QString& _parentChat) { threadParents_[_threadId] = _parentChat; }
+        void setThreadParentChat(const QString& _threadId, const QString& _parentChat) { Threads_[_threadId].ParentChatId_ = _parentChat; }
         std::optional<QString> getThreadParentChat(const QString& _threadId) const;
+
+        // per-chat state kept beside the rows
+        void updateFromDlgState(const Data::DlgState& _dlgState);
+        void requestUnreadsAndDraft(const QString& _aimId);
+        void updateThreadParent(const QString& _threadId, const Data::ParentTopic* _topic);
+        void updateThread(const Data::ThreadUpdate* _update);
+        void registerThread(const QString& _threadId);
+        void setThreadIsTask(const QString& _threadId, bool _value);
+        void setThreadTaskAssignee(const QString& _threadId, const QString& _assignee);
+        void setThreadTaskCreator(const QString& _threadId, const QString& _creator);
+        void setChatStamp(const QString& _aimId, const QString& _stamp);
+        void setYourRole(const QString& _aimId, const QString& _role);
+
+        int getUnreadsCount(const QString& _aimId) const;
+        bool hasUnreadMentions(const QString& _aimId) const;
+        bool getAttention(const QString& _aimId) const;
+        bool hasUnreadsInfo(const QString& _aimId) const;
+        bool hasDraft(const QString& _aimId) const;
+        bool hasDraftInfo(const QString& _aimId) const;
+        // Asks the core while the count is unknown.
+        int getScheduledMessagesCount(const QString& _aimId) const;
+        // Mode 1 asks the core while the counters are all zero.
+        const Data::DialogGalleryState& getDialogGalleryState(const QString& _aimId, int _mode) const;
+        bool isThreadSubscriber(const QString& _threadId) const;
+        bool isTaskThread(const QString& _threadId) const;
+        int64_t getThreadParentMessageId(const QString& _threadId) const;
+        QString getThreadTaskAssignee(const QString& _threadId) const;
+        QString getThreadTaskCreator(const QString& _threadId) const;
+        QString getYourRole(const QString& _aimId) const;
+        QString getChatStamp(const QString& _aimId) const;
+        bool isYouAdmin(const QString& _aimId) const;
+        bool isActiveMember(const QString& _aimId) const;
+        bool isOfficial(const QString& _aimId) const;
+        bool isPublic(const QString& _aimId) const;
+        bool isTrustRequired(const QString& _aimId) const;
+        bool hasFedUsers(const QString& _aimId) const;
+        bool isFederated(const QString& _aimId) const;
+        bool checkContactFlag(const QString& _aimId) const;
+        // -2 for an id not in the list
+        int getOutgoingMsgCount(const QString& _aimId) const;
+
+        void onUnreads(const QString& _contact, int _unreads, int _unreadMentions, bool _attention);
+        void onDraft(const QString& _contact, const Data::Draft& _draft);
+        void onScheduledMessagesCount(const QString& _contact, int _queuedCount);
+        void dialogGalleryState(const QString& _aimId, const Data::DialogGalleryState& _state);
+        void onThreadUpdates(const Data::ThreadUpdates& _updates);
+        // Messages as the core delivers them; their threads become known (the dispatcher's
+        // message lists reach it once they are handled).
+        void messageBuddies(const Data::MessageBuddies& _buddies);
 
         // list model
         int rowCount(const QModelIndex& _parent = QModelIndex()) const override;
@@ -166,8 +228,46 @@ namespace Logic
         int PopularCount_ = 0;
         int AssistantIndex_ = -1;
 
+        // the per-chat directory beside the rows
+        void connectLookups();
+        struct UnreadCounters
+        {
+            int unreads = 0;
+            int mentions = 0;
+            bool attention = false;
+        };
+        struct ThreadRecord
+        {
+            QString ParentChatId_;
+            QString TaskAssignee_;
+            QString TaskCreator_;
+            int64_t ParentMsgId_ = 0;
+            bool IsSubscriber_ = false;
+            bool IsTask_ = false;
+        };
+
+        Kind kind(const QString& _aimId) const
+        {
+            const auto it = kinds_.find(_aimId);
+            return it == kinds_.end() ? Kind{} : it->second;
+        }
+        const Kind* item(const QString& _aimId) const
+        {
+            const auto it = kinds_.find(_aimId);
+            return it == kinds_.end() ? nullptr : &it->second;
+        }
+        const ThreadRecord* thread(const QString& _threadId) const
+        {
+            const auto it = Threads_.find(_threadId);
+            return it == Threads_.end() ? nullptr : &it->second;
+        }
+
         std::unordered_map<QString, Kind> kinds_;
-        std::unordered_map<QString, QString> threadParents_;
+        QMap<QString, UnreadCounters> Unreads_;
+        QMap<QString, int> ScheduledCounts_;
+        QMap<QString, bool> Drafts_;
+        std::map<QString, Data::DialogGalleryState> GalleryStates_;
+        std::unordered_map<QString, ThreadRecord> Threads_;
     };
 
     ContactListModel* GetContactListModel();
