@@ -18,6 +18,23 @@ namespace Utils
             _originalSize = full.isEmpty() ? image.size() : full;
             return image;
         }
+
+        // Decodes on the pool thread, then reports on the task's own thread and lets the task go.
+        template <typename Report> void decodeAndReport(QObject* _task, const QString& _path, const QSize& _maxSize, Report _report)
+        {
+            if (!QCoreApplication::instance())
+                return;
+            QSize originalSize;
+            QImage image = decode(_path, _maxSize, originalSize);
+            QMetaObject::invokeMethod(
+                _task,
+                [_task, image = std::move(image), originalSize, _report]
+                {
+                    _report(image, originalSize);
+                    _task->deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
     } // namespace load_file_task_detail
 
     LoadPixmapFromFileTask::LoadPixmapFromFileTask(const QString& _path, const QSize& _maxSize) : path_(_path), maxSize_(_maxSize)
@@ -28,18 +45,9 @@ namespace Utils
 
     void LoadPixmapFromFileTask::run()
     {
-        if (!QCoreApplication::instance())
-            return;
-        QSize originalSize;
-        QImage image = load_file_task_detail::decode(path_, maxSize_, originalSize);
-        QMetaObject::invokeMethod(
-            this,
-            [this, image = std::move(image), originalSize]
-            {
-                Q_EMIT loadedSignal(QPixmap::fromImage(image), originalSize);
-                deleteLater();
-            },
-            Qt::QueuedConnection);
+        load_file_task_detail::decodeAndReport(this, path_, maxSize_,
+                                               [this](const QImage& _image, const QSize& _originalSize)
+                                               { Q_EMIT loadedSignal(QPixmap::fromImage(_image), _originalSize); });
     }
 
     LoadImageFromFileTask::LoadImageFromFileTask(const QString& _path, const QSize& _maxSize) : path_(_path), maxSize_(_maxSize)
@@ -49,17 +57,8 @@ namespace Utils
 
     void LoadImageFromFileTask::run()
     {
-        if (!QCoreApplication::instance())
-            return;
-        QSize originalSize;
-        QImage image = load_file_task_detail::decode(path_, maxSize_, originalSize);
-        QMetaObject::invokeMethod(
-            this,
-            [this, image = std::move(image), originalSize]
-            {
-                Q_EMIT loadedSignal(image, originalSize);
-                deleteLater();
-            },
-            Qt::QueuedConnection);
+        load_file_task_detail::decodeAndReport(this, path_, maxSize_,
+                                               [this](const QImage& _image, const QSize& _originalSize)
+                                               { Q_EMIT loadedSignal(_image, _originalSize); });
     }
 } // namespace Utils
