@@ -169,6 +169,26 @@ TEST_F(ListParamsTest, draftPreview)
     Logic::ResetRecentsModel();
 }
 
+TEST_F(ListParamsTest, unreadsCounterFromTheChatList)
+{
+    EXPECT_EQ(Ui::getUnreadsCounter().unreads, 0);
+    QVector<Data::DlgState> states(2);
+    states[0].aimId = QStringLiteral("ann@example.org");
+    states[0].lastMsgId = 7;
+    states[0].unreadCount = 3;
+    states[1].aimId = QStringLiteral("bob@example.org");
+    states[1].lastMsgId = 9;
+    states[1].unreadCount = 2;
+    states[1].attention = true;
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(Logic::GetRecentsModel(), "dlgStates", Qt::DirectConnection, Q_ARG(QVector<Data::DlgState>, states)));
+    const auto counter = Ui::getUnreadsCounter();
+    EXPECT_EQ(counter.unreads, 5);
+    EXPECT_EQ(counter.unknownsUnreads, 0);
+    EXPECT_TRUE(counter.attention);
+    Logic::ResetRecentsModel();
+}
+
 TEST_F(ListParamsTest, itemWidthFromTheMainWindow)
 {
     EXPECT_EQ(Ui::getRecentsItemWidth(true), 320);
