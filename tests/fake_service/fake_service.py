@@ -23,6 +23,7 @@ import importlib.util
 import itertools
 import json
 import os
+import random
 import socket
 import socketserver
 import ssl
@@ -968,6 +969,322 @@ def cmd_message_search(service, c):
         for method in ("searchAllDialogs", "searchOneDialog", "searchThreadsFeed", "searchChatThreads"):
             service.state.routes[("POST", prefix + "/" + method, ())] = route
     return {}
+
+
+# Chat-list and chat scenarios: the chats of a signed-in user, made at test time.
+
+SCENARIO_NAMES = ["Alice Brown", "Boris Chen", "Carla Diaz", "Dmitri Evans", "Elena Fox", "Farid Gupta",
+                  "Greta Hansen", "Hugo Ivanov", "Irene Jones", "Jonas Kim", "Kira Lopez", "Leo Martin"]
+
+
+def scenario_png(side, rgb):
+    """A square PNG with a lighter diagonal band, so it cannot be mistaken for a letter avatar."""
+    import struct
+    import zlib
+    light = tuple(min(255, v + 90) for v in rgb)
+    rows = b"".join(b"\x00" + b"".join(bytes(light if abs(x - y) < side // 6 else rgb) for x in range(side))
+                    for y in range(side))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+class ChatScenario:
+    """The chats, their histories and what the held fetches bring; shared by the scenario's routes.
+
+    Chat 0 is the newest. Ids and texts come from "seed", so a run can be repeated; times end at "now".
+    """
+
+    def __init__(self, login, c, long_chat):
+        self.lock = threading.Lock()
+        self.login = login
+        self.rnd = random.Random(int(c.get("seed", 1)))
+        count = int(c.get("count", 12))
+        if not 1 <= count <= 100:
+            raise ValueError("count must be 1..100")
+        self.now = int(c.get("now", time.time()))
+        unread = [int(u) for u in c.get("unread", [1, 0, 3, 0, 0, 42, 0, 0, 0, 7, 0, 0])]
+        unread = (unread + [0] * count)[:count]
+        self.draft = self.index(c, "draft", 4)
+        self.read_outgoing = self.index(c, "read_outgoing", 1)
+        self.avatars = set(self.index(c, None, i) for i in c.get("avatars", [0, 1, 2]))
+        if self.read_outgoing is not None and unread[self.read_outgoing]:
+            raise ValueError("the chat with a read outgoing message has no unread messages")
+        self.long_chat = self.index(c, "chat", 0) if long_chat else None
+        messages = int(c.get("messages", 100))
+        days = float(c.get("days", 7))
+        if messages < 1 or days <= 0:
+            raise ValueError("messages must be at least 1 and days above 0")
+
+        self.chats = []
+        for i in range(count):
+            name = SCENARIO_NAMES[i] if i < len(SCENARIO_NAMES) else "Contact %d" % (i + 1)
+            sn = "%s@example.org" % name.lower().replace(" ", ".")
+            last_time = self.now - 300 * (i + 1)
+            if i == self.long_chat:
+                size = max(messages, unread[i] + 1)
+                first_time = last_time - int(days * 86400)
+            else:
+                size = max(5, unread[i] + 1)
+                first_time = last_time - 3600 * size
+            chat = {"sn": sn, "friendly": name, "unread": unread[i], "messages": []}
+            msg_id = 7100000000000000000 + i * 1000000000 + self.rnd.randint(1000, 9999)
+            for n in range(size):
+                msg_id += self.rnd.randint(1, 9)
+                when = first_time + (last_time - first_time) * n // max(1, size - 1)
+                # the unread tail is the peer's; the read-outgoing chat ends with ours
+                outgoing = n % 3 == 2 and n < size - unread[i]
+                if i == self.read_outgoing and n == size - 1:
+                    outgoing = True
+                text = "Message %d" % (n + 1) if i == self.long_chat else "%s says %d" % (name.split()[0], n + 1)
+                chat["messages"].append({"msgId": msg_id, "time": when, "wid": "w-%d" % msg_id, "text": text,
+                                         "outgoing": outgoing})
+            self.chats.append(chat)
+
+        incoming = c.get("incoming")
+        if incoming is None:
+            incoming = [self.long_chat] if long_chat else [7 if count > 7 else count - 1]
+        self.incoming = [self.index(c, None, i) for i in incoming]  # one per held fetch, in turn
+        self.events_sent = 0
+
+    def index(self, c, key, default):
+        value = c.get(key, default) if key else default
+        if value is None or value == -1:
+            return None
+        value = int(value)
+        if not 0 <= value < int(c.get("count", 12)):
+            raise ValueError("chat index %d out of range" % value)
+        return value
+
+    def find(self, sn):
+        for chat in self.chats:
+            if chat["sn"] == sn:
+                return chat
+        return None
+
+    @staticmethod
+    def wire(message):
+        out = {k: message[k] for k in ("msgId", "time", "wid", "text")}
+        if message["outgoing"]:
+            out["outgoing"] = True
+        return out
+
+    def dlg_state(self, chat):
+        messages = chat["messages"]
+        last = messages[-1]
+        state = {"sn": chat["sn"], "lastMsgId": last["msgId"], "unreadCnt": chat["unread"], "patchVersion": "pv1",
+                 "persons": [{"sn": chat["sn"], "friendly": chat["friendly"]}],
+                 "tail": {"messages": [self.wire(last)],
+                          "olderMsgId": messages[-2]["msgId"] if len(messages) > 1 else -1}}
+        read_upto = len(messages) - 1 - chat["unread"]
+        state["yours"] = {"lastRead": messages[read_upto]["msgId"] if read_upto >= 0 else -1}
+        # the peers have read all our messages, so a chat ending with ours shows it read
+        outgoing = [m["msgId"] for m in messages if m["outgoing"]]
+        mark = outgoing[-1] if outgoing else -1
+        state["theirs"] = {"lastRead": mark, "lastDelivered": mark}
+        return state
+
+    def first_events(self):
+        buddies = [{"aimId": chat["sn"], "friendly": chat["friendly"], "userType": "wim"} for chat in self.chats]
+        events = [{"type": "buddylist", "eventData": {"groups": [{"id": 1, "name": "General", "buddies": buddies}]}}]
+        events += [{"type": "histDlgState", "eventData": self.dlg_state(chat)} for chat in self.chats]
+        if self.draft is not None:
+            chat = self.chats[self.draft]
+            events.append({"type": "draft", "eventData": {"sn": chat["sn"], "time": self.now - 60,
+                                                          "text": "Unfinished reply to %s" % chat["friendly"].split()[0],
+                                                          "persons": [{"sn": chat["sn"], "friendly": chat["friendly"]}]}})
+        return events
+
+    def next_id(self, chat):
+        return chat["messages"][-1]["msgId"] + self.rnd.randint(1, 9)
+
+    def deliver_incoming(self):
+        """The next held fetch's events: one new message from the peer of the next chat in turn."""
+        with self.lock:
+            turn = self.events_sent
+            self.events_sent += 1
+            if turn >= len(self.incoming) or self.incoming[turn] is None:
+                return []
+            chat = self.chats[self.incoming[turn]]
+            msg_id = self.next_id(chat)
+            when = max(int(time.time()), chat["messages"][-1]["time"] + 1, self.now)
+            chat["messages"].append({"msgId": msg_id, "time": when, "wid": "w-%d" % msg_id,
+                                     "text": "New message from %s" % chat["friendly"].split()[0], "outgoing": False})
+            chat["unread"] += 1
+            return [{"type": "histDlgState", "eventData": self.dlg_state(chat)}]
+
+    def send(self, sn, text):
+        """A sent message joins its chat; returns (new id, the id before it), None for an unknown chat."""
+        with self.lock:
+            chat = self.find(sn)
+            if chat is None:
+                return None
+            before = chat["messages"][-1]["msgId"]
+            msg_id = self.next_id(chat)
+            chat["messages"].append({"msgId": msg_id, "time": max(int(time.time()), chat["messages"][-1]["time"] + 1),
+                                     "wid": "w-%d" % msg_id, "text": text, "outgoing": True})
+            chat["unread"] = 0
+            return msg_id, before
+
+    def describe(self):
+        with self.lock:
+            return [{"sn": chat["sn"], "friendly": chat["friendly"], "unread": chat["unread"],
+                     "ids": [m["msgId"] for m in chat["messages"]], "avatar": i in self.avatars,
+                     "draft": i == self.draft, "read_outgoing": i == self.read_outgoing}
+                    for i, chat in enumerate(self.chats)]
+
+
+class LateBodyResponse(Response):
+    """A held answer whose body is made when it is released, so what it brings is decided then."""
+
+    def __init__(self, spec, make_body):
+        super().__init__(spec)
+        self.make_body = make_body
+
+    def wait_before_headers(self):
+        super().wait_before_headers()
+        self.body = self.make_body()
+        self.split_at = len(self.body) // 2
+
+
+class ScenarioFetchRoute:
+    """fetchEvents: the first answer at once with the scenario's events (after those the sign-in
+    scenario put first), then held answers, each bringing the next incoming message when released."""
+
+    def __init__(self, scenario, before, next_fetch, hold):
+        self.scenario = scenario
+        self.before = before
+        self.next_fetch = next_fetch
+        self.hold = hold
+        self.answered = 0
+        self.lock = threading.Lock()
+
+    def body(self, events):
+        return json.dumps({"response": {"statusCode": 200, "data": {"events": events, "fetchBaseURL": self.next_fetch,
+                                                                   "ts": int(time.time())}}})
+
+    def respond(self, request):
+        with self.lock:
+            first = self.answered == 0
+            self.answered += 1
+        spec = {"headers": [["Content-Type", "application/json"]]}
+        if first:
+            spec["body"] = self.body(self.before + self.scenario.first_events())
+            return Response(spec)
+        spec["hold"] = self.hold
+        return LateBodyResponse(spec, lambda: self.body(self.scenario.deliver_incoming()).encode("utf-8"))
+
+
+class ScenarioAvatarRoute:
+    """The avatar of a contact with a picture; the others have none (404), so they get letter avatars."""
+
+    COLORS = [(52, 101, 164), (115, 210, 22), (204, 0, 0), (117, 80, 123), (193, 125, 17), (6, 152, 154)]
+
+    def __init__(self, scenario):
+        self.pictures = {}
+        for i, chat in enumerate(scenario.chats):
+            if i in scenario.avatars:
+                self.pictures[chat["sn"]] = scenario_png(96, self.COLORS[i % len(self.COLORS)])
+
+    def respond(self, request):
+        target = request_fields(request).get("targetSn", "")
+        if target not in self.pictures:
+            return Response({"status": 404, "headers": [["Content-Type", "text/plain"]], "body": "no avatar\n"})
+        return Response({"headers": [["Content-Type", "image/png"]],
+                         "body_base64": base64.b64encode(self.pictures[target]).decode("ascii")})
+
+
+class ScenarioHistoryRoute(ChatHistoryRoute):
+    """getHistory over the scenario's chats, as the request's "fromMsgId" and "count" ask."""
+
+    def __init__(self, scenario):
+        super().__init__({}, {})
+        self.scenario = scenario
+
+    def respond(self, request):
+        with self.scenario.lock:
+            self.chats = {chat["sn"]: [m["msgId"] for m in chat["messages"]] for chat in self.scenario.chats}
+            self.by_id = {m["msgId"]: ChatScenario.wire(m) for chat in self.scenario.chats for m in chat["messages"]}
+        return super().respond(request)
+
+    def message(self, msg_id):
+        return self.by_id[msg_id]
+
+
+class ScenarioSendRoute:
+    """sendIM: the message joins its chat and is answered with its new id; held "hold" seconds when set."""
+
+    def __init__(self, scenario, hold):
+        self.scenario = scenario
+        self.hold = hold
+
+    def respond(self, request):
+        fields = request_fields(request)
+        sent = self.scenario.send(fields.get("t", ""), fields.get("message", ""))
+        if sent is None:
+            return json_answer({"response": {"statusCode": 460, "statusText": "unknown chat"}})
+        body = {"response": {"statusCode": 200, "data": {"histMsgId": sent[0], "beforeHistMsgId": sent[1]}}}
+        return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body), "hold": self.hold})
+
+
+def install_chat_scenario(service, c, long_chat):
+    state = service.state
+    with state.lock:
+        session = [r for m, p, r in state.suffix_routes if isinstance(r, SessionRoute)]
+        events = [r for m, p, r in state.suffix_routes if p == "/fetchEvents"]
+    if not session or not events:
+        raise ValueError("start the sign_in scenario first")
+    scenario = ChatScenario(session[0].login, c, long_chat)
+    before = []
+    if isinstance(events[0], ScriptedRoute) and len(events[0].responses) > 1:
+        # what the sign-in scenario's first fetch brings (the account's own record) comes first
+        before = json.loads(events[0].responses[0].body)["response"]["data"]["events"]
+    elif isinstance(events[0], ScenarioFetchRoute):
+        before = events[0].before
+    next_fetch = "https://127.0.0.1:%d/fetchEvents?aimsid=001.1.2:fake&seqNum=2" % service.https.server_port
+    routes = [("GET", "/fetchEvents", ScenarioFetchRoute(scenario, before, next_fetch, float(c.get("hold", 600)))),
+              ("GET", "/files/avatar/get", ScenarioAvatarRoute(scenario))]
+    if long_chat:
+        history = ScenarioHistoryRoute(scenario)
+        send = ScenarioSendRoute(scenario, float(c.get("hold_send", 0)))
+        routes += [("POST", "/getHistory", history), ("POST", "/im/sendIM", send)]
+    replaced = set(p for _, p, _ in routes)
+    with state.lock:
+        state.suffix_routes = [r for r in state.suffix_routes if r[1] not in replaced] + routes
+        service.scenario = scenario
+    return {"chats": scenario.describe()}
+
+
+@command("chat_list")
+def cmd_chat_list(service, c):
+    """On top of sign_in: the first fetch brings a "buddylist", a "histDlgState" for each of "count"
+    chats (default 12; "unread" their unread counts) and a "draft" for chat "draft"; chat
+    "read_outgoing" ends with our message, read by the peer; the contacts of "avatars" have pictures.
+    Every later fetch is held ("hold" seconds); released, it brings a new message from the peer of the
+    next chat of "incoming" (default the 8th) with a newer time and one more unread. Replies with the
+    chats made (ids, names, counts), "seed" making them again."""
+    return install_chat_scenario(service, c, long_chat=False)
+
+
+@command("chat")
+def cmd_chat(service, c):
+    """The chat_list scenario (same fields) whose chat "chat" (default 0) holds "messages" (default
+    100) text messages over "days" (default 7); getHistory serves every chat's history in pages;
+    sendIM gives the message the chat's next id, its answer held "hold_send" seconds when set; the
+    held fetches bring new messages from the peer of "incoming" (default that chat)."""
+    return install_chat_scenario(service, c, long_chat=True)
+
+
+@command("chat_state")
+def cmd_chat_state(service, c):
+    """The scenario's chats as they are now (after sends and delivered messages)."""
+    scenario = getattr(service, "scenario", None)
+    if scenario is None:
+        raise ValueError("no chat scenario")
+    return {"chats": scenario.describe()}
 
 
 class Service:

@@ -511,5 +511,170 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(threads["dialogs"][0]["parentId"]["chatId"], "a")
         self.assertEqual(hits(ask("searchThreadsFeed", {"filter": {"keyword": "lunch"}, "pagesize": 100})), [("t-1", [9])])
 
+
+class ChatScenarioTest(unittest.TestCase):
+    """The chat-list and chat scenarios on top of the sign-in scenario, seen as the client sees them."""
+
+    API = "/api/v125"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.svc = FakeService()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.svc.stop()
+
+    def setUp(self):
+        self.svc.ok(cmd="clear")
+        self.svc.ok(cmd="sign_in", login="me@example.org", password="pw", friendly="Me Myself")
+
+    def fetch(self):
+        status, _, body = self.svc.get("/fetchEvents?aimsid=001.1.2:fake&seqNum=1")
+        self.assertEqual(status, 200)
+        return json.loads(body)["response"]["data"]["events"]
+
+    def in_background(self, call):
+        result = []
+        thread = threading.Thread(target=lambda: result.append(call()))
+        thread.start()
+        return thread, result
+
+    def release_fetch(self, thread, result):
+        self.assertEqual(self.svc.ok(cmd="held", path="/fetchEvents", min_count=1)["count"], 1)
+        self.assertEqual(self.svc.ok(cmd="release", path="/fetchEvents", count=1)["released"], 1)
+        thread.join(10)
+        return result[0]
+
+    def test_needs_the_sign_in_scenario_and_sane_fields(self):
+        self.svc.ok(cmd="clear")
+        self.assertIn("sign_in", self.svc.call(cmd="chat_list")["error"])
+        self.svc.ok(cmd="sign_in", login="me@example.org", password="pw")
+        for bad in ({"draft": 12}, {"count": 0}, {"read_outgoing": 0, "unread": [2]}, {"messages": 0}):
+            reply = self.svc.call(cmd="chat", **bad)
+            self.assertFalse(reply["ok"], bad)
+        self.assertTrue(self.svc.call(cmd="chat_list")["ok"], "a refused scenario leaves the service usable")
+
+    def test_chat_list_first_fetch_avatars_and_a_released_message(self):
+        chats = self.svc.ok(cmd="chat_list", unread=[0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 999], avatars=[0, 3, 5])["chats"]
+        self.assertEqual(len(chats), 12)
+        events = self.fetch()
+        kinds = [e["type"] for e in events]
+        self.assertEqual(kinds, ["myInfo", "buddylist"] + ["histDlgState"] * 12 + ["draft"])
+        buddies = events[1]["eventData"]["groups"][0]["buddies"]
+        self.assertEqual([b["aimId"] for b in buddies], [c["sn"] for c in chats])
+        self.assertEqual(len(set(b["friendly"] for b in buddies)), 12)
+
+        states = [e["eventData"] for e in events[2:14]]
+        self.assertEqual([s["unreadCnt"] for s in states], [0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 999])
+        times = [s["tail"]["messages"][0]["time"] for s in states]
+        self.assertEqual(times, sorted(times, reverse=True), "chat 0 is the newest")
+        for s, c in zip(states, chats):
+            self.assertEqual(s["lastMsgId"], c["ids"][-1])
+            self.assertEqual(s["tail"]["messages"][0]["msgId"], c["ids"][-1])
+            self.assertEqual(s["tail"]["olderMsgId"], c["ids"][-2])
+            # the last read mark leaves exactly the unread messages after it
+            self.assertEqual(len(c["ids"]) - 1 - c["ids"].index(s["yours"]["lastRead"]), s["unreadCnt"])
+        read = states[1]
+        self.assertTrue(read["tail"]["messages"][0].get("outgoing"))
+        self.assertEqual(read["theirs"]["lastRead"], read["lastMsgId"])
+        self.assertEqual(events[-1]["eventData"]["sn"], chats[4]["sn"])
+        self.assertTrue(events[-1]["eventData"]["text"])
+
+        for i, chat in enumerate(chats):
+            status, headers, body = self.svc.get("%s/files/avatar/get?aimsid=x&targetSn=%s&size=64" % (
+                self.API, urllib.parse.quote(chat["sn"])))
+            if i in (0, 3, 5):
+                self.assertEqual((status, headers["Content-Type"], body[:8]), (200, "image/png", b"\x89PNG\r\n\x1a\n"))
+            else:
+                self.assertEqual(status, 404, chat["sn"])
+
+        # the next fetch waits; released, it brings a newer message to the 8th chat
+        thread, result = self.in_background(self.fetch)
+        time.sleep(0.2)
+        self.assertEqual(result, [], "the second fetch is held")
+        released = self.release_fetch(thread, result)
+        self.assertEqual([e["type"] for e in released], ["histDlgState"])
+        moved = released[0]["eventData"]
+        self.assertEqual((moved["sn"], moved["unreadCnt"]), (chats[7]["sn"], 1))
+        self.assertGreater(moved["lastMsgId"], chats[7]["ids"][-1])
+        self.assertGreater(moved["tail"]["messages"][0]["time"], max(times))
+        self.assertFalse(moved["tail"]["messages"][0].get("outgoing"))
+
+        # a later one is held again and brings nothing new
+        thread, result = self.in_background(self.fetch)
+        self.assertEqual(self.release_fetch(thread, result), [])
+
+    def test_same_seed_same_chats(self):
+        first = self.svc.ok(cmd="chat_list", seed=5, now=1800000000)["chats"]
+        again = self.svc.ok(cmd="chat_list", seed=5, now=1800000000)["chats"]
+        other = self.svc.ok(cmd="chat_list", seed=6, now=1800000000)["chats"]
+        self.assertEqual(first, again)
+        self.assertNotEqual([c["ids"] for c in first], [c["ids"] for c in other])
+
+    def history(self, sn, frm, count):
+        status, _, body = self.svc.get(self.API + "/rapi/getHistory", method="POST",
+                                       body=json.dumps({"params": {"sn": sn, "fromMsgId": frm, "count": count}}),
+                                       headers={"Content-Type": "application/json"})
+        self.assertEqual(status, 200)
+        return json.loads(body)["results"]
+
+    def send(self, sn, text):
+        status, _, body = self.svc.get(self.API + "/wim/im/sendIM", method="POST",
+                                       body=urllib.parse.urlencode({"t": sn, "message": text}),
+                                       headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(status, 200)
+        return json.loads(body)["response"]
+
+    def test_chat_history_in_pages_then_a_held_send_and_a_peer_message(self):
+        chats = self.svc.ok(cmd="chat", messages=100, days=3, hold_send=30)["chats"]
+        long = chats[0]
+        self.assertEqual(len(long["ids"]), 100)
+        self.assertEqual([e["type"] for e in self.fetch()].count("histDlgState"), 12)
+
+        # newest first, page by page down to the first message, as the client asks
+        pages, frm = [], -1
+        while frm is not None:
+            page = self.history(long["sn"], frm, -30)
+            ids = [m["msgId"] for m in page["messages"]]
+            pages.append(ids)
+            self.assertEqual(page["lastMsgId"], long["ids"][-1])
+            frm = page["olderMsgId"] if page["olderMsgId"] != -1 else None
+        self.assertEqual([len(p) for p in pages], [30, 30, 30, 10])
+        self.assertEqual([i for p in pages for i in p], list(reversed(long["ids"])))
+        texts = [m["text"] for m in self.history(long["sn"], -1, -100)["messages"]]
+        self.assertEqual((texts[0], texts[-1]), ("Message 100", "Message 1"))
+        stamps = [m["time"] for m in self.history(long["sn"], -1, -100)["messages"]]
+        self.assertAlmostEqual((stamps[0] - stamps[-1]) / 86400, 3, delta=0.01)
+        # forwards from an id: the messages after it, oldest first
+        self.assertEqual([m["msgId"] for m in self.history(long["sn"], long["ids"][10], 3)["messages"]], long["ids"][11:14])
+        self.assertEqual([m["msgId"] for m in self.history(chats[3]["sn"], -1, -2)["messages"]], chats[3]["ids"][:-3:-1])
+        unknown = self.svc.get(self.API + "/rapi/getHistory", method="POST",
+                               body=json.dumps({"params": {"sn": "nobody@example.org", "fromMsgId": -1, "count": -5}}))[2]
+        self.assertEqual(json.loads(unknown)["status"]["code"], 40401)
+
+        # the send is held until the test lets it answer, with the chat's next id
+        thread, result = self.in_background(lambda: self.send(long["sn"], "hello"))
+        path = self.API + "/wim/im/sendIM"
+        self.assertEqual(self.svc.ok(cmd="held", path=path, min_count=1)["count"], 1)
+        time.sleep(0.2)
+        self.assertEqual(result, [])
+        self.assertEqual(self.svc.ok(cmd="release", path=path)["released"], 1)
+        thread.join(10)
+        sent = result[0]["data"]
+        self.assertEqual(sent["beforeHistMsgId"], long["ids"][-1])
+        self.assertGreater(sent["histMsgId"], long["ids"][-1])
+        newest = self.history(long["sn"], -1, -1)["messages"][0]
+        self.assertEqual((newest["msgId"], newest["text"], newest.get("outgoing")), (sent["histMsgId"], "hello", True))
+
+        # a released fetch brings the peer's answer after it
+        thread, result = self.in_background(self.fetch)
+        state = self.release_fetch(thread, result)[0]["eventData"]
+        self.assertEqual(state["sn"], long["sn"])
+        self.assertEqual(state["tail"]["olderMsgId"], sent["histMsgId"])
+        self.assertEqual(self.history(long["sn"], -1, -1)["messages"][0]["msgId"], state["lastMsgId"])
+        now = self.svc.ok(cmd="chat_state")["chats"][0]
+        self.assertEqual((len(now["ids"]), now["unread"]), (102, 1))
+
 if __name__ == "__main__":
     unittest.main()
