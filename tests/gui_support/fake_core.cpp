@@ -1,5 +1,7 @@
 #include "tests/gui_support/fake_core.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QJsonDocument>
 
@@ -116,6 +118,12 @@ namespace testing_support
                 a.seq = _seq;
                 answers.push_back(std::move(a));
             }
+            if (held_names_.count(m.name))
+            {
+                held_.push_back({std::move(m), std::move(answers)});
+                held_changed_.notify_all();
+                return;
+            }
         }
         for (auto& a : answers)
             enqueue(std::move(a));
@@ -137,6 +145,8 @@ namespace testing_support
             return false;
         const auto root = doc.object();
         set_start(root.value(QLatin1String("start")).toArray());
+        for (const auto& name : root.value(QLatin1String("hold")).toArray())
+            hold_answers(name.toString().toStdString());
         for (const auto& a : root.value(QLatin1String("auto_answers")).toArray())
         {
             const auto o = a.toObject();
@@ -163,6 +173,72 @@ namespace testing_support
     {
         std::lock_guard lock(mutex_);
         auto_answers_.emplace(_request, outgoing{_answer, 0, true, _data});
+    }
+
+    void fake_core::hold_answers(const std::string& _request)
+    {
+        std::lock_guard lock(mutex_);
+        held_names_.insert(_request);
+    }
+
+    std::vector<fake_core::message> fake_core::held() const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<message> result;
+        for (const auto& h : held_)
+            result.push_back(h.request);
+        return result;
+    }
+
+    bool fake_core::wait_held(size_t _count, std::chrono::milliseconds _limit) const
+    {
+        std::unique_lock lock(mutex_);
+        return held_changed_.wait_for(lock, _limit, [this, _count] { return held_.size() >= _count; });
+    }
+
+    bool fake_core::take_held(int64_t _seq, held_request& _out)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(held_.begin(), held_.end(), [_seq](const held_request& _h) { return _h.request.seq == _seq; });
+        if (it == held_.end())
+            return false;
+        _out = std::move(*it);
+        held_.erase(it);
+        return true;
+    }
+
+    bool fake_core::release_held(int64_t _seq)
+    {
+        held_request h;
+        if (!take_held(_seq, h))
+            return false;
+        for (auto& a : h.answers)
+            enqueue(std::move(a));
+        return true;
+    }
+
+    bool fake_core::answer_held(int64_t _seq, const std::string& _answer, const QJsonObject& _data)
+    {
+        held_request h;
+        if (!take_held(_seq, h))
+            return false;
+        enqueue(outgoing{_answer, _seq, true, _data});
+        return true;
+    }
+
+    size_t fake_core::release_all_held()
+    {
+        std::vector<held_request> all;
+        {
+            std::lock_guard lock(mutex_);
+            all.swap(held_);
+        }
+        for (auto& h : all)
+        {
+            for (auto& a : h.answers)
+                enqueue(std::move(a));
+        }
+        return all.size();
     }
 
     void fake_core::post(const std::string& _name, int64_t _seq, const QJsonObject& _data)

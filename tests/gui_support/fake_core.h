@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,12 +54,26 @@ namespace testing_support
         core::icollection* create_collection() override;
 
         // A script: {"start": [messages], "auto_answers": [{"request": name, "answer": name,
-        // "data": {...}}]}; a message is {"name": ..., "seq": n (default 0), "data": {...}} and
+        // "data": {...}}], "hold": [request names]}; a message is {"name": ..., "seq": n (default 0), "data": {...}} and
         // "data" may be left out for a message without a collection. "start" is played at link.
         bool load_script(const QString& _path);
         void set_start(const QJsonArray& _messages);
         // Answers every request named _request with _answer, carrying the request's number.
         void add_auto_answer(const std::string& _request, const std::string& _answer, const QJsonObject& _data = {});
+
+        // Held answers: the requests named _request are recorded but not answered until the test
+        // releases them, one request at a time and in any order, as a slow core would answer.
+        void hold_answers(const std::string& _request);
+        // The requests waiting for their answers, oldest first.
+        std::vector<message> held() const;
+        // Waits until _count requests are held; false if they do not come within _limit.
+        bool wait_held(size_t _count, std::chrono::milliseconds _limit = std::chrono::seconds(20)) const;
+        // Posts the auto answers of the held request numbered _seq; false when none is held.
+        bool release_held(int64_t _seq);
+        // Posts _answer with _data to the held request numbered _seq in place of its auto answers.
+        bool answer_held(int64_t _seq, const std::string& _answer, const QJsonObject& _data);
+        // Releases every held request, oldest first; returns how many there were.
+        size_t release_all_held();
 
         // Queues a message to the GUI; the core thread delivers it.
         void post(const std::string& _name, int64_t _seq, const QJsonObject& _data);
@@ -100,6 +116,15 @@ namespace testing_support
         std::vector<message> received_;
         std::vector<outgoing> start_;
         std::multimap<std::string, outgoing> auto_answers_;
+        struct held_request
+        {
+            message request;
+            std::vector<outgoing> answers;
+        };
+        std::set<std::string> held_names_;
+        std::vector<held_request> held_;
+        mutable std::condition_variable held_changed_;
+        bool take_held(int64_t _seq, held_request& _out);
         std::thread thread_;
     };
 } // namespace testing_support

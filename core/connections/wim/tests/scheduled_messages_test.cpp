@@ -144,7 +144,7 @@ TEST_F(scheduled_messages_test, a_wrong_local_version_resets_the_list_and_reload
     on_core([&] { session->scheduled_messages_get(2, "alice", false); });
     ASSERT_EQ(service_->wait_for_requests(2).size(), 2u);
     // the second answer is still on its way back when the service has seen the request
-    ASSERT_TRUE(eventually([&] { return log.count("error: wrong local version") >= 2; }));
+    ASSERT_TRUE(im_testing::eventually([&] { return log.count("error: wrong local version") >= 2; }));
     settle(session);
     settle(session);
     const auto requests = service_->requests();
