@@ -1031,7 +1031,8 @@ class ChatScenario:
                 size = max(5, unread[i] + 1)
                 first_time = last_time - 3600 * size
             chat = {"sn": sn, "friendly": name, "unread": unread[i], "messages": []}
-            msg_id = 7100000000000000000 + i * 1000000000 + self.rnd.randint(1000, 9999)
+            # large like the service's ids, yet exact in clients that read JSON numbers as doubles
+            msg_id = 6800000000000 + i * 1000000000 + self.rnd.randint(1000, 9999)
             for n in range(size):
                 msg_id += self.rnd.randint(1, 9)
                 when = first_time + (last_time - first_time) * n // max(1, size - 1)
