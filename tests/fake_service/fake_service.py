@@ -1246,12 +1246,12 @@ def install_chat_scenario(service, c, long_chat):
     elif isinstance(events[0], ScenarioFetchRoute):
         before = events[0].before
     next_fetch = "https://127.0.0.1:%d/fetchEvents?aimsid=001.1.2:fake&seqNum=2" % service.https.server_port
+    # the client reads history of a chat whose state changed even before it is opened
     routes = [("GET", "/fetchEvents", ScenarioFetchRoute(scenario, before, next_fetch, float(c.get("hold", 600)))),
-              ("GET", "/files/avatar/get", ScenarioAvatarRoute(scenario))]
+              ("GET", "/files/avatar/get", ScenarioAvatarRoute(scenario)),
+              ("POST", "/getHistory", ScenarioHistoryRoute(scenario))]
     if long_chat:
-        history = ScenarioHistoryRoute(scenario)
-        send = ScenarioSendRoute(scenario, float(c.get("hold_send", 0)))
-        routes += [("POST", "/getHistory", history), ("POST", "/im/sendIM", send)]
+        routes.append(("POST", "/im/sendIM", ScenarioSendRoute(scenario, float(c.get("hold_send", 0)))))
     replaced = set(p for _, p, _ in routes)
     with state.lock:
         state.suffix_routes = [r for r in state.suffix_routes if r[1] not in replaced] + routes
@@ -1265,16 +1265,16 @@ def cmd_chat_list(service, c):
     chats (default 12; "unread" their unread counts) and a "draft" for chat "draft"; chat
     "read_outgoing" ends with our message, read by the peer; the contacts of "avatars" have pictures.
     Every later fetch is held ("hold" seconds); released, it brings a new message from the peer of the
-    next chat of "incoming" (default the 8th) with a newer time and one more unread. Replies with the
-    chats made (ids, names, counts), "seed" making them again."""
+    next chat of "incoming" (default the 8th) with a newer time and one more unread. getHistory serves
+    the chats' histories in pages. Replies with the chats made (ids, names, counts), "seed" making
+    them again."""
     return install_chat_scenario(service, c, long_chat=False)
 
 
 @command("chat")
 def cmd_chat(service, c):
     """The chat_list scenario (same fields) whose chat "chat" (default 0) holds "messages" (default
-    100) text messages over "days" (default 7); getHistory serves every chat's history in pages;
-    sendIM gives the message the chat's next id, its answer held "hold_send" seconds when set; the
+    100) text messages over "days" (default 7); sendIM gives the message the chat's next id, its answer held "hold_send" seconds when set; the
     held fetches bring new messages from the peer of "incoming" (default that chat)."""
     return install_chat_scenario(service, c, long_chat=True)
 

@@ -589,6 +589,11 @@ class ChatScenarioTest(unittest.TestCase):
             else:
                 self.assertEqual(status, 404, chat["sn"])
 
+        # the client may read a chat's history before it opens it
+        status, _, body = self.svc.get(self.API + "/rapi/getHistory", method="POST",
+                                       body=json.dumps({"params": {"sn": chats[2]["sn"], "fromMsgId": -1, "count": -3}}))
+        self.assertEqual([m["msgId"] for m in json.loads(body)["results"]["messages"]], chats[2]["ids"][:-4:-1])
+
         # the next fetch waits; released, it brings a newer message to the 8th chat
         thread, result = self.in_background(self.fetch)
         time.sleep(0.2)
