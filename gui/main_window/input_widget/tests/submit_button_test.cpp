@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -178,6 +180,31 @@ TEST_F(SubmitButtonTest, anAnimatedChangeAndOneInterruptingIt)
     controls_testing::hover(button_, true);
     EXPECT_NE(button_->transition()->state(), QAbstractAnimation::Running);
     EXPECT_EQ(button_->normalPixmap().toImage(), editPixmaps[0].toImage());
+
+    // as do a press, the focus and a new style mode
+    struct Interrupt
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Interrupt interrupts[] = {
+        {"press", [this] { controls_testing::press(button_); }},
+        {"focus", [this] { button_->setFocus(Qt::TabFocusReason); }},
+        {"restyle", [this] { button_->setStyleMode(InputStyleMode::CustomBg); }},
+    };
+    State target = State::Ptt;
+    for (const auto& i : interrupts)
+    {
+        SCOPED_TRACE(i.name);
+        target = target == State::Ptt ? State::Send : State::Ptt;
+        button_->setState(target, false);
+        ASSERT_EQ(button_->transition()->state(), QAbstractAnimation::Running);
+        i.act();
+        EXPECT_NE(button_->transition()->state(), QAbstractAnimation::Running);
+        EXPECT_EQ(button_->normalPixmap().toImage(), Ui::SubmitButton::makePixmaps(int(target), button_->getStyleMode())[0].toImage());
+    }
+    controls_testing::release(button_);
+    button_->setStyleMode(InputStyleMode::Default);
 
     // and so does the end of the transition
     button_->setState(State::Scheduled, false);

@@ -159,6 +159,9 @@ namespace composer_buttons_page_detail
     protected:
         QImage shoot(const QString& _theme)
         {
+            // the pointer away from the page, so that no button is hovered
+            const QRect screenRect = QGuiApplication::primaryScreen()->geometry();
+            QCursor::setPos(screenRect.bottomRight() - QPoint(2, 2));
             ButtonsPage page;
             page.setWindowFlags(Qt::FramelessWindowHint);
             page.move(0, 0);
