@@ -6,6 +6,11 @@ namespace Ui
 {
     InputWidget::InputWidget(QWidget* _parent, const QString& _contact) : QWidget(_parent), contact_(_contact) {}
 
+    void InputWidget::setTextEdit(TextEditEx* _edit)
+    {
+        edit_ = _edit;
+    }
+
     bool InputWidget::isInputEmpty() const
     {
         return !edit_ || edit_->getPlainText().trimmed().isEmpty();

@@ -17,7 +17,7 @@ namespace Ui
         InputWidget(QWidget* _parent, const QString& _contact);
 
         const QString& contact() const { return contact_; }
-        void setTextEdit(TextEditEx* _edit) { edit_ = _edit; }
+        void setTextEdit(TextEditEx* _edit);
         // Nothing but white space counts as empty.
         bool isInputEmpty() const;
 
