@@ -377,7 +377,9 @@ TEST_F(SubmitButtonTest, whenSchedulingIsOffered)
         button.setState(c.state, true);
         EXPECT_EQ(button.canScheduleMessages(), c.offered);
         if (c.state == State::Send)
+        {
             EXPECT_EQ(button.getTooltipText(), c.offered ? QStringLiteral("Right click to send later") : QStringLiteral("Send"));
+        }
     }
     // not on a composer
     Ui::SubmitButton orphan(window());

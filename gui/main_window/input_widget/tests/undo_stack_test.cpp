@@ -149,7 +149,9 @@ TEST_F(UndoStackTest, recordingAndMerging)
         EXPECT_EQ(stack_->pushState(Data::FString(c.newText), 4, c.newAutoFormatted), !c.merged);
         EXPECT_EQ(stack_->count(), c.merged ? 1 : 2);
         if (c.merged)
+        {
             EXPECT_EQ(stack_->topText().string(), QStringLiteral(" item"));
+        }
     }
 }
 
