@@ -24,6 +24,9 @@ namespace voip_proxy
         // Asks the core to end every call; with no calls yet the reset completes at once.
         void voipReset();
 
+        // The state of a call recording: 0 none, 1 recording, 2 paused. Calls record nothing yet.
+        int recordingState() const { return 0; }
+
     Q_SIGNALS:
         // The core's call manager finished a reset.
         void onVoipResetComplete();

@@ -298,6 +298,8 @@ namespace
             {QStringLiteral("glyph_double_tick"), "M1.5 10.5 L5.5 14.5 L13.5 5.5 M9.5 14 L10 14.5 L18 5.5"},
             // a push pin
             {QStringLiteral("glyph_pin"), "M8 3 H12 L11.5 8 L14 11 H6 L8.5 8 Z M10 11 V17"},
+            // a paper plane flying right
+            {QStringLiteral("glyph_send"), "M3 3.5 L17.5 10 L3 16.5 L5.5 10 Z M5.5 10 H11"},
         };
         const auto it = paths.find(_shape);
         return it == paths.end() ? nullptr : it->second;
