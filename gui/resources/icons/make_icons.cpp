@@ -298,6 +298,10 @@ namespace
             {QStringLiteral("glyph_double_tick"), "M1.5 10.5 L5.5 14.5 L13.5 5.5 M9.5 14 L10 14.5 L18 5.5"},
             // a push pin
             {QStringLiteral("glyph_pin"), "M8 3 H12 L11.5 8 L14 11 H6 L8.5 8 Z M10 11 V17"},
+            // an exclamation mark in a ring: sending failed
+            {QStringLiteral("glyph_failed"), "M3 10 A7 7 0 1 0 17 10 A7 7 0 1 0 3 10 Z M10 5.5 V11 M10 13.5 V14.5"},
+            // an arrow leaving a box: the button opens something outside
+            {QStringLiteral("glyph_button_out"), "M9 3 H3 V17 H17 V11 M11 3 H17 V9 M17 3 L9 11"},
         };
         const auto it = paths.find(_shape);
         return it == paths.end() ? nullptr : it->second;
