@@ -1,5 +1,7 @@
 #include "gui/main_window/history_control/MessageTimeWidget.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPainter>
