@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QTranslator>
 #include <QWidget>
 
 #include "gui/controls/textrendering/TextRendering.h"
@@ -50,6 +52,30 @@ namespace time_widget_test_detail
                 EXPECT_EQ(words.front().font.pixelSize(), 11) << "the word";
             }
         }
+    }
+
+    // Knows one word, in the context the label asks for.
+    class EditedTranslator : public QTranslator
+    {
+    public:
+        QString translate(const char* _context, const char* _source, const char*, int) const override
+        {
+            if (qstrcmp(_context, "chat_page") == 0 && qstrcmp(_source, "edited") == 0)
+                return QStringLiteral("bearbeitet");
+            return QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+
+    TEST_F(MessageTimeWidgetTest, editedWordIsTranslated)
+    {
+        EditedTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        MessageTimeWidget w(nullptr);
+        w.setEdited(true);
+        w.setTime(someTime);
+        QCoreApplication::removeTranslator(&translator);
+        EXPECT_EQ(shownText(w), QStringLiteral("bearbeitet 22:13"));
     }
 
     TEST_F(MessageTimeWidgetTest, emptyTimeWithoutTheWordChangesNothing)
