@@ -162,5 +162,5 @@ TEST_F(ThemedLineEdit, textColourFollowsStateAndText)
     w.edit->show();
     EXPECT_EQ(textColor(), Styling::getColor(Styling::ThemeColorKey(Styling::StyleVariable::BASE_TERTIARY, 0.4)));
     EXPECT_EQ(w.edit->palette().color(QPalette::Active, QPalette::Highlight),
-              Styling::getColor(Styling::StyleVariable::PRIMARY_BRIGHT_HOVER));
+              Styling::getColor(Styling::ThemeColorKey(Styling::StyleVariable::PRIMARY, 0.3)));
 }

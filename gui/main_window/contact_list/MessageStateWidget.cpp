@@ -455,17 +455,17 @@ namespace Ui
             QString name;
             if (lastStatus_ == 1)
             {
-                icon = getSendingPixmap(c);
+                icon = getPendingPixmap(c);
                 name = QStringLiteral(":/delivery/sending");
             }
             else if ((lastStatus_ == 2) == isGroupChat())
             {
-                icon = getDeliveredPixmap(c);
+                icon = getDeliveredToPeerPixmap(c);
                 name = QStringLiteral(":/delivery/delivered");
             }
             else
             {
-                icon = getSentPixmap(c);
+                icon = getDeliveredToServerPixmap(c);
                 name = QStringLiteral(":/delivery/sent");
             }
             if (!icon.isNull())

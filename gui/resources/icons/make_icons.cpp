@@ -300,6 +300,11 @@ namespace
             {QStringLiteral("glyph_pin"), "M8 3 H12 L11.5 8 L14 11 H6 L8.5 8 Z M10 11 V17"},
             // a paper plane flying right
             {QStringLiteral("glyph_send"), "M3 3.5 L17.5 10 L3 16.5 L5.5 10 Z M5.5 10 H11"},
+
+            // an exclamation mark in a ring: sending failed
+            {QStringLiteral("glyph_failed"), "M3 10 A7 7 0 1 0 17 10 A7 7 0 1 0 3 10 Z M10 5.5 V11 M10 13.5 V14.5"},
+            // an arrow leaving a box: the button opens something outside
+            {QStringLiteral("glyph_button_out"), "M9 5 H3.5 V16.5 H15 V11 M11.5 3 H17 V8.5 M17 3 L9.5 10.5"},
         };
         const auto it = paths.find(_shape);
         return it == paths.end() ? nullptr : it->second;

@@ -126,7 +126,7 @@ namespace chat_list_services_detail
     TEST(ChatListServices, deliveryIconsAreTintedAndKeptPerColour)
     {
         using Getter = QPixmap (*)(const QColor&);
-        const Getter getters[] = {Ui::getSendingPixmap, Ui::getSentPixmap, Ui::getDeliveredPixmap};
+        const Getter getters[] = {Ui::getPendingPixmap, Ui::getDeliveredToServerPixmap, Ui::getDeliveredToPeerPixmap};
         const QColor red(200, 0, 0);
         const QColor blue(0, 0, 200);
         qint64 keys[3] = {};

@@ -1,0 +1,55 @@
+// Delivery status icons: a lookup of a colour already in the cache, against the first render of a
+// colour's five icons.
+#include <benchmark/benchmark.h>
+
+#include "bench/gui_bench_app.h"
+#include "core/coll_helper.h"
+#include "core/collection.h"
+#include "gui/main_window/history_control/LastStatusAnimation.h"
+#include "gui/styles/ThemesContainer.h"
+
+namespace
+{
+    void statusIconsReady()
+    {
+        static const bool done = []
+        {
+            gui_bench::app();
+            Styling::setSystemDarkModeProvider([] { return false; });
+            const QByteArray meta = Styling::getDefaultThemesMeta();
+            core::coll_helper c(new core::collection(), true);
+            auto* stream = c.get()->create_stream();
+            stream->write(reinterpret_cast<const uint8_t*>(meta.constData()), uint64_t(meta.size()));
+            c.set_value_as_stream("meta", stream);
+            stream->release();
+            Styling::getThemesContainer().onThemeSettings(c);
+            return true;
+        }();
+        (void)done;
+    }
+
+    void statusIconsCached(benchmark::State& _state)
+    {
+        statusIconsReady();
+        const QColor colour(40, 80, 120);
+        Ui::getStatusPixmaps(colour);
+        for (auto _ : _state)
+            benchmark::DoNotOptimize(Ui::getStatusPixmaps(colour)[Ui::SentIcon].cacheKey());
+    }
+    BENCHMARK(statusIconsCached)->Unit(benchmark::kMicrosecond);
+
+    // baseline: every lookup asks for a colour not seen yet, so all five icons are rendered
+    void statusIconsFirstRender(benchmark::State& _state)
+    {
+        statusIconsReady();
+        int step = 0;
+        for (auto _ : _state)
+        {
+            ++step;
+            const QColor colour((step >> 16) & 0xff, (step >> 8) & 0xff, step & 0xff, 254);
+            benchmark::DoNotOptimize(Ui::getStatusPixmaps(colour)[Ui::SentIcon].cacheKey());
+        }
+    }
+    // each new colour stays in the cache, so the run is kept short
+    BENCHMARK(statusIconsFirstRender)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+} // namespace
