@@ -37,6 +37,14 @@ namespace Logic
         return source_->data(source_->index(_index.row()), _role);
     }
 
+    Qt::ItemFlags ContactListWithHeaders::flags(const QModelIndex& _index) const
+    {
+        // the root carries no flags, as views and Qt's model checker expect
+        if (!source_ || !_index.isValid() || _index.row() >= rowCount())
+            return Qt::NoItemFlags;
+        return source_->flags(source_->index(_index.row()));
+    }
+
     QModelIndex ContactListWithHeaders::mapFromSource(const QModelIndex& _sourceIndex) const
     {
         return _sourceIndex.isValid() ? index(_sourceIndex.row()) : QModelIndex();

@@ -19,6 +19,7 @@ namespace Logic
 
         int rowCount(const QModelIndex& _parent = QModelIndex()) const override;
         QVariant data(const QModelIndex& _index, int _role) const override;
+        Qt::ItemFlags flags(const QModelIndex& _index) const override;
 
         // The row of a source index; invalid for an invalid one.
         QModelIndex mapFromSource(const QModelIndex& _sourceIndex) const;
