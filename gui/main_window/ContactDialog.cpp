@@ -16,6 +16,13 @@ namespace Ui
         name_->setAlignment(Qt::AlignCenter);
         name_->setFont(Fonts::appFontScaled(20));
         layout->addWidget(name_);
+        // a name that arrives later replaces the id shown meanwhile
+        connect(Logic::GetFriendlyContainer(), &Logic::FriendlyContainer::friendlyChanged, this,
+                [this](const QString& _aimId, const QString& _friendly)
+                {
+                    if (!_aimId.isEmpty() && _aimId == selection_.aimId)
+                        name_->setText(_friendly);
+                });
     }
 
     QString ContactDialog::shownName() const

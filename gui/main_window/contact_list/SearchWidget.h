@@ -38,6 +38,7 @@ namespace Ui
         bool isEmpty() const;
         QString getText() const;
 
+        using QWidget::setFocus;
         // Focuses the input and makes the widget active.
         void setFocus();
         void setTabFocus();

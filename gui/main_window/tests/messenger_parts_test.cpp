@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "gui/cache/FriendlyContainer.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LabelEx.h"
 #include "gui/main_window/ContactDialog.h"
@@ -184,6 +185,11 @@ namespace messenger_parts_detail
         // an unknown id is its own name
         EXPECT_EQ(dialog.shownName(), "someone@chat");
         EXPECT_EQ(dialog.currentContactKey().aimId_, "someone@chat");
+        // a name learnt later replaces the id; another chat's name does not
+        Q_EMIT Logic::GetFriendlyContainer()->friendlyChanged("other@chat", "Other");
+        EXPECT_EQ(dialog.shownName(), "someone@chat");
+        Q_EMIT Logic::GetFriendlyContainer()->friendlyChanged("someone@chat", "Someone");
+        EXPECT_EQ(dialog.shownName(), "Someone");
 
         dialog.onContactSelected(QString(), -1, {});
         EXPECT_TRUE(dialog.shownName().isEmpty());
