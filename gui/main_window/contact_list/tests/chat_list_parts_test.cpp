@@ -9,6 +9,7 @@
 
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/folders/FolderFilterProxyModel.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/ContactListWidget.h"
 #include "gui/main_window/contact_list/ItemNamePainting.h"
 #include "gui/main_window/contact_list/ItemServiceButton.h"
