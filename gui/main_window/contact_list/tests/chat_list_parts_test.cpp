@@ -6,11 +6,18 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTransposeProxyModel>
+#include <QVBoxLayout>
 
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/folders/FolderFilterProxyModel.h"
+#include "gui/controls/HorScrollableView.h"
+#include "gui/controls/tests/controls_fixture.h"
+#include "gui/folders/FolderListModel.h"
+#include "gui/main_window/contact_list/ContactListItemDelegate.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/ContactListWidget.h"
+#include "gui/main_window/contact_list/FolderItemDelegate.h"
 #include "gui/main_window/contact_list/ItemNamePainting.h"
 #include "gui/main_window/contact_list/ItemServiceButton.h"
 #include "gui/main_window/contact_list/Placeholders.h"
@@ -20,6 +27,7 @@
 #include "gui/types/contact.h"
 #include "gui/types/dlg_state.h"
 #include "gui/utils/InterConnector.h"
+#include "tests/gui_support/gui_test_support.h"
 
 // named, so that the unity build cannot mix these helpers and tests with another test file's
 namespace chat_list_parts_detail
@@ -283,5 +291,78 @@ namespace chat_list_parts_detail
         list.showSearchResults();
         EXPECT_EQ(list.getView()->model(), list.getSearchModel());
         EXPECT_EQ(list.getSearchModel()->rowCount(), 0);
+    }
+    // How many pixels of the area differ from its first pixel: drawn text and marks.
+    int inkIn(const QImage& _image, const QRect& _area)
+    {
+        const auto background = _image.pixel(_area.topLeft());
+        int ink = 0;
+        for (int y = _area.top(); y <= _area.bottom(); ++y)
+        {
+            for (int x = _area.left(); x <= _area.right(); ++x)
+            {
+                if (_image.pixel(x, y) != background)
+                    ++ink;
+            }
+        }
+        return ink;
+    }
+
+    using ChatListLook = controls_testing::ControlsTest;
+
+    // The parts as the chat list tab will stack them: search, service rows, folder bar, rows.
+    TEST_F(ChatListLook, everyRowDrawsItsName)
+    {
+        QWidget page;
+        page.resize(320, 420);
+        auto layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto search = new Ui::SearchWidget(&page);
+        layout->addWidget(search);
+        auto favorites = new Ui::ItemServiceButton(Ui::ItemServiceButton::Favorites, &page);
+        favorites->setSelected(true);
+        layout->addWidget(favorites);
+        layout->addWidget(new Ui::ItemServiceButton(Ui::ItemServiceButton::Threads, &page));
+
+        Ui::FolderListModel folders;
+        QHash<int, Ui::FolderInfo> records;
+        records.insert(0, {0, Ui::FolderListModel::All, "All", {}, {}});
+        records.insert(3, {3, Ui::FolderListModel::Custom, "Work", {"a"}, {}});
+        folders.setFolders({0, 3}, records);
+        QTransposeProxyModel transposed;
+        transposed.setSourceModel(&folders);
+        auto bar = new Ui::HorScrollableView(&page);
+        bar->setModel(&transposed);
+        bar->setItemDelegate(new Ui::FolderItemDelegate(bar));
+        bar->horizontalHeader()->hide();
+        bar->verticalHeader()->hide();
+        bar->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        bar->setFixedHeight(44);
+        bar->setShowGrid(false);
+        bar->setCurrentIndex(transposed.index(0, 1));
+        layout->addWidget(bar);
+
+        QStandardItemModel chats;
+        for (const char* name : {"alpha@chat", "beta@chat", "gamma@chat"})
+            chats.appendRow(new QStandardItem(QString::fromLatin1(name)));
+        auto list = new QListView(&page);
+        list->setModel(&chats);
+        list->setItemDelegate(new Logic::ContactListItemDelegate(list, 0));
+        list->setCurrentIndex(chats.index(1, 0));
+        layout->addWidget(list, 1);
+
+        page.show();
+        QCoreApplication::processEvents();
+        const auto image = page.grab().toImage();
+        testing_support::saveScreenshot(image, QStringLiteral("chat_list_parts"), QStringLiteral("light"));
+
+        const auto rowArea = [&](QWidget* _view, const QRect& _rect)
+        { return QRect(_view->mapTo(&page, _rect.topLeft()), _rect.size()).adjusted(1, 1, -1, -1); };
+        for (int row = 0; row < chats.rowCount(); ++row)
+            EXPECT_GT(inkIn(image, rowArea(list->viewport(), list->visualRect(chats.index(row, 0)))), 20) << row;
+        for (int column = 0; column < transposed.columnCount(); ++column)
+            EXPECT_GT(inkIn(image, rowArea(bar->viewport(), bar->visualRect(transposed.index(0, column)))), 20) << column;
+        EXPECT_GT(inkIn(image, QRect(favorites->pos(), favorites->size()).adjusted(1, 1, -1, -1)), 20);
     }
 } // namespace chat_list_parts_detail
