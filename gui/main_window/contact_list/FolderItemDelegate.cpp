@@ -26,7 +26,8 @@ namespace Ui
         if (selected)
             _painter->fillRect(_option.rect, params.getColor(Styling::StyleVariable::PRIMARY));
         _painter->setFont(folder_item_detail::titleFont());
-        _painter->setPen(params.getColor(selected ? Styling::StyleVariable::TEXT_SOLID_PERMANENT : Styling::StyleVariable::BASE_PRIMARY));
+        _painter->setPen(
+            params.getColor(selected ? Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT : Styling::StyleVariable::BASE_PRIMARY));
         const auto textRect = _option.rect.adjusted(Utils::scaleValue(12), 0, -Utils::scaleValue(12), 0);
         const auto title = QFontMetrics(folder_item_detail::titleFont())
                                .elidedText(_index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());

@@ -44,7 +44,8 @@ namespace Logic
         else if (_option.state & QStyle::State_MouseOver)
             _painter->fillRect(_option.rect, params.getColor(Styling::StyleVariable::BASE_BRIGHT_INVERSE));
         const bool selected = _option.state & QStyle::State_Selected;
-        _painter->setPen(params.getColor(selected ? Styling::StyleVariable::TEXT_SOLID_PERMANENT : Styling::StyleVariable::TEXT_SOLID));
+        _painter->setPen(
+            params.getColor(selected ? Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT : Styling::StyleVariable::TEXT_SOLID));
         const auto font = Fonts::appFontScaled(16);
         _painter->setFont(font);
         const auto textRect = _option.rect.adjusted(Utils::scaleValue(16), 0, -Utils::scaleValue(16), 0);

@@ -46,7 +46,7 @@ namespace Ui
         else if (isHovered())
             p.fillRect(rect(), params.getColor(Styling::StyleVariable::BASE_BRIGHT_INVERSE));
         p.setFont(Fonts::appFontScaled(16));
-        p.setPen(params.getColor(selected_ ? Styling::StyleVariable::TEXT_SOLID_PERMANENT : Styling::StyleVariable::TEXT_SOLID));
+        p.setPen(params.getColor(selected_ ? Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT : Styling::StyleVariable::TEXT_SOLID));
         p.drawText(rect().adjusted(Utils::scaleValue(16), 0, -Utils::scaleValue(16), 0), Qt::AlignVCenter | Qt::AlignLeft, name());
     }
 } // namespace Ui
