@@ -46,6 +46,13 @@ namespace Ui
         return icon;
     }
 
+    QAction* ContextMenu::addActionWithIcon(const QString& _iconPath, const QString& _text, const QVariant& _data)
+    {
+        auto action = addAction(makeIcon(_iconPath, QSize(20, 20)), _text);
+        action->setData(_data);
+        return action;
+    }
+
     void ContextMenu::popup(const QPoint& _pos, QAction* _at)
     {
         pos_ = _pos;

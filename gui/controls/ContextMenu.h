@@ -20,6 +20,9 @@ namespace Ui
         // An action icon of the SVG at _size (design pixels) in the theme's colour, paler when disabled.
         static QIcon makeIcon(const QString& _path, const QSize& _size);
 
+        // A themed action carrying _data (a command map, say) for the menu's triggered handler.
+        QAction* addActionWithIcon(const QString& _iconPath, const QString& _text, const QVariant& _data);
+
         // Opens the menu at the global point, which the menu keeps as its anchor.
         void popup(const QPoint& _pos, QAction* _at = nullptr);
         QPoint position() const { return pos_; }

@@ -4,6 +4,7 @@
 #include "gui/main_window/MainWindow.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QIcon>
 #include <QKeyEvent>
 
@@ -304,10 +305,15 @@ namespace Ui
     void MainWindow::activateAbout() {}
     void MainWindow::activateSettings() {}
     void MainWindow::activateShortcuts() {}
-    void MainWindow::activateNextUnread() {}
     void MainWindow::activateNextChat() {}
     void MainWindow::activatePrevChat() {}
     void MainWindow::pasteEmoji() {}
+
+    // the chat list that finds the next unread chat is not built yet
+    void MainWindow::activateNextUnread()
+    {
+        qInfo().noquote() << QStringLiteral("activate next unread asked");
+    }
 
     void MainWindow::activateShortcutsClose()
     {

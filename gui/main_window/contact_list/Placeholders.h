@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QLabel>
+
 namespace Logic
 {
     enum class PlaceholderKind
@@ -17,3 +19,28 @@ namespace Logic
     // The kinds of every update so far, for tests until the lists exist.
     std::vector<std::vector<PlaceholderKind>>& placeholderUpdatesForTests();
 } // namespace Logic
+
+namespace Ui
+{
+    // Stands in for the chat list while the user has no chats.
+    class RecentsPlaceholder : public QLabel
+    {
+        Q_OBJECT
+
+    public:
+        explicit RecentsPlaceholder(QWidget* _parent = nullptr);
+    };
+
+    // Stands in for the list while the selected folder holds none of the listed chats.
+    class FoldersPlaceholder : public QLabel
+    {
+        Q_OBJECT
+
+    Q_SIGNALS:
+        // The user asked for the folder settings, to add chats.
+        void foldersPageRequested();
+
+    public:
+        explicit FoldersPlaceholder(QWidget* _parent = nullptr);
+    };
+} // namespace Ui

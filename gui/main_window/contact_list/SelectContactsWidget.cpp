@@ -1,5 +1,6 @@
 #include "gui/main_window/contact_list/SelectContactsWidget.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -18,10 +19,31 @@ namespace Ui
     {
     }
 
+    SelectContactsWidget::SelectContactsWidget(int _mode, const QString& _title, QWidget* _parent)
+        : SelectContactsWidget(_mode, _title, QCoreApplication::translate("popup_window", "Cancel"), _parent)
+    {
+    }
+
+    bool SelectContactsWidget::showEmptyPicker()
+    {
+        auto content = new QWidget();
+        auto layout = new QVBoxLayout(content);
+        layout->setContentsMargins(Utils::scaleValue(16), Utils::scaleValue(12), Utils::scaleValue(16), Utils::scaleValue(12));
+        auto title = new QLabel(title_, content);
+        title->setFont(Fonts::appFontScaled(22));
+        layout->addWidget(title);
+        layout->addSpacing(Utils::scaleValue(120));
+
+        GeneralDialog dialog(content, parent_);
+        dialog.setWindowTitle(title_);
+        dialog.addCancelButton(cancelText_, true);
+        return dialog.execute();
+    }
+
     bool SelectContactsWidget::show()
     {
         if (mode_ != CountryList)
-            return false;
+            return showEmptyPicker();
         auto content = new QWidget();
         auto layout = new QVBoxLayout(content);
         layout->setContentsMargins(Utils::scaleValue(16), Utils::scaleValue(12), Utils::scaleValue(16), 0);

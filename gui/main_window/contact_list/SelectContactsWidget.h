@@ -7,7 +7,8 @@ class QWidget;
 
 namespace Ui
 {
-    // The contact-selection dialog; here only its country list.
+    // The contact-selection dialog: the country list, and an empty contact picker until the
+    // picker's list exists.
     class SelectContactsWidget : public QObject
     {
         Q_OBJECT
@@ -15,15 +16,20 @@ namespace Ui
     public:
         enum Mode
         {
+            Contacts = 13,
             CountryList = 16,
         };
 
         SelectContactsWidget(int _mode, const QString& _title, const QString& _cancelText, QWidget* _parent);
+        SelectContactsWidget(int _mode, const QString& _title, QWidget* _parent);
 
-        // Runs modally; true when a country was chosen, which the country model then holds.
+        // Runs modally. The country list: true when a country was chosen, which the country model
+        // then holds; the contact picker: true when accepted.
         bool show();
 
     private:
+        bool showEmptyPicker();
+
         int mode_;
         QString title_;
         QString cancelText_;

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+
+#include "gui/gui_settings.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
+#include "gui/main_window/contact_list/ContactListWithHeaders.h"
+#include "gui/tests/dispatcher_fixture.h"
+#include "gui/types/contact.h"
+
+// named, so that the unity build cannot mix these helpers with another test file's
+namespace contact_list_with_headers_detail
+{
+    QJsonObject contact(const char* _id)
+    {
+        return {{"aimId", QString::fromUtf8(_id)}, {"friendly", QString::fromUtf8(_id).toUpper()}};
+    }
+
+    QJsonObject group(int _id, const QJsonArray& _contacts)
+    {
+        return {{"group_id", _id}, {"group_name", QStringLiteral("G%1").arg(_id)}, {"contacts", _contacts}};
+    }
+
+    class WithHeaders : public gui_testing::DispatcherTest
+    {
+    protected:
+        void SetUp() override
+        {
+            DispatcherTest::SetUp();
+            Logic::ResetContactListModel();
+            source_ = Logic::GetContactListModel();
+        }
+
+        void TearDown() override
+        {
+            Ui::getGuiSettings()->setBoolValue(QStringLiteral("cl_groups_enabled"), false);
+            Logic::ResetContactListModel();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            DispatcherTest::TearDown();
+        }
+
+        void deliverList(const QJsonArray& _groups, const char* _type = nullptr)
+        {
+            QJsonObject data{{"groups", _groups}};
+            if (_type)
+                data.insert(QStringLiteral("type"), QString::fromUtf8(_type));
+            deliver("contactlist", 0, data);
+        }
+
+        static QStringList ids(const QAbstractItemModel& _model)
+        {
+            QStringList result;
+            for (int row = 0; row < _model.rowCount(); ++row)
+            {
+                const auto record = _model.index(row, 0).data(Qt::DisplayRole).value<Data::Contact*>();
+                result.push_back(record ? record->aimId : QStringLiteral("?"));
+            }
+            return result;
+        }
+
+        Logic::ContactListModel* source_ = nullptr;
+    };
+
+    // Every change of the contact list reaches the views of the headed list, row for row.
+    TEST_F(WithHeaders, mirrorsTheContactListThroughEveryChange)
+    {
+        Logic::ContactListWithHeaders model(nullptr, source_, true);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const auto inStep = [&](const char* _step) { EXPECT_EQ(ids(model), ids(*source_)) << _step; };
+
+        deliverList({group(1, {contact("zed"), contact("ann")}), group(2, {contact("bob")})});
+        inStep("first list");
+        EXPECT_EQ(model.rowCount(), 3);
+        deliverList({group(2, {contact("cid"), contact("abe")})});
+        inStep("second list");
+        source_->forceSort();
+        inStep("sort");
+        deliverList({group(1, {contact("ann")})}, "deleted");
+        inStep("deleted");
+        source_->setContactVisible(QStringLiteral("bob"), false);
+        inStep("hidden");
+        source_->addTemporaryContact(QStringLiteral("tmp"), QStringLiteral("Temp"));
+        inStep("temporary");
+        source_->onContactRemoved(QStringLiteral("zed"));
+        inStep("removed");
+
+        EXPECT_FALSE(model.data(model.index(model.rowCount()), Qt::DisplayRole).isValid());
+        EXPECT_FALSE(model.mapFromSource(QModelIndex()).isValid());
+        EXPECT_EQ(model.mapFromSource(source_->index(1)).row(), 1);
+    }
+
+    TEST(WithHeadersAlone, withoutASourceIsEmpty)
+    {
+        Logic::ContactListWithHeaders model(nullptr, nullptr);
+        EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_FALSE(model.data(model.index(0), Qt::DisplayRole).isValid());
+    }
+} // namespace contact_list_with_headers_detail
