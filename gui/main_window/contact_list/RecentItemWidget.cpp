@@ -89,6 +89,27 @@ namespace recent_item_detail
         return _text.simplified().section(QLatin1Char(' '), 0, 0);
     }
 
+    // The row is never shown, so its layouts get no resize events: children first lose their
+    // cached hints, then each layout places its children inside the parent's new box.
+    void invalidateLayouts(QWidget* _w)
+    {
+        for (auto child : _w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            invalidateLayouts(child);
+        if (auto l = _w->layout())
+            l->invalidate();
+    }
+
+    void activateLayouts(QWidget* _w)
+    {
+        if (auto l = _w->layout())
+        {
+            l->activate();
+            l->setGeometry(_w->contentsRect());
+        }
+        for (auto child : _w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            activateLayouts(child);
+    }
+
     Styling::ThemeColorKey key(Styling::StyleVariable _role)
     {
         return Styling::ThemeColorKey(_role);
@@ -230,7 +251,9 @@ namespace Ui
         auto nameLine = Utils::emptyHLayout();
         federation_->setFixedSize(Utils::scaleSize(QSize(rid::federationSize, rid::federationSize)));
         nameLine->addWidget(federation_);
-        nameLine->addSpacing(Utils::scaleValue(rid::federationGap));
+        // the gap goes with the mark, which this row never shows
+        federationGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        nameLine->addSpacerItem(federationGap_);
         nameLine->addWidget(name_, 0, Qt::AlignVCenter);
         nameLine->addSpacerItem(new QSpacerItem(Utils::scaleValue(rid::nameGap), 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
         if (timeAndPin_)
@@ -328,11 +351,8 @@ namespace Ui
             else
                 blockLayout_->addWidget(messageContainer_, 1, 0, Qt::AlignLeft | Qt::AlignTop);
         }
-        if (layout())
-            layout()->activate();
-        messageArea_->layout()->activate();
-        messageLine_->layout()->activate();
-        textBlock_->layout()->activate();
+        rid::invalidateLayouts(this);
+        rid::activateLayouts(this);
     }
 
     void RecentItemWidget::placeStateWidget()
@@ -499,6 +519,7 @@ namespace Ui
             }
             if (!notificationForm_ && !sender.isEmpty())
                 sender += QStringLiteral(": ");
+            senderText_ = sender;
             sender_->setText(Data::FString(sender),
                              rid::key((rowState_ & RowSelected) ? StyleVariable::TEXT_SOLID_PERMANENT : StyleVariable::TEXT_SOLID));
             alertText_ = showText_ ? messageSource_ : QString();
@@ -608,6 +629,8 @@ namespace Ui
         const int mediaWidth = mediaType_->isVisibleTo(messageContainer_) ? mediaType_->width() : 0;
         int senderWidth = 0;
         senderElided_ = false;
+        if (sender_->getSourceText().string() != senderText_)
+            sender_->setText(Data::FString(senderText_));
         if (needShowSender())
         {
             senderWidth = available;
@@ -622,7 +645,7 @@ namespace Ui
                 {
                     // the ": " stays visible after the cut
                     const QString colon = QStringLiteral(": ");
-                    QString text = sender_->getSourceText().string();
+                    QString text = senderText_;
                     if (text.endsWith(colon))
                         text.chop(colon.size());
                     const QFontMetrics metrics(sender_->unit().getFont());
@@ -641,6 +664,9 @@ namespace Ui
         if (senderVisible && isExtendedRecentsView() && !notificationForm_ && !hasMedia_)
             senderVisible = false;
         sender_->setVisible(senderVisible);
+
+        if (standard && senderVisible && !senderElided_)
+            messageContainer_->setFixedWidth(std::max(0, available - senderWidth));
 
         int messageWidth = available;
         if (!(dataFlags_ & HasDraft))

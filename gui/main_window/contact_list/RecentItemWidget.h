@@ -15,6 +15,7 @@ class QAbstractItemView;
 class QGridLayout;
 class QHBoxLayout;
 class QPainter;
+class QSpacerItem;
 class QTimer;
 class QVBoxLayout;
 
@@ -194,8 +195,11 @@ namespace Ui
         QVBoxLayout* areaLayout_ = nullptr;
         QHBoxLayout* lineLayout_ = nullptr;
         QGridLayout* blockLayout_ = nullptr;
+        QSpacerItem* federationGap_ = nullptr;
         QString draftText_;
         QString messageSource_;
+        // the sender as written, before any cut
+        QString senderText_;
         bool hasMedia_ = false;
         bool isChannel_ = false;
         Data::FString tooltipText_;
