@@ -183,18 +183,7 @@ namespace Ui
         if (!item)
             item = makeRowWidget(state);
 
-        const bool selected = state.aimId == selectedAimId_;
-        const bool dragTarget = dragIndex_.isValid() && QModelIndex(dragIndex_) == _index;
-        const bool hovered = (_option.state & QStyle::State_MouseOver) && !touchScrolling_ && !selected && !dragIndex_.isValid();
-        rowState_ = 0;
-        if (selected)
-            rowState_ |= RowSelected;
-        if (hovered)
-            rowState_ |= RowHovered;
-        if (dragTarget)
-            rowState_ |= RowDragTarget;
-        if (isKeyboardNavigation())
-            rowState_ |= RowBaseFlag;
+        rowState_ = rowStateFor(_option, _index, state.aimId);
 
         if (rowState_ & (RowSelected | RowHovered | RowDragTarget))
         {
@@ -222,6 +211,23 @@ namespace Ui
         _painter->drawPixmap(_option.rect.topLeft(), pixmap);
     }
 
+    int RecentItemDelegate::rowStateFor(const QStyleOptionViewItem& _option, const QModelIndex& _index, const QString& _aimId) const
+    {
+        const bool selected = _aimId == selectedAimId_;
+        const bool dragTarget = dragIndex_.isValid() && QModelIndex(dragIndex_) == _index;
+        const bool hovered = (_option.state & QStyle::State_MouseOver) && !touchScrolling_ && !selected && !dragIndex_.isValid();
+        int state = 0;
+        if (selected)
+            state |= RowSelected;
+        if (hovered)
+            state |= RowHovered;
+        if (dragTarget)
+            state |= RowDragTarget;
+        if (isKeyboardNavigation())
+            state |= RowBaseFlag;
+        return state;
+    }
+
     QSize RecentItemDelegate::sizeHint(const QStyleOptionViewItem& _option, const QModelIndex&) const
     {
         return QSize(_option.rect.width(), getRecentsParams().itemHeight());
@@ -242,6 +248,10 @@ namespace Ui
             item->move(view->viewport()->mapToGlobal(_option.rect.topLeft()));
             if (_event->type() == QEvent::MouseMove)
             {
+                // the one widget holds whichever row was painted last: the row under the mouse
+                // is filled in first, so its name and marks decide the tooltip
+                if (item->getAimId() != state.aimId)
+                    item->updateFromIndex(_index, _option, params_, rowStateFor(_option, _index, state.aimId) | RowHovered);
                 item->processEvent(_event, _index, _option, view);
                 view->viewport()->update(_option.rect);
                 return false;

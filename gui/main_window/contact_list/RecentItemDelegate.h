@@ -83,6 +83,7 @@ namespace Ui
         static std::unique_ptr<RecentItemBase> makeRowWidget(const Data::DlgState& _state);
         void onFriendlyChanged(const QString& _aimId);
         void clearCache();
+        int rowStateFor(const QStyleOptionViewItem& _option, const QModelIndex& _index, const QString& _aimId) const;
 
         RecentRowParams params_;
         mutable int rowState_ = 0;

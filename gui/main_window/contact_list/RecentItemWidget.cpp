@@ -534,6 +534,7 @@ namespace Ui
         params.font_ = Fonts::appFontScaled(rid::senderFontSize());
         params.color_ = rid::key((rowState_ & RowSelected) ? StyleVariable::TEXT_SOLID_PERMANENT : StyleVariable::BASE_PRIMARY);
         params.maxLinesCount_ = lines;
+        params.lineBreak_ = TextRendering::WrapPolicy::WRAP_WHOLE_WORDS;
         message_->init(params);
         message_->setFixedHeight(lines * Utils::scaleValue(rid::lineHeight));
 
