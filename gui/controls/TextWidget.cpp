@@ -62,6 +62,7 @@ namespace Ui
         TextRendering::TextUnitParams params;
         params.font_ = unit_->getFont();
         params.color_ = _color;
+        params.linkColor_ = unit_->getLinkColorKey().isValid() ? unit_->getLinkColorKey() : _color;
         params.maxLinesCount_ = unit_->getMaxLinesCount();
         piece->init(params);
         unit_->append(std::move(piece));

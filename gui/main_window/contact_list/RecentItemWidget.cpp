@@ -1,5 +1,6 @@
 #include "gui/main_window/contact_list/RecentItemWidget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAbstractItemView>
@@ -535,6 +536,8 @@ namespace Ui
         params.color_ = rid::key((rowState_ & RowSelected) ? StyleVariable::TEXT_SOLID_PERMANENT : StyleVariable::BASE_PRIMARY);
         params.maxLinesCount_ = lines;
         params.lineBreak_ = TextRendering::WrapPolicy::WRAP_WHOLE_WORDS;
+        // a row shows what was written; nothing in it is a link
+        params.linkColor_ = params.color_.key();
         message_->init(params);
         message_->setFixedHeight(lines * Utils::scaleValue(rid::lineHeight));
 
@@ -677,7 +680,17 @@ namespace Ui
         messageWidth = std::max(1, messageWidth);
         message_->setMaxWidthAndResize(messageWidth);
         message_->setFixedWidth(messageWidth);
-        message_->setFixedHeight(messageLinesCount() * line);
+        // the lines are 20 high, but a font's descenders may reach below: the text gets the room
+        // the row has left under the name line rather than being cut
+        const int lines = messageLinesCount();
+        const bool senderAbove = senderVisible && !(standard && !notificationForm_);
+        const int room = height() - margins.top() - margins.bottom() - line - (senderAbove ? sender_->height() : 0);
+        const int messageHeight = std::clamp(message_->unit().cachedSize().height(), lines * line, std::max(lines * line, room));
+        message_->setFixedHeight(messageHeight);
+        if (!archiveForm_)
+            messageContainer_->setFixedHeight(messageHeight);
+        if (!compact || notificationForm_)
+            textBlock_->setFixedHeight(std::max(textBlock_->height(), messageHeight + (senderAbove ? sender_->height() : 0)));
 
         const bool messageVisible = (notificationForm_ && showText_) ||
                                     ((!senderElided_ || (dataFlags_ & HasDraft)) && (!compact || notificationForm_)) || archiveForm_;

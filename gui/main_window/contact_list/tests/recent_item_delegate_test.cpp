@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardItemModel>
@@ -205,6 +206,26 @@ namespace recent_delegate_test_detail
         delegate_->refreshAll();
         EXPECT_EQ(delegate_->rowWidgetFor(chatId(3)), nullptr);
         EXPECT_EQ(delegate_->rowWidgetFor(QStringLiteral("~unknowns~")), nullptr);
+    }
+
+    // One widget serves every row: a hover must judge the row under the mouse, not the row
+    // painted last.
+    TEST_F(RecentDelegateTest, mouseMoveFillsTheRowUnderTheMouse)
+    {
+        QListView list;
+        list.setModel(&model_);
+        list.resize(320, 400);
+        paint(0);
+        paint(1);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 72 * 5, 320, 72);
+        option.widget = &list;
+        QMouseEvent move(QEvent::MouseMove, option.rect.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        EXPECT_FALSE(delegate_->editorEvent(&move, &model_, option, model_.index(5, 0)));
+        EXPECT_EQ(delegate_->rowWidgetFor(chatId(5))->getAimId(), chatId(5));
+        // nothing was rendered or cached for it
+        EXPECT_EQ(delegate_->renderCount(), 2);
+        EXPECT_FALSE(delegate_->isCached(5));
     }
 
     TEST_F(RecentDelegateTest, emptyIdsPaintNothing)

@@ -211,12 +211,15 @@ namespace recent_item_test_detail
         Ui::RecentItemWidget w(false, false);
         fill(w, groupState(ann, QStringLiteral("a long message that goes on and on so that it needs both of the row's lines to show")));
         // the sender flows into the message's two lines
-        EXPECT_EQ(w.messageWidget()->height(), 40);
+        EXPECT_GE(w.messageWidget()->height(), 40);
+        EXPECT_LE(w.messageWidget()->mapTo(&w, QPoint(0, w.messageWidget()->height())).y(), w.height());
         EXPECT_FALSE(w.mediaTypeWidget()->isVisibleTo(&w));
 
         fill(w, groupState(ann, QStringLiteral("Photo"), 3));
         EXPECT_TRUE(w.mediaTypeWidget()->isVisibleTo(&w));
-        EXPECT_EQ(w.messageWidget()->height(), 20);
+        EXPECT_GE(w.messageWidget()->height(), 20);
+        EXPECT_LT(w.messageWidget()->height(), 40);
+        EXPECT_LE(w.messageWidget()->mapTo(&w, QPoint(0, w.messageWidget()->height())).y(), w.height());
         // the icon and the text stand below the sender
         EXPECT_GE(mapped(w.messageContainer(), w).y(), mapped(w.senderWidget(), w).y() + w.senderWidget()->height());
         EXPECT_GE(mapped(w.messageWidget(), w).x(), mapped(w.mediaTypeWidget(), w).x() + w.mediaTypeWidget()->width());
