@@ -444,7 +444,7 @@ namespace Ui
 
         const auto textColor = rid::key(selected ? StyleVariable::TEXT_SOLID_PERMANENT : StyleVariable::TEXT_SOLID);
         name_->setColor(textColor);
-        name_->setFixedHeight(Utils::scaleValue(rid::lineHeight));
+        name_->setFixedHeight(std::max(Utils::scaleValue(rid::lineHeight), name_->unit().cachedSize().height()));
 
         if (timeAndPin_)
             timeAndPin_->setVisible(!isCompactRecentsView() && params_.regim != rid::unknownsRegim && !notificationForm_ && !archiveForm_);
@@ -628,7 +628,8 @@ namespace Ui
         name_->setMaxWidthAndResize(std::min(nameWidth, std::max(1, name_->getDesiredWidth())));
         name_->elide(nameWidth);
         name_->setFixedWidth(std::min(nameWidth, std::max(0, name_->getDesiredWidth())));
-        name_->setFixedHeight(line);
+        // descenders may reach below the 20 of a line
+        name_->setFixedHeight(std::max(line, name_->unit().cachedSize().height()));
 
         const int mediaWidth = mediaType_->isVisibleTo(messageContainer_) ? mediaType_->width() : 0;
         int senderWidth = 0;
