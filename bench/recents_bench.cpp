@@ -1,13 +1,22 @@
 // The chat list: merging a batch of new dialog states into the list, and a batch that re-reports
-// a tenth of them, against std::sort of the same records by the activity key alone.
+// a tenth of them, against std::sort of the same records by the activity key alone; and painting
+// 11 rows of a 1,000-chat list from the picture cache and past it, against Qt's own delegate
+// painting the same 11 names.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 
+#include <QImage>
+#include <QListView>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QVector>
 
 #include "bench/gui_bench_app.h"
+#include "gui/cache/FriendlyContainer.h"
+#include "gui/main_window/contact_list/RecentItemDelegate.h"
 #include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/types/dlg_state.h"
 
@@ -86,8 +95,91 @@ namespace
         }
         _state.SetItemsProcessed(_state.iterations() * _state.range(0));
     }
+
+    constexpr int paintedRows = 11;
+    constexpr int listSize = 1000;
+    constexpr int rowWidth = 320;
+    constexpr int rowHeight = 72;
+
+    // A 1,000-chat list, its names known, and a view to paint for.
+    struct PaintFixture
+    {
+        PaintFixture()
+        {
+            auto states = newStates(listSize, 1000);
+            for (const auto& s : states)
+                Logic::GetFriendlyContainer()->updateFriendly(s.aimId, QStringLiteral("Chat %1 %2").arg(s.lastMsgId).arg(s.aimId));
+            merge(model, states);
+            view.resize(rowWidth, rowHeight * paintedRows);
+        }
+
+        void paint(QAbstractItemDelegate& _delegate, const QAbstractItemModel& _model, int _firstRow)
+        {
+            QPainter p(&target);
+            for (int i = 0; i < paintedRows; ++i)
+            {
+                QStyleOptionViewItem option;
+                option.initFrom(&view);
+                option.state &= ~QStyle::State_MouseOver;
+                option.rect = QRect(0, i * rowHeight, rowWidth, rowHeight);
+                option.widget = &view;
+                _delegate.paint(&p, option, _model.index(_firstRow + i, 0));
+            }
+        }
+
+        // first, so that the application exists before any widget
+        QApplication& app = gui_bench::app();
+        Logic::RecentsModel model;
+        QListView view;
+        QImage target = QImage(rowWidth, rowHeight* paintedRows, QImage::Format_ARGB32_Premultiplied);
+    };
+
+    // The 11 rows the full cache holds.
+    void paintCacheHit(benchmark::State& _state)
+    {
+        PaintFixture f;
+        Ui::RecentItemDelegate delegate(nullptr);
+        f.paint(delegate, f.model, 0);
+        for (auto _ : _state)
+            f.paint(delegate, f.model, 0);
+        if (delegate.renderCount() != paintedRows)
+            _state.SkipWithError("the cached rows were rendered again");
+        _state.SetItemsProcessed(_state.iterations() * paintedRows);
+    }
+
+    // 11 rows the cache does not hold: two sets far apart take turns, each pushing the other out.
+    void paintCacheMiss(benchmark::State& _state)
+    {
+        PaintFixture f;
+        Ui::RecentItemDelegate delegate(nullptr);
+        int turn = 0;
+        for (auto _ : _state)
+            f.paint(delegate, f.model, (turn++ % 2) == 0 ? 0 : listSize / 2);
+        if (delegate.renderCount() != int(_state.iterations()) * paintedRows)
+            _state.SkipWithError("a row came from the cache");
+        _state.SetItemsProcessed(_state.iterations() * paintedRows);
+    }
+
+    // Baseline: Qt's delegate painting the same 11 names as plain items.
+    void paintStyledNames(benchmark::State& _state)
+    {
+        PaintFixture f;
+        QStandardItemModel names(listSize, 1);
+        for (int i = 0; i < listSize; ++i)
+        {
+            const auto s = f.model.index(i, 0).data(Qt::DisplayRole).value<Data::DlgState>();
+            names.setData(names.index(i, 0), Logic::GetFriendlyContainer()->getFriendly(s.aimId));
+        }
+        QStyledItemDelegate delegate;
+        for (auto _ : _state)
+            f.paint(delegate, names, 0);
+        _state.SetItemsProcessed(_state.iterations() * paintedRows);
+    }
 } // namespace
 
+BENCHMARK(paintCacheHit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintCacheMiss)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintStyledNames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(mergeNewStates)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(mergeReReportedTenth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sortByActivityKey)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

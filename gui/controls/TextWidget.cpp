@@ -54,6 +54,26 @@ namespace Ui
         update();
     }
 
+    void TextWidget::appendText(const Data::FString& _text, const Styling::ThemeColorKey& _color)
+    {
+        if (_text.isEmpty())
+            return;
+        auto piece = TextRendering::createTextUnitFromFormatted(_text, {}, unit_->linksVisibility());
+        TextRendering::TextUnitParams params;
+        params.font_ = unit_->getFont();
+        params.color_ = _color;
+        params.linkColor_ = unit_->getLinkColorKey().isValid() ? unit_->getLinkColorKey() : _color;
+        params.maxLinesCount_ = unit_->getMaxLinesCount();
+        piece->init(params);
+        unit_->append(std::move(piece));
+        unit_->evaluateDesiredSize();
+        desiredWidth_ = unit_->desiredWidth();
+        unit_->getHeight(layoutWidth(), TextRendering::MeasureMode::Again);
+        placeVertically();
+        setFixedSize(unit_->cachedSize());
+        update();
+    }
+
     void TextWidget::setVerticalPosition(TextRendering::VerticalAnchor _position)
     {
         if (_position == TextRendering::ANCHOR_BASELINE || _position == verticalPosition_)

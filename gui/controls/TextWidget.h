@@ -25,6 +25,8 @@ namespace Ui
 
         void init(const TextRendering::TextUnitParams& _params);
         void setText(const Data::FString& _text, const Styling::ThemeColorKey& _color = {});
+        // Adds a piece in a colour of its own after the text, in the same font.
+        void appendText(const Data::FString& _text, const Styling::ThemeColorKey& _color);
         void setVerticalPosition(TextRendering::VerticalAnchor _position);
         void setMaxWidth(int _width);
         void setMaxWidthAndResize(int _width);

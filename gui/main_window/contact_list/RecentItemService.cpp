@@ -23,7 +23,7 @@ namespace Ui
     using Styling::StyleVariable;
 
     RecentItemService::RecentItemService(const Data::DlgState& _state)
-        : QWidget(nullptr), aimId_(_state.aimId), text_(new TextWidget(this, QString()))
+        : RecentItemBase(_state.aimId), text_(new TextWidget(this, QString()))
     {
         using namespace recent_item_service_detail;
         kind_ = 0;
@@ -54,6 +54,16 @@ namespace Ui
     }
 
     RecentItemService::~RecentItemService() = default;
+
+    void RecentItemService::updateFromIndex(const QModelIndex& _index, const QStyleOptionViewItem& _option, const RecentRowParams& _params,
+                                            int _rowState)
+    {
+        const auto state = _index.data(Qt::DisplayRole).value<Data::DlgState>();
+        if (state.aimId.isEmpty())
+            return;
+        setFixedWidth(_option.rect.width());
+        updateFromState(state, _option, _params, _rowState);
+    }
 
     QString RecentItemService::text() const
     {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include <QString>
-#include <QWidget>
+#include "gui/main_window/contact_list/RecentItemWidget.h"
 
 namespace Data
 {
@@ -19,13 +19,16 @@ namespace Ui
     }
 
     // A service entry of the chat list (an id between "~"), one line of text and nothing else.
-    class RecentItemService : public QWidget
+    class RecentItemService : public RecentItemBase
     {
     public:
         explicit RecentItemService(const Data::DlgState& _state);
         ~RecentItemService() override;
 
         const QString& aimId() const { return aimId_; }
+
+        void updateFromIndex(const QModelIndex& _index, const QStyleOptionViewItem& _option, const RecentRowParams& _params,
+                             int _rowState) override;
         int kind() const { return kind_; }
         QString text() const;
         TextWidget* textWidget() const { return text_; }
@@ -34,7 +37,6 @@ namespace Ui
         void paintEvent(QPaintEvent* _e) override;
 
     private:
-        QString aimId_;
         // 0 for the strangers' entry, the only kind so far
         int kind_ = 0;
         TextWidget* text_ = nullptr;

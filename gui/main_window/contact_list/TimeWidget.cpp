@@ -7,6 +7,8 @@
 #include "gui/controls/TextWidget.h"
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/fonts.h"
+#include "gui/main_window/contact_list/RecentItemWidget.h"
+#include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/main_window/contact_list/RecentsParams.h"
 #include "gui/styles/StyleVariable.h"
 #include "gui/types/dlg_state.h"
@@ -31,7 +33,7 @@ namespace Ui
 {
     using Styling::StyleVariable;
 
-    TimeAndPinWidget::TimeAndPinWidget(QWidget* _parent)
+    TimeAndPinWidget::TimeAndPinWidget(RecentItemWidget* _parent)
         : QWidget(_parent), time_(new TextWidget(this, QString())), pinPlaceholder_(new QWidget(this))
     {
         pinPlaceholder_->setFixedSize(Utils::scaleSize(QSize(time_and_pin_detail::pinRoom, time_and_pin_detail::pinRoom)));
@@ -62,7 +64,7 @@ namespace Ui
     {
         selected_ = (_rowState & 0x02) != 0;
         const auto& lookup = time_and_pin_detail::pinLookup();
-        pinned_ = lookup && lookup(_state.aimId);
+        pinned_ = lookup ? lookup(_state.aimId) : Logic::GetRecentsModel()->isPinned(_state.aimId);
         pinPlaceholder_->setVisible(pinned_);
 
         QString text;

@@ -13,13 +13,14 @@ namespace Data
 namespace Ui
 {
     class TextWidget;
+    class RecentItemWidget;
 
     // The right end of a chat row's name line: the time of the last message and, for a pinned
     // chat, the pin mark.
     class TimeAndPinWidget : public QWidget
     {
     public:
-        explicit TimeAndPinWidget(QWidget* _parent);
+        explicit TimeAndPinWidget(RecentItemWidget* _parent);
         ~TimeAndPinWidget() override;
 
         // Fills the widget from the chat and the row's state flags (0x02 selected).
@@ -32,7 +33,8 @@ namespace Ui
         TextWidget* timeWidget() const { return time_; }
         QWidget* pinPlaceholder() const { return pinPlaceholder_; }
 
-        // Whether the chat list shows a chat as pinned; the chat list model answers once it is there.
+        // Whether the chat list shows a chat as pinned; the chat list model answers unless a test
+        // sets its own lookup (an empty one gives the model back).
         using PinLookup = std::function<bool(const QString&)>;
         static void setPinLookup(PinLookup _lookup);
 
