@@ -156,7 +156,7 @@ namespace Ui
         chatsTab_.clear();
         messengerPage_.clear();
         // the overlay lives on the window, which outlives the page
-        delete semiWindow_;
+        delete semiWindow_.data();
     }
 
     void AppsPage::setupNavigationBar()
@@ -735,6 +735,8 @@ namespace Ui
 
     void AppsPage::showSemiWindow()
     {
+        if (!semiWindow_)
+            return;
         semiWindow_->setFixedSize(size());
         semiWindow_->raise();
         semiWindow_->showAnimated();
@@ -742,12 +744,14 @@ namespace Ui
 
     void AppsPage::hideSemiWindow()
     {
-        semiWindow_->hideImmediately();
+        if (semiWindow_)
+            semiWindow_->hideImmediately();
     }
 
     void AppsPage::resizeEvent(QResizeEvent* _e)
     {
-        semiWindow_->setFixedSize(size());
+        if (semiWindow_)
+            semiWindow_->setFixedSize(size());
         QWidget::resizeEvent(_e);
     }
 

@@ -128,7 +128,7 @@ namespace Ui
         QPointer<MainPage> messengerPage_;
         AppsNavigationBar* navigationBar_;
         QPointer<AppBarItem> chatsTab_;
-        SemitransparentWindowAnimated* semiWindow_;
+        QPointer<SemitransparentWindowAnimated> semiWindow_;
         Logic::MailApp mailApp_;
         std::unique_ptr<SuperApp::History> history_;
         QTimer* messengerRetryTimer_;

@@ -4,7 +4,7 @@
 
 #include "gui/main_window/AppsHistory.h"
 
-namespace
+namespace apps_history_detail_test
 {
     QStringList reported(const QSignalSpy& _spy)
     {
@@ -13,7 +13,9 @@ namespace
             out.push_back(args.at(0).toStringList().join(QLatin1Char(',')));
         return out;
     }
-} // namespace
+} // namespace apps_history_detail_test
+
+using apps_history_detail_test::reported;
 
 TEST(AppsHistory, addDropsThroughTheReopenedApp)
 {

@@ -11,7 +11,8 @@
 using Ui::FrameCountMode;
 using Ui::OneFrameMode;
 
-namespace
+// named, so that the unity build cannot mix these helpers with another test file's
+namespace frame_manager_detail_test
 {
     // The single messenger page and its frame manager, set to a starting state.
     class FrameManagerTest : public ::testing::Test
@@ -40,7 +41,9 @@ namespace
         int countSignals;
         int tabSignals;
     };
-} // namespace
+} // namespace frame_manager_detail_test
+
+using namespace frame_manager_detail_test;
 
 TEST_F(FrameManagerTest, operationsTable)
 {
