@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 
 #include "gui/main_window/AppsHistory.h"
+#include "gui/main_window/MailApp.h"
+#include "gui/my_info.h"
 
 namespace apps_history_detail_test
 {
@@ -63,4 +65,16 @@ TEST(AppsHistory, clearReportsEvenWhenEmpty)
     h.clear();
     EXPECT_EQ(reported(removed), (QStringList{"", "a,b"}));
     EXPECT_EQ(h.last(), "");
+}
+
+TEST(MailApp, mailboxIsTheReportedAddressElseTheOwnAccount)
+{
+    Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
+    Logic::MailApp mail;
+    EXPECT_EQ(mail.mailbox(), "me@example.org");
+    mail.mailStatus(QStringLiteral("box@example.org"), 3);
+    EXPECT_EQ(mail.mailbox(), "box@example.org");
+    mail.mailStatus(QString(), 0);
+    EXPECT_EQ(mail.mailbox(), "me@example.org");
+    Ui::resetMyInfo();
 }

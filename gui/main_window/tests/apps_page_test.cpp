@@ -20,6 +20,7 @@
 #include "gui/my_info.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/tests/log_capture.h"
+#include "gui/utils/InterConnector.h"
 #include "tests/gui_support/collection_json.h"
 #include "tests/gui_support/gui_test_support.h"
 
