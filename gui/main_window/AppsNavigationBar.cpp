@@ -41,6 +41,7 @@ namespace Ui
         : QWidget(_parent), appsBar_(new AppsBar(nullptr)), bottomBar_(new AppsBar(this)), scrollArea_(new QScrollArea(this))
     {
         using namespace apps_navigation_detail;
+        qRegisterMetaType<OpenTabType>("OpenTabType");
         Testing::markForAutomation(appsBar_, QStringLiteral("AS AppsNavigationBar AppsBar"));
         auto layout = Utils::emptyVLayout(this);
         appsBar_->layout()->setSizeConstraint(QLayout::SetFixedSize);
