@@ -69,6 +69,7 @@ namespace Ui
         miniAppUpdateIntervalSecs_ = word(_c, "dev/mini_app_update_interval_secs");
         recentsScrollingScale_ = _c.get_value_as_double("gui/recents_scrolling_scale");
         ruVavivuvPluginEnabled_ = _c.get_value_as_bool("gui/ruvavivuv_plugin_enabled");
+        tovrikPluginEnabled_ = _c.get_value_as_bool("gui/tovrik_plugin_enabled");
         devId_ = _c.get_value_as_string("dev_id");
         attachPhoneUrl_ = _c.get_value_as_string("urls.url_attach_phone");
 

@@ -47,6 +47,7 @@ namespace Ui
         uint32_t miniAppUpdateIntervalSecs() const { return miniAppUpdateIntervalSecs_; }
         double recentsScrollingScale() const { return recentsScrollingScale_; }
         bool isRuVavivuvPluginEnabled() const { return ruVavivuvPluginEnabled_; }
+        bool isTovrikPluginEnabled() const { return tovrikPluginEnabled_; }
         const std::string& getDevId() const { return devId_; }
         const std::string& getAttachPhoneUrl() const { return attachPhoneUrl_; }
         bool hasCustomDevId() const;
@@ -91,6 +92,7 @@ namespace Ui
         uint32_t miniAppUpdateIntervalSecs_ = 0;
         double recentsScrollingScale_ = 0.0;
         bool ruVavivuvPluginEnabled_ = false;
+        bool tovrikPluginEnabled_ = false;
         std::string devId_;
         std::string attachPhoneUrl_;
     };

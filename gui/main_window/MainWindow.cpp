@@ -624,6 +624,7 @@ namespace Ui
         connect(getMyInfo(), &my_info::needGDPR, this, &MainWindow::showGDPRPage, Qt::UniqueConnection);
         if (!appsPage_)
             createAppsPage();
+        appsPage_->ensureMessengerPage();
         setCurrentPage(appsPage_, false);
     }
 

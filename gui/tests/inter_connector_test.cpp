@@ -333,7 +333,8 @@ TEST(EventHubNavigation, sidebarFollowsTheCurrentPage)
     QSignalSpy visibility(&h, &Utils::InterConnector::sidebarVisibilityChanged);
     QSignalSpy focus(&h, &Utils::InterConnector::setFocusOnInput);
 
-    // no messenger page yet: nothing to show in
+    // the messenger page released: nothing to show in
+    apps->resetApps();
     h.showSidebar(QStringLiteral("c0"));
     EXPECT_FALSE(h.isSidebarVisible());
     EXPECT_EQ(h.getContactDialog(), nullptr);

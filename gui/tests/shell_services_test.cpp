@@ -75,7 +75,8 @@ TEST(EventHubHandOver, galleryAndMembersResultNeedTheirReceivers)
     hub.openGallery(data);
     EXPECT_FALSE(window.isGalleryVisible());
 
-    // the apps page is still empty: no messenger page takes the result
+    // the messenger page released: no page takes the result
+    window.getAppsPage()->resetApps();
     ASSERT_EQ(hub.getMessengerPage(), nullptr);
     hub.showMembersOperationResult(0, QStringLiteral("chat@example.org"), results);
 

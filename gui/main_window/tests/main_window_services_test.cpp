@@ -9,6 +9,7 @@
 #include "gui/controls/GeneralDialog.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/AppsPage.h"
+#include "gui/main_window/MainPage.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/mini_apps/MiniAppsContainer.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
@@ -111,4 +112,29 @@ TEST_F(MainWindowServices, proxySettingsOpenFromTheSignInPages)
     EXPECT_NE(login->findChild<Ui::ConnectionSettingsWidget*>(), nullptr);
     EXPECT_EQ(stats(26001).size(), 1u);
     EXPECT_TRUE(sent("set_user_proxy_settings").empty()) << "a cancelled form stores nothing";
+}
+
+TEST_F(MainWindowServices, signedInWindowShowsTheAppsPageWithTheMessengerPage)
+{
+    Ui::MainWindow window(nullptr, true, false);
+    auto apps = window.getAppsPage();
+    ASSERT_NE(apps, nullptr);
+    EXPECT_TRUE(window.isAppsPageCurrent());
+    for (const char* name : {"AS AppsPage AppsNavigationBar", "AS AppsPage AppsPages", "AS MessengerPage", "AS AppTab AS MessengerPage"})
+        EXPECT_NE(named(&window, name), nullptr) << name;
+    EXPECT_TRUE(window.isMessengerPageCurrent());
+    EXPECT_EQ(window.getMessengerPage(), Ui::MainPage::instance());
+    EXPECT_EQ(apps->currentAppId(), "messenger");
+
+    // settings live on the messenger page; the window brings the chats back
+    apps->showSettingsTab();
+    EXPECT_EQ(apps->currentAppId(), "settings");
+    EXPECT_EQ(window.getMessengerPage()->currentTab(), TabType::Settings);
+    window.showMessengerPage();
+    EXPECT_EQ(apps->currentAppId(), "messenger");
+    EXPECT_EQ(window.getMessengerPage()->currentTab(), TabType::Recents);
+
+    // signing out releases the messenger page with the apps page
+    deliver("need_login", 0, {});
+    EXPECT_TRUE(testing_support::wait_until([] { return !Ui::MainPage::hasInstance(); }));
 }
