@@ -129,7 +129,7 @@ namespace apps_page_detail_test
         const char* name;
         const char* tab;
         int stats;
-        TabType messengerTab;
+        Ui::TabType messengerTab;
         int history;
     };
 } // namespace apps_page_detail_test
@@ -246,10 +246,10 @@ TEST_F(AppsPageTest, userClicksOnTabs)
 
     const ClickCase cases[] = {
         // the current tab: only the messenger page hears of it
-        {"chats while current", "messenger", 7007, TabType::Recents, 0},
-        {"settings", "settings", 63000, TabType::Settings, 0},
-        {"calls", "calls", 0, TabType::Calls, 0},
-        {"back to chats", "messenger", 62000, TabType::Recents, 0},
+        {"chats while current", "messenger", 7007, Ui::TabType::Recents, 0},
+        {"settings", "settings", 63000, Ui::TabType::Settings, 0},
+        {"calls", "calls", 0, Ui::TabType::Calls, 0},
+        {"back to chats", "messenger", 62000, Ui::TabType::Recents, 0},
     };
     for (const auto& c : cases)
     {
@@ -287,7 +287,7 @@ TEST_F(AppsPageTest, openingFromAnotherAppIsRecordedAndGoesBack)
     page->goToPrevHistoryPage();
     EXPECT_EQ(page->currentAppId(), "messenger");
     EXPECT_TRUE(page->history()->entries().isEmpty());
-    EXPECT_EQ(page->messengerPage()->currentTab(), TabType::Recents);
+    EXPECT_EQ(page->messengerPage()->currentTab(), Ui::TabType::Recents);
 
     // a plain pick clears the way back
     page->selectTab(QStringLiteral("calls"), OpenTabType::fromOtherApp);

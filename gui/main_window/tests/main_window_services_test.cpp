@@ -129,10 +129,10 @@ TEST_F(MainWindowServices, signedInWindowShowsTheAppsPageWithTheMessengerPage)
     // settings live on the messenger page; the window brings the chats back
     apps->showSettingsTab();
     EXPECT_EQ(apps->currentAppId(), "settings");
-    EXPECT_EQ(window.getMessengerPage()->currentTab(), TabType::Settings);
+    EXPECT_EQ(window.getMessengerPage()->currentTab(), Ui::TabType::Settings);
     window.showMessengerPage();
     EXPECT_EQ(apps->currentAppId(), "messenger");
-    EXPECT_EQ(window.getMessengerPage()->currentTab(), TabType::Recents);
+    EXPECT_EQ(window.getMessengerPage()->currentTab(), Ui::TabType::Recents);
 
     // signing out releases the messenger page with the apps page
     deliver("need_login", 0, {});
