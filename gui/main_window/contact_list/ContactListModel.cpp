@@ -114,9 +114,6 @@ namespace Logic
         return item && item->isChat();
     }
 
-
-
-
     bool ContactListModel::isMuted(const QString& _aimId) const
     {
         if (const auto it = kinds_.find(_aimId); it != kinds_.end())
@@ -125,7 +122,6 @@ namespace Logic
         return item && item->isMuted();
     }
 
-
     bool ContactListModel::isCounterEnabled(const QString& _aimId) const
     {
         if (const auto it = kinds_.find(_aimId); it != kinds_.end())
@@ -133,7 +129,6 @@ namespace Logic
         const auto item = getContactItem(_aimId);
         return item && item->isCounterEnabled();
     }
-
 
     int ContactListModel::rowCount(const QModelIndex& _parent) const
     {
@@ -678,6 +673,14 @@ namespace Logic
         contact->isChat = common::utils::isChat(_aimId);
         contact->modelFlag2 = true;
         contact->modelFlag3 = _isTemporary;
+        // a chat picked from search results is known only through its info
+        if (storage)
+        {
+            contact->isChannel = storage->isChannel(_aimId);
+            contact->isPublic = storage->isPublic(_aimId);
+            contact->modelFlag4 = storage->hasFedUsers(_aimId);
+            contact->isBot = storage->isBot(_aimId);
+        }
 
         QVector<QString> none;
         addItem(contact, none, true);
