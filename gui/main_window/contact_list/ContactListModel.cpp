@@ -114,6 +114,9 @@ namespace Logic
         return item && item->isChat();
     }
 
+
+
+
     bool ContactListModel::isMuted(const QString& _aimId) const
     {
         if (const auto it = kinds_.find(_aimId); it != kinds_.end())
@@ -122,6 +125,7 @@ namespace Logic
         return item && item->isMuted();
     }
 
+
     bool ContactListModel::isCounterEnabled(const QString& _aimId) const
     {
         if (const auto it = kinds_.find(_aimId); it != kinds_.end())
@@ -129,6 +133,7 @@ namespace Logic
         const auto item = getContactItem(_aimId);
         return item && item->isCounterEnabled();
     }
+
 
     int ContactListModel::rowCount(const QModelIndex& _parent) const
     {
