@@ -251,3 +251,33 @@ TEST_F(TransparentScrollBarTest, theHideTimerFadesBothOut)
     EXPECT_DOUBLE_EQ(fadeOf(p.handle()->fadeAnimation())->endValue().toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(fadeOf(p.bar()->fadeAnimation())->endValue().toDouble(), 0.0);
 }
+
+TEST_F(TransparentScrollBarTest, horizontalBarLiesOnTheBottomEdgeAndDragsByX)
+{
+    QWidget page;
+    auto area = Ui::createScrollAreaWithTrScrollBarH(&page);
+    auto content = new QWidget;
+    content->setFixedSize(800, 100);
+    area->setWidget(content);
+    area->setGeometry(10, 20, 400, 200);
+    page.resize(450, 250);
+    page.show();
+    QApplication::processEvents();
+
+    auto bar = area->getScrollBarH();
+    ASSERT_NE(bar, nullptr);
+    auto handle = bar->getScrollButton();
+    EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    ASSERT_EQ(area->horizontalScrollBar()->maximum(), 400);
+    EXPECT_TRUE(bar->isVisible());
+    // a zero-high line 4 above the bottom; the handle is centred on it
+    EXPECT_EQ(bar->geometry(), QRect(4, 200 - 4, 400 - 8, 0));
+    EXPECT_EQ(handle->size(), QSize(200, 4));
+    EXPECT_EQ(handle->y(), 200 - 4 - 2);
+
+    const int left = area->mapToGlobal(QPoint(0, 0)).x();
+    pressAtGlobal(bar, QPoint(left + 100, 0));
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 100 * 400 / 200);
+    area->horizontalScrollBar()->setValue(400);
+    EXPECT_EQ(handle->x(), 4 + (392 - 200));
+}
