@@ -10,6 +10,7 @@
 #include "gui/controls/AbstractWidgetWithScrollBar.h"
 #include "gui/controls/TransparentScrollBar.h"
 #include "gui/controls/tests/controls_fixture.h"
+#include "gui/main_window/contact_list/CustomAbstractListModel.h"
 #include "gui/utils/wheel_utils.h"
 
 using namespace controls_testing;
@@ -265,4 +266,44 @@ TEST_F(ListViewsTest, gesturesReportRowsOnlyWhenTheyEndWhereTheyStarted)
     ASSERT_EQ(rightClicks.count(), 1);
     EXPECT_EQ(rightClicks.front().front().value<QModelIndex>().row(), 3);
     EXPECT_EQ(taps.count(), 1);
+}
+
+namespace
+{
+    // Eight rows of which the even ones can be clicked.
+    class EvenRowsClickable : public Logic::CustomAbstractListModel
+    {
+    public:
+        int rowCount(const QModelIndex& _parent = QModelIndex()) const override { return _parent.isValid() ? 0 : 8; }
+        QVariant data(const QModelIndex& _index, int _role) const override
+        {
+            return _role == Qt::DisplayRole ? QVariant(QStringLiteral("row %1").arg(_index.row())) : QVariant();
+        }
+        bool isClickableItem(const QModelIndex& _index) const override { return _index.row() % 2 == 0; }
+    };
+} // namespace
+
+TEST_F(ListViewsTest, thePointerIsAHandOnlyOverClickableRows)
+{
+    auto view = makeList();
+    EvenRowsClickable model;
+    view->setModel(&model);
+    QApplication::processEvents();
+    QSignalSpy positions(view, &Ui::FocusableListView::mousePosChanged);
+    struct Case
+    {
+        int y;
+        Qt::CursorShape shape;
+        int row;
+    };
+    for (const auto& c : {Case{5, Qt::PointingHandCursor, 0}, Case{25, Qt::ArrowCursor, 1}, Case{45, Qt::PointingHandCursor, 2},
+                          Case{195, Qt::ArrowCursor, -1}})
+    {
+        SCOPED_TRACE(c.y);
+        mouseOn(view->viewport(), QEvent::MouseMove, QPoint(10, c.y), Qt::NoButton);
+        EXPECT_EQ(view->cursor().shape(), c.shape);
+        ASSERT_FALSE(positions.isEmpty());
+        EXPECT_EQ(positions.takeLast().at(1).value<QModelIndex>().row(), c.row);
+    }
+    EXPECT_FALSE(view->selectionModel()->hasSelection()) << "hover selection is off";
 }
