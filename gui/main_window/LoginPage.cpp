@@ -36,7 +36,7 @@
 #include "gui/controls/CustomButton.h"
 #include "gui/controls/DialogButton.h"
 #include "gui/controls/LabelEx.h"
-#include "gui/controls/TransparentScrollBar.h"
+#include "gui/controls/AbstractWidgetWithScrollBar.h"
 #include "gui/controls/TextWidget.h"
 #include "gui/main_window/login/LoginPageDetail.h"
 #include "gui/main_window/login/SignInInputs.h"

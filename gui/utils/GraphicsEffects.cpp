@@ -1,5 +1,7 @@
 #include "gui/utils/GraphicsEffects.h"
 
+#include <cmath>
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -28,5 +30,20 @@ namespace Utils
             p.fillRect(faded.rect(), g);
         }
         _painter->drawPixmap(offset, faded);
+    }
+} // namespace Utils
+
+namespace Utils
+{
+    GraphicsOpacityEffect::GraphicsOpacityEffect(QObject* _parent) : QGraphicsOpacityEffect(_parent)
+    {
+        setOpacity(1.0);
+    }
+
+    void GraphicsOpacityEffect::draw(QPainter* _painter)
+    {
+        if (std::abs(opacity()) < 1e-12)
+            return;
+        QGraphicsOpacityEffect::draw(_painter);
     }
 } // namespace Utils

@@ -29,3 +29,16 @@ namespace Utils
         int edgeWidth_;
     };
 } // namespace Utils
+
+namespace Utils
+{
+    // An opacity effect that starts opaque and skips painting altogether once fully transparent.
+    class GraphicsOpacityEffect : public QGraphicsOpacityEffect
+    {
+    public:
+        explicit GraphicsOpacityEffect(QObject* _parent);
+
+    protected:
+        void draw(QPainter* _painter) override;
+    };
+} // namespace Utils

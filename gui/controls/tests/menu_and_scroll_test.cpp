@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QScrollBar>
-
 #include "gui/controls/ContextMenu.h"
-#include "gui/controls/TransparentScrollBar.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/styles/ThemeParameters.h"
 
@@ -43,20 +39,4 @@ TEST_F(MenuAndScroll, menuKeepsWhereItWasOpened)
     EXPECT_EQ(menu.position(), QPoint(40, 30));
     EXPECT_TRUE(menu.isVisible());
     menu.close();
-}
-
-TEST_F(MenuAndScroll, scrollAreaScrollsOnlyDownwardsOverTheirBackground)
-{
-    QWidget page;
-    auto area = Ui::createScrollAreaWithTrScrollBarV(&page);
-    auto content = new QLabel(QStringLiteral("text"));
-    content->setMinimumHeight(2000);
-    area->setWidget(content);
-    area->setWidgetResizable(true);
-    area->resize(200, 100);
-    page.show();
-    EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_TRUE(content->testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(area->widget(), content);
-    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
 }

@@ -678,6 +678,14 @@ namespace Logic
         contact->isChat = common::utils::isChat(_aimId);
         contact->modelFlag2 = true;
         contact->modelFlag3 = _isTemporary;
+        // a chat picked from search results is known only through its info
+        if (storage)
+        {
+            contact->isChannel = storage->isChannel(_aimId);
+            contact->isPublic = storage->isPublic(_aimId);
+            contact->modelFlag4 = storage->hasFedUsers(_aimId);
+            contact->isBot = storage->isBot(_aimId);
+        }
 
         QVector<QString> none;
         addItem(contact, none, true);

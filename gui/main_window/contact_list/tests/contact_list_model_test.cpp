@@ -215,6 +215,40 @@ namespace contact_list_model_detail_test
         EXPECT_EQ(rows(), (QStringList{"ann"}));
     }
 
+    // A chat picked from search results takes its kind from the chat info and user info it has.
+    TEST_F(ContactListModelTest, temporaryContactTakesItsFlagsFromTheInfoStorage)
+    {
+        auto storage = dispatcher()->getInfoStorage();
+        Data::ChatInfo channel;
+        channel.aimId = QStringLiteral("news@chat.hollis");
+        channel.defaultRole = QStringLiteral("readonly");
+        channel.isPublic = true;
+        channel.federatedUsers = true;
+        storage->addChatInfo(channel);
+        Data::UserInfo bot;
+        bot.isBot = true;
+        storage->onUserInfo(1, QStringLiteral("helper"), bot);
+
+        struct Case
+        {
+            const char* id;
+            bool channel, isPublic, fedUsers, bot;
+        };
+        for (const auto& c : {Case{"news@chat.hollis", true, true, true, false}, Case{"helper", false, false, false, true},
+                              Case{"nobody", false, false, false, false}})
+        {
+            SCOPED_TRACE(c.id);
+            model_->addTemporaryContact(QString::fromLatin1(c.id), QStringLiteral("Name"));
+            const auto item = model_->getContactItem(QString::fromLatin1(c.id));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->isChannel(), c.channel);
+            EXPECT_EQ(item->isPublic(), c.isPublic);
+            EXPECT_EQ(item->hasFederatedUsers(), c.fedUsers);
+            EXPECT_EQ(item->isBot(), c.bot);
+            EXPECT_FALSE(item->isVisible());
+        }
+    }
+
     TEST_F(ContactListModelTest, selectionTellsTheCoreAboutPeopleOnly)
     {
         bool called = false;

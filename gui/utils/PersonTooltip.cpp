@@ -1,0 +1,32 @@
+#include "gui/utils/PersonTooltip.h"
+
+#include <QTimer>
+
+#include "gui/controls/tooltip/Tooltip.h"
+
+namespace Utils
+{
+    namespace person_tooltip_detail
+    {
+        constexpr int showDelayMs = 400;
+    }
+
+    PersonTooltip::PersonTooltip(QObject* _parent) : QObject(_parent), timer_(new QTimer(this))
+    {
+        timer_->setSingleShot(true);
+        timer_->setInterval(person_tooltip_detail::showDelayMs);
+    }
+
+    void PersonTooltip::show(int _kind, const Data::FString&, const QRect&, int, int, int, int)
+    {
+        if (_kind == 0)
+            Tooltip::hide();
+        timer_->start();
+    }
+
+    void PersonTooltip::hide()
+    {
+        timer_->stop();
+        timer_->disconnect();
+    }
+} // namespace Utils

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+
+#include "gui/types/fstring.h"
+
+class QTimer;
+
+namespace Utils
+{
+    // The delayed card of a person under the pointer. For now it only keeps the delay: the card
+    // itself is not drawn yet.
+    class PersonTooltip : public QObject
+    {
+        Q_OBJECT
+
+    public:
+        explicit PersonTooltip(QObject* _parent);
+
+        void show(int _kind, const Data::FString& _text, const QRect& _globalRect, int _arrowPosition, int _arrowDirection, int _x = 0,
+                  int _y = 0);
+        void hide();
+
+        QTimer* delayTimer() const { return timer_; }
+
+    private:
+        QTimer* timer_;
+    };
+} // namespace Utils
