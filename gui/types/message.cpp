@@ -25,6 +25,26 @@ namespace Data
 
         constexpr int32_t timeGapSeconds = 600;
 
+        // Local time conversion asks the system for the zone each time; messages come in runs of
+        // the same day, so the day's bounds are kept and reused.
+        QDate localDateOf(int32_t _time)
+        {
+            thread_local int64_t dayStart = 1;
+            thread_local int64_t dayEnd = 0;
+            thread_local QDate day;
+            if (_time >= dayStart && _time < dayEnd)
+                return day;
+            day = QDateTime::fromSecsSinceEpoch(_time).date();
+            dayStart = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+            dayEnd = QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+            if (_time < dayStart || _time >= dayEnd)
+            {
+                dayStart = 1;
+                dayEnd = 0;
+            }
+            return day;
+        }
+
         const char* yesNo(bool _value)
         {
             return _value ? "yes" : "no";
@@ -355,7 +375,7 @@ namespace Data
 
         if (_coll.is_value_exist("text"))
             message->text = FString(Ui::qstringOf(_coll, "text"));
-        message->date = QDateTime::fromSecsSinceEpoch(message->time).date();
+        message->date = message_detail::localDateOf(message->time);
         if (_coll.is_value_exist("description"))
             message->description = FString(Ui::qstringOf(_coll, "description"));
         if (_coll.is_value_exist("url"))
