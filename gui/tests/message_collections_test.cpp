@@ -194,6 +194,24 @@ TEST_F(MessageCollections, outgoingMessage)
     }
 }
 
+TEST_F(MessageCollections, codeMarkersFollowTheInputFormattingSwitch)
+{
+    Data::MessageBuddy m;
+    m.setText(QStringLiteral("run `make` now"));
+    const auto write = [&m] { return written([&m](core::icollection* c) { m.serialize(c); }); };
+
+    Logic::updateRemoteConfigText(R"({"formatting_in_input":true})");
+    const auto on = write();
+    EXPECT_EQ(on.value("message").toString(), QStringLiteral("run make now"));
+    EXPECT_EQ(on.value("message_format").toArray().size(), 1);
+
+    Logic::updateRemoteConfigText(R"({"formatting_in_input":false})");
+    const auto off = write();
+    EXPECT_EQ(off.value("message").toString(), QStringLiteral("run `make` now"));
+    EXPECT_FALSE(off.contains("message_format"));
+    EXPECT_EQ(m.getText().string(), QStringLiteral("run `make` now")) << "the record itself is left alone";
+}
+
 TEST_F(MessageCollections, messageListAnswers)
 {
     const QJsonObject outgoing1{{"id", i64(1)}, {"outgoing", true}};
