@@ -12,9 +12,14 @@
 #include "tests/gui_support/collection_json.h"
 
 // Qt 5.15's JSON parser loses the value of a key that repeats inside one object; that is Qt's.
+// Its inner frames carry no frame pointers, so only the full unwinder reaches fromJson.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:QJsonDocument::fromJson\n";
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace
