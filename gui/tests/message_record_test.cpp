@@ -338,3 +338,65 @@ TEST_F(MessageRecord, arrayReaderAppendsInOrder)
     EXPECT_EQ(messages[2]->id, 0) << "an element that is no collection still gives a record";
     EXPECT_EQ(messages[3]->id, 3);
 }
+
+TEST_F(MessageRecord, logLinesHoldNoMessageText)
+{
+    static QStringList lines;
+    lines.clear();
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& _line) { lines.push_back(_line); });
+    const core::coll_helper c(testing_support::collection_from_json(
+                                  {{"m", QJsonArray{QJsonObject{{"id", i64(8)},
+                                                                {"internal_id", "abc-1"},
+                                                                {"text", "secret words"},
+                                                                {"description", "secret caption"},
+                                                                {"quotes", QJsonArray{QJsonObject{{"text", "secret quote"}}}}}}}}),
+                              true);
+    Data::MessageBuddies messages;
+    Data::unserializeMessages(c.get_value_as_array("m"), QStringLiteral("chat"), QStringLiteral("me"), 4, -1, messages);
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        lines.filter(QStringLiteral("unserialized message id=<8> last_delivered=<4> outgoing=<no> notification_key=<abc-1>")).size() == 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("secret")).isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MessageRecord, senderNamesAndAvatars)
+{
+    const auto make =
+        [](const char* _sender, int32_t _time, Data::MessageContentType _type = Data::MessageContentType::base, bool _outgoing = false)
+    {
+        Data::MessageBuddy m;
+        m.chatSender = QString::fromUtf8(_sender);
+        m.time = _time;
+        m.type = _type;
+        m.outgoing = _outgoing;
+        return m;
+    };
+    const auto event = Data::MessageContentType::chatEvent;
+    const struct
+    {
+        const char* name;
+        Data::MessageBuddy a;
+        Data::MessageBuddy b;
+        bool group;
+        bool avatar;
+        bool senderName;
+    } cases[] = {
+        {"same sender soon after", make("u1", 0), make("u1", 599), true, false, false},
+        {"same sender ten minutes on", make("u1", 0), make("u1", 600), true, true, true},
+        {"other sender", make("u1", 0), make("u2", 1), true, true, true},
+        {"message next to a chat event", make("u1", 0), make("u1", 1, event), true, true, false},
+        {"chat event next to a message", make("u1", 0, event), make("u1", 1), true, false, false},
+        {"one-to-one, same direction", make("", 0), make("", 5000), false, false, true},
+        {"one-to-one, other direction", make("", 0), make("", 1, Data::MessageContentType::base, true), false, true, false},
+        {"one-to-one, next to a chat event", make("", 0), make("", 1, event), false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.a.needsAvatarWith(c.b, c.group), c.avatar) << c.name;
+        EXPECT_EQ(c.a.needsSenderNameWith(c.b), c.senderName) << c.name;
+    }
+}
