@@ -88,7 +88,7 @@ namespace Data
             state.mentionsMe = message->mentions.count(_myAimId) != 0;
             if (_coll.get_value_as_bool("serialize_message"))
             {
-                const auto preview = hist::makePreview(*message);
+                const auto preview = hist::formatPreview(*message);
                 state.previewKind = preview.kind;
                 state.previewText = preview.text;
                 state.lastMessageId = message->id;

@@ -13,9 +13,9 @@ namespace hist
         }
     } // namespace preview_detail
 
-    MessagePreview makePreview(const Data::MessageBuddy& _message)
+    MessagePreview formatPreview(const Data::MessageBuddy& _message)
     {
-        return {preview_detail::kindForTests().value_or(0), _message.getText().string()};
+        return {preview_detail::kindForTests().value_or(0), _message.getSummaryText()};
     }
 
     void setPreviewKindForTests(std::optional<int> _kind)

@@ -18,8 +18,8 @@ namespace hist
     };
 
     // The chat list's short description of a message. Until the history items exist it is the
-    // plain text with kind 0.
-    MessagePreview makePreview(const Data::MessageBuddy& _message);
+    // message's summary text with kind 0.
+    MessagePreview formatPreview(const Data::MessageBuddy& _message);
 
     // Tests stand in for the message kinds of the history items; nullopt gives 0 again.
     void setPreviewKindForTests(std::optional<int> _kind);

@@ -18,6 +18,10 @@
 #include "gui/types/chat_info.h"
 #include "gui/types/dlg_state.h"
 #include "gui/types/fstring.h"
+#include "gui/types/message.h"
+#include "gui/types/message_key.h"
+#include "gui/types/messages_answer.h"
+#include "gui/types/smartreply_suggest.h"
 #include "gui/types/poll.h"
 #include "gui/types/reactions.h"
 #include "gui/types/task.h"
@@ -74,6 +78,17 @@ namespace Utils
         qRegisterMetaType<Utils::MiniApps::MailtoParameters>("Utils::MiniApps::MailtoParameters");
         qRegisterMetaType<Utils::MiniApps::CalendarEventParameters>("Utils::MiniApps::CalendarEventParameters");
         qRegisterMetaType<QVector<HistoryControl::ChatEventInfoSptr>>("QVector<HistoryControl::ChatEventInfoSptr>");
+        // message records and history traffic
+        qRegisterMetaType<Logic::MessageKey>("Logic::MessageKey");
+        qRegisterMetaType<QVector<Logic::MessageKey>>("QVector<Logic::MessageKey>");
+        qRegisterMetaType<Data::MessageBuddySptr>("Data::MessageBuddySptr");
+        qRegisterMetaType<Data::MessageBuddies>("Data::MessageBuddies");
+        qRegisterMetaType<Data::Quote>("Data::Quote");
+        qRegisterMetaType<Data::QuotesVec>("Data::QuotesVec");
+        qRegisterMetaType<Data::MessagesAnswer>("Data::MessagesAnswer");
+        qRegisterMetaType<Data::MessageUpdates>("Data::MessageUpdates");
+        qRegisterMetaType<Data::MessageIds>("Data::MessageIds");
+        qRegisterMetaType<Data::SmartreplySuggest>("Data::SmartreplySuggest");
         // people traffic
         qRegisterMetaType<std::shared_ptr<Data::ContactList>>("std::shared_ptr<Data::ContactList>");
         qRegisterMetaType<std::shared_ptr<Data::Buddy>>("std::shared_ptr<Data::Buddy>");
