@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QJsonObject>
 
 #include "core/coll_helper.h"
@@ -342,6 +343,8 @@ namespace message_record_test_detail
     {
         static QStringList lines;
         lines.clear();
+        // another test may have left the default rules, which keep "history" quiet
+        QLoggingCategory::setFilterRules(QStringLiteral("history.debug=true"));
         const auto previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& _line) { lines.push_back(_line); });
         const core::coll_helper c(testing_support::collection_from_json(
@@ -354,6 +357,7 @@ namespace message_record_test_detail
         Data::MessageBuddies messages;
         Data::unserializeMessages(c.get_value_as_array("m"), QStringLiteral("chat"), QStringLiteral("me"), 4, -1, messages);
         qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
 
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(
