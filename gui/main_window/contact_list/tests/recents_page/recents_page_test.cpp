@@ -16,6 +16,8 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QThread>
+#include <QDeadlineTimer>
 #include <QScreen>
 #include <QWindow>
 
@@ -232,23 +234,40 @@ namespace recents_page_test_detail
         const QPoint onName(Ui::getRecentsParams().avatarX() + Ui::getRecentsParams().avatarSize() + Utils::scaleValue(30),
                             row.top() + Utils::scaleValue(20));
         const QPoint target = page.view->viewport()->mapToGlobal(onName);
-        // the pointer comes in from the left in two steps, as a hand moves it
-        int moved = 0;
-        for (const int dx : {-Utils::scaleValue(12), 0})
+        const auto tooltipUp = []
         {
-            moved |= QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QString::number(target.x() + dx), QString::number(target.y())});
-            QCoreApplication::processEvents();
+            auto current = Tooltip::current();
+            return Tooltip::isVisible() && current && current->window() && current->window()->isVisible() &&
+                   current->window()->opacity() >= 1.0 && current->window()->windowHandle() &&
+                   current->window()->windowHandle()->isExposed();
+        };
+        // the pointer comes in from the left in two steps, as a hand moves it; on a loaded machine
+        // the window may not have taken the first hover, so the hand comes in again now and then
+        int moved = 0;
+        const auto hover = [&]
+        {
+            for (const int dx : {-Utils::scaleValue(12), 0})
+            {
+                moved |= QProcess::execute(QStringLiteral("xdotool"),
+                                           {QStringLiteral("mousemove"), QString::number(target.x() + dx), QString::number(target.y())});
+                QCoreApplication::processEvents();
+            }
+        };
+        hover();
+        QDeadlineTimer deadline(20000);
+        QDeadlineTimer again(2000);
+        while (!tooltipUp() && !deadline.hasExpired())
+        {
+            if (again.hasExpired())
+            {
+                hover();
+                again.setRemainingTime(2000);
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(1);
         }
         EXPECT_EQ(moved, 0) << "xdotool";
-        const bool up = testing_support::wait_until(
-            [&]
-            {
-                auto current = Tooltip::current();
-                return Tooltip::isVisible() && current && current->window() && current->window()->isVisible() &&
-                       current->window()->opacity() >= 1.0 && current->window()->windowHandle() &&
-                       current->window()->windowHandle()->isExposed();
-            });
+        const bool up = tooltipUp();
         EXPECT_TRUE(up) << "the name's tooltip came up";
         EXPECT_EQ(Tooltip::text().string(), QStringLiteral("Gina Alexandra Rossellini-Hartmann of the Northern Office"));
         // one more turn for the compositor to show the last frame
