@@ -19,6 +19,7 @@
 #include "gui/types/contact.h"
 #include "gui/types/friendly.h"
 #include "gui/types/gallery_state.h"
+#include "gui/types/chat_heads.h"
 #include "gui/types/idinfo.h"
 
 #include "gui/types/chat_info.h"
@@ -273,6 +274,9 @@ namespace Ui
         void threadUpdates(Data::ThreadUpdates _updates);
         void unreadThreadCount(int _unreadThreads, int _unreadMentionsInThreads);
         void dialogGalleryState(QString _aimId, Data::DialogGalleryState _state);
+        void chatHeads(Data::ChatHeads _chatHeads);
+        // a mention of the user, one per message of "archive/mentions/get/result" and "mentions/me/received"
+        void mentionMe(QString _contact, Data::MessageBuddySptr _mention);
 
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);

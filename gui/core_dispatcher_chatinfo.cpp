@@ -142,5 +142,6 @@ namespace Ui
                           { Q_EMIT unreadThreadCount(_c.get_value_as_int("threads"), _c.get_value_as_int("mentions")); });
         handlers_.emplace("dialog/gallery/state", [this](int64_t, core::coll_helper& _c)
                           { Q_EMIT dialogGalleryState(chatInfoText(_c, "aimid"), Data::unserializeGalleryState(_c)); });
+        handlers_.emplace("chat/heads", [this](int64_t, core::coll_helper& _c) { Q_EMIT chatHeads(Data::unserializeChatHeads(_c)); });
     }
 } // namespace Ui

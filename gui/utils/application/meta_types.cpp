@@ -116,5 +116,6 @@ namespace Utils
         qRegisterMetaType<Data::ChatMemberInfo*>("Data::ChatMemberInfo*");
 
         qRegisterMetaType<Data::LinkMetadata>("Data::LinkMetadata");
+        qRegisterMetaType<Data::ChatHeads>("Data::ChatHeads");
     }
 } // namespace Utils
