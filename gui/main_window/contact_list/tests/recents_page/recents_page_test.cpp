@@ -378,12 +378,16 @@ TEST_F(RecentsPage, rowsDrawWholeLines)
                 const int lines = text->unit().getLinesCount();
                 EXPECT_LE(lines * line, box.height());
                 if (lines > 1)
+                {
                     EXPECT_EQ(text->unit().cachedSize().height(), lines * line);
+                }
                 const auto [top, bottom] = inkRows(text);
                 EXPECT_GE(top, 0);
                 EXPECT_LT(bottom, box.height());
                 if (text == w.messageWidget() && lines == 2)
+                {
                     EXPECT_EQ(box.height(), 2 * line);
+                }
             }
             EXPECT_GE(shown, view == 2 ? 1 : 2);
         }
