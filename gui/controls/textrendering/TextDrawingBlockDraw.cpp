@@ -307,7 +307,9 @@ namespace Ui::TextRendering
                                  highlightedTextColor_, linkColor_);
             _point.rx() += margins_.left();
             _point.ry() += margins_.top();
-            const bool severalLines = lines_.size() > 1;
+            // extra spacing is shared above and below the lines; a negative one is taken from each
+            // line's top only, so that descenders stay inside the line
+            const bool severalLines = lines_.size() > 1 && lineSpacing_ > 0;
             if (severalLines)
                 _point.ry() -= lineSpacing_ / 2;
             for (const auto& line : lines_)

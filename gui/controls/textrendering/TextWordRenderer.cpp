@@ -310,7 +310,7 @@ namespace Ui::TextRendering
                     QTextItemInt ti;
                     engine_->fillItem(item, itemFont, ti);
                     const double itemWidth = ti.width.toReal();
-                    const double baseline = y_ + baselineOffset(ti.ascent.toReal(), ti.descent.toReal()) - lineSpacing_ / 2;
+                    const double baseline = y_ + baselineOffset(ti.ascent.toReal(), ti.descent.toReal()) - std::abs(lineSpacing_) / 2;
                     maxBaseline = std::max(maxBaseline, baseline);
 
                     bool spanDone = false;
@@ -424,7 +424,7 @@ namespace Ui::TextRendering
                 QFont itemFont;
                 QTextItemInt ti;
                 engine_->fillItem(item, itemFont, ti);
-                const double baseline = y_ + baselineOffset(ti.ascent.toReal(), ti.descent.toReal()) - lineSpacing_ / 2;
+                const double baseline = y_ + baselineOffset(ti.ascent.toReal(), ti.descent.toReal()) - std::abs(lineSpacing_) / 2;
                 painter_->drawTextItem(QPointF(ux, baseline), ti);
                 ux += ti.width.toReal();
             }

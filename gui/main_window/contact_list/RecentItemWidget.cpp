@@ -19,6 +19,7 @@
 #include "gui/controls/FederationIconWidget.h"
 #include "gui/controls/TextWidget.h"
 #include "gui/controls/textrendering/TextRendering.h"
+#include "gui/controls/textrendering/TextRenderingUtils.h"
 #include "gui/controls/tooltip/Tooltip.h"
 #include "gui/core_dispatcher.h"
 #include "gui/fonts.h"
@@ -83,6 +84,16 @@ namespace recent_item_detail
         if (_count > 0 && _text.at(_count - 1).isHighSurrogate() && _text.at(_count).isLowSurrogate())
             --_count;
         return _text.left(_count);
+    }
+
+    // A font's natural line is taller than the row's 20 (the shipped face's 15 pixels take 23):
+    // the spacing brings every line of the text to 20, taken from the line's top, where the face
+    // keeps room for accents, so descenders stay whole.
+    void fitLines(Ui::TextWidget* _w)
+    {
+        const QFont& font = _w->unit().getFont();
+        const int natural = std::max(Ui::TextRendering::getTextHeight(font), Ui::TextRendering::getEmojiSize(font, 0));
+        _w->setLineSpacing(Utils::scaleValue(lineHeight) - natural);
     }
 
     QString firstWord(const QString& _text)
@@ -228,6 +239,7 @@ namespace Ui
         params.color_ = rid::key(StyleVariable::TEXT_SOLID);
         params.maxLinesCount_ = 1;
         name_->init(params);
+        rid::fitLines(name_);
 
         initLayout();
         updateInternalGeometry();
@@ -273,6 +285,7 @@ namespace Ui
         senderParams.color_ = rid::key(StyleVariable::TEXT_SOLID);
         senderParams.maxLinesCount_ = 1;
         sender_->init(senderParams);
+        rid::fitLines(sender_);
         blockLayout_->addWidget(sender_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
         messageContainer_ = new QWidget(textBlock_);
@@ -332,6 +345,7 @@ namespace Ui
             params.color_ = rid::key(StyleVariable::TEXT_SOLID);
             params.maxLinesCount_ = 1;
             sender_->init(params);
+            rid::fitLines(sender_);
         }
 
         state_->adjustWidth();
@@ -444,7 +458,7 @@ namespace Ui
 
         const auto textColor = rid::key(selected ? StyleVariable::TEXT_SOLID_PERMANENT : StyleVariable::TEXT_SOLID);
         name_->setColor(textColor);
-        name_->setFixedHeight(std::max(Utils::scaleValue(rid::lineHeight), name_->unit().cachedSize().height()));
+        name_->setFixedHeight(Utils::scaleValue(rid::lineHeight));
 
         if (timeAndPin_)
             timeAndPin_->setVisible(!isCompactRecentsView() && params_.regim != rid::unknownsRegim && !notificationForm_ && !archiveForm_);
@@ -539,6 +553,7 @@ namespace Ui
         // a row shows what was written; nothing in it is a link
         params.linkColor_ = params.color_.key();
         message_->init(params);
+        rid::fitLines(message_);
         message_->setFixedHeight(lines * Utils::scaleValue(rid::lineHeight));
 
         updateMessageText(_state);
@@ -628,8 +643,7 @@ namespace Ui
         name_->setMaxWidthAndResize(std::min(nameWidth, std::max(1, name_->getDesiredWidth())));
         name_->elide(nameWidth);
         name_->setFixedWidth(std::min(nameWidth, std::max(0, name_->getDesiredWidth())));
-        // descenders may reach below the 20 of a line
-        name_->setFixedHeight(std::max(line, name_->unit().cachedSize().height()));
+        name_->setFixedHeight(line);
 
         const int mediaWidth = mediaType_->isVisibleTo(messageContainer_) ? mediaType_->width() : 0;
         int senderWidth = 0;
@@ -663,7 +677,7 @@ namespace Ui
             }
         }
         sender_->setMaxWidthAndResize(std::max(1, senderWidth));
-        sender_->setFixedWidth(senderWidth);
+        sender_->setFixedSize(senderWidth, line);
 
         bool senderVisible = !sender_->getSourceText().isEmpty() && (!compact || notificationForm_) && needShowSender();
         if (senderVisible && isExtendedRecentsView() && !notificationForm_ && !hasMedia_)
@@ -681,17 +695,10 @@ namespace Ui
         messageWidth = std::max(1, messageWidth);
         message_->setMaxWidthAndResize(messageWidth);
         message_->setFixedWidth(messageWidth);
-        // the lines are 20 high, but a font's descenders may reach below: the text gets the room
-        // the row has left under the name line rather than being cut
-        const int lines = messageLinesCount();
-        const bool senderAbove = senderVisible && !(standard && !notificationForm_);
-        const int room = height() - margins.top() - margins.bottom() - line - (senderAbove ? sender_->height() : 0);
-        const int messageHeight = std::clamp(message_->unit().cachedSize().height(), lines * line, std::max(lines * line, room));
+        const int messageHeight = messageLinesCount() * line;
         message_->setFixedHeight(messageHeight);
         if (!archiveForm_)
             messageContainer_->setFixedHeight(messageHeight);
-        if (!compact || notificationForm_)
-            textBlock_->setFixedHeight(std::max(textBlock_->height(), messageHeight + (senderAbove ? sender_->height() : 0)));
 
         const bool messageVisible = (notificationForm_ && showText_) ||
                                     ((!senderElided_ || (dataFlags_ & HasDraft)) && (!compact || notificationForm_)) || archiveForm_;

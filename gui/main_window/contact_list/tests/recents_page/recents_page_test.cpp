@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QThread>
 #include <QDeadlineTimer>
@@ -23,11 +24,14 @@
 
 #include "common.shared/config/config.h"
 #include "core/configuration/api_version.h"
+#include "gui/controls/TextWidget.h"
+#include "gui/controls/textrendering/TextRendering.h"
 #include "gui/controls/tooltip/Tooltip.h"
 #include "gui/controls/tooltip/TooltipWidget.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/RecentItemDelegate.h"
+#include "gui/main_window/contact_list/RecentItemWidget.h"
 #include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/main_window/contact_list/RecentsParams.h"
 #include "gui/main_window/history_control/MessagePreview.h"
@@ -281,6 +285,33 @@ namespace recents_page_test_detail
                           {QStringLiteral("mousemove"), QString::number(screen.right()), QString::number(screen.bottom())});
         Ui::getGuiSettings()->setIntValue(QStringLiteral("settings_recents_view"), 0);
     }
+    // The first and last rows of ink a text widget's unit paints, in the widget's coordinates. The
+    // unit is drawn into a picture three times the widget's height, so ink outside it shows too.
+    std::pair<int, int> inkRows(const Ui::TextWidget* _w)
+    {
+        const int h = std::max(1, _w->height());
+        QImage image(std::max(1, _w->width()), 3 * h, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.translate(0, h);
+            // drawing only refreshes the unit's colours
+            const_cast<Ui::TextRendering::TextUnit&>(_w->unit()).draw(p, _w->verticalPosition());
+        }
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+        {
+            const auto line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::any_of(line, line + image.width(), [](QRgb _c) { return qAlpha(_c) > 0; }))
+            {
+                if (top < 0)
+                    top = y - h;
+                bottom = y - h;
+            }
+        }
+        return {top, bottom};
+    }
 } // namespace recents_page_test_detail
 using namespace recents_page_test_detail;
 
@@ -297,4 +328,69 @@ TEST_F(RecentsPage, twelveChatsInThreeDensitiesWithATooltip)
     ASSERT_EQ(themes().getCurrentThemeId(), QStringLiteral("dark_default"));
     shootDensities(QStringLiteral("dark_default"));
     shootTooltip(QStringLiteral("dark_default"));
+}
+
+// With the shipped fonts a line of 15 or 16 pixels is taller than the row's 20: every text of a
+// row, in every density, must still stand inside the row's margins with its descenders whole,
+// and the message's lines keep the pitch of 20.
+TEST_F(RecentsPage, rowsDrawWholeLines)
+{
+    auto model = Logic::GetRecentsModel();
+    std::vector<Data::DlgState> states;
+    for (int i = 0; i < model->rowCount(); ++i)
+        states.push_back(model->index(i).data(Qt::DisplayRole).value<Data::DlgState>());
+    // a group's photo: the sender stands on its own line above icon and text
+    auto photo = model->getDlgState(QStringLiteral("101@chat.example.org"));
+    photo.previewKind = 3;
+    states.push_back(photo);
+    ASSERT_EQ(states.size(), 13u);
+
+    const int line = Utils::scaleValue(20);
+    for (const int view : {0, 1, 2})
+    {
+        Ui::getGuiSettings()->setIntValue(QStringLiteral("settings_recents_view"), view);
+        Ui::RecentItemWidget w(false, false);
+        for (const auto& state : states)
+        {
+            SCOPED_TRACE(testing::Message() << densityName(view) << ", " << state.aimId.toStdString());
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, Utils::scaleValue(listWidth), Ui::getRecentsParams().itemHeight());
+            w.updateFromState(state, option, Ui::RecentRowParams(), 0);
+            ASSERT_EQ(w.height(), Ui::getRecentsParams().itemHeight());
+            EXPECT_EQ(w.nameWidget()->height(), line);
+            int shown = 0;
+            for (const Ui::TextWidget* text : {w.nameWidget(), w.senderWidget(), w.messageWidget()})
+            {
+                if (!text->isVisibleTo(&w))
+                    continue;
+                ++shown;
+                SCOPED_TRACE(text == w.nameWidget() ? "name" : (text == w.senderWidget() ? "sender" : "message"));
+                const QRect box(text->mapTo(&w, QPoint(0, 0)), text->size());
+                EXPECT_TRUE(w.contentsRect().contains(box)) << "top " << box.top() << ", height " << box.height() << " in "
+                                                            << w.contentsRect().top() << " + " << w.contentsRect().height();
+                // no parent cuts it
+                for (auto parent = text->parentWidget(); parent != &w; parent = parent->parentWidget())
+                    EXPECT_TRUE(QRect(parent->mapTo(&w, QPoint(0, 0)), parent->size()).contains(box));
+                EXPECT_GT(box.height(), 0);
+                EXPECT_EQ(box.height() % line, 0) << box.height();
+                // the lines laid out at the pitch of 20 (a single line also keeps room for an underline
+                // below, which a row never draws)
+                const int lines = text->unit().getLinesCount();
+                EXPECT_LE(lines * line, box.height());
+                if (lines > 1)
+                {
+                    EXPECT_EQ(text->unit().cachedSize().height(), lines * line);
+                }
+                const auto [top, bottom] = inkRows(text);
+                EXPECT_GE(top, 0);
+                EXPECT_LT(bottom, box.height());
+                if (text == w.messageWidget() && lines == 2)
+                {
+                    EXPECT_EQ(box.height(), 2 * line);
+                }
+            }
+            EXPECT_GE(shown, view == 2 ? 1 : 2);
+        }
+    }
+    Ui::getGuiSettings()->setIntValue(QStringLiteral("settings_recents_view"), 0);
 }
