@@ -7,6 +7,7 @@
 
 #include "common.shared/config/config.h"
 #include "core/configuration/api_version.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/tests/log_capture.h"
 #include "tests/gui_support/collection_json.h"
@@ -739,4 +740,16 @@ TEST_F(MessageTraffic, scheduledAndSmartReplyHandlers)
         EXPECT_EQ(take(), c.lines) << c.what;
         EXPECT_EQ(log.contains("want show failed notification"), c.lines.contains("scheduledFailed c@chat")) << c.what;
     }
+}
+
+TEST_F(MessageTraffic, contactListLearnsThreadsFromBatches)
+{
+    Logic::ResetContactListModel();
+    auto model = Logic::GetContactListModel();
+    auto threadMessage = textMessage(101, 100);
+    threadMessage.insert("thread_id", "t1");
+    deliver("messages/received/dlg_state", 0, {{"contact", "c@chat"}, {"messages", QJsonArray{threadMessage}}});
+    EXPECT_TRUE(model->isThread("t1"));
+    EXPECT_FALSE(model->isThread("t2"));
+    Logic::ResetContactListModel();
 }
