@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QJsonArray>
+#include <QMetaMethod>
 #include <QLoggingCategory>
 
 #include "common.shared/config/config.h"
@@ -10,6 +11,7 @@
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/tests/log_capture.h"
+#include "gui/utils/application/meta_types.h"
 #include "tests/gui_support/collection_json.h"
 
 using gui_testing::DispatcherTest;
@@ -752,4 +754,41 @@ TEST_F(MessageTraffic, contactListLearnsThreadsFromBatches)
     EXPECT_TRUE(model->isThread("t1"));
     EXPECT_FALSE(model->isThread("t2"));
     Logic::ResetContactListModel();
+}
+
+// The history window takes these signals through queued connections.
+TEST(MessageSignals, everyArgumentCanBeQueued)
+{
+    Utils::registerCustomMetaTypes();
+    const QStringList names = {"messageBuddies",
+                               "messagesDeleted",
+                               "messagesModified",
+                               "messageAccessError",
+                               "messageIdsFromServer",
+                               "messageIdsUpdated",
+                               "messagesPatched",
+                               "messagesReceived",
+                               "messageContextError",
+                               "messageLoadAfterSearchError",
+                               "messagesDeletedUpTo",
+                               "messagesClear",
+                               "messagesEmpty",
+                               "mentionMe",
+                               "scheduledMessagesBuddies",
+                               "scheduledMessagesSendFailed",
+                               "scheduledMessagesSentSuccessfully",
+                               "smartreplyInstantSuggests",
+                               "smartreplyRequestedResult"};
+    const auto& meta = Ui::core_dispatcher::staticMetaObject;
+    int found = 0;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+    {
+        const auto method = meta.method(i);
+        if (method.methodType() != QMetaMethod::Signal || !names.contains(QString::fromLatin1(method.name())))
+            continue;
+        ++found;
+        for (int p = 0; p < method.parameterCount(); ++p)
+            EXPECT_NE(method.parameterType(p), int(QMetaType::UnknownType)) << method.methodSignature().constData() << " argument " << p;
+    }
+    EXPECT_EQ(found, names.size());
 }
