@@ -323,6 +323,7 @@ namespace Ui
 
         registerPictureHandlers();
         registerChatInfoHandlers();
+        registerMessageHandlers();
     }
 
     void core_dispatcher::startTypingTimer()

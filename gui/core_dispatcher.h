@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -25,9 +26,17 @@
 #include "gui/types/chat_info.h"
 #include "gui/types/chat_info_errors.h"
 #include "gui/types/close_page.h"
+#include "gui/types/contact_key.h"
 #include "gui/types/dlg_state.h"
 
 #include "gui/types/link_metadata.h"
+#include "gui/types/fstring.h"
+#include "gui/types/message.h"
+#include "gui/types/messages_answer.h"
+#include "gui/types/poll.h"
+#include "gui/types/quote.h"
+#include "gui/types/smartreply_suggest.h"
+#include "gui/types/task.h"
 #include "gui/types/session_info.h"
 #include "gui/types/typing.h"
 #include "gui/types/user_info.h"
@@ -68,6 +77,66 @@ namespace Ui
         stateConnecting = 1,
         stateUpdating = 2,
         stateOnline = 3,
+    };
+
+    // Why a batch of a chat's messages arrives.
+    enum class MessagesBuddiesOpt
+    {
+        Requested = 1,
+        Updated = 2,
+        RequestedByIds = 3,
+        FromServer = 4,
+        DlgState = 5,
+        Intro = 6,
+        Pending = 7,
+        Init = 8,
+        MessageStatus = 9,
+        Search = 10,
+        Context = 11,
+    };
+    // The text traces print for an option; "invalid option" for any other value.
+    QString messagesBuddiesOptText(MessagesBuddiesOpt _option);
+
+    enum class MessagesNetworkError
+    {
+        No = 0,
+        Yes = 1,
+    };
+
+    // The kind of a message as the chat list and notifications show it; 0 none.
+    using MediaType = int;
+
+    // The window of "archive/messages/get" around an anchor message.
+    struct GetMessagesParams
+    {
+        int32_t countEarly = 0;
+        int32_t countLater = 0;
+        int64_t from = -1;
+        bool needPrefetch = false;
+        bool isFirstRequest = false;
+        bool afterSearch = false;
+    };
+
+    struct DeleteMessageInfo
+    {
+        DeleteMessageInfo() = default;
+        DeleteMessageInfo(int64_t _id, const QString& _internalId, bool _forAll) : id(_id), internalId(_internalId), forAll(_forAll) {}
+
+        int64_t id = -1;
+        QString internalId;
+        bool forAll = false;
+    };
+
+    struct SendMessageParams
+    {
+        QString contact;
+        Data::FString text;
+        Data::QuotesVec quotes;
+        Data::MentionMap mentions;
+        std::optional<Data::PollData> poll;
+        std::optional<Data::TaskData> task;
+        // seconds since the epoch; 0 sends at once
+        int64_t scheduledTime = 0;
     };
 
     // The GUI's side of the link to the core: the core's messages reach the GUI through its
@@ -179,6 +248,28 @@ namespace Ui
         // -1 and nothing posted for an empty id.
         int64_t requestGalleryState(const QString& _aimId);
 
+        // history windows
+        int64_t getMessages(const QString& _contact, const GetMessagesParams& _params);
+        int64_t deleteMessages(const QString& _contact, const std::vector<DeleteMessageInfo>& _messages);
+        int64_t archiveMessagesDeleteFrom(const QString& _contact, int64_t _fromId);
+        int64_t archiveMessagesDeleteAll(const QString& _contact);
+
+        // sending and editing messages, drafts, scheduled messages and smart replies
+        int64_t sendMessage(const Data::MessageBuddy& _buddy, std::optional<int64_t> _draftDeleteTime = std::nullopt);
+        void sendMessageRequest(const SendMessageParams& _params);
+        void sendMessageToContact(const QString& _contact, const Data::FString& _text, const Data::QuotesVec& _quotes = {},
+                                  const Data::MentionMap& _mentions = {}, int64_t _scheduledTime = 0);
+        void sendSmartreplyToContact(const QString& _contact, const Data::SmartreplySuggest& _smartreply,
+                                     const Data::QuotesVec& _quotes = {});
+        int64_t updateMessage(const Data::MessageBuddy& _buddy);
+        int64_t draftSet(const Data::MessageBuddy& _draft, int64_t _timestamp, bool _sync);
+        void scheduledMessagesFlush(const QString& _contact, const std::vector<int64_t>& _ids);
+        void scheduledMessagesCancel(const QString& _contact, bool _cancelAll, const std::vector<int64_t>& _ids);
+
+        // The history page that is open, as the scheduled-message handlers see it; tests stand in for
+        // the history control, nullopt gives the empty key again.
+        static void setCurrentPageKeyForTests(std::optional<Utils::ContactKey> _key);
+
     Q_SIGNALS:
         void needLogin(bool _is_auth_error);
         void needExternalUserAgreement(QString terms_of_use_url, QString privacy_policy_url);
@@ -278,6 +369,31 @@ namespace Ui
         // a mention of the user, one per message of "archive/mentions/get/result" and "mentions/me/received"
         void mentionMe(QString _contact, Data::MessageBuddySptr _mention);
 
+        // history windows and message events; seq is the request's, 0 for the core's own events
+        void messageBuddies(Data::MessageBuddies _buddies, QString _aimId, Ui::MessagesBuddiesOpt _option, bool _havePending,
+                            qlonglong _seq, qlonglong last_msg_id);
+        void messagesDeleted(QString _aimId, Data::MessageBuddies _buddies);
+        void messagesModified(QString _aimId, Data::MessageBuddies _buddies);
+        void messageAccessError(int _error);
+        void messageIdsFromServer(QVector<qint64> _ids, QString _aimId, qlonglong _seq);
+        void messageIdsUpdated(QVector<qint64> _ids, QString _aimId, qlonglong _seq);
+        void messagesPatched(Data::MessageIds _patched);
+        void messagesReceived(QString _aimId, QVector<QString> _senders);
+        void messageContextError(QString _aimId, qlonglong _seq, qlonglong _id, Ui::MessagesNetworkError _error);
+        void messageLoadAfterSearchError(QString _aimId, qlonglong _seq, qlonglong _from, qlonglong _countLater, qlonglong _countEarly,
+                                         Ui::MessagesNetworkError _error);
+        void messagesDeletedUpTo(QString _aimId, int64_t _id);
+        void messagesClear(QString _aimId, qlonglong _seq);
+        void messagesEmpty(QString _aimId, qlonglong _seq);
+        void mentionMe(QString _contact, Data::MessageBuddySptr _mention);
+
+        // scheduled messages and smart replies
+        void scheduledMessagesBuddies(QString aimId, Data::MessageBuddies bodies, bool havePending);
+        void scheduledMessagesSendFailed(QString aimId);
+        void scheduledMessagesSentSuccessfully(QString aimId, QString txt, Ui::MediaType mediaType);
+        void smartreplyInstantSuggests(std::vector<Data::SmartreplySuggest> _suggests);
+        void smartreplyRequestedResult(std::vector<Data::SmartreplySuggest> _suggests);
+
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
 
@@ -350,8 +466,22 @@ namespace Ui
         void registerPictureHandlers();
         // chat information, drafts, scheduled counts, threads and gallery counters
         void registerChatInfoHandlers();
+        // history windows, sending, scheduled messages and smart replies
+        void registerMessageHandlers();
+        void onMessageBuddies(int64_t _seq, core::coll_helper& _c, MessagesBuddiesOpt _option);
+        void onMessageIds(int64_t _seq, core::coll_helper& _c, bool _fromServer);
+        void onScheduledMessagesData(int64_t _seq, core::coll_helper& _c);
+        void onScheduledMessagesSentSuccessfully(int64_t _seq, core::coll_helper& _c);
         void imageDownloadResult(int64_t _seq, core::coll_helper _params);
     };
+
+    class gui_coll_helper;
+    // "contact", the schedule, "quotes" and "mentions" (the given names, then the quotes' others) of
+    // a message going out.
+    void writeCommonMessageKeys(gui_coll_helper& _c, const QString& _contact, const Data::MentionMap& _mentions,
+                                const Data::QuotesVec& _quotes, int64_t _scheduledTime);
+    // One suggestion per element of "suggests", in order; none when the key is missing.
+    std::vector<Data::SmartreplySuggest> unserializeSmartreplySuggests(const core::coll_helper& _c);
 
     // Creates the process's dispatcher (replacing and deleting an earlier one).
     void createDispatcher(core_dispatcher::Seams _seams = {});
@@ -360,3 +490,6 @@ namespace Ui
 } // namespace Ui
 
 Q_DECLARE_METATYPE(Ui::ConnectionState)
+Q_DECLARE_METATYPE(Ui::MessagesBuddiesOpt)
+Q_DECLARE_METATYPE(Ui::MessagesNetworkError)
+Q_DECLARE_METATYPE(std::vector<Data::SmartreplySuggest>)

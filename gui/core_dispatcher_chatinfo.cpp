@@ -96,14 +96,6 @@ namespace Ui
                               Data::unserializeDraft(_c, contact, value);
                               Q_EMIT draft(contact, value);
                           });
-        // only the count is handled so far; the listed messages belong to the scheduled-messages page
-        handlers_.emplace("scheduled_messages/data",
-                          [this](int64_t, core::coll_helper& _c)
-                          {
-                              const auto contact = chatInfoText(_c, "contact");
-                              qCInfo(scheduledLog, "gui/core_dispatcher onScheduledMessagesData: for contact=%s", qUtf8Printable(contact));
-                              Q_EMIT scheduledMessagesCount(contact, _c.get_value_as_int("queued_messages_count"));
-                          });
         handlers_.emplace("threads/update",
                           [this](int64_t, core::coll_helper& _c)
                           {

@@ -89,6 +89,11 @@ namespace Utils
         qRegisterMetaType<Data::MessageUpdates>("Data::MessageUpdates");
         qRegisterMetaType<Data::MessageIds>("Data::MessageIds");
         qRegisterMetaType<Data::SmartreplySuggest>("Data::SmartreplySuggest");
+        qRegisterMetaType<std::vector<Data::SmartreplySuggest>>("std::vector<Data::SmartreplySuggest>");
+        qRegisterMetaType<Ui::MessagesBuddiesOpt>("Ui::MessagesBuddiesOpt");
+        qRegisterMetaType<Ui::MessagesNetworkError>("Ui::MessagesNetworkError");
+        qRegisterMetaType<QVector<qint64>>("QVector<qint64>");
+        qRegisterMetaType<Ui::MediaType>("Ui::MediaType");
         // people traffic
         qRegisterMetaType<std::shared_ptr<Data::ContactList>>("std::shared_ptr<Data::ContactList>");
         qRegisterMetaType<std::shared_ptr<Data::Buddy>>("std::shared_ptr<Data::Buddy>");
