@@ -367,7 +367,6 @@ namespace Ui
         void dialogGalleryState(QString _aimId, Data::DialogGalleryState _state);
         void chatHeads(Data::ChatHeads _chatHeads);
         // a mention of the user, one per message of "archive/mentions/get/result" and "mentions/me/received"
-        void mentionMe(QString _contact, Data::MessageBuddySptr _mention);
 
         // history windows and message events; seq is the request's, 0 for the core's own events
         void messageBuddies(Data::MessageBuddies _buddies, QString _aimId, Ui::MessagesBuddiesOpt _option, bool _havePending,
