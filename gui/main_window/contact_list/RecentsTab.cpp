@@ -301,6 +301,9 @@ namespace Ui
         Testing::markForAutomation(searchList_, QStringLiteral("AS RecentsTab"));
         Testing::markForAutomation(mainStack_, QStringLiteral("AS RecentsTab stackedWidget"));
 
+        // a tab made after the chats arrived has missed the model's hide signal
+        recentsLayout_->setCurrentIndex(Logic::GetRecentsModel()->rowCount() > 0 ? 1 : 0);
+
         updateThreadsButtonVisibility();
         onFoldersChanged();
     }
