@@ -105,18 +105,16 @@ namespace Ui
         }
     } // namespace recents_tab_detail
 
-    using namespace recents_tab_detail;
-
     RecentsTab::RecentsTab(QWidget* _parent)
         : QWidget(_parent), foldersPlaceholder_(new FoldersPlaceholder()), foldersMenu_(new ContextMenu(this)),
           recentsDelegate_(new RecentItemDelegate(this)), unknownsDelegate_(new Logic::UnknownItemDelegate(this)),
-          contactsDelegate_(new Logic::ContactListItemDelegate(this, chatsRegime))
+          contactsDelegate_(new Logic::ContactListItemDelegate(this, recents_tab_detail::chatsRegime))
     {
-        searchList_ = new ContactListWidget(this, chatsRegime);
+        searchList_ = new ContactListWidget(this, recents_tab_detail::chatsRegime);
         contactListWithHeaders_ = new Logic::ContactListWithHeaders(this, Logic::GetContactListModel(), true);
         personTooltip_ = new Utils::PersonTooltip(this);
 
-        auto mainLayout = makeEmptyVLayout(this);
+        auto mainLayout = recents_tab_detail::makeEmptyVLayout(this);
         mainLayout->setSizeConstraint(QLayout::SetNoConstraint);
         mainStack_ = new QStackedWidget(this);
         recentsPage_ = new QWidget();
@@ -126,7 +124,7 @@ namespace Ui
 
         view_ = new RecentsView();
         auto container = new QWidget();
-        auto containerLayout = makeEmptyVLayout(container);
+        auto containerLayout = recents_tab_detail::makeEmptyVLayout(container);
         connect(view_->verticalScrollBar(), &QScrollBar::actionTriggered, this, &RecentsTab::recentsScrollActionTriggered);
 
         favoritesButton_ = new ItemServiceButton(ItemServiceButton::Favorites, container);
@@ -138,7 +136,7 @@ namespace Ui
             containerLayout->addWidget(button);
         }
 
-        auto folders = folderModel();
+        auto folders = recents_tab_detail::folderModel();
         foldersModel_ = new QTransposeProxyModel(folders ? static_cast<QObject*>(folders) : this);
         foldersModel_->setSourceModel(folders);
         if (folders)
@@ -185,7 +183,7 @@ namespace Ui
         auto& hub = Utils::InterConnector::instance();
         connect(&hub, &Utils::InterConnector::foldersViewChanged, this, &RecentsTab::updateFoldersViewVisibility);
         connect(foldersView_, &QAbstractItemView::clicked, this, &RecentsTab::onFolderClicked);
-        if (const auto manager = folderManager())
+        if (const auto manager = recents_tab_detail::folderManager())
             connect(manager, &FolderManager::folderAboutToBeRemoved, this, &RecentsTab::onFolderRemove);
         connect(foldersView_, &QWidget::customContextMenuRequested, this, &RecentsTab::openContextMenuFolders);
         connect(foldersMenu_, &QMenu::triggered, this, &RecentsTab::processContextMenuAction);
@@ -193,9 +191,9 @@ namespace Ui
         auto folderRow = new QHBoxLayout();
         folderRow->setContentsMargins(0, 0, 0, 0);
         folderRow->setSpacing(0);
-        folderRow->addWidget(makeFolderSpacer(container));
+        folderRow->addWidget(recents_tab_detail::makeFolderSpacer(container));
         folderRow->addWidget(foldersView_);
-        folderRow->addWidget(makeFolderSpacer(container));
+        folderRow->addWidget(recents_tab_detail::makeFolderSpacer(container));
         containerLayout->addLayout(folderRow);
 
         listStack_ = new QStackedWidget();
@@ -231,7 +229,7 @@ namespace Ui
         view_->setItemDelegate(recentsDelegate_);
         folderFilter_ = new FolderFilterProxyModel(this);
         folderFilter_->setSourceModel(Logic::GetRecentsModel());
-        folderFilter_->setFilterRole(FolderIdRole);
+        folderFilter_->setFilterRole(recents_tab_detail::FolderIdRole);
         view_->setModel(folderFilter_);
         view_->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 
@@ -268,10 +266,10 @@ namespace Ui
         connect(unknowns, &Logic::UnknownsModel::refreshAll, unknownsDelegate_, &Logic::UnknownItemDelegate::refreshAll);
         connect(recents, &Logic::RecentsModel::refreshAll, recentsDelegate_, &RecentItemDelegate::refreshAll);
 
-        if (searchList_->regime() == chatsRegime)
+        if (searchList_->regime() == recents_tab_detail::chatsRegime)
         {
             connect(getGuiSettings(), &qt_gui_settings::received, this, &RecentsTab::guiSettingsChanged);
-            currentTab_ = ChatsTab;
+            currentTab_ = recents_tab_detail::ChatsTab;
             mainStack_->setCurrentIndex(0);
         }
 
@@ -311,12 +309,6 @@ namespace Ui
     RecentsTab::~RecentsTab()
     {
         delete foldersMenu_;
-        // the placeholders may sit in stacks that are torn down after this body
-        if (foldersPlaceholder_)
-        {
-            foldersPlaceholder_->setParent(nullptr);
-            delete foldersPlaceholder_;
-        }
     }
 
     void RecentsTab::setCurrentTab(int _index, bool _silent)
@@ -324,10 +316,10 @@ namespace Ui
         if (_index == currentTab_)
             return;
         bool changed = false;
-        if (_index == ContactListTab)
+        if (_index == recents_tab_detail::ContactListTab)
         {
             Q_EMIT Utils::InterConnector::instance().unknownsGoBack();
-            if (currentTab_ == ContactListTab)
+            if (currentTab_ == recents_tab_detail::ContactListTab)
             {
                 if (isUnknownsShown())
                     Logic::GetUnknownsModel()->markAsRead(QString());
@@ -346,14 +338,14 @@ namespace Ui
 
     void RecentsTab::switchToRecents(const QString& _aimId)
     {
-        if (currentTab_ != ChatsTab)
+        if (currentTab_ != recents_tab_detail::ChatsTab)
         {
             prevTab_ = currentTab_;
-            currentTab_ = ChatsTab;
+            currentTab_ = recents_tab_detail::ChatsTab;
             mainStack_->setCurrentIndex(0);
-            Q_EMIT tabChanged(ChatsTab);
+            Q_EMIT tabChanged(recents_tab_detail::ChatsTab);
         }
-        favoritesButton_->setVisible(currentTab_ == ChatsTab);
+        favoritesButton_->setVisible(currentTab_ == recents_tab_detail::ChatsTab);
 
         if (!isRecentsShown())
         {
@@ -362,7 +354,7 @@ namespace Ui
             setListModel(folderFilter_, recentsDelegate_);
             Logic::GetRecentsModel()->refresh();
             view_->viewport()->update();
-            searchList_->setRegime(chatsRegime);
+            searchList_->setRegime(recents_tab_detail::chatsRegime);
         }
 
         if (!_aimId.isEmpty())
@@ -389,12 +381,12 @@ namespace Ui
 
     void RecentsTab::switchToArchive()
     {
-        if (currentTab_ != ArchiveTab)
+        if (currentTab_ != recents_tab_detail::ArchiveTab)
         {
             prevTab_ = currentTab_;
-            currentTab_ = ArchiveTab;
-            mainStack_->setCurrentIndex(ArchiveTab);
-            Q_EMIT tabChanged(ArchiveTab);
+            currentTab_ = recents_tab_detail::ArchiveTab;
+            mainStack_->setCurrentIndex(recents_tab_detail::ArchiveTab);
+            Q_EMIT tabChanged(recents_tab_detail::ArchiveTab);
         }
         foldersView_->hide();
         foldersView_->setCurrentIndex(allChatsFolderIndex());
@@ -408,7 +400,7 @@ namespace Ui
             Logic::GetRecentsModel()->refresh();
             view_->scrollToTop();
             view_->viewport()->update();
-            searchList_->setRegime(chatsRegime);
+            searchList_->setRegime(recents_tab_detail::chatsRegime);
         }
 
         Q_EMIT Utils::InterConnector::instance().switchToArchive();
@@ -471,7 +463,7 @@ namespace Ui
         setListModel(contactListWithHeaders_, contactsDelegate_);
         view_->scrollToTop();
         view_->viewport()->update();
-        searchList_->setRegime(chatsRegime);
+        searchList_->setRegime(recents_tab_detail::chatsRegime);
 
         if (_animated)
             transitionAnimation_->start();
@@ -487,7 +479,7 @@ namespace Ui
         setListModel(Logic::GetUnknownsModel(), unknownsDelegate_);
         view_->scrollToTop();
         view_->viewport()->update();
-        searchList_->setRegime(strangersRegime);
+        searchList_->setRegime(recents_tab_detail::strangersRegime);
     }
 
     void RecentsTab::switchToSearch(bool _on)
@@ -496,9 +488,9 @@ namespace Ui
             return;
         if (_on)
         {
-            sendStats(11005);
+            recents_tab_detail::sendStats(11005);
             if (searchList_->isSearchInDialog())
-                sendStats(11023);
+                recents_tab_detail::sendStats(11023);
             mainStack_->setCurrentIndex(1);
             if (const auto search = searchList_->getSearchModel())
                 search->clearResults();
@@ -551,7 +543,7 @@ namespace Ui
             return false;
         QSet<QString> chats;
         for (int row = 0; row < folderFilter_->rowCount(); ++row)
-            chats.insert(folderFilter_->index(row, 0).data(FolderIdRole).toString());
+            chats.insert(folderFilter_->index(row, 0).data(recents_tab_detail::FolderIdRole).toString());
         return recents->hasUnreads(chats);
     }
 
@@ -593,7 +585,7 @@ namespace Ui
 
     void RecentsTab::updateThreadsButtonVisibility()
     {
-        threadsButton_->setVisible(Utils::isThreadsEnabled() && currentTab_ == ChatsTab && !isContactListShown());
+        threadsButton_->setVisible(Utils::isThreadsEnabled() && currentTab_ == recents_tab_detail::ChatsTab && !isContactListShown());
     }
 
     void RecentsTab::restoreCurrentPage()
@@ -674,7 +666,7 @@ namespace Ui
 
     void RecentsTab::guiSettingsChanged()
     {
-        currentTab_ = ChatsTab;
+        currentTab_ = recents_tab_detail::ChatsTab;
         mainStack_->setCurrentIndex(0);
     }
 
@@ -743,10 +735,10 @@ namespace Ui
 
     QModelIndex RecentsTab::allChatsFolderIndex() const
     {
-        const auto folders = folderModel();
+        const auto folders = recents_tab_detail::folderModel();
         if (!folders)
             return {};
-        const int column = folders->rowOf(allChatsFolderId);
+        const int column = folders->rowOf(recents_tab_detail::allChatsFolderId);
         if (column < 0)
             return {};
         return foldersModel_->index(0, column);
@@ -758,7 +750,7 @@ namespace Ui
             return;
         if (!foldersView_->currentIndex().isValid())
         {
-            if (const auto folders = folderModel())
+            if (const auto folders = recents_tab_detail::folderModel())
             {
                 const int column = std::max(folders->rowOf(currentFolderId_), 0);
                 if (column < foldersModel_->columnCount())
@@ -770,9 +762,9 @@ namespace Ui
 
     void RecentsTab::updateFoldersViewVisibility()
     {
-        const auto folders = folderModel();
+        const auto folders = recents_tab_detail::folderModel();
         const bool show = Utils::isFoldersEnabled() && checkFoldersView() && folders && folders->rowCount() > 1 &&
-                          currentTab_ == ChatsTab && isRecentsShown();
+                          currentTab_ == recents_tab_detail::ChatsTab && isRecentsShown();
         if (show)
         {
             foldersView_->show();
@@ -794,10 +786,10 @@ namespace Ui
 
     void RecentsTab::selectFolder(const QModelIndex& _index, bool _scrollToTop)
     {
-        const int type = _index.data(FolderTypeRole).toInt();
+        const int type = _index.data(recents_tab_detail::FolderTypeRole).toInt();
         updateCurrentFolderId();
-        const auto chats = _index.data(FolderChatsRole).toStringList();
-        const bool all = type == allChatsFolderType;
+        const auto chats = _index.data(recents_tab_detail::FolderChatsRole).toStringList();
+        const bool all = type == recents_tab_detail::allChatsFolderType;
         if (isRecentsShown())
         {
             folderFilter_->setChats(chats);
@@ -838,13 +830,13 @@ namespace Ui
     void RecentsTab::updateCurrentFolderId()
     {
         const auto current = foldersView_->currentIndex();
-        currentFolderId_ = current.isValid() ? current.data(FolderIdRole).toInt() : -1;
+        currentFolderId_ = current.isValid() ? current.data(recents_tab_detail::FolderIdRole).toInt() : -1;
     }
 
     void RecentsTab::onFolderRemove(int _folderId)
     {
         const auto current = foldersView_->currentIndex();
-        if (!current.isValid() || current.data(FolderIdRole).toInt() != _folderId)
+        if (!current.isValid() || current.data(recents_tab_detail::FolderIdRole).toInt() != _folderId)
             return;
         const auto all = allChatsFolderIndex();
         foldersView_->setCurrentIndex(all);
@@ -874,10 +866,10 @@ namespace Ui
         const auto index = foldersView_->indexAt(_pos);
         if (!index.isValid() || isUnknownsShown() || isContactListShown())
             return;
-        if (index.data(FolderTypeRole).toInt() == allChatsFolderType)
+        if (index.data(recents_tab_detail::FolderTypeRole).toInt() == recents_tab_detail::allChatsFolderType)
             return;
         foldersMenu_->clear();
-        const int id = index.data(FolderIdRole).toInt();
+        const int id = index.data(recents_tab_detail::FolderIdRole).toInt();
         if (id != -1)
         {
             foldersMenu_->addActionWithIcon(
@@ -919,7 +911,7 @@ namespace Ui
                                                       QCoreApplication::translate("popup_window", "Remove folder '%1'?").arg(_title));
         if (!confirmed)
             return;
-        if (const auto manager = folderManager())
+        if (const auto manager = recents_tab_detail::folderManager())
             manager->removeFolder(_folderId);
     }
 
