@@ -736,7 +736,7 @@ namespace Ui
     QModelIndex RecentsTab::allChatsFolderIndex() const
     {
         const auto folders = recents_tab_detail::folderModel();
-        if (!folders)
+        if (!folders || !foldersModel_)
             return {};
         const int column = folders->rowOf(recents_tab_detail::allChatsFolderId);
         if (column < 0)
@@ -753,7 +753,7 @@ namespace Ui
             if (const auto folders = recents_tab_detail::folderModel())
             {
                 const int column = std::max(folders->rowOf(currentFolderId_), 0);
-                if (column < foldersModel_->columnCount())
+                if (foldersModel_ && column < foldersModel_->columnCount())
                     foldersView_->setCurrentIndex(foldersModel_->index(0, column));
             }
         }
@@ -763,7 +763,7 @@ namespace Ui
     void RecentsTab::updateFoldersViewVisibility()
     {
         const auto folders = recents_tab_detail::folderModel();
-        const bool show = Utils::isFoldersEnabled() && checkFoldersView() && folders && folders->rowCount() > 1 &&
+        const bool show = Utils::isFoldersEnabled() && checkFoldersView() && folders && foldersModel_ && folders->rowCount() > 1 &&
                           currentTab_ == recents_tab_detail::ChatsTab && isRecentsShown();
         if (show)
         {

@@ -4,6 +4,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScroller>
+#include <QTransposeProxyModel>
 #include <QWidget>
 
 #include "gui/types/gallery.h"
@@ -188,7 +189,8 @@ namespace Ui
         ItemServiceButton* favoritesButton_ = nullptr;
         ItemServiceButton* threadsButton_ = nullptr;
         FolderFilterProxyModel* folderFilter_ = nullptr;
-        QTransposeProxyModel* foldersModel_ = nullptr;
+        // a child of the folder list, gone with it
+        QPointer<QTransposeProxyModel> foldersModel_;
         HorScrollableView* foldersView_ = nullptr;
         int currentFolderId_ = -1;
         RecentsView* view_ = nullptr;
