@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "common.shared/utils/testing.h"
 #include "gui/controls/LabelEx.h"
+#include "gui/main_window/contact_list/RecentsTab.h"
 #include "gui/main_window/settings/SettingsTab.h"
 #include "gui/utils/utils.h"
 
@@ -43,6 +45,23 @@ namespace Ui
         settingsTab_ = new SettingsTab();
         tabs_->addTab(settingsTab_);
         Testing::markForAutomation(settingsTab_, QStringLiteral("AS SettingsTab"));
+    }
+
+    void MessengerTabs::setRecentsTab(RecentsTab* _tab)
+    {
+        QPointer<RecentsTab> tab(_tab);
+        setSwitchToRecents(
+            [tab]()
+            {
+                if (tab)
+                    tab->switchToRecents();
+            });
+        setRecentsItemWidth(
+            [tab](int _width)
+            {
+                if (tab)
+                    tab->setItemWidth(_width);
+            });
     }
 
     void MessengerTabs::setCurrentIndex(int _index)

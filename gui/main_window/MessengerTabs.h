@@ -6,6 +6,7 @@
 
 namespace Ui
 {
+    class RecentsTab;
     class SettingsTab;
     class StackedWidget;
 
@@ -33,6 +34,8 @@ namespace Ui
         // What the chat list tab does for these commands.
         void setSwitchToRecents(std::function<void()> _hook) { switchToRecents_ = std::move(_hook); }
         void setRecentsItemWidth(std::function<void(int)> _hook) { recentsItemWidth_ = std::move(_hook); }
+        // Points both hooks at the chat list tab, for as long as it lives.
+        void setRecentsTab(RecentsTab* _tab);
 
         void setCurrentIndex(int _index);
         int currentIndex() const;
