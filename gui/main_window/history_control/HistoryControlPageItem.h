@@ -214,7 +214,7 @@ namespace Ui
         void leaveEvent(QEvent* _e) override;
         void resizeEvent(QResizeEvent* _e) override;
 
-        int cachedWidth_ = -1;
+        mutable int cachedWidth_ = -1;
         QPointer<QuoteColorAnimation> quoteAnimation_;
 
     private:
