@@ -5,6 +5,8 @@
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/MessageStyle.h"
+#include "gui/main_window/history_control/MessageTimeWidget.h"
+#include "gui/main_window/history_control/complex_message/ComplexMessageItemLayout.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
 #include "gui/my_info.h"
 #include "gui/utils/utils.h"
@@ -43,10 +45,79 @@ namespace Ui::ComplexMessage
         if (auto names = Logic::GetFriendlyContainer())
             senderFriendly_ = names->getFriendly(senderAimId_);
 
+        layout_ = new ComplexMessageItemLayout(this);
+        setLayout(layout_);
         cachedWidth_ = -1;
     }
 
     ComplexMessageItem::~ComplexMessageItem() = default;
+
+    void ComplexMessageItem::setTime(int32_t _time)
+    {
+        time_ = _time;
+        if (!timeWidget_)
+        {
+            timeWidget_ = new MessageTimeWidget(this);
+            timeWidget_->setContact(getChatIdForStyle());
+            timeWidget_->setOutgoing(isOutgoing_);
+            timeWidget_->setHideEdited(hideEdited_);
+            timeWidget_->setEdited(isEdited());
+            timeWidget_->show();
+        }
+        timeWidget_->setTime(_time);
+        cachedWidth_ = -1;
+        updateSize();
+    }
+
+    void ComplexMessageItem::setHideEdited(bool _hide)
+    {
+        if (std::exchange(hideEdited_, _hide) == _hide)
+            return;
+        if (timeWidget_)
+            timeWidget_->setHideEdited(_hide);
+    }
+
+    void ComplexMessageItem::setEdited(bool _edited)
+    {
+        cachedWidth_ = -1;
+        HistoryControlPageItem::setEdited(_edited);
+        if (timeWidget_)
+            timeWidget_->setEdited(isEdited());
+    }
+
+    void ComplexMessageItem::setSenderName(const QString& _name)
+    {
+        if (isOutgoingPosition() || _name.isEmpty())
+            return;
+        senderName_ = _name;
+        const QFontMetrics metrics(MessageStyle::getQuoteTextFont());
+        senderLabelWidth_ = metrics.horizontalAdvance(_name);
+        cachedWidth_ = -1;
+        updateSize();
+    }
+
+    QRect ComplexMessageItem::getAvatarRect() const
+    {
+        return layout_ ? layout_->getAvatarRect() : QRect();
+    }
+
+    QRect ComplexMessageItem::getBubbleGeometry() const
+    {
+        return layout_ ? layout_->getBubbleRect() : QRect();
+    }
+
+    void ComplexMessageItem::updateSize()
+    {
+        cachedWidth_ = -1;
+        if (layout_)
+            layout_->refresh();
+        HistoryControlPageItem::updateSize();
+    }
+
+    void ComplexMessageItem::updateLayout()
+    {
+        updateSize();
+    }
 
     void ComplexMessageItem::setItems(std::vector<IItemBlock*> _blocks)
     {
@@ -56,6 +127,8 @@ namespace Ui::ComplexMessage
             block->setParentMessage(this);
             if (auto w = complex_item_detail::asWidget(block))
                 w->show();
+            // initialised before the first paint
+            block->onActivityChanged(true);
         }
         cachedWidth_ = -1;
         updateSize();
@@ -482,6 +555,9 @@ namespace Ui::ComplexMessage
         int blocksWidth = 0;
         for (auto block : blocks_)
             blocksWidth = std::max(blocksWidth, block->desiredWidth(width()));
+        // the time label stays inside the bubble
+        if (timeWidget_)
+            blocksWidth = std::max(blocksWidth, timeWidget_->width());
 
         int result = 0;
         if (blocks_.size() == 1 && hasProfileBlock() && senderLabelWidth_ >= Utils::scaleValue(230))

@@ -7,8 +7,15 @@
 #include "gui/main_window/history_control/HistoryControlPageItem.h"
 #include "gui/main_window/history_control/complex_message/IItemBlock.h"
 
+namespace Ui
+{
+    class MessageTimeWidget;
+}
+
 namespace Ui::ComplexMessage
 {
+    class ComplexMessageItemLayout;
+
     // The history row of an ordinary message: its content is a list of blocks, stacked in the
     // message's bubble.
     class ComplexMessageItem : public HistoryControlPageItem
@@ -77,7 +84,18 @@ namespace Ui::ComplexMessage
         void startQuoteAnimation() override;
         void updateStyle() override;
         int32_t getTime() const override { return time_; }
-        void setTime(int32_t _time) { time_ = _time; }
+        // Makes the time label in the bubble's corner.
+        void setTime(int32_t _time);
+        void setHideEdited(bool _hide);
+        void setEdited(bool _edited) override;
+        MessageTimeWidget* getTimeWidget() const { return timeWidget_; }
+        // The sender's name above the blocks; group chats, incoming side only.
+        void setSenderName(const QString& _name);
+        bool isSenderLabelShown() const { return !senderName_.isEmpty() && hasSenderName(); }
+        const QString& getSenderName() const { return senderName_; }
+        void setButtons(const std::vector<std::vector<Data::ButtonInfo>>& _buttons) { buttons_ = _buttons; }
+        bool hasButtons() const { return !buttons_.empty(); }
+        ComplexMessageItemLayout* itemLayout() const { return layout_; }
         void onVisibilityChanged(bool _visible) override;
         qint64 getId() const override { return id_; }
         qint64 getPrevId() const override { return prevId_; }
@@ -95,6 +113,10 @@ namespace Ui::ComplexMessage
         int getPlatesOverlapMode() const override { return isSingleSticker() ? 1 : 0; }
         bool isThreadAllowed() const override { return !isSingleSticker(); }
         QList<QRect> getBlockEntries() const override;
+        QRect getAvatarRect() const override;
+        QRect getBubbleGeometry() const override;
+        void updateSize() override;
+        void updateLayout() override;
         void setHighlights(const highlightsV& _highlights) override;
         void resetHighlight() override;
         void startEditing() override {}
@@ -128,5 +150,10 @@ namespace Ui::ComplexMessage
         QString descriptionUrl_;
         Data::FString description_;
         bool hasShareButton_ = false;
+        ComplexMessageItemLayout* layout_ = nullptr;
+        MessageTimeWidget* timeWidget_ = nullptr;
+        bool hideEdited_ = false;
+        QString senderName_;
+        std::vector<std::vector<Data::ButtonInfo>> buttons_;
     };
 } // namespace Ui::ComplexMessage

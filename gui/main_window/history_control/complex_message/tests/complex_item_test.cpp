@@ -1,6 +1,9 @@
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
+#include "gui/main_window/history_control/MessageStyle.h"
+#include "gui/main_window/history_control/MessageTimeWidget.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
+#include "gui/main_window/history_control/complex_message/TextBlock.h"
 #include "gui/main_window/history_control/tests/history_fixture.h"
 #include "gui/my_info.h"
 #include "gui/remote_config.h"
@@ -225,3 +228,60 @@ namespace complex_item_test_detail
         EXPECT_FALSE(makeItem({{blockText}}, false)->isEditable());
     }
 } // namespace complex_item_test_detail
+
+namespace complex_item_layout_test_detail
+{
+    using history_testing::HistoryTest;
+    using namespace Ui::ComplexMessage;
+
+    class ComplexItemLayoutTest : public HistoryTest
+    {
+    protected:
+        std::unique_ptr<ComplexMessageItem> makeTextItem(bool _outgoing, const QString& _text, int _width = 800)
+        {
+            Data::MessageBuddy msg;
+            msg.aimId = QStringLiteral("peer@uin");
+            msg.id = 9;
+            msg.setOutgoing(_outgoing);
+            auto item = std::make_unique<ComplexMessageItem>(nullptr, msg);
+            item->setItems({new TextBlock(item.get(), Data::FString(_text))});
+            item->setTime(1700000000);
+            item->resize(_width, 100);
+            item->updateSize();
+            return item;
+        }
+    };
+
+    TEST_F(ComplexItemLayoutTest, IncomingBubbleSitsRightOfTheAvatar)
+    {
+        auto item = makeTextItem(false, QStringLiteral("hello"));
+        const auto bubble = item->getBubbleGeometry();
+        const int left = Ui::MessageStyle::getLeftMargin(false, 800) + 32 + 6;
+        EXPECT_EQ(bubble.left(), left);
+        const auto avatar = item->getAvatarRect();
+        EXPECT_EQ(avatar.size(), QSize(32, 32));
+        EXPECT_EQ(avatar.bottom(), bubble.bottom());
+        EXPECT_EQ(avatar.right() + 1 + 6, bubble.left());
+
+        const auto block = item->getBlocks().front()->getBlockGeometry();
+        EXPECT_TRUE(bubble.contains(block));
+        EXPECT_EQ(block.left(), bubble.left() + 12);
+        const auto time = item->getTimeWidget()->geometry();
+        EXPECT_TRUE(bubble.contains(time));
+        EXPECT_GE(time.top(), block.bottom());
+        EXPECT_GE(item->sizeHint().height(), bubble.bottom() + 1);
+    }
+
+    TEST_F(ComplexItemLayoutTest, OutgoingBubbleKeepsToTheRightMarginAndLongTextWraps)
+    {
+        auto item = makeTextItem(true, QStringLiteral("hello"));
+        const auto bubble = item->getBubbleGeometry();
+        EXPECT_EQ(bubble.right() + 1, 800 - Ui::MessageStyle::getRightMargin(true, 800, false));
+        EXPECT_TRUE(item->getAvatarRect().isEmpty());
+
+        const QString longText = QString(QStringLiteral("word ")).repeated(200);
+        auto wide = makeTextItem(true, longText, 1400);
+        EXPECT_LE(wide->getBubbleGeometry().width(), Ui::MessageStyle::getMessageMaxWidth());
+        EXPECT_GT(wide->getBlocks().front()->getBlockGeometry().height(), 3 * bubble.height());
+    }
+} // namespace complex_item_layout_test_detail
