@@ -96,6 +96,17 @@ namespace Ui::ComplexMessage
         updateSize();
     }
 
+    void ComplexMessageItem::setButtons(const std::vector<std::vector<Data::ButtonInfo>>& _buttons)
+    {
+        buttons_ = _buttons;
+        updateSize();
+    }
+
+    int ComplexMessageItem::getButtonsHeight() const
+    {
+        return int(buttons_.size()) * MessageStyle::getButtonsRowHeight();
+    }
+
     QRect ComplexMessageItem::getAvatarRect() const
     {
         return layout_ ? layout_->getAvatarRect() : QRect();

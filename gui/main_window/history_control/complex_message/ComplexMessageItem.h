@@ -93,8 +93,10 @@ namespace Ui::ComplexMessage
         void setSenderName(const QString& _name);
         bool isSenderLabelShown() const { return !senderName_.isEmpty() && hasSenderName(); }
         const QString& getSenderName() const { return senderName_; }
-        void setButtons(const std::vector<std::vector<Data::ButtonInfo>>& _buttons) { buttons_ = _buttons; }
+        void setButtons(const std::vector<std::vector<Data::ButtonInfo>>& _buttons);
         bool hasButtons() const { return !buttons_.empty(); }
+        // The bot buttons' rows under the bubble.
+        int getButtonsHeight() const;
         ComplexMessageItemLayout* itemLayout() const { return layout_; }
         void onVisibilityChanged(bool _visible) override;
         qint64 getId() const override { return id_; }

@@ -67,6 +67,6 @@ namespace Ui::ComplexMessage
         avatarRect_ = outgoing ? QRect()
                                : QRect(bubbleLeft - MessageStyle::getAvatarRightMargin() - avatarSize,
                                        bubbleRect_.bottom() - avatarSize + 1, avatarSize, avatarSize);
-        height_ = std::max(bubbleRect_.bottom() + 1 + item_->bottomOffset(), MessageStyle::getMinItemHeight());
+        height_ = std::max(bubbleRect_.bottom() + 1 + item_->getButtonsHeight() + item_->bottomOffset(), MessageStyle::getMinItemHeight());
     }
 } // namespace Ui::ComplexMessage

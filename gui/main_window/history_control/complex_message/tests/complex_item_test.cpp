@@ -2,6 +2,8 @@
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/main_window/history_control/MessageStyle.h"
 #include "gui/main_window/history_control/MessageTimeWidget.h"
+#include "gui/main_window/history_control/StickerInfo.h"
+#include "gui/main_window/history_control/complex_message/ComplexMessageItemBuilder.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
 #include "gui/main_window/history_control/complex_message/TextBlock.h"
 #include "gui/main_window/history_control/tests/history_fixture.h"
@@ -285,3 +287,67 @@ namespace complex_item_layout_test_detail
         EXPECT_GT(wide->getBlocks().front()->getBlockGeometry().height(), 3 * bubble.height());
     }
 } // namespace complex_item_layout_test_detail
+
+namespace complex_item_builder_test_detail
+{
+    using history_testing::HistoryTest;
+    using namespace Ui::ComplexMessage;
+
+    using ComplexItemBuilderTest = HistoryTest;
+
+    TEST_F(ComplexItemBuilderTest, TextOrPreviewWordSenderTimeAndButtons)
+    {
+        Data::MessageBuddy text;
+        text.aimId = QStringLiteral("group@chat.agent");
+        text.id = 1;
+        text.time = 1700000000;
+        text.setText(QStringLiteral("hi all"));
+        text.hasChatSender = true;
+        text.setChatSender(QStringLiteral("ann@uin"));
+        text.chatFriendly = QStringLiteral("Ann");
+        std::unique_ptr<ComplexMessageItem> item(makeComplexItem(nullptr, text));
+        ASSERT_EQ(item->getBlocks().size(), 1u);
+        EXPECT_EQ(item->getBlocks().front()->getContentType(), blockText);
+        EXPECT_EQ(item->formatRecentsText(), QStringLiteral("hi all"));
+        EXPECT_EQ(item->getSenderName(), QStringLiteral("Ann"));
+        ASSERT_NE(item->getTimeWidget(), nullptr);
+        EXPECT_EQ(item->getTime(), 1700000000);
+
+        Data::MessageBuddy blank;
+        blank.aimId = QStringLiteral("peer@uin");
+        blank.setText(QStringLiteral("  \n "));
+        blank.setSticker(std::make_shared<HistoryControl::StickerInfo>());
+        blank.buttons = {{Data::ButtonInfo(), Data::ButtonInfo()}, {Data::ButtonInfo()}};
+        std::unique_ptr<ComplexMessageItem> sticker(makeComplexItem(nullptr, blank));
+        ASSERT_EQ(sticker->getBlocks().size(), 1u);
+        EXPECT_EQ(sticker->getBlocks().front()->getContentType(), blockOther);
+        EXPECT_EQ(sticker->formatRecentsText(), QStringLiteral("Sticker"));
+        EXPECT_TRUE(sticker->getSenderName().isEmpty());
+        sticker->resize(800, 100);
+        sticker->updateSize();
+        EXPECT_EQ(sticker->getButtonsHeight(), 2 * 36);
+        EXPECT_GE(sticker->sizeHint().height(), sticker->getBubbleGeometry().bottom() + 1 + 2 * 36);
+    }
+
+    TEST_F(ComplexItemBuilderTest, LoneProfileBlockTakesTheSmallerOfLabelAndBlock)
+    {
+        Data::MessageBuddy msg;
+        msg.aimId = QStringLiteral("group@chat.agent");
+        auto item = std::make_unique<ComplexMessageItem>(nullptr, msg);
+        class Profile : public TextBlock
+        {
+        public:
+            using TextBlock::TextBlock;
+            int getContentType() const override { return blockProfile; }
+            int desiredWidth(int) const override { return 200; }
+        };
+        item->setItems({new Profile(item.get(), Data::FString(QStringLiteral("card")))});
+        item->resize(800, 100);
+        item->setSenderLabelWidthForTests(260);
+        item->updateSize();
+        EXPECT_EQ(item->desiredWidth(), 200);
+        item->setSenderLabelWidthForTests(220);
+        item->updateSize();
+        EXPECT_EQ(item->desiredWidth(), 220);
+    }
+} // namespace complex_item_builder_test_detail
