@@ -1,6 +1,7 @@
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemLayout.h"
 
 #include "gui/main_window/history_control/MessageStyle.h"
+#include "gui/main_window/history_control/MessageTimeWidget.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/utils/SelectionManager.h"
 
