@@ -20,6 +20,8 @@ namespace Ui::ComplexMessage
             return dynamic_cast<QWidget*>(_block);
         }
 
+        constexpr const char* watchedProperty = "complexItemWatchesBlock";
+
         bool isFsMedia(MediaType _type)
         {
             return _type == MediaType::mediaTypeFsPhoto || _type == MediaType::mediaTypeFsVideo || _type == MediaType::mediaTypeFsGif;
@@ -50,7 +52,35 @@ namespace Ui::ComplexMessage
         cachedWidth_ = -1;
     }
 
-    ComplexMessageItem::~ComplexMessageItem() = default;
+    ComplexMessageItem::~ComplexMessageItem()
+    {
+        // the blocks go with the widget after this item's own members are gone
+        for (auto block : blocks_)
+        {
+            if (auto w = complex_item_detail::asWidget(block))
+                w->disconnect(this);
+        }
+    }
+
+    void ComplexMessageItem::watchBlock(IItemBlock* _block)
+    {
+        auto w = complex_item_detail::asWidget(_block);
+        if (!w || w->property(complex_item_detail::watchedProperty).toBool())
+            return;
+        w->setProperty(complex_item_detail::watchedProperty, true);
+        connect(w, &QObject::destroyed, this, [this, _block]() { onBlockDestroyed(_block); });
+    }
+
+    void ComplexMessageItem::onBlockDestroyed(IItemBlock* _block)
+    {
+        blocks_.erase(std::remove(blocks_.begin(), blocks_.end(), _block), blocks_.end());
+        if (hoveredBlock_ == _block)
+        {
+            hoveredBlock_ = nullptr;
+            Q_EMIT hoveredBlockChanged();
+        }
+        cachedWidth_ = -1;
+    }
 
     void ComplexMessageItem::setTime(int32_t _time)
     {
@@ -138,6 +168,7 @@ namespace Ui::ComplexMessage
             block->setParentMessage(this);
             if (auto w = complex_item_detail::asWidget(block))
                 w->show();
+            watchBlock(block);
             // initialised before the first paint
             block->onActivityChanged(true);
         }
@@ -149,6 +180,8 @@ namespace Ui::ComplexMessage
     {
         if (!replaceBlockWithText(this, blocks_, _block, _useSourceText))
             return false;
+        for (auto block : blocks_)
+            watchBlock(block);
         if (hoveredBlock_ == _block)
             hoveredBlock_ = nullptr;
         cachedWidth_ = -1;

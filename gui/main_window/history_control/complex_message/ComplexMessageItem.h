@@ -130,6 +130,9 @@ namespace Ui::ComplexMessage
 
     private:
         bool hasProfileBlock() const;
+        // A block went away without the item removing it.
+        void onBlockDestroyed(IItemBlock* _block);
+        void watchBlock(IItemBlock* _block);
 
         std::vector<IItemBlock*> blocks_;
         QString chatAimId_;

@@ -311,3 +311,28 @@ namespace generic_block_test_detail
         EXPECT_EQ(item->getBlocks().size(), 1u);
     }
 } // namespace generic_block_test_detail
+
+namespace generic_block_lifetime_test_detail
+{
+    using history_testing::HistoryTest;
+    using namespace Ui::ComplexMessage;
+
+    using BlockLifetimeTest = HistoryTest;
+
+    TEST_F(BlockLifetimeTest, DestroyedBlockLeavesTheItem)
+    {
+        Data::MessageBuddy msg;
+        msg.aimId = QStringLiteral("peer@uin");
+        auto item = std::make_unique<ComplexMessageItem>(nullptr, msg);
+        auto a = new TextBlock(item.get(), Data::FString(QStringLiteral("A")));
+        auto b = new TextBlock(item.get(), Data::FString(QStringLiteral("B")));
+        item->setItems({a, b});
+        item->onHoveredBlockChanged(b);
+
+        delete b;
+        ASSERT_EQ(item->getBlocks().size(), 1u);
+        EXPECT_EQ(item->getBlocks().front(), a);
+        EXPECT_EQ(item->getHoveredBlock(), nullptr);
+        EXPECT_EQ(item->formatRecentsText(), QStringLiteral("A"));
+    }
+} // namespace generic_block_lifetime_test_detail
