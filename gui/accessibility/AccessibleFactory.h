@@ -7,6 +7,6 @@ class QString;
 namespace Ui::Accessibility
 {
     // The accessible interfaces of the program's own widgets, installed with
-    // QAccessible::installFactory. None of them has its own yet: Qt's standard ones serve.
+    // QAccessible::installFactory; Qt's standard ones serve the rest.
     QAccessibleInterface* customWidgetsFactory(const QString& _className, QObject* _object);
 } // namespace Ui::Accessibility

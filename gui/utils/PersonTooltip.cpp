@@ -17,8 +17,10 @@ namespace Utils
         timer_->setInterval(person_tooltip_detail::showDelayMs);
     }
 
-    void PersonTooltip::show(int _kind, const Data::FString&, const QRect&, int, int, int, int)
+    void PersonTooltip::show(int _kind, const Data::FString& _text, const QRect&, int, int, int, int)
     {
+        lastText_ = _text;
+        ++showCount_;
         if (_kind == 0)
             Tooltip::hide();
         timer_->start();
@@ -26,6 +28,7 @@ namespace Utils
 
     void PersonTooltip::hide()
     {
+        ++hideCount_;
         timer_->stop();
         timer_->disconnect();
     }

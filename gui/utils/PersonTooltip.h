@@ -23,8 +23,15 @@ namespace Utils
         void hide();
 
         QTimer* delayTimer() const { return timer_; }
+        // What was last asked for, so a caller can tell which person the card is for.
+        const Data::FString& lastText() const { return lastText_; }
+        int showCount() const { return showCount_; }
+        int hideCount() const { return hideCount_; }
 
     private:
         QTimer* timer_;
+        Data::FString lastText_;
+        int showCount_ = 0;
+        int hideCount_ = 0;
     };
 } // namespace Utils

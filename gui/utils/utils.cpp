@@ -310,9 +310,29 @@ namespace Utils
         return true;
     }
 
-    void showToastOverMainWindow(const QString&, int, int)
+    namespace utils_toast_detail
+    {
+        QString& lastToast()
+        {
+            static QString text;
+            return text;
+        }
+    } // namespace utils_toast_detail
+
+    void showToastOverMainWindow(const QString& _text, int, int)
     {
         // the main window arrives with the main window's issue; until then there is nothing to show over
+        utils_toast_detail::lastToast() = _text;
+    }
+
+    void showCopiedToast()
+    {
+        showToastOverMainWindow(QCoreApplication::translate("toast", "Copied to clipboard"), 0);
+    }
+
+    QString lastToastText()
+    {
+        return utils_toast_detail::lastToast();
     }
 
     void grabTouchWidget(QWidget* _widget, bool _withProperties)

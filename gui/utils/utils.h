@@ -83,4 +83,8 @@ namespace Utils
 
     // A toast over the main window; nothing while there is none.
     void showToastOverMainWindow(const QString& _text, int _bottomOffset, int _maxLines = 1);
+    // Says that something is on the clipboard.
+    void showCopiedToast();
+    // The text of the last toast asked for over the main window; empty before any.
+    QString lastToastText();
 } // namespace Utils
