@@ -32,6 +32,7 @@
 #include "gui/types/link_metadata.h"
 #include "gui/types/fstring.h"
 #include "gui/types/message.h"
+#include "gui/types/media_type.h"
 #include "gui/types/messages_answer.h"
 #include "gui/types/poll.h"
 #include "gui/types/quote.h"
@@ -102,9 +103,6 @@ namespace Ui
         No = 0,
         Yes = 1,
     };
-
-    // The kind of a message as the chat list and notifications show it; 0 none.
-    using MediaType = int;
 
     // The window of "archive/messages/get" around an anchor message.
     struct GetMessagesParams

@@ -410,7 +410,7 @@ namespace Ui
         const auto preview = hist::formatPreview(*message);
         qCInfo(scheduledMessagesLog, "gui/core_dispatcher %s: want show success notification for message %lld", __func__,
                static_cast<long long>(message->id));
-        Q_EMIT scheduledMessagesSentSuccessfully(contact, preview.text, preview.kind);
+        Q_EMIT scheduledMessagesSentSuccessfully(contact, preview.text, static_cast<Ui::MediaType>(preview.kind));
     }
 
     void core_dispatcher::registerMessageHandlers()

@@ -117,7 +117,7 @@ namespace
                              [add](const QString& _c) { add(QStringLiteral("scheduledFailed %1").arg(_c)); });
             QObject::connect(d, &D::scheduledMessagesSentSuccessfully, d,
                              [add](const QString& _c, const QString& _t, Ui::MediaType _m)
-                             { add(QStringLiteral("scheduledSent %1 '%2' %3").arg(_c, _t).arg(_m)); });
+                             { add(QStringLiteral("scheduledSent %1 '%2' %3").arg(_c, _t).arg(int(_m))); });
             QObject::connect(d, &D::smartreplyInstantSuggests, d,
                              [add](const std::vector<Data::SmartreplySuggest>& _s)
                              { add(QStringLiteral("instant %1").arg(suggestsText(_s))); });

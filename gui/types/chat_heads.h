@@ -14,14 +14,17 @@ namespace core
 
 namespace Data
 {
-    // One member whose read position is at a message.
+    // One member whose read position is at a message, shown as a small avatar under it.
     struct ChatHead
     {
         QString aimId;
         QString friendly;
-        bool flag1 = false;
-        bool flag2 = false;
+        bool adding = false;
+        bool removing = false;
+
+        bool operator==(const ChatHead& _other) const { return aimId == _other.aimId; }
     };
+    using HeadsVector = QVector<ChatHead>;
 
     // Who of a chat has read up to which message, by message id.
     struct ChatHeads

@@ -17,6 +17,9 @@
 #include "gui/types/quote.h"
 #include "gui/types/thread.h"
 
+#include "gui/types/chat_heads.h"
+#include "gui/types/media_type.h"
+
 class QAccessibleInterface;
 
 namespace Utils
@@ -24,41 +27,9 @@ namespace Utils
     class PersonTooltip;
 }
 
-namespace Data
-{
-    // A reader of a message, shown as a small avatar under it.
-    struct ChatHead
-    {
-        QString aimId;
-        QString friendly;
-        bool adding = false;
-        bool removing = false;
-
-        bool operator==(const ChatHead& _other) const { return aimId == _other.aimId; }
-    };
-    using HeadsVector = QVector<ChatHead>;
-} // namespace Data
 
 namespace Ui
 {
-    // The media of a row as the rows report it.
-    enum class MediaType
-    {
-        noMedia = 0,
-        mediaTypeSticker = 1,
-        mediaTypeVideo = 2,
-        mediaTypePhoto = 3,
-        mediaTypeGif = 4,
-        mediaTypePtt = 5,
-        mediaTypeFileSharing = 7,
-        mediaTypeContact = 8,
-        mediaTypeGeo = 9,
-        mediaTypePoll = 10,
-        mediaTypeFsVideo = 11,
-        mediaTypeFsPhoto = 12,
-        mediaTypeFsGif = 13,
-        mediaTypeTask = 14,
-    };
 
     // The base of every row of a chat history: the message record and its neighbours, the layout
     // flags the history sets, the delivery status and the read heads.
