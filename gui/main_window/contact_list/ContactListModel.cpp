@@ -92,13 +92,8 @@ namespace Logic
             connect(dispatcher, &Ui::core_dispatcher::outgoingMsgCount, this, &ContactListModel::outgoingMsgCount);
             connect(dispatcher, &Ui::core_dispatcher::contactRemoved, this, &ContactListModel::onContactRemoved);
             connectLookups();
-            // threads are learnt from the messages that arrive with a chat's new state
-            connect(dispatcher, &Ui::core_dispatcher::messageBuddies, this,
-                    [this](const Data::MessageBuddies& _buddies, const QString&, Ui::MessagesBuddiesOpt _option)
-                    {
-                        if (_option == Ui::MessagesBuddiesOpt::DlgState)
-                            messageBuddies(_buddies);
-                    });
+            // threads are learnt from every batch of messages, whatever brought it
+            connect(dispatcher, &Ui::core_dispatcher::messageBuddies, this, &ContactListModel::messageBuddies);
             // the chat information arrives once the dispatcher handles it
             const auto meta = dispatcher->metaObject();
             const int chatInfoSignal = meta->indexOfSignal(

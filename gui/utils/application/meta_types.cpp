@@ -93,6 +93,7 @@ namespace Utils
         qRegisterMetaType<Ui::MessagesBuddiesOpt>("Ui::MessagesBuddiesOpt");
         qRegisterMetaType<Ui::MessagesNetworkError>("Ui::MessagesNetworkError");
         qRegisterMetaType<QVector<qint64>>("QVector<qint64>");
+        qRegisterMetaType<Ui::MediaType>("Ui::MediaType");
         // people traffic
         qRegisterMetaType<std::shared_ptr<Data::ContactList>>("std::shared_ptr<Data::ContactList>");
         qRegisterMetaType<std::shared_ptr<Data::Buddy>>("std::shared_ptr<Data::Buddy>");
