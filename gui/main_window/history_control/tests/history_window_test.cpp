@@ -210,3 +210,50 @@ namespace
         EXPECT_FALSE(hist::isVisibleMessage(nullptr));
     }
 } // namespace
+
+namespace
+{
+    using ThroughCore = HistoryWindowTest;
+
+    QJsonObject coreMessage(qint64 _id, qint64 _prev)
+    {
+        return QJsonObject{
+            {"id", QJsonObject{{"$i64", _id}}}, {"prev_id", QJsonObject{{"$i64", _prev}}}, {"time", 1700000000 + int(_id)}, {"text", "hi"}};
+    }
+
+    // The core's answers reach the window through the dispatcher's queued signals.
+    TEST_F(ThroughCore, AnInitIsAnsweredAndAPendingResolved)
+    {
+        QSignalSpy ready(history_.get(), &hist::History::readyInit);
+        history_->initForLast();
+        const auto seq = lastSeq("archive/messages/get");
+        QJsonArray page;
+        for (qint64 id = 101; id <= 140; ++id)
+            page.push_back(coreMessage(id, id - 1));
+        deliver("archive/messages/get/result", seq,
+                QJsonObject{{"contact", chat}, {"messages", page}, {"last_msg_in_index", QJsonObject{{"$i64", 140}}}});
+        ASSERT_EQ(ready.count(), 1);
+        EXPECT_EQ(idsOf(history_->getInitBuddies()), range(111, 140));
+        EXPECT_EQ(history_->getLastMessageId(), 140);
+
+        QSignalSpy dlg(history_.get(), &hist::History::dlgStateBuddies);
+        auto sent = QJsonObject{
+            {"internal_id", "abc-7"}, {"id", QJsonObject{{"$i64", -1}}}, {"outgoing", true}, {"time", 1800000000}, {"text", "x"}};
+        deliver("archive/messages/pending", 0, QJsonObject{{"contact", chat}, {"pending_messages", QJsonArray{sent}}});
+        ASSERT_EQ(dlg.count(), 1);
+        EXPECT_EQ(history_->pendingCount(), 1u);
+
+        QSignalSpy resolves(history_.get(), &hist::History::pendingResolves);
+        auto server = coreMessage(141, 140);
+        server.insert("internal_id", "abc-7");
+        server.insert("outgoing", true);
+        deliver("messages/received/dlg_state", 0, QJsonObject{{"contact", chat}, {"messages", QJsonArray{server}}});
+        ASSERT_EQ(resolves.count(), 1);
+        EXPECT_EQ(idsOf(resolves.at(0).at(0).value<Data::MessageBuddies>()), (std::vector<int64_t>{141}));
+        EXPECT_EQ(history_->pendingCount(), 0u);
+
+        // another chat's events change nothing
+        deliver("messages/clear", 0, QJsonObject{{"contact", "other@chat.agent"}});
+        EXPECT_EQ(history_->storedCount(), 41u);
+    }
+} // namespace
