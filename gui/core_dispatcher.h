@@ -33,6 +33,7 @@
 #include "gui/types/fstring.h"
 #include "gui/types/message.h"
 #include "gui/types/media_type.h"
+#include "gui/types/message_key.h"
 #include "gui/types/messages_answer.h"
 #include "gui/types/poll.h"
 #include "gui/types/quote.h"
@@ -390,6 +391,8 @@ namespace Ui
         void scheduledMessagesSentSuccessfully(QString aimId, QString txt, Ui::MediaType mediaType);
         void smartreplyInstantSuggests(std::vector<Data::SmartreplySuggest> _suggests);
         void smartreplyRequestedResult(std::vector<Data::SmartreplySuggest> _suggests);
+        // a not-yet-sent message's item asked to drop it from the chat's windows
+        void removePending(const QString& _aimId, const Logic::MessageKey& _key);
 
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);

@@ -26,6 +26,8 @@ namespace statistic
         void eventResumed() { record(QStringLiteral("resumed")); }
         // the core's cached objects are loaded
         void eventCacheLoaded() { record(QStringLiteral("cacheLoaded")); }
+        // a chat's history finished loading after it was opened
+        void eventChatLoaded(const QString& _aimId) { record(QStringLiteral("chatLoaded:") + _aimId); }
 
         // Marks the start of a connecting or updating period.
         void startConnecting();
