@@ -273,6 +273,8 @@ namespace Ui
         void threadUpdates(Data::ThreadUpdates _updates);
         void unreadThreadCount(int _unreadThreads, int _unreadMentionsInThreads);
         void dialogGalleryState(QString _aimId, Data::DialogGalleryState _state);
+        // a join refused because the chat's admins blocked the user
+        void chatJoinResultBlocked(QString _stamp);
 
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
