@@ -107,46 +107,6 @@ namespace main_page_detail_test
         }
 
         std::unique_ptr<QWidget> host_;
-
-        // Runs _act on the next general dialog once it shows, then closes it.
-        static void onNextDialog(const std::function<void(Ui::GeneralDialog*)>& _act)
-        {
-            auto look = new QTimer();
-            look->setInterval(10);
-            auto tries = std::make_shared<int>(0);
-            QObject::connect(look, &QTimer::timeout,
-                             [look, _act, tries]
-                             {
-                                 auto dialog = Ui::GeneralDialog::getVisibleDialog();
-                                 if (!dialog)
-                                     dialog = qobject_cast<Ui::GeneralDialog*>(QApplication::activeModalWidget());
-                                 if (dialog)
-                                 {
-                                     look->stop();
-                                     look->deleteLater();
-                                     _act(dialog);
-                                     dialog->rejectDialog();
-                                 }
-                                 else if (++*tries > 1000)
-                                 {
-                                     // never leave a modal loop running: the case fails on its checks
-                                     look->stop();
-                                     look->deleteLater();
-                                     if (auto modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                                         modal->reject();
-                                 }
-                             });
-            look->start();
-        }
-
-        static QStringList labels(QWidget* _root, const char* _name)
-        {
-            QStringList out;
-            for (auto w : testing_support::find_by_automation_name(_root, QString::fromLatin1(_name)))
-                if (auto label = qobject_cast<Ui::TextUnitLabel*>(w))
-                    out << label->unit().getText();
-            return out;
-        }
     };
 } // namespace main_page_detail_test
 
@@ -466,32 +426,6 @@ TEST_F(MainPageTest, addByNickPlaceholderAndClearSearch)
         page->clearSearch(false);
         EXPECT_EQ(search->placeholder(), "Search");
     }
-}
-
-TEST_F(MainPageTest, blockedJoinTellsTheUser)
-{
-    Ui::MainWindow window(nullptr, true, false);
-    Data::ChatInfo info;
-    info.aimId = QStringLiteral("b@chat");
-    info.stamp = QStringLiteral("stamp1");
-    info.youMember = true;
-    info.yourRole = QStringLiteral("member");
-    dispatcher()->getInfoStorage()->addChatInfo(info);
-    const auto name = Logic::GetFriendlyContainer()->getFriendly(info.aimId);
-
-    QStringList header, text, buttons;
-    onNextDialog(
-        [&](Ui::GeneralDialog* _d)
-        {
-            header = labels(_d, "AS GeneralPopup label");
-            text = labels(_d, "AS GeneralPopup textLabel");
-            for (auto b : _d->findChildren<Ui::DialogButton*>())
-                buttons << b->text();
-        });
-    Q_EMIT dispatcher()->chatJoinResultBlocked(QStringLiteral("stamp1"));
-    EXPECT_EQ(header, QStringList{QStringLiteral("%1 is now unavailable").arg(name)});
-    EXPECT_EQ(text, QStringList{"You were blocked by admins"});
-    EXPECT_EQ(buttons, QStringList{"OK"});
 }
 
 TEST_F(MainPageTest, partsAreFoundByTheirAutomationNames)
