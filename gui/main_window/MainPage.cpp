@@ -616,8 +616,8 @@ namespace Ui
 
     bool MainPage::isRecentsRegimeSet() const
     {
-        // the chat list's delegate has no regime of its own yet
-        return !frameManager_->isOneFrameNotTab() && false;
+        // the chat list's delegate has no regime of its own yet, so no regime is ever set
+        return false;
     }
 
     int MainPage::getContactListColumnWidth() const
