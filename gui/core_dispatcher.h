@@ -365,7 +365,6 @@ namespace Ui
         void unreadThreadCount(int _unreadThreads, int _unreadMentionsInThreads);
         void dialogGalleryState(QString _aimId, Data::DialogGalleryState _state);
         void chatHeads(Data::ChatHeads _chatHeads);
-        // a mention of the user, one per message of "archive/mentions/get/result" and "mentions/me/received"
 
         // history windows and message events; seq is the request's, 0 for the core's own events
         void messageBuddies(Data::MessageBuddies _buddies, QString _aimId, Ui::MessagesBuddiesOpt _option, bool _havePending,
@@ -383,6 +382,7 @@ namespace Ui
         void messagesDeletedUpTo(QString _aimId, int64_t _id);
         void messagesClear(QString _aimId, qlonglong _seq);
         void messagesEmpty(QString _aimId, qlonglong _seq);
+        // a mention of the user, one per message of "archive/mentions/get/result" and "mentions/me/received"
         void mentionMe(QString _contact, Data::MessageBuddySptr _mention);
 
         // scheduled messages and smart replies
@@ -393,6 +393,8 @@ namespace Ui
         void smartreplyRequestedResult(std::vector<Data::SmartreplySuggest> _suggests);
         // a not-yet-sent message's item asked to drop it from the chat's windows
         void removePending(const QString& _aimId, const Logic::MessageKey& _key);
+        // a join refused because the chat's admins blocked the user
+        void chatJoinResultBlocked(QString _stamp);
 
     public Q_SLOTS:
         void received(const QString& _name, qlonglong _seq, core::icollection* _collection);
