@@ -24,6 +24,7 @@
 #include "gui/main_window/GroupChatOperations.h"
 #include "gui/main_window/MainWindow.h"
 #include "gui/main_window/MessengerAppTabs.h"
+#include "gui/main_window/contact_list/RecentsTab.h"
 #include "gui/main_window/VideoManager.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/InfoStorage.h"
@@ -133,6 +134,12 @@ namespace Ui
         splitter_->setHandleWidth(getSplitterHandleWidth());
         splitter_->setMouseTracking(true);
         tabs_->initTabs(recentsPage_);
+        auto recentsTab = recentsPage_->getRecentsTab();
+        tabs_->setRecentsTab(recentsTab);
+        using ItemSelected = void (RecentsTab::*)(const QString&, qint64, qint64, const Ui::highlightsV&, bool);
+        connect(recentsTab, static_cast<ItemSelected>(&RecentsTab::itemSelected), this,
+                [this](const QString& _aimId) { onContactSelected(_aimId); });
+        connect(recentsTab, static_cast<ItemSelected>(&RecentsTab::itemSelected), this, &MainPage::onItemSelected);
         column()->installEventFilter(this);
         if (isVisible())
             updateFrames(QSize(-1, -1), true);

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "common.shared/utils/testing.h"
+#include "gui/main_window/contact_list/RecentsTab.h"
 #include "gui/main_window/contact_list/SearchWidget.h"
 #include "gui/main_window/contact_list/TopPanel.h"
 #include "gui/main_window/settings/GeneralSettingsWidget.h"
@@ -11,9 +12,9 @@
 
 namespace Ui
 {
-    QWidget* makeRecentsTab(QWidget* _parent)
+    RecentsTab* makeRecentsTab(QWidget* _parent)
     {
-        return new QWidget(_parent);
+        return new RecentsTab(_parent);
     }
 
     RecentsPage::RecentsPage(MessengerTabs* _tabs, QWidget* _parent)
@@ -27,6 +28,26 @@ namespace Ui
         layout->addWidget(spacer_);
         layout->addWidget(recentsTab_, 1);
         Testing::markForAutomation(topPanel_, QStringLiteral("AS RecentsTab topPanel"));
+    }
+
+    bool RecentsPage::isChatListShown() const
+    {
+        return recentsTab_->isRecentsShown();
+    }
+
+    bool RecentsPage::isArchiveShown() const
+    {
+        return recentsTab_->isArchiveShown();
+    }
+
+    bool RecentsPage::isUnknownsShown() const
+    {
+        return recentsTab_->isUnknownsShown();
+    }
+
+    bool RecentsPage::isSearchResultsShown() const
+    {
+        return recentsTab_->isSearchPageShown();
     }
 
     SearchWidget* RecentsPage::getSearchWidget() const

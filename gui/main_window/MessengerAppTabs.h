@@ -6,13 +6,12 @@ namespace Ui
 {
     class GeneralSettingsWidget;
     class MessengerTabs;
+    class RecentsTab;
     class SearchWidget;
     class SettingsHeader;
     class TopPanelWidget;
 
-    // The chat list tab of the chats page. One line here picks the widget, so the real tab
-    // replaces the stand-in without touching its callers.
-    QWidget* makeRecentsTab(QWidget* _parent);
+    RecentsTab* makeRecentsTab(QWidget* _parent);
 
     // The chats tab of the messenger page: the top panel with the search widget over the chat list.
     class RecentsPage : public QWidget
@@ -24,7 +23,7 @@ namespace Ui
 
         TopPanelWidget* getTopPanel() const { return topPanel_; }
         SearchWidget* getSearchWidget() const;
-        QWidget* getRecentsTab() const { return recentsTab_; }
+        RecentsTab* getRecentsTab() const { return recentsTab_; }
 
         // The top panel's mode: 1 chat list, 2 chats from strangers, 3 search, 4 archive.
         void setTopPanelState(int _state);
@@ -40,18 +39,18 @@ namespace Ui
         qint64 unreadsBadge() const { return unreads_; }
 
         // What the chat list shows.
-        bool isChatListShown() const { return true; }
-        bool isArchiveShown() const { return false; }
-        bool isUnknownsShown() const { return false; }
-        bool isSearchResultsShown() const { return false; }
-        // Whether going back brings a saved search text back.
+        bool isChatListShown() const;
+        bool isArchiveShown() const;
+        bool isUnknownsShown() const;
+        bool isSearchResultsShown() const;
+        // Whether going back brings a saved search text back; no search is saved yet.
         bool restoreSavedSearch() { return false; }
 
     private:
         MessengerTabs* tabs_;
         TopPanelWidget* topPanel_;
         QWidget* spacer_;
-        QWidget* recentsTab_;
+        RecentsTab* recentsTab_;
         qint64 unreads_ = 0;
     };
 

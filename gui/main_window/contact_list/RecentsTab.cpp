@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStackedWidget>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QTransposeProxyModel>
 #include <QVBoxLayout>
@@ -51,6 +52,8 @@ namespace Ui
 {
     namespace recents_tab_detail
     {
+        Q_LOGGING_CATEGORY(recentsTabLog, "recents")
+
         enum Tab
         {
             ChatsTab = 0,
@@ -280,6 +283,15 @@ namespace Ui
         connect(searchList_, qOverload<const QString&, qint64, qint64, const Ui::highlightsV&, bool>(&ContactListWidget::itemSelected),
                 this, qOverload<const QString&, qint64, qint64, const Ui::highlightsV&, bool>(&RecentsTab::itemSelected));
         connect(searchList_, &ContactListWidget::changeSelected, this, &RecentsTab::changeSelected);
+        // a chat chosen anywhere opens through the search list, which reports it as this tab's selection
+        connect(Logic::GetContactListModel(), &Logic::ContactListModel::select, this,
+                [this](const QString& _aimId, qint64 _messageId, Logic::UpdateChatSelection _mode, bool _ignoreScroll)
+                {
+                    if (_messageId > 0)
+                        qCInfo(recents_tab_detail::recentsTabLog)
+                            << QStringLiteral("message-transition jump to <%1> %2").arg(_aimId).arg(_messageId);
+                    searchList_->select(_aimId, _messageId, {}, _mode, _ignoreScroll);
+                });
         connect(searchList_, &ContactListWidget::itemClicked, this,
                 [this](const QString& _aimId)
                 {

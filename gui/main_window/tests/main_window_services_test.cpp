@@ -1,4 +1,7 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QJsonArray>
+#include <QTest>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
@@ -6,11 +9,15 @@
 #include <QTimer>
 
 #include "gui/controls/ConnectionSettingsWidget.h"
+#include "gui/cache/FriendlyContainer.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/AppsPage.h"
+#include "gui/main_window/ContactDialog.h"
 #include "gui/main_window/MainPage.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
+#include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/main_window/mini_apps/MiniAppsContainer.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
 #include "gui/main_window/tray/TrayIcon.h"
@@ -137,4 +144,50 @@ TEST_F(MainWindowServices, signedInWindowShowsTheAppsPageWithTheMessengerPage)
     // signing out releases the messenger page with the apps page
     deliver("need_login", 0, {});
     EXPECT_TRUE(testing_support::wait_until([] { return !Ui::MainPage::hasInstance(); }));
+}
+
+TEST_F(MainWindowServices, signedInWindowListsTheChatsAndOpensAClickedOne)
+{
+    // the models live once per program; an earlier test's are tied to its core connection
+    Logic::ResetRecentsModel();
+    Logic::ResetContactListModel();
+    Logic::ResetFriendlyContainer();
+    Ui::MainWindow window(nullptr, true, false);
+    window.resize(1000, 700);
+    window.show();
+    auto view = qobject_cast<QAbstractItemView*>(named(&window, "AS RecentsTab recentsView"));
+    ASSERT_NE(view, nullptr);
+
+    QJsonArray states;
+    QJsonArray names;
+    for (int i = 1; i <= 3; ++i)
+    {
+        names.push_back(QJsonObject{{"sn", QStringLiteral("chat%1@example.org").arg(i)}, {"friendly", QStringLiteral("Chat %1").arg(i)}});
+        const auto id = QStringLiteral("chat%1@example.org").arg(i);
+        states.push_back(QJsonObject{{"contact", id},
+                                     {"friendly", QStringLiteral("Chat %1").arg(i)},
+                                     {"last_msg_id", testing_support::i64(100 + i)},
+                                     {"message", QJsonObject{{"id", testing_support::i64(100 + i)},
+                                                             {"time", 1700000000 - i * 60},
+                                                             {"text", QStringLiteral("hello %1").arg(i)}}}});
+    }
+    deliver("friendly/update", 0, QJsonObject{{"friendly_list", names}});
+    deliver("dlg_states", 0, QJsonObject{{"my_aimid", "me@example.org"}, {"dlg_states", states}});
+    ASSERT_TRUE(testing_support::wait_until([view] { return view->model() && view->model()->rowCount() == 3; }))
+        << (view->model() ? view->model()->metaObject()->className() : "no model") << " "
+        << (view->model() ? view->model()->rowCount() : -1) << " " << Logic::GetRecentsModel()->rowCount();
+    const auto first = view->model()->index(0, 0);
+    EXPECT_EQ(first.data(257).toString(), QStringLiteral("chat1@example.org")) << "the newest chat leads";
+
+    // a click opens the chat on the page beside the list
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+    EXPECT_EQ(Logic::GetContactListModel()->selectedContact(), QStringLiteral("chat1@example.org"));
+    auto dialog = Ui::MainPage::instance()->contactDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(testing_support::wait_until([dialog] { return dialog->shownName() == QStringLiteral("Chat 1"); }))
+        << dialog->shownName().toStdString();
+    window.hide();
+    Logic::ResetRecentsModel();
+    Logic::ResetContactListModel();
+    Logic::ResetFriendlyContainer();
 }
