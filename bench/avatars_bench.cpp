@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "bench/gui_bench_app.h"
+#include "bench/gui_bench_themes.h"
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "gui/cache/avatars/AvatarStorage.h"
@@ -16,27 +16,9 @@
 
 namespace
 {
-    void avatarsReady()
-    {
-        static const bool done = []
-        {
-            gui_bench::app();
-            Styling::setSystemDarkModeProvider([] { return false; });
-            const QByteArray meta = Styling::getDefaultThemesMeta();
-            core::coll_helper c(new core::collection(), true);
-            auto* stream = c.get()->create_stream();
-            stream->write(reinterpret_cast<const uint8_t*>(meta.constData()), uint64_t(meta.size()));
-            c.set_value_as_stream("meta", stream);
-            stream->release();
-            Styling::getThemesContainer().onThemeSettings(c);
-            return true;
-        }();
-        (void)done;
-    }
-
     void defaultAvatar(benchmark::State& _state)
     {
-        avatarsReady();
+        gui_bench::themesLoaded();
         const int size = int(_state.range(0));
         for (auto _ : _state)
             benchmark::DoNotOptimize(Utils::getDefaultAvatar(QStringLiteral("alice@example.org"), QStringLiteral("Alice"), size));
@@ -45,7 +27,7 @@ namespace
 
     void defaultAvatarCroppedToCircle(benchmark::State& _state)
     {
-        avatarsReady();
+        gui_bench::themesLoaded();
         const int size = int(_state.range(0));
         const QPixmap avatar = Utils::getDefaultAvatar(QStringLiteral("alice@example.org"), QStringLiteral("Alice"), size);
         for (auto _ : _state)
@@ -56,7 +38,7 @@ namespace
     // the baseline: only the reduction a default avatar ends with
     void smoothScaleOfEightTimesLarger(benchmark::State& _state)
     {
-        avatarsReady();
+        gui_bench::themesLoaded();
         const int size = int(_state.range(0));
         QImage big(size * 8, size * 8, QImage::Format_ARGB32);
         big.fill(QColor(0xff, 0x9e, 0x5c));
@@ -67,7 +49,7 @@ namespace
 
     void roundedFromCache(benchmark::State& _state)
     {
-        avatarsReady();
+        gui_bench::themesLoaded();
         Logic::AvatarStorage storage;
         bool isDefault = false;
         storage.GetRounded(QStringLiteral("alice@example.org"), QStringLiteral("Alice"), 52, isDefault, false);
@@ -81,7 +63,7 @@ namespace
     // every id stays in the cache
     void roundedFirstCall(benchmark::State& _state)
     {
-        avatarsReady();
+        gui_bench::themesLoaded();
         Logic::AvatarStorage storage;
         bool isDefault = false;
         int next = 0;

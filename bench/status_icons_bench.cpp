@@ -2,7 +2,7 @@
 // colour's five icons.
 #include <benchmark/benchmark.h>
 
-#include "bench/gui_bench_app.h"
+#include "bench/gui_bench_themes.h"
 #include "core/coll_helper.h"
 #include "core/collection.h"
 #include "gui/main_window/history_control/LastStatusAnimation.h"
@@ -10,27 +10,9 @@
 
 namespace
 {
-    void statusIconsReady()
-    {
-        static const bool done = []
-        {
-            gui_bench::app();
-            Styling::setSystemDarkModeProvider([] { return false; });
-            const QByteArray meta = Styling::getDefaultThemesMeta();
-            core::coll_helper c(new core::collection(), true);
-            auto* stream = c.get()->create_stream();
-            stream->write(reinterpret_cast<const uint8_t*>(meta.constData()), uint64_t(meta.size()));
-            c.set_value_as_stream("meta", stream);
-            stream->release();
-            Styling::getThemesContainer().onThemeSettings(c);
-            return true;
-        }();
-        (void)done;
-    }
-
     void statusIconsCached(benchmark::State& _state)
     {
-        statusIconsReady();
+        gui_bench::themesLoaded();
         const QColor colour(40, 80, 120);
         Ui::getStatusPixmaps(colour);
         for (auto _ : _state)
@@ -41,7 +23,7 @@ namespace
     // baseline: every lookup asks for a colour not seen yet, so all five icons are rendered
     void statusIconsFirstRender(benchmark::State& _state)
     {
-        statusIconsReady();
+        gui_bench::themesLoaded();
         int step = 0;
         for (auto _ : _state)
         {
