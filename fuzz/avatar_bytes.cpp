@@ -14,6 +14,7 @@
 #include "gui/cache/avatars/AvatarStorage.h"
 #include "gui/core_dispatcher.h"
 #include "gui/types/avatar.h"
+#include "fuzz/gui_fuzz_world.h"
 #include "gui/utils/LoadPixmapFromFileTask.h"
 #include "platform/data_location.h"
 #include "platform/registry_store.h"
@@ -22,38 +23,15 @@
 
 namespace
 {
-    struct AvatarBytesWorld
+    struct AvatarBytesWorld : gui_fuzz::World
     {
         AvatarBytesWorld()
         {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            qputenv(platform::data_location_env, data.path().toUtf8());
-            qputenv(platform::registry::location_env, registry.path().toUtf8());
-            qputenv(platform::runtime_dir_env, runtime.path().toUtf8());
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-            app = new QApplication(argc, argv);
-            core = new testing_support::fake_core();
-            Ui::createDispatcher({[this](core::icore_interface** _out)
-                                  {
-                                      core->add_ref();
-                                      *_out = core;
-                                      return true;
-                                  },
-                                  {}});
-            if (!Ui::getDispatcher()->isLinked())
-                std::abort();
+            connectCore();
             storage = new Logic::AvatarStorage();
         }
 
-        int argc = 1;
-        char arg0[8] = "palvex";
-        char* argv[2] = {arg0, nullptr};
-        QTemporaryDir data;
-        QTemporaryDir registry;
-        QTemporaryDir runtime;
         QTemporaryDir files;
-        QApplication* app = nullptr;
-        testing_support::fake_core* core = nullptr;
         Logic::AvatarStorage* storage = nullptr;
     };
 

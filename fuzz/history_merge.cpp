@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "fuzz/gui_fuzz_world.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/history_control/history/History.h"
 #include "platform/data_location.h"
@@ -21,36 +22,9 @@ namespace
 {
     const QString fuzzChat = QStringLiteral("fuzz@chat.agent");
 
-    struct HistoryMergeWorld
+    struct HistoryMergeWorld : gui_fuzz::World
     {
-        HistoryMergeWorld()
-        {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            qputenv(platform::data_location_env, data.path().toUtf8());
-            qputenv(platform::registry::location_env, registry.path().toUtf8());
-            qputenv(platform::runtime_dir_env, runtime.path().toUtf8());
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-            app = new QApplication(argc, argv);
-            core = new testing_support::fake_core();
-            Ui::createDispatcher({[this](core::icore_interface** _out)
-                                  {
-                                      core->add_ref();
-                                      *_out = core;
-                                      return true;
-                                  },
-                                  {}});
-            if (!Ui::getDispatcher()->isLinked())
-                std::abort();
-        }
-
-        int argc = 1;
-        char arg0[8] = "palvex";
-        char* argv[2] = {arg0, nullptr};
-        QTemporaryDir data;
-        QTemporaryDir registry;
-        QTemporaryDir runtime;
-        QApplication* app = nullptr;
-        testing_support::fake_core* core = nullptr;
+        HistoryMergeWorld() { connectCore(); }
     };
 
     class ByteReader

@@ -20,6 +20,7 @@
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/my_info.h"
+#include "fuzz/gui_fuzz_world.h"
 #include "platform/data_location.h"
 #include "platform/registry_store.h"
 #include "platform/runtime_dir.h"
@@ -30,38 +31,24 @@ namespace
     const char* const chatIds[] = {"ann@x.org", "bob@x.org", "me@example.org", "team@chat.hollis", "news@chat.hollis", "~unknowns~"};
     constexpr size_t chatIdCount = sizeof(chatIds) / sizeof(chatIds[0]);
 
-    struct RecentsMergeWorld
+    // the model checker reports through qFatal: keep its words for the crash report
+    void recentsMergeLog(QtMsgType _type, const QMessageLogContext&, const QString& _text)
     {
-        RecentsMergeWorld()
+        if (_type == QtFatalMsg)
+            fprintf(stderr, "%s\n", qPrintable(_text));
+    }
+
+    struct RecentsMergeWorld : gui_fuzz::World
+    {
+        RecentsMergeWorld() : gui_fuzz::World(recentsMergeLog)
         {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            qputenv(platform::data_location_env, data.path().toUtf8());
-            qputenv(platform::registry::location_env, registry.path().toUtf8());
-            qputenv(platform::runtime_dir_env, runtime.path().toUtf8());
-            qInstallMessageHandler(
-                [](QtMsgType _type, const QMessageLogContext&, const QString& _text)
-                {
-                    // the model checker reports through qFatal: keep its words for the crash report
-                    if (_type == QtFatalMsg)
-                        fprintf(stderr, "%s\n", qPrintable(_text));
-                });
-            app = new QApplication(argc, argv);
             auto o = std::make_shared<config::external_configuration>();
             o->feature_overrides.emplace_back(config::features::pin_chats_enabled, true);
             o->value_overrides.emplace_back(config::values::server_api_version, config::typed_value(int64_t(121)));
             config::set_external_configuration(o, false);
             core::get_api_version_info().update();
             Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
-            core = new testing_support::fake_core();
-            Ui::createDispatcher({[this](core::icore_interface** _out)
-                                  {
-                                      core->add_ref();
-                                      *_out = core;
-                                      return true;
-                                  },
-                                  {}});
-            if (!Ui::getDispatcher()->isLinked())
-                std::abort();
+            connectCore();
             deliver();
         }
 
@@ -70,15 +57,6 @@ namespace
             core->wait_posted();
             QCoreApplication::sendPostedEvents();
         }
-
-        int argc = 1;
-        char arg0[8] = "palvex";
-        char* argv[2] = {arg0, nullptr};
-        QTemporaryDir data;
-        QTemporaryDir registry;
-        QTemporaryDir runtime;
-        QApplication* app = nullptr;
-        testing_support::fake_core* core = nullptr;
     };
 
     RecentsMergeWorld& world()
