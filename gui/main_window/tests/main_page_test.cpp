@@ -436,3 +436,37 @@ TEST_F(MainPageTest, partsAreFoundByTheirAutomationNames)
     EXPECT_EQ(page->getCallsPlaceholder()->pageKind(), 1);
     EXPECT_EQ(page->getPages()->currentWidget(), page->contactDialog());
 }
+
+TEST_F(MainPageTest, blockedJoinTellsWhichChatIsGone)
+{
+    shownPage(1000);
+    // the name cache lives once per program; an earlier test's is tied to its core connection
+    Logic::ResetFriendlyContainer();
+    Logic::GetFriendlyContainer();
+    deliver("friendly/update", 0,
+            QJsonObject{{"friendly_list", QJsonArray{QJsonObject{{"sn", "team@chat.example.org"}, {"friendly", "Team room"}}}}});
+    auto info = std::make_shared<Data::ChatInfo>();
+    info->aimId = QStringLiteral("team@chat.example.org");
+    info->stamp = QStringLiteral("teamstamp");
+    Ui::getDispatcher()->getInfoStorage()->onChatInfo(0, info, 0);
+
+    QStringList texts;
+    int shown = 0;
+    testing_support::while_dialog_runs(
+        [&](Ui::GeneralDialog* _dialog)
+        {
+            ++shown;
+            for (auto label : _dialog->findChildren<Ui::TextUnitLabel*>())
+                texts << label->unit().getText();
+            for (auto unitWidget : _dialog->findChildren<Ui::TextWidget*>())
+                texts << unitWidget->getSourceText().string();
+            for (auto button : _dialog->findChildren<Ui::DialogButton*>())
+                texts << button->text();
+            _dialog->acceptDialog();
+        });
+    Q_EMIT Ui::getDispatcher()->chatJoinResultBlocked(QStringLiteral("teamstamp"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Team room is now unavailable"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("OK"))) << texts.join(QLatin1Char('|')).toStdString();
+    Logic::ResetFriendlyContainer();
+}
