@@ -11,7 +11,7 @@
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/IgnoreModel.h"
 #include "gui/main_window/contact_list/InfoStorage.h"
-#include "gui/tests/dispatcher_fixture.h"
+#include "gui/main_window/contact_list/tests/contact_list_fixture.h"
 #include "tests/gui_support/collection_json.h"
 
 // named, so that the unity build cannot mix these helpers with another test file's
@@ -32,32 +32,9 @@ namespace contact_list_model_detail_test
         return _extra;
     }
 
-    class ContactListModelTest : public gui_testing::DispatcherTest
+    class ContactListModelTest : public gui_testing::ContactListFixture
     {
     protected:
-        void SetUp() override
-        {
-            DispatcherTest::SetUp();
-            Logic::ResetContactListModel();
-            model_ = Logic::GetContactListModel();
-        }
-
-        void TearDown() override
-        {
-            Ui::getGuiSettings()->setBoolValue(QStringLiteral("cl_groups_enabled"), false);
-            Logic::ResetContactListModel();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            DispatcherTest::TearDown();
-        }
-
-        void deliverList(const QJsonArray& _groups, const char* _type = nullptr)
-        {
-            QJsonObject data{{"groups", _groups}};
-            if (_type)
-                data.insert(QStringLiteral("type"), QString::fromUtf8(_type));
-            deliver("contactlist", 0, data);
-        }
-
         QStringList rows() const
         {
             QStringList ids;
@@ -80,8 +57,6 @@ namespace contact_list_model_detail_test
                 names.push_back(m.name);
             return names;
         }
-
-        Logic::ContactListModel* model_ = nullptr;
     };
 
     TEST_F(ContactListModelTest, firstListSortsAtOnceALaterOneWaitsForTheTick)

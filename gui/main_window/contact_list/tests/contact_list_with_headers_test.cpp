@@ -6,7 +6,7 @@
 #include "gui/gui_settings.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/ContactListWithHeaders.h"
-#include "gui/tests/dispatcher_fixture.h"
+#include "gui/main_window/contact_list/tests/contact_list_fixture.h"
 #include "gui/types/contact.h"
 
 // named, so that the unity build cannot mix these helpers with another test file's
@@ -22,32 +22,9 @@ namespace contact_list_with_headers_detail
         return {{"group_id", _id}, {"group_name", QStringLiteral("G%1").arg(_id)}, {"contacts", _contacts}};
     }
 
-    class WithHeaders : public gui_testing::DispatcherTest
+    class WithHeaders : public gui_testing::ContactListFixture
     {
     protected:
-        void SetUp() override
-        {
-            DispatcherTest::SetUp();
-            Logic::ResetContactListModel();
-            source_ = Logic::GetContactListModel();
-        }
-
-        void TearDown() override
-        {
-            Ui::getGuiSettings()->setBoolValue(QStringLiteral("cl_groups_enabled"), false);
-            Logic::ResetContactListModel();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            DispatcherTest::TearDown();
-        }
-
-        void deliverList(const QJsonArray& _groups, const char* _type = nullptr)
-        {
-            QJsonObject data{{"groups", _groups}};
-            if (_type)
-                data.insert(QStringLiteral("type"), QString::fromUtf8(_type));
-            deliver("contactlist", 0, data);
-        }
-
         static QStringList ids(const QAbstractItemModel& _model)
         {
             QStringList result;
@@ -58,36 +35,34 @@ namespace contact_list_with_headers_detail
             }
             return result;
         }
-
-        Logic::ContactListModel* source_ = nullptr;
     };
 
     // Every change of the contact list reaches the views of the headed list, row for row.
     TEST_F(WithHeaders, mirrorsTheContactListThroughEveryChange)
     {
-        Logic::ContactListWithHeaders model(nullptr, source_, true);
+        Logic::ContactListWithHeaders model(nullptr, model_, true);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        const auto inStep = [&](const char* _step) { EXPECT_EQ(ids(model), ids(*source_)) << _step; };
+        const auto inStep = [&](const char* _step) { EXPECT_EQ(ids(model), ids(*model_)) << _step; };
 
         deliverList({group(1, {contact("zed"), contact("ann")}), group(2, {contact("bob")})});
         inStep("first list");
         EXPECT_EQ(model.rowCount(), 3);
         deliverList({group(2, {contact("cid"), contact("abe")})});
         inStep("second list");
-        source_->forceSort();
+        model_->forceSort();
         inStep("sort");
         deliverList({group(1, {contact("ann")})}, "deleted");
         inStep("deleted");
-        source_->setContactVisible(QStringLiteral("bob"), false);
+        model_->setContactVisible(QStringLiteral("bob"), false);
         inStep("hidden");
-        source_->addTemporaryContact(QStringLiteral("tmp"), QStringLiteral("Temp"));
+        model_->addTemporaryContact(QStringLiteral("tmp"), QStringLiteral("Temp"));
         inStep("temporary");
-        source_->onContactRemoved(QStringLiteral("zed"));
+        model_->onContactRemoved(QStringLiteral("zed"));
         inStep("removed");
 
         EXPECT_FALSE(model.data(model.index(model.rowCount()), Qt::DisplayRole).isValid());
         EXPECT_FALSE(model.mapFromSource(QModelIndex()).isValid());
-        EXPECT_EQ(model.mapFromSource(source_->index(1)).row(), 1);
+        EXPECT_EQ(model.mapFromSource(model_->index(1)).row(), 1);
     }
 
     TEST(WithHeadersAlone, withoutASourceIsEmpty)
