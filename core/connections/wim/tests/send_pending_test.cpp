@@ -129,7 +129,8 @@ TEST_F(send_pending_test, a_failed_try_waits_a_second_before_the_next_and_a_netw
     // a last try stamped in the future (the clock was set back) holds nothing up
     send(session, 0, "carol", "y", [](coll_helper& c) { c.set_value_as_string("internal_id", "p2"); });
     ASSERT_TRUE(wait_for("messages/received/message_status", 2));
-    ASSERT_TRUE(service_->script_route("POST", send_path(), dropped));
+    // a failure the transport does not retry on its own, so the next try is the pass's
+    ASSERT_TRUE(service_->script_route("POST", send_path(), answer("{}", 500)));
     send(session, 0, "carol", "z", [](coll_helper& c) { c.set_value_as_string("internal_id", "p3"); });
     ASSERT_TRUE(wait_until_idle(session, "carol"));
     ASSERT_TRUE(service_->script_route("POST", send_path(), sent(12)));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -191,8 +192,23 @@ TEST_F(FrameDisplayTest, windowManagerCloseMinimisesAndNeverQuits)
     // active one first, which takes a while on a loaded machine
     xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_->winId())});
     ASSERT_TRUE(testing_support::wait_until([this] { return window_->isActiveWindow(); }));
+    // a key the window manager takes while it still moves the focus is lost: press it again now and then
     xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
-    EXPECT_TRUE(testing_support::wait_until([this] { return window_->isMinimized(); })) << "no tray: minimised";
+    QDeadlineTimer again(3000);
+    EXPECT_TRUE(testing_support::wait_until(
+        [this, &again]
+        {
+            if (window_->isMinimized())
+                return true;
+            if (again.hasExpired())
+            {
+                xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_->winId())});
+                xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+                again.setRemainingTime(3000);
+            }
+            return false;
+        }))
+        << "no tray: minimised";
     EXPECT_TRUE(hasState("_NET_WM_STATE_HIDDEN"));
     EXPECT_EQ(closed.count(), 0);
     EXPECT_EQ(quit.count(), 0);
