@@ -60,6 +60,12 @@ namespace
             return ids;
         }
 
+        // The scenario's long chat as the service holds it now.
+        QJsonObject chatState(testing_support::fake_service& _service)
+        {
+            return _service.call({{"cmd", "chat_state"}}).value("chats").toArray().at(0).toObject();
+        }
+
         std::vector<int64_t> slice(const std::vector<int64_t>& _ids, size_t _from, size_t _to)
         {
             return {_ids.begin() + _from, _ids.begin() + _to};
@@ -196,4 +202,66 @@ TEST_F(HistoryE2e, PagesPeerMessageSendAndArchiveAfterRestart)
     ASSERT_GE(older.size(), 30u);
     ASSERT_LE(older.size(), 70u);
     EXPECT_EQ(older, slice(ids, 70 - older.size(), 70));
+
+    // the peer's message, released from the held fetch, reaches the open window
+    QSignalSpy dlg(history_.get(), &hist::History::dlgStateBuddies);
+    QSignalSpy fresh(history_.get(), &hist::History::newMessagesReceived);
+    ASSERT_EQ(service->held(QStringLiteral("/fetchEvents"), 1, 60000), 1);
+    ASSERT_EQ(service->release(QStringLiteral("/fetchEvents"), 1), 1);
+    ASSERT_TRUE(eventually([&fresh] { return !fresh.isEmpty(); })) << "no newMessagesReceived";
+    const auto incomingIds = fresh.at(0).at(0).value<QVector<qint64>>();
+    ASSERT_EQ(incomingIds.size(), 1);
+    const int64_t incoming = incomingIds.front();
+    EXPECT_EQ(scenarioIds(chatState(*service)).back(), incoming);
+    ASSERT_FALSE(dlg.isEmpty());
+    const auto dlgIds = idsOf(dlg.last().at(0).value<Data::MessageBuddies>());
+    EXPECT_TRUE(std::count(dlgIds.begin(), dlgIds.end(), incoming)) << "the peer's message came in dlgStateBuddies";
+
+    // a send shows as pending at once and takes the server's id when the held answer goes
+    QSignalSpy resolves(history_.get(), &hist::History::pendingResolves);
+    Ui::SendMessageParams params;
+    params.contact = chat_;
+    params.text = Data::FString(QStringLiteral("hello from the window"));
+    Ui::getDispatcher()->sendMessageRequest(params);
+    ASSERT_TRUE(eventually([this] { return !pendingBatches_.empty(); })) << "no Pending batch";
+    ASSERT_EQ(pendingBatches_.front().size(), 1);
+    const auto pending = pendingBatches_.front().front();
+    EXPECT_TRUE(pending->isPending());
+    EXPECT_EQ(pending->getText().string(), params.text.string());
+
+    QString sendPath;
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            for (const auto& r : service->requests())
+            {
+                if (r.path.endsWith(QStringLiteral("/im/sendIM")))
+                    sendPath = r.path;
+            }
+            return !sendPath.isEmpty();
+        }));
+    ASSERT_EQ(service->held(sendPath, 1, 60000), 1);
+    EXPECT_TRUE(resolves.isEmpty()) << "resolved before the service answered";
+    ASSERT_EQ(service->release(sendPath), 1);
+    ASSERT_TRUE(eventually([&resolves] { return !resolves.isEmpty(); })) << "no pendingResolves";
+    const auto finalIds = scenarioIds(chatState(*service));
+    ASSERT_EQ(finalIds.size(), 102u);
+    const int64_t sent = finalIds.back();
+    EXPECT_GT(sent, incoming);
+    const auto resolved = resolves.last().at(1).value<Data::MessageBuddies>();
+    ASSERT_EQ(resolved.size(), 1);
+    EXPECT_EQ(resolved.front()->id, sent);
+    EXPECT_EQ(resolved.front()->internalId, pending->internalId);
+
+    // restarted on the same data folder with the service gone, the archive answers the init alone
+    history_.reset();
+    Ui::destroyDispatcher();
+    service.reset();
+    archiveGets();
+    startGui();
+    QSignalSpy created(Ui::getDispatcher(), &Ui::core_dispatcher::im_created);
+    ASSERT_TRUE(eventually([&created] { return !created.isEmpty(); })) << "the stored sign-in did not start a session";
+    const auto again = openWindow();
+    EXPECT_EQ(archiveGets(), std::vector<int64_t>{-1});
+    EXPECT_EQ(idsOf(again), slice(finalIds, 72, 102));
 }
