@@ -162,7 +162,7 @@ TEST_F(HistoryE2e, PagesPeerMessageSendAndArchiveAfterRestart)
     ASSERT_EQ(ids.size(), 100u);
 
     // read once per process by the core: every host is the fake service, trusted through its test CA
-    qputenv("PALVEX_SERVICE_HOST", QStringLiteral("127.0.0.1:%1").arg(service->https_port()).toUtf8());
+    qputenv("PALVEX_SERVICE_HOST", QStringLiteral("127.0.0.1:%1;external_url_config=0").arg(service->https_port()).toUtf8());
     qputenv("PALVEX_BUILTIN_CERT_FILE", service->ca_path().toUtf8());
 
     startGui();
@@ -259,8 +259,9 @@ TEST_F(HistoryE2e, PagesPeerMessageSendAndArchiveAfterRestart)
     service.reset();
     archiveGets();
     startGui();
-    QSignalSpy created(Ui::getDispatcher(), &Ui::core_dispatcher::im_created);
-    ASSERT_TRUE(eventually([&created] { return !created.isEmpty(); })) << "the stored sign-in did not start a session";
+    QSignalSpy restored(Ui::getDispatcher(), &Ui::core_dispatcher::coreLogins);
+    ASSERT_TRUE(eventually([&restored] { return !restored.isEmpty(); }));
+    EXPECT_TRUE(restored.at(0).at(0).toBool()) << "the sign-in was not kept";
     const auto again = openWindow();
     EXPECT_EQ(archiveGets(), std::vector<int64_t>{-1});
     EXPECT_EQ(idsOf(again), slice(finalIds, 72, 102));
