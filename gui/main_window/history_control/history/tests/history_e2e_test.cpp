@@ -188,7 +188,13 @@ TEST_F(HistoryE2e, PagesPeerMessageSendAndArchiveAfterRestart)
     {
         QSignalSpy fromServer(Ui::getDispatcher(), &Ui::core_dispatcher::messageIdsFromServer);
         openWindow();
-        ASSERT_TRUE(eventually([&] { return !fromServer.isEmpty(); }));
+        ASSERT_TRUE(eventually(
+            [&]
+            {
+                return std::any_of(fromServer.begin(), fromServer.end(),
+                                   [this](const QList<QVariant>& _args) { return _args.at(1).toString() == chat_; });
+            }))
+            << "the service's history never reached the archive";
         history_.reset();
         archiveGets();
     }
