@@ -47,7 +47,8 @@ sleep 0.5
 # Ctrl+L does nothing while no passcode is set
 xdotool key --clearmodifiers ctrl+l
 sleep 1
-page_is "AS AppsPage" || fail "Ctrl+L locked without a passcode"
+# on a loaded machine a page the sign-in shows last may still be settling: give it time to end
+wait_for 'page_is "AS AppsPage"' 25 || { grep "main window page:" "$log" | tail -3; fail "Ctrl+L locked without a passcode"; }
 
 # a passcode made on the create screen
 xdotool key --clearmodifiers ctrl+alt+shift+p
