@@ -67,6 +67,23 @@ namespace testing_support
         return true;
     }
 
+    bool wait_until(const std::function<bool()>& _done, const std::function<void()>& _again, int _againMs)
+    {
+        QDeadlineTimer again(_againMs);
+        return wait_until(
+            [&]
+            {
+                if (_done())
+                    return true;
+                if (again.hasExpired())
+                {
+                    _again();
+                    again.setRemainingTime(_againMs);
+                }
+                return false;
+            });
+    }
+
     void while_dialog_runs(std::function<void(Ui::GeneralDialog*)> _act)
     {
         auto timer = new QTimer();

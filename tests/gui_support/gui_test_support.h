@@ -27,6 +27,9 @@ namespace testing_support
 
     // Runs the event loop until _done holds or about 20 s have passed; returns _done().
     bool wait_until(const std::function<bool()>& _done);
+    // The same, running _again every _againMs while the condition does not hold: for input that a
+    // loaded display may drop (a key or a hover the window manager took while moving the focus).
+    bool wait_until(const std::function<bool()>& _done, const std::function<void()>& _again, int _againMs);
 
     // Saves a screenshot as <name>_<dpi>_<variant>.png in PALVEX_SCREENSHOT_DIR ("screenshots" when
     // unset), dpi being the primary screen's.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -194,20 +193,14 @@ TEST_F(FrameDisplayTest, windowManagerCloseMinimisesAndNeverQuits)
     ASSERT_TRUE(testing_support::wait_until([this] { return window_->isActiveWindow(); }));
     // a key the window manager takes while it still moves the focus is lost: press it again now and then
     xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
-    QDeadlineTimer again(3000);
     EXPECT_TRUE(testing_support::wait_until(
-        [this, &again]
+        [this] { return window_->isMinimized(); },
+        [this]
         {
-            if (window_->isMinimized())
-                return true;
-            if (again.hasExpired())
-            {
-                xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_->winId())});
-                xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
-                again.setRemainingTime(3000);
-            }
-            return false;
-        }))
+            xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_->winId())});
+            xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        },
+        3000))
         << "no tray: minimised";
     EXPECT_TRUE(hasState("_NET_WM_STATE_HIDDEN"));
     EXPECT_EQ(closed.count(), 0);

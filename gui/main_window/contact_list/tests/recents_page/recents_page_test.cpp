@@ -17,8 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
-#include <QThread>
-#include <QDeadlineTimer>
 #include <QScreen>
 #include <QWindow>
 
@@ -258,18 +256,7 @@ namespace recents_page_test_detail
             }
         };
         hover();
-        QDeadlineTimer deadline(20000);
-        QDeadlineTimer again(2000);
-        while (!tooltipUp() && !deadline.hasExpired())
-        {
-            if (again.hasExpired())
-            {
-                hover();
-                again.setRemainingTime(2000);
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(1);
-        }
+        testing_support::wait_until(tooltipUp, hover, 2000);
         EXPECT_EQ(moved, 0) << "xdotool";
         const bool up = tooltipUp();
         EXPECT_TRUE(up) << "the name's tooltip came up";
