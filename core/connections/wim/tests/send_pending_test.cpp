@@ -131,7 +131,10 @@ TEST_F(send_pending_test, a_failed_try_waits_a_second_before_the_next_and_a_netw
     ASSERT_TRUE(wait_for("messages/received/message_status", 2));
     // a failure the transport does not retry on its own, so the next try is the pass's
     ASSERT_TRUE(service_->script_route("POST", send_path(), answer("{}", 500)));
+    const auto failing = service_->requests().size();
     send(session, 0, "carol", "z", [](coll_helper& c) { c.set_value_as_string("internal_id", "p3"); });
+    // the chat is idle before its sender picks the message up: wait for the failed try itself
+    ASSERT_GT(service_->wait_for_requests(int(failing) + 1, 20000).size(), failing);
     ASSERT_TRUE(wait_until_idle(session, "carol"));
     ASSERT_TRUE(service_->script_route("POST", send_path(), sent(12)));
     on_core([&] { session->get_archive_face()->update_message_post_time("p3", (clock_->now() + std::chrono::hours(1)).count()); });
