@@ -239,6 +239,16 @@ namespace Ui::TextRendering
         return blocks_.empty() ? 1 : blocks_.back()->getEndIndex();
     }
 
+    int TextUnit::getLastListNumber() const
+    {
+        if (blocks_.empty())
+            return 1;
+        const auto para = dynamic_cast<const TextDrawingParagraph*>(blocks_.back().get());
+        if (!para || para->getParagraphKind() != ParagraphKind::OrderedList)
+            return 1;
+        return para->getEndIndex();
+    }
+
     void TextUnit::init(const TextUnitParams& _params)
     {
         font_ = _params.font_;

@@ -125,6 +125,10 @@ namespace Ui::TextRendering
         void elide(int _width);
         bool isElided() const;
         bool needsEmojiMargin() const { return needsEmojiMargin_; }
+        // Set by a layout of one to three emoji alone drawn big; stays set.
+        bool isBigEmojiOnly() const { return needsEmojiMargin_; }
+        // The number of the last item when the text ends in an ordered list, else 1.
+        int getLastListNumber() const;
         bool hasPreParagraph() const;
         int sourceTextWidth() const;
         int textWidth() const;
