@@ -19,6 +19,8 @@ namespace Ui::ComplexMessage
 
         int getContentType() const override { return blockDebugText; }
         Data::FString getSourceText() const override { return {}; }
+        // the id never enters a copied message
+        QString getTextForCopy() const override { return {}; }
         bool isAllSelected() const override { return true; }
         Data::Quote getQuote() const override { return {}; }
         Data::FString getSelectedText(bool _isFullSelect, TextDestination) const override

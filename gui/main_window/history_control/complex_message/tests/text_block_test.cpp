@@ -241,6 +241,44 @@ namespace text_block_test_detail
         }
     }
 
+    TEST_F(TextBlockTest, LinkTooltips)
+    {
+        const QString ann = QStringLiteral("ann@uin");
+        struct Case
+        {
+            const char* name;
+            Data::FString text;
+            int kind;
+            QString tooltip;
+        };
+        const Case cases[] = {
+            {"a mention shows the person", Data::FString(QStringLiteral("@[ann@uin] hi")), 1, ann},
+            {"without the closing bracket, the link",
+             Data::FString(QStringLiteral("open here"), core::data::format{{core::data::format_type::link, {0, 4, 1}, "@[ann@uin"}}), 0,
+             QStringLiteral("@[ann@uin")},
+        };
+        host_->resize(600, 200);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Data::MessageBuddy msg;
+            msg.aimId = person;
+            msg.id = 1;
+            msg.mentions[ann] = QStringLiteral("Ann");
+            auto item = new ComplexMessageItem(host_.get(), msg);
+            auto b = new TextBlock(item, Data::FStringView(c.text), true);
+            item->setItems({b});
+            item->setGeometry(0, 0, 600, 100);
+            measure(b, 400);
+            b->resize(400, 40);
+            const QPoint at(4, 8);
+            QMouseEvent move(QEvent::MouseMove, at, b->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(b, &move);
+            EXPECT_EQ(b->lastTooltipKind(), c.kind);
+            EXPECT_EQ(b->lastTooltipText(), c.tooltip);
+        }
+    }
+
     TEST_F(TextBlockTest, AllowBigEmojiBeforeTheUnitIsForgotten)
     {
         TextBlock orphan(nullptr, QStringLiteral("x"), true);
@@ -295,6 +333,7 @@ namespace text_block_test_detail
         EXPECT_EQ(debug->textUnit()->getText(), QStringLiteral("-5"));
         EXPECT_EQ(debug->property("automationName").toString(), QStringLiteral("AS HistoryPage debugMessageText -5"));
         EXPECT_TRUE(debug->getSourceText().isEmpty());
+        EXPECT_TRUE(debug->getTextForCopy().isEmpty());
         EXPECT_TRUE(debug->isAllSelected());
         debug->updateStyle();
         EXPECT_EQ(debug->textUnit()->getText(), QStringLiteral("-5"));
