@@ -1,5 +1,6 @@
 #include "gui/main_window/history_control/complex_message/TextSplitter.h"
 
+#include "common.shared/config/config.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/history_control/FileSharingInfo.h"
 #include "gui/utils/UrlParser.h"
@@ -267,6 +268,10 @@ namespace Ui::ComplexMessage
 
         SplitResult result;
         Utils::UrlParser parser;
+        // links to profiles of the service
+        const auto profile = config::get().url(config::urls::profile);
+        if (!profile.empty())
+            parser.addKnownPrefix(QString::fromUtf8(profile.data(), int(profile.size())) + u'/', UrlType::profile);
         TextSplitter splitter(text, parser, _textOnly);
         MessageParts parts;
         while (splitter.hasNext())

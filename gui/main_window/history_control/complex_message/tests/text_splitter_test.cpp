@@ -64,6 +64,8 @@ namespace text_splitter_test_detail
             {"voice", Data::FString(QStringLiteral("a ") + fsVoice + QStringLiteral(" b")), fsVoice, partVoice, 0},
             {"animated sticker", Data::FString(QStringLiteral("a ") + fsLottie + QStringLiteral(" b")), fsLottie, partLottieSticker, 0},
             {"other file", Data::FString(QStringLiteral("a ") + fsFile + QStringLiteral(" b")), fsFile, partFile, 0},
+            {"profile link", Data::FString(QStringLiteral("meet https://profiles.palvex.invalid/profile/ann here")), QStringLiteral("/ann"),
+             partProfile, 0},
             {"e-mail", Data::FString(QStringLiteral("mail ann@example.com please")), QStringLiteral("ann@"), partText, 0},
             {"e-mail in bold", formatted(QStringLiteral("mail ann@example.com"), format_type::bold, 0, 20), QStringLiteral("ann@"),
              partFormattedText, 0},
