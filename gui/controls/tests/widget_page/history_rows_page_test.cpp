@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 #include "common.shared/utils/chat_id.h"
@@ -114,9 +115,11 @@ namespace history_rows_page_test_detail
                 [&]
                 {
                     return std::all_of(sheet.rows().cbegin(), sheet.rows().cend(),
-                                       [](auto _row) {
-                                           return _row->getLastStatus() == Ui::LastStatus::None || !_row->lastStatusAnimation() ||
-                                                  _row->lastStatusAnimation()->isVisible();
+                                       [](ComplexMessageItem* _row)
+                                       {
+                                           const auto animation = _row->lastStatusAnimation();
+                                           const auto timer = animation ? animation->findChild<QTimer*>() : nullptr;
+                                           return !timer || !timer->isActive();
                                        });
                 }));
             for (auto row : sheet.rows())
