@@ -343,6 +343,29 @@ namespace complex_item_drawing_test_detail
         EXPECT_EQ(horizontal, 1);
     }
 
+    TEST_F(ComplexItemDrawingTest, ButtonsUnderASingleStickerHangFree)
+    {
+        auto item = makeItem(false);
+        item->setItems({new PlainBlock(item.get(), blockSticker, false)});
+        Data::ButtonInfo b;
+        b.text = QStringLiteral("Like");
+        item->setButtons({{b}});
+        place(item.get());
+        ASSERT_TRUE(item->isSingleSticker());
+
+        LineRecorder device;
+        {
+            QPainter p(&device);
+            item->drawButtons(p, QColor());
+        }
+        const auto bubble = item->getBubbleGeometry();
+        const int w = Ui::MessageStyle::getBorderWidth();
+        const int top = bubble.bottom() + 1 - Ui::MessageStyle::getBubbleVerPadding() + Ui::MessageStyle::getBorderRadius();
+        EXPECT_EQ(item->getButtons()[0][0].rect,
+                  QRect(bubble.left(), top, bubble.width(), Ui::MessageStyle::getButtonsRowHeight()).adjusted(w, w, -w, -w));
+        EXPECT_TRUE(device.lines().empty());
+    }
+
     TEST(BubblePathTest, CornersPickTheirRadius)
     {
         const QRect rect(0, 0, 100, 60);
