@@ -2,7 +2,26 @@
 
 #include <algorithm>
 
+#include <QPainter>
+#include <QUrl>
+
 #include "gui/cache/FriendlyContainer.h"
+#include "gui/cache/StatusContainer.h"
+#include "gui/cache/avatars/AvatarStorage.h"
+#include "gui/core_dispatcher.h"
+#include "gui/gui_settings.h"
+#include "gui/main_window/MainWindow.h"
+#include "gui/styles/ThemeParameters.h"
+#include "gui/styles/ThemesContainer.h"
+#include "gui/url_commands/UrlCommand.h"
+#include "gui/utils/InterConnector.h"
+#include "gui/utils/SelectionManager.h"
+#include "gui/utils/avatar_badges.h"
+#include "gui/utils/bubble_path.h"
+#include "gui/utils/default_avatars.h"
+#include "gui/utils/features.h"
+#include "gui/utils/shadows.h"
+#include "gui/utils/svg_utils.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/MessageStyle.h"
 #include "gui/main_window/history_control/MessageTimeWidget.h"
@@ -26,6 +45,28 @@ namespace Ui::ComplexMessage
         {
             return _type == MediaType::mediaTypeFsPhoto || _type == MediaType::mediaTypeFsVideo || _type == MediaType::mediaTypeFsGif;
         }
+
+        bool isDefaultWallpaper(const QString& _chatAimId)
+        {
+            auto& themes = Styling::getThemesContainer();
+            const auto theme = themes.getCurrentTheme();
+            return theme && themes.getContactWallpaperId(_chatAimId).id() == theme->getDefaultWallpaperId();
+        }
+
+        bool isExternalLink(const QString& _url)
+        {
+            return !_url.isEmpty() && !Utils::isRegisteredScheme(QUrl(_url).scheme());
+        }
+
+        // The external-link icon in a colour; made once per colour, so a theme switch gets its own.
+        const QPixmap& externalLinkIcon(const QColor& _color)
+        {
+            static std::map<QRgb, QPixmap> icons;
+            auto& icon = icons[_color.rgba()];
+            if (icon.isNull())
+                icon = Utils::renderSvgScaled(QStringLiteral(":/button_out"), QSize(8, 8), _color);
+            return icon;
+        }
     } // namespace complex_item_detail
 
     ComplexMessageItem::ComplexMessageItem(QWidget* _parent, const Data::MessageBuddy& _msg)
@@ -47,9 +88,34 @@ namespace Ui::ComplexMessage
         if (auto names = Logic::GetFriendlyContainer())
             senderFriendly_ = names->getFriendly(senderAimId_);
 
+        initButtonTextUnit();
+
         layout_ = new ComplexMessageItemLayout(this);
         setLayout(layout_);
+
+        if (auto selection = Utils::getSelectionManager())
+        {
+            connect(selection, &Utils::SelectionManager::selectionCleared, this,
+                    [this]()
+                    {
+                        clearBlockSelections();
+                        clearSelection(false);
+                    });
+        }
+        if (auto statuses = Logic::GetStatusContainer())
+        {
+            connect(statuses, &Logic::StatusContainer::statusChanged, this,
+                    [this](const QString& _aimId)
+                    {
+                        if (hasAvatar() && _aimId == avatarAimId_)
+                            update();
+                    });
+        }
+
         cachedWidth_ = -1;
+        if (layout_)
+            layout_->refresh();
+        updateSize();
     }
 
     ComplexMessageItem::~ComplexMessageItem()
@@ -74,10 +140,13 @@ namespace Ui::ComplexMessage
     void ComplexMessageItem::onBlockDestroyed(IItemBlock* _block)
     {
         blocks_.erase(std::remove(blocks_.begin(), blocks_.end(), _block), blocks_.end());
+        if (contextMenuBlock_ == _block && !contextMenuShown_)
+            contextMenuBlock_ = nullptr;
         if (hoveredBlock_ == _block)
         {
             hoveredBlock_ = nullptr;
-            Q_EMIT hoveredBlockChanged();
+            if (!isMultiselectEnabled())
+                Q_EMIT hoveredBlockChanged();
         }
         cachedWidth_ = -1;
     }
@@ -120,21 +189,57 @@ namespace Ui::ComplexMessage
         if (isOutgoingPosition() || _name.isEmpty())
             return;
         senderName_ = _name;
-        const QFontMetrics metrics(MessageStyle::getQuoteTextFont());
-        senderLabelWidth_ = metrics.horizontalAdvance(_name);
-        cachedWidth_ = -1;
+        if (senderLabel_)
+            senderLabel_->setText(_name);
+        else
+            senderLabel_ = TextRendering::createTextUnit(_name, {}, TextRendering::LinkDetection::LINKS_OFF);
+        updateSenderLabel();
         updateSize();
+    }
+
+    void ComplexMessageItem::updateSenderLabel()
+    {
+        if (!senderLabel_)
+            return;
+        cachedWidth_ = -1;
+        senderLabel_->init(
+            TextRendering::TextUnitParams(MessageStyle::getQuoteTextFont(), Styling::ColorParameter(Utils::getNameColor(avatarAimId_))));
+        senderLabel_->evaluateDesiredSize();
+        senderLabelWidth_ = senderLabel_->desiredWidth();
+    }
+
+    void ComplexMessageItem::initButtonTextUnit()
+    {
+        if (!buttonTextUnit_)
+            buttonTextUnit_ = TextRendering::createTextUnit(QString(), {}, TextRendering::LinkDetection::LINKS_OFF);
+        if (buttonTextUnit_)
+            buttonTextUnit_->init(
+                TextRendering::TextUnitParams(MessageStyle::getTextFont(), Styling::ThemeColorKey(Styling::StyleVariable::BASE_PRIMARY)));
     }
 
     void ComplexMessageItem::setButtons(const std::vector<std::vector<Data::ButtonInfo>>& _buttons)
     {
-        buttons_ = _buttons;
+        buttons_.clear();
+        buttonRowHeights_.clear();
+        for (const auto& row : _buttons)
+        {
+            std::vector<BotButtonState> states;
+            states.reserve(row.size());
+            for (const auto& info : row)
+                states.push_back(BotButtonState{info, {}, false, false, false, {}});
+            buttons_.push_back(std::move(states));
+            // captions stay on one line for now
+            buttonRowHeights_.push_back(MessageStyle::getButtonsRowHeight());
+        }
         updateSize();
     }
 
     int ComplexMessageItem::getButtonsHeight() const
     {
-        return int(buttons_.size()) * MessageStyle::getButtonsRowHeight();
+        int height = 0;
+        for (const auto h : buttonRowHeights_)
+            height += h;
+        return height;
     }
 
     QRect ComplexMessageItem::getAvatarRect() const
@@ -423,8 +528,13 @@ namespace Ui::ComplexMessage
 
     void ComplexMessageItem::updateStyle()
     {
+        updateSenderLabel();
+        initButtonTextUnit();
         for (auto block : blocks_)
             block->updateStyle();
+        if (timeWidget_)
+            timeWidget_->updateText();
+        bubblePathRect_ = QRect();
         cachedWidth_ = -1;
         updateSize();
     }
@@ -621,5 +731,657 @@ namespace Ui::ComplexMessage
         if (auto l = layout())
             return QSize(-1, std::max(l->sizeHint().height(), minHeight));
         return QSize(-1, minHeight);
+    }
+
+    bool ComplexMessageItem::isAvatarShown() const
+    {
+        if (hasAvatar() || isSingleSticker())
+            return true;
+        const auto media = getMediaType(0);
+        return media != MediaType::noMedia && media != MediaType(7);
+    }
+
+    void ComplexMessageItem::updateAvatar()
+    {
+        auto storage = Logic::GetAvatarStorage();
+        if (!storage)
+            return;
+        bool isDefault = false;
+        avatar_ = storage->GetRounded(avatarAimId_, getDisplayName(), Utils::scaleBitmap(MessageStyle::getAvatarSize()), isDefault, false);
+    }
+
+    bool ComplexMessageItem::isOverAvatar(const QPoint& _pos) const
+    {
+        return isAvatarShown() && getAvatarRect().contains(_pos);
+    }
+
+    bool ComplexMessageItem::isOverSenderLabel(const QPoint& _pos) const
+    {
+        if (!senderLabel_ || !hasSenderName())
+            return false;
+        const auto size = senderLabel_->cachedSize();
+        const QRect label(senderLabel_->horOffset(), senderLabel_->verOffset() - MessageStyle::getSenderBaseline(),
+                          std::min(senderLabel_->desiredWidth(), size.width()), size.height());
+        return label.contains(_pos);
+    }
+
+    QString ComplexMessageItem::getDisplayName() const
+    {
+        auto model = Logic::GetContactListModel();
+        if (model && model->isChannel(chatAimId_))
+        {
+            if (auto names = Logic::GetFriendlyContainer())
+                return names->getFriendly(chatAimId_);
+        }
+        return senderFriendly_;
+    }
+
+    QString ComplexMessageItem::getContactForThreads() const
+    {
+        // a thread's rows belong to the chat the thread hangs in
+        return getChatIdForStyle();
+    }
+
+    void ComplexMessageItem::takeBlocks(ComplexMessageItem* _other, std::vector<IItemBlock*>::iterator _first,
+                                        std::vector<IItemBlock*>::iterator _last)
+    {
+        if (!_other || _other == this)
+            return;
+        std::vector<IItemBlock*> moved(_first, _last);
+        for (auto block : moved)
+        {
+            if (auto w = complex_item_detail::asWidget(block))
+            {
+                w->disconnect(_other);
+                w->setProperty(complex_item_detail::watchedProperty, false);
+                w->setParent(this);
+                w->show();
+            }
+            block->setParentMessage(this);
+            blocks_.push_back(block);
+            watchBlock(block);
+        }
+        _other->blocks_.erase(_first, _last);
+        _other->cachedWidth_ = -1;
+        _other->updateSize();
+        cachedWidth_ = -1;
+        updateSize();
+    }
+
+    void ComplexMessageItem::updateFileSharingBlocks(ComplexMessageItem* _other)
+    {
+        cachedWidth_ = -1;
+        if (!_other)
+            return;
+        if (blocks_.size() == _other->blocks_.size())
+        {
+            for (size_t i = 0; i < blocks_.size(); ++i)
+            {
+                if (blocks_[i]->getContentType() == blockFileSharing && _other->blocks_[i]->getContentType() == blockFileSharing)
+                    blocks_[i]->updateWith(_other->blocks_[i]);
+            }
+        }
+        copyPlatesFrom(_other);
+    }
+
+    int ComplexMessageItem::maxPreferredBlockWidth() const
+    {
+        int result = 0;
+        for (auto block : blocks_)
+            result = std::max(result, block->getPreferredWidth());
+        return result;
+    }
+
+    void ComplexMessageItem::updateBlocksState()
+    {
+        for (auto block : blocks_)
+            block->updateFileStatus();
+    }
+
+    bool ComplexMessageItem::isTextWithEmbedded() const
+    {
+        bool embedded = false;
+        for (auto block : blocks_)
+        {
+            if (block->isEmbedded())
+                embedded = true;
+            else if (block->getContentType() != blockText)
+                return false;
+        }
+        return embedded;
+    }
+
+    bool ComplexMessageItem::hasRestrictedBlock() const
+    {
+        return std::any_of(blocks_.cbegin(), blocks_.cend(), [](const auto _b) { return _b->isFileAccessRestricted(); });
+    }
+
+    bool ComplexMessageItem::isAllSelected() const
+    {
+        if (HistoryControlPageItem::isSelected())
+            return true;
+        return !blocks_.empty() && std::all_of(blocks_.cbegin(), blocks_.cend(), [](const auto _b) { return _b->isAllSelected(); });
+    }
+
+    bool ComplexMessageItem::hasSharedContact() const
+    {
+        return buddy().sharedContact.has_value();
+    }
+
+    bool ComplexMessageItem::isSingleMediaBlockFlag() const
+    {
+        return blocks_.size() == 1 && blocks_.front()->isMediaBlock();
+    }
+
+    void ComplexMessageItem::refreshLayout()
+    {
+        cachedWidth_ = -1;
+        if (layout_)
+            layout_->refresh();
+    }
+
+    void ComplexMessageItem::clearBlockSelections()
+    {
+        for (auto block : blocks_)
+            block->clearSelection();
+        refreshLayout();
+        update();
+    }
+
+    void ComplexMessageItem::selectByPos(const QPoint& _from, const QPoint& _to, const QPoint& _areaFrom, const QPoint& _areaTo)
+    {
+        const bool multiselect = isMultiselectEnabled();
+        if (multiselect)
+            clearBlockSelections();
+        if (selectByPosInMultiselect(_from, _to, _areaFrom, _areaTo))
+            return;
+
+        const bool downwards = _to.y() >= _from.y();
+        const auto top = downwards ? _from : _to;
+        const auto bottom = downwards ? _to : _from;
+        for (auto block : blocks_)
+        {
+            const auto geometry = block->getBlockGeometry();
+            const QRect global(mapToGlobal(geometry.topLeft()), geometry.size());
+            if (global.bottom() < top.y() || global.top() > bottom.y())
+            {
+                block->clearSelection();
+                continue;
+            }
+            block->selectByPos(top, bottom, downwards);
+            if (block->isSelected() && multiselect)
+                clearBlockSelections();
+        }
+        update();
+    }
+
+    bool ComplexMessageItem::hasMediaContent() const
+    {
+        if (isSingleSticker())
+            return true;
+        const auto media = getMediaType(0);
+        return media != MediaType::noMedia && media != MediaType(7);
+    }
+
+    void ComplexMessageItem::clearSelection(bool _keepSingleSelection)
+    {
+        if (!_keepSingleSelection)
+            clearBlockSelections();
+        HistoryControlPageItem::clearSelection(_keepSingleSelection);
+    }
+
+    void ComplexMessageItem::setSelected(bool _selected)
+    {
+        for (auto block : blocks_)
+            block->setSelected(_selected);
+        HistoryControlPageItem::setSelected(_selected);
+    }
+
+    bool ComplexMessageItem::isSelected() const
+    {
+        return HistoryControlPageItem::isSelected() ||
+               std::any_of(blocks_.cbegin(), blocks_.cend(), [](const auto _b) { return _b->isSelected(); });
+    }
+
+    void ComplexMessageItem::onVisibleRectChanged(const QRect& _visibleRect)
+    {
+        cachedWidth_ = -1;
+        const auto content = layout_ ? layout_->getContentRect().intersected(_visibleRect) : QRect();
+        for (auto block : blocks_)
+            block->onVisibleRectChanged(block->getBlockGeometry().intersected(content));
+        HistoryControlPageItem::onVisibleRectChanged(_visibleRect);
+    }
+
+    void ComplexMessageItem::onDistanceToViewportChanged(const QRect& _itemRect, const QRect& _viewportRect)
+    {
+        for (auto block : blocks_)
+            block->onDistanceToViewportChanged(_itemRect, _viewportRect);
+    }
+
+    void ComplexMessageItem::setHasAvatar(bool _value)
+    {
+        HistoryControlPageItem::setHasAvatar(_value);
+        if (!isOutgoingPosition() && (_value || isAvatarShown()))
+            updateAvatar();
+        else
+            avatar_ = QPixmap();
+        refreshLayout();
+        HistoryControlPageItem::updateSize();
+    }
+
+    void ComplexMessageItem::setHasSenderName(bool _value)
+    {
+        const bool wasShown = senderLabel_ && hasSenderName();
+        HistoryControlPageItem::setHasSenderName(_value);
+        const bool shown = senderLabel_ && hasSenderName();
+        if (wasShown == shown)
+            return;
+        cachedWidth_ = -1;
+        for (auto block : blocks_)
+            block->updateShape();
+    }
+
+    void ComplexMessageItem::updateFriendly(const QString& _aimId, const QString& _friendly)
+    {
+        if (_aimId.isEmpty() || _friendly.isEmpty())
+            return;
+        bool changed = false;
+        if (isChat() && _aimId == avatarAimId_ && senderFriendly_ != _friendly)
+        {
+            senderFriendly_ = _friendly;
+            if (!isOutgoingPosition())
+            {
+                senderName_ = _friendly;
+                if (senderLabel_)
+                    senderLabel_->setText(_friendly);
+                else
+                    senderLabel_ = TextRendering::createTextUnit(_friendly, {}, TextRendering::LinkDetection::LINKS_OFF);
+                updateSenderLabel();
+            }
+            changed = true;
+        }
+        if (auto it = mentions_.find(_aimId); it != mentions_.end() && it->second != _friendly)
+            it->second = _friendly;
+        for (auto block : blocks_)
+            changed = block->updateFriendly(_aimId, _friendly) || changed;
+        if (changed)
+        {
+            refreshLayout();
+            HistoryControlPageItem::updateSize();
+        }
+    }
+
+    void ComplexMessageItem::setDeliveredToServer(bool _delivered)
+    {
+        if (isOutgoing_)
+            hasId_ = _delivered;
+    }
+
+    void ComplexMessageItem::onChainsChanged()
+    {
+        if (!contextMenuShown_)
+            contextMenuBlock_ = nullptr;
+        for (auto block : blocks_)
+            block->updateShape();
+        bubblePathRect_ = QRect();
+        update();
+    }
+
+    void ComplexMessageItem::initialize()
+    {
+        setMouseTracking(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        refreshLayout();
+        updateSize();
+        HistoryControlPageItem::initialize();
+        if (auto window = Utils::InterConnector::instance().getMainWindow())
+            connect(window, &MainWindow::copyShortcutPressed, this,
+                    [this]()
+                    {
+                        // only a row with a selection answers the shortcut
+                        if (isSelected())
+                            Q_EMIT copy();
+                    });
+    }
+
+    QRect ComplexMessageItem::getCornerMenuAnchorRect() const
+    {
+        if (!layout_)
+            return QRect();
+        return isSingleSticker() ? layout_->getContentRect() : layout_->getBubbleRect();
+    }
+
+    void ComplexMessageItem::leaveEvent(QEvent* _e)
+    {
+        _e->ignore();
+        if (hoveredBlock_)
+        {
+            hoveredBlock_ = nullptr;
+            if (!isMultiselectEnabled())
+                Q_EMIT hoveredBlockChanged();
+        }
+        Q_EMIT leave();
+        bool hadHover = false;
+        for (auto& row : buttons_)
+        {
+            for (auto& button : row)
+            {
+                hadHover = hadHover || button.hovered;
+                button.hovered = false;
+            }
+        }
+        if (hasButtons() && hadHover)
+            update();
+        unsetCursor();
+        HistoryControlPageItem::leaveEvent(_e);
+    }
+
+    void ComplexMessageItem::onAvatarChanged(const QString& _aimId)
+    {
+        HistoryControlPageItem::onAvatarChanged(_aimId);
+        if (_aimId == avatarAimId_ && isAvatarShown() && !isOutgoingPosition())
+        {
+            updateAvatar();
+            update();
+        }
+    }
+
+    void ComplexMessageItem::onConfigChanged()
+    {
+        const bool spellCheck =
+            Utils::isSpellCheckEnabled() && (!getGuiSettings() || getGuiSettings()->getBoolValue("settings_spell_check", true));
+        for (auto block : blocks_)
+            block->setSpellCheckOn(spellCheck);
+        HistoryControlPageItem::onConfigChanged();
+        update();
+    }
+
+    // drawing
+
+    bool ComplexMessageItem::needsBubble() const
+    {
+        if (blocks_.size() >= 2)
+            return true;
+        if (std::any_of(blocks_.cbegin(), blocks_.cend(), [](const auto _b) { return _b->isBubbleRequired(); }))
+            return true;
+        return hasButtons() && !isSingleSticker();
+    }
+
+    bool ComplexMessageItem::drawsSenderHeader() const
+    {
+        return senderLabel_ && hasSenderName() && blocks_.size() == 1 && !blocks_.front()->isBubbleRequired() && !isSingleSticker();
+    }
+
+    int ComplexMessageItem::bubbleCornerFlags() const
+    {
+        const bool outgoing = isOutgoingPosition();
+        int flags = Utils::BubbleTopLeft | Utils::BubbleTopRight | Utils::BubbleBottomRight | Utils::BubbleBottomLeft;
+        if (isChainedToPrev())
+            flags |= outgoing ? Utils::BubbleTopRightSmall : Utils::BubbleTopLeftSmall;
+        if (isChainedToNext())
+            flags |= outgoing ? Utils::BubbleBottomRightSmall : Utils::BubbleBottomLeftSmall;
+        if (!needsBubble() && drawsSenderHeader())
+            flags &= ~(Utils::BubbleBottomRight | Utils::BubbleBottomLeft | Utils::BubbleBottomRightSmall | Utils::BubbleBottomLeftSmall);
+        return flags;
+    }
+
+    bool ComplexMessageItem::hasBubbleBorder() const
+    {
+        // outgoing bubbles never get a border
+        return !isOutgoingPosition() && Styling::getParameters(getChatIdForStyle()).isChatWallpaperBorderNeeded();
+    }
+
+    bool ComplexMessageItem::hasBubbleShadow() const
+    {
+        return !hasBubbleBorder() && !drawsSenderHeader();
+    }
+
+    void ComplexMessageItem::drawBubble(QPainter& _p, const QColor& _highlight)
+    {
+        const auto bubbleRect = layout_ ? layout_->getBubbleRect() : QRect();
+        if (bubbleRect.isNull() || (!needsBubble() && !drawsSenderHeader()))
+            return;
+
+        if (bubbleRect != bubblePathRect_ || bubblePath_.isEmpty())
+        {
+            auto rect = bubbleRect;
+            if (!needsBubble() && drawsSenderHeader())
+            {
+                // only the sender's name gets a bubble
+                const int cut = blocks_.front()->getBlockGeometry().height();
+                if (rect.height() - cut > 0)
+                    rect.setHeight(rect.height() - cut);
+            }
+            bubblePath_ =
+                Utils::messageBubblePath(rect, MessageStyle::getBorderRadius(), MessageStyle::getBorderRadiusSmall(), bubbleCornerFlags());
+            bubblePathRect_ = bubbleRect;
+        }
+
+        const bool border = hasBubbleBorder();
+        if (!border && !drawsSenderHeader())
+            Utils::drawBubbleShadow(_p, bubblePath_);
+
+        _p.fillPath(bubblePath_, MessageStyle::getBodyBrush(isOutgoingPosition(), getChatIdForStyle(), buddy().scheduled));
+        if (_highlight.isValid())
+            _p.fillPath(bubblePath_, _highlight);
+
+        if (border)
+            Utils::drawBubbleBorder(_p, bubblePath_.boundingRect(), MessageStyle::getBorderColor(), MessageStyle::getBorderWidth(),
+                                    MessageStyle::getBorderRadius());
+    }
+
+    QColor ComplexMessageItem::buttonColor(const QString& _chatAimId, bool _outgoingPosition, bool _hovered, bool _pressed)
+    {
+        using Styling::StyleVariable;
+        auto role = StyleVariable::CHAT_SECONDARY;
+        if (!_outgoingPosition)
+            role = _pressed ? StyleVariable::CHAT_PRIMARY_ACTIVE
+                            : (_hovered ? StyleVariable::CHAT_PRIMARY_HOVER : StyleVariable::CHAT_PRIMARY);
+        auto color = Styling::getParameters().getColor(role);
+        color.setAlpha(complex_item_detail::isDefaultWallpaper(_chatAimId) ? 178 : 229);
+        return color;
+    }
+
+    ButtonTextStyle ComplexMessageItem::buttonTextStyle(Data::ButtonInfo::Style _style, const QString& _chatAimId, bool _outgoingPosition)
+    {
+        using Styling::StyleVariable;
+        ButtonTextStyle result{StyleVariable::BASE_PRIMARY, {}};
+        auto iconRole = StyleVariable::BASE_PRIMARY;
+        switch (_style)
+        {
+        case Data::ButtonInfo::Style::PRIMARY:
+            result.role = iconRole = StyleVariable::TEXT_PRIMARY;
+            break;
+        case Data::ButtonInfo::Style::ATTENTION:
+            result.role = iconRole = StyleVariable::SECONDARY_ATTENTION;
+            break;
+        default:
+            if (_outgoingPosition)
+                result.role = StyleVariable::GHOST_PRIMARY_INVERSE;
+            else
+                result.role = complex_item_detail::isDefaultWallpaper(_chatAimId) ? StyleVariable::BASE_PRIMARY
+                                                                                  : StyleVariable::GHOST_PRIMARY_INVERSE;
+            break;
+        }
+        result.icon = complex_item_detail::externalLinkIcon(Styling::getParameters().getColor(iconRole));
+        return result;
+    }
+
+    void ComplexMessageItem::drawButtons(QPainter& _p, const QColor& _highlight)
+    {
+        const auto bubbleRect = layout_ ? layout_->getBubbleRect() : QRect();
+        if (buttons_.empty() || bubbleRect.isNull())
+            return;
+
+        auto r = bubbleRect;
+        const int radius = MessageStyle::getBorderRadius();
+        const int w = MessageStyle::getBorderWidth();
+        const int rowsHeight = getButtonsHeight();
+        const bool free = isSingleSticker();
+
+        QRect area;
+        int rowsTop = 0;
+        if (free)
+        {
+            // under a sticker the buttons hang on their own
+            if (!isSenderLabelShown())
+                r.translate(0, -MessageStyle::getBubbleVerPadding());
+            area = QRect(r.left(), r.bottom() + 1 + radius, r.width(), rowsHeight);
+            rowsTop = area.top();
+        }
+        else
+        {
+            // the area starts inside the bubble, so the two read as one shape
+            area = QRect(r.left(), r.bottom() + 1 - radius, r.width(), rowsHeight + radius);
+            rowsTop = r.bottom() + 1;
+        }
+
+        const int flags = free ? 15 : (Utils::BubbleBottomRight | Utils::BubbleBottomLeft);
+        const auto areaPath = Utils::messageBubblePath(area, radius, MessageStyle::getBorderRadiusSmall(), flags);
+        const bool outgoing = isOutgoingPosition();
+        _p.fillPath(areaPath, buttonColor(chatAimId_, outgoing, false, false));
+        if (_highlight.isValid())
+            _p.fillPath(areaPath, _highlight);
+
+        const auto lineColor = Styling::getParameters().getColor(Styling::StyleVariable::GHOST_QUATERNARY);
+        Utils::drawBubbleBorder(_p, free ? QRectF(area) : QRectF(area.adjusted(0, -radius, 0, 0)), lineColor, w, radius);
+
+        _p.save();
+        QPen pen(lineColor, w, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        _p.setPen(pen);
+        int y = rowsTop;
+        for (size_t row = 0; row < buttons_.size(); ++row)
+        {
+            auto& buttons = buttons_[row];
+            const int h = row < buttonRowHeights_.size() ? buttonRowHeights_[row] : MessageStyle::getButtonsRowHeight();
+            const int n = int(buttons.size());
+            if (n >= 2)
+            {
+                const double column = double(r.width()) / n;
+                for (int i = 0; i < n; ++i)
+                {
+                    const int left = r.left() + int(std::lround(i * column));
+                    const int right = r.left() + int(std::lround((i + 1) * column));
+                    if (i > 0)
+                        _p.drawLine(QLineF(left, y, left, y + h));
+                    buttons[size_t(i)].rect = QRect(left, y, right - left, h).adjusted(w, w, -w, -w);
+                }
+            }
+            else if (n == 1)
+            {
+                buttons.front().rect = QRect(r.left(), y, r.width(), h).adjusted(w, w, -w, -w);
+            }
+            y += h;
+            if (row + 1 < buttons_.size())
+                _p.drawLine(QLineF(r.left(), y, r.right() + 1, y));
+        }
+        _p.restore();
+
+        for (auto& row : buttons_)
+        {
+            for (auto& button : row)
+                drawButton(_p, button, button.rect, areaPath);
+        }
+    }
+
+    void ComplexMessageItem::drawButton(QPainter& _p, BotButtonState& _button, const QRect& _rect, const QPainterPath& _area)
+    {
+        const bool outgoing = isOutgoingPosition();
+        const auto style = buttonTextStyle(_button.info.style, chatAimId_, outgoing);
+        if (_button.hovered || _button.pressed)
+        {
+            _p.save();
+            _p.setClipRect(_rect);
+            _p.fillPath(_area, buttonColor(chatAimId_, outgoing, _button.hovered, _button.pressed));
+            _p.restore();
+        }
+
+        if (buttonTextUnit_ && !_button.loading)
+        {
+            const int available = std::max(1, _rect.width() - 2 * MessageStyle::getBubbleHorPadding());
+            buttonTextUnit_->setText(_button.info.text, Styling::ThemeColorKey(style.role));
+            buttonTextUnit_->elide(available);
+            const int height = buttonTextUnit_->getHeight(available);
+            const int textWidth = std::min(available, buttonTextUnit_->desiredWidth());
+            const int x = _rect.center().x() - textWidth / 2;
+            const bool oneLine = buttonTextUnit_->getLinesCount() <= 1;
+            _p.save();
+            if (_button.requestTime.isValid())
+                _p.setOpacity(0.5);
+            if (oneLine)
+            {
+                buttonTextUnit_->setOffsets(x, _rect.top() + _rect.height() / 2);
+                buttonTextUnit_->draw(_p, TextRendering::ANCHOR_MIDDLE);
+            }
+            else
+            {
+                buttonTextUnit_->setOffsets(x, _rect.top() + (_rect.height() - height) / 2);
+                buttonTextUnit_->draw(_p, TextRendering::ANCHOR_TOP);
+            }
+            _p.restore();
+        }
+
+        if (complex_item_detail::isExternalLink(_button.info.url) && !style.icon.isNull())
+        {
+            const int margin = MessageStyle::getCornerIconMargin();
+            const auto iconSize = style.icon.size() / style.icon.devicePixelRatio();
+            _p.drawPixmap(_rect.right() + 1 - margin - iconSize.width(), _rect.top() + margin, style.icon);
+        }
+
+        if (_button.loading)
+        {
+            const auto size = MessageStyle::getIconSize();
+            QRect spinner(QPoint(), size);
+            spinner.moveCenter(_rect.center());
+            _p.save();
+            _p.setPen(MessageStyle::getActionButtonFramePen());
+            _p.setBrush(Qt::NoBrush);
+            // clockwise from the animation's angle
+            _p.drawArc(spinner, -spinnerAngle_ * 16, -270 * 16);
+            _p.restore();
+        }
+    }
+
+    void ComplexMessageItem::drawAvatar(QPainter& _p)
+    {
+        const auto rect = getAvatarRect();
+        if (!rect.isValid() || avatar_.isNull())
+            return;
+        Utils::drawAvatarWithBadge(_p, rect.topLeft(), avatar_, avatarAimId_, Utils::StatusBadgeState::Normal, Utils::AvatarBadgeFlags());
+    }
+
+    void ComplexMessageItem::paintEvent(QPaintEvent* _e)
+    {
+        QWidget::paintEvent(_e);
+        if (!layout_)
+            return;
+
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+        if (isMultiselectEnabled())
+            drawSelection(p, layout_->getBubbleRect());
+
+        const auto highlight = quoteAnimation_ ? quoteAnimation_->getQuoteColor() : QColor();
+        drawButtons(p, highlight);
+        drawBubble(p, highlight);
+
+        if (!avatar_.isNull() && isAvatarShown())
+            drawAvatar(p);
+
+        if (senderLabel_ && hasSenderName())
+        {
+            const auto bubble = layout_->getBubbleRect();
+            senderLabel_->setOffsets(bubble.left() + MessageStyle::getBubbleHorPadding(),
+                                     bubble.top() + MessageStyle::getBubbleVerPadding() + MessageStyle::getSenderBaseline());
+            senderLabel_->getHeight(std::max(1, bubble.width() - 2 * MessageStyle::getBubbleHorPadding()));
+            senderLabel_->draw(p, TextRendering::ANCHOR_BASELINE);
+        }
+
+        if (getLastStatus() != LastStatus::None)
+            drawLastStatusIcon(p, getLastStatus(), avatarAimId_, getDisplayName(), 0);
+        drawHeads(p);
     }
 } // namespace Ui::ComplexMessage

@@ -3,6 +3,12 @@
 #include <vector>
 
 #include <QDate>
+#include <QDateTime>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "gui/controls/textrendering/TextRendering.h"
+#include "gui/styles/StyleVariable.h"
 
 #include "gui/main_window/history_control/HistoryControlPageItem.h"
 #include "gui/main_window/history_control/complex_message/IItemBlock.h"
@@ -16,6 +22,26 @@ namespace Ui::ComplexMessage
 {
     class ComplexMessageItemLayout;
 
+    // A bot button as the row draws it: the record, the rectangle of its last paint (the mouse
+    // tests use it) and its states.
+    struct BotButtonState
+    {
+        Data::ButtonInfo info;
+        QRect rect;
+        bool hovered = false;
+        bool pressed = false;
+        bool loading = false;
+        // valid while a callback request of the button waits for its answer
+        QDateTime requestTime;
+    };
+
+    // The caption colour of a button style and its external-link icon.
+    struct ButtonTextStyle
+    {
+        Styling::StyleVariable role;
+        QPixmap icon;
+    };
+
     // The history row of an ordinary message: its content is a list of blocks, stacked in the
     // message's bubble.
     class ComplexMessageItem : public HistoryControlPageItem
@@ -27,6 +53,15 @@ namespace Ui::ComplexMessage
         void layoutChanged();
         void leave();
         void removeMe();
+        void copy();
+        void forward(const Data::QuotesVec& _quotes);
+        void avatarMenuRequest(const QString& _aimId);
+        void pin(const QString& _chatId, int64_t _msgId, bool _isUnpin = false);
+        void pinPreview(const QPixmap& _preview);
+        void addToFavorites(const Data::QuotesVec& _quotes);
+        void readOnlyUser(const QString& _aimId, bool _isReadOnly);
+        void blockUser(const QString& _aimId, bool _isBlock);
+        void contextMenuOpened();
 
     public Q_SLOTS:
         void setQuoteAnimation();
@@ -128,11 +163,78 @@ namespace Ui::ComplexMessage
 
         QSize sizeHint() const override;
 
+        // Drawing: the bubble behind the blocks, the bot buttons under it, avatar and sender name.
+        bool needsBubble() const;
+        bool drawsSenderHeader() const;
+        // The bubble's corner flags for the current chaining.
+        int bubbleCornerFlags() const;
+        bool hasBubbleBorder() const;
+        bool hasBubbleShadow() const;
+        const QPainterPath& getBubblePath() const { return bubblePath_; }
+        const QRect& getCachedBubbleRect() const { return bubblePathRect_; }
+        void drawBubble(QPainter& _p, const QColor& _highlight);
+        void drawButtons(QPainter& _p, const QColor& _highlight);
+        void drawAvatar(QPainter& _p);
+        static QColor buttonColor(const QString& _chatAimId, bool _outgoingPosition, bool _hovered, bool _pressed);
+        static ButtonTextStyle buttonTextStyle(Data::ButtonInfo::Style _style, const QString& _chatAimId, bool _outgoingPosition);
+        const std::vector<std::vector<BotButtonState>>& getButtons() const { return buttons_; }
+        std::vector<std::vector<BotButtonState>>& getButtons() { return buttons_; }
+
+        // The avatar is drawn: the layout asks for one, or the row is a single sticker or media.
+        bool isAvatarShown() const;
+        void updateAvatar();
+        const QPixmap& getAvatar() const { return avatar_; }
+        bool isOverAvatar(const QPoint& _pos) const;
+        bool isOverSenderLabel(const QPoint& _pos) const;
+        QString getDisplayName() const;
+        QString getContactForThreads() const;
+        const std::map<QString, QString>& getFilesPlaceholders() const { return filesPlaceholders_; }
+        void setLinksHidden(bool _hidden) { linksHidden_ = _hidden; }
+        bool areLinksHidden() const { return linksHidden_; }
+
+        // Moves the blocks [_first, _last) of _other to the end of this row.
+        void takeBlocks(ComplexMessageItem* _other, std::vector<IItemBlock*>::iterator _first, std::vector<IItemBlock*>::iterator _last);
+        void updateFileSharingBlocks(ComplexMessageItem* _other);
+        int maxPreferredBlockWidth() const;
+        void updateBlocksState();
+        bool isTextWithEmbedded() const;
+        bool hasRestrictedBlock() const;
+        bool isAllSelected() const;
+        bool hasSharedContact() const;
+        bool isSingleMediaBlockFlag() const;
+
+        void selectByPos(const QPoint& _from, const QPoint& _to, const QPoint& _areaFrom, const QPoint& _areaTo) override;
+        bool hasMediaContent() const override;
+        void clearSelection(bool _keepSingleSelection) override;
+        void setSelected(bool _selected) override;
+        bool isSelected() const override;
+        void onVisibleRectChanged(const QRect& _visibleRect) override;
+        void onDistanceToViewportChanged(const QRect& _itemRect, const QRect& _viewportRect) override;
+        void setHasAvatar(bool _value) override;
+        void setHasSenderName(bool _value) override;
+        void updateFriendly(const QString& _aimId, const QString& _friendly) override;
+        void setDeliveredToServer(bool _delivered) override;
+        bool isDeliveredToServer() const { return hasId_; }
+        void onChainsChanged() override;
+        void initialize() override;
+        QRect getCornerMenuAnchorRect() const override;
+
+    protected:
+        void paintEvent(QPaintEvent* _e) override;
+        void leaveEvent(QEvent* _e) override;
+        void onAvatarChanged(const QString& _aimId) override;
+        void onConfigChanged() override;
+
     private:
         bool hasProfileBlock() const;
         // A block went away without the item removing it.
         void onBlockDestroyed(IItemBlock* _block);
         void watchBlock(IItemBlock* _block);
+        void updateSenderLabel();
+        void initButtonTextUnit();
+        void drawButton(QPainter& _p, BotButtonState& _button, const QRect& _rect, const QPainterPath& _area);
+        void refreshLayout();
+        void clearBlockSelections();
 
         std::vector<IItemBlock*> blocks_;
         QString chatAimId_;
@@ -159,6 +261,17 @@ namespace Ui::ComplexMessage
         MessageTimeWidget* timeWidget_ = nullptr;
         bool hideEdited_ = false;
         QString senderName_;
-        std::vector<std::vector<Data::ButtonInfo>> buttons_;
+        std::vector<std::vector<BotButtonState>> buttons_;
+        std::vector<int> buttonRowHeights_;
+        TextRendering::TextUnitPtr buttonTextUnit_;
+        TextRendering::TextUnitPtr senderLabel_;
+        QPixmap avatar_;
+        QPainterPath bubblePath_;
+        QRect bubblePathRect_;
+        std::map<QString, QString> filesPlaceholders_;
+        bool linksHidden_ = false;
+        bool contextMenuShown_ = false;
+        IItemBlock* contextMenuBlock_ = nullptr;
+        int spinnerAngle_ = 0;
     };
 } // namespace Ui::ComplexMessage
