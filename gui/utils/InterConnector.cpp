@@ -137,6 +137,18 @@ namespace Utils
         return it == pages_.end() ? nullptr : it->second.data();
     }
 
+    QStringList InterConnector::pageContacts() const
+    {
+        QStringList contacts;
+        for (const auto& [contact, page] : pages_)
+        {
+            if (page)
+                contacts.push_back(contact);
+        }
+        contacts.sort();
+        return contacts;
+    }
+
     Ui::HistoryControlPage* InterConnector::getHistoryPage(const QString& _contact) const
     {
         return qobject_cast<Ui::HistoryControlPage*>(getPage(_contact));

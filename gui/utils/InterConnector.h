@@ -253,6 +253,8 @@ namespace Utils
         QWidget* getPage(const QString& _contact) const;
         Ui::HistoryControlPage* getHistoryPage(const QString& _contact) const;
         QVector<QPointer<Ui::HistoryControlPage>> getActiveHistoryPages() const;
+        // The chats that have a page now.
+        QStringList pageContacts() const;
         bool isHistoryPageActive(const QString& _contact) const;
         bool isRecordingPtt(const QString& _contact) const;
         bool isRecordingPtt() const;

@@ -1,6 +1,8 @@
 #include "gui/main_window/history_control/DateInserter.h"
 
 #include "common.shared/utils/chat_id.h"
+#include "gui/main_window/history_control/HistoryControlPageItem.h"
+#include "gui/main_window/history_control/history/ItemFactories.h"
 
 namespace hist
 {
@@ -33,11 +35,19 @@ namespace hist
         record.id = _key.getId();
         record.prev = _key.getPrev();
         record.pendingId = _key.pendingId;
+        // a message not yet numbered by the server still gets its day's plate
+        record.internalId = _key.internalId;
         record.aimId = contact_;
         record.setTime(0);
         record.setDate(_key.getDate());
         record.setType(Data::MessageContentType::serviceItem);
         return record;
+    }
+
+    std::unique_ptr<Ui::HistoryControlPageItem> DateInserter::makeDateItem(const Logic::MessageKey& _key, int _width,
+                                                                           QWidget* _parent) const
+    {
+        return makePageItem(makeDateRecord(_key), _width, _parent);
     }
 
     bool DateInserter::isDateChanged(const Logic::MessageKey& _a, const Logic::MessageKey& _b)

@@ -13,6 +13,7 @@
 #include "gui/main_window/contact_list/FavoritesUtils.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
 #include "gui/main_window/history_control/QuoteColorAnimation.h"
+#include "gui/main_window/history_control/ServiceMessageItem.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/PersonTooltip.h"
 #include "gui/utils/SelectionManager.h"
@@ -485,7 +486,16 @@ namespace Ui
                 const auto id = item->getId();
                 if (id != -1)
                     return QStringLiteral("AS HistoryPage message ") + QString::number(id);
-                // the plates of the history get their names with the service rows
+                if (auto service = qobject_cast<ServiceMessageItem*>(item))
+                {
+                    if (service->isNew())
+                        return QStringLiteral("AS HistoryPage messageNew");
+                    if (service->isDate())
+                        return QStringLiteral("AS HistoryPage messageDate ") + service->formatRecentsText() +
+                               (service->isFloating() ? QStringLiteral(" (floating)") : QString());
+                    if (service->isOverlay())
+                        return QStringLiteral("AS HistoryPage messageOverlay ") + service->formatRecentsText();
+                }
                 return QString();
             }
         };

@@ -27,7 +27,6 @@ namespace Utils
     class PersonTooltip;
 }
 
-
 namespace Ui
 {
 
@@ -187,6 +186,7 @@ namespace Ui
 
         mutable int cachedWidth_ = -1;
         QPointer<QuoteColorAnimation> quoteAnimation_;
+        void setMultiselectAllowed(bool _allowed) { multiselectAllowed_ = _allowed; }
 
     private:
         void onMultiselectChanged();

@@ -17,9 +17,9 @@ namespace hist
         QString text;
     };
 
-    // The chat list's short description of a message. Until the history items exist it is the
-    // message's summary text with kind 0.
-    MessagePreview formatPreview(const Data::MessageBuddy& _message);
+    // The one-line description of a record and its kind of media (a Ui::MediaType), as the chat
+    // list, the alerts and the input show it.
+    MessagePreview formatPreview(const Data::MessageBuddy& _record);
 
     // Tests stand in for the message kinds of the history items; nullopt gives 0 again.
     void setPreviewKindForTests(std::optional<int> _kind);

@@ -1,5 +1,10 @@
 #include "gui/main_window/history_control/VoipEventInfo.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QTime>
+
 #include "core/coll_helper.h"
 
 namespace HistoryControl
@@ -25,5 +30,36 @@ namespace HistoryControl
             }
         }
         return info;
+    }
+
+    QString VoipEventInfo::formatDurationText() const
+    {
+        const auto length = QTime(0, 0).addSecs(std::max(0, durationSec_));
+        const auto field = [](int _value) { return QStringLiteral("%1").arg(_value, 2, 10, QLatin1Char('0')); };
+        if (length.hour() == 0)
+            return QStringLiteral("%1:%2").arg(field(length.minute()), field(length.second()));
+        return QStringLiteral("%1:%2:%3").arg(field(length.hour()), field(length.minute()), field(length.second()));
+    }
+
+    QString VoipEventInfo::formatItemText() const
+    {
+        QString label;
+        switch (type_)
+        {
+        case 2:
+            label = isIncoming_ ? QCoreApplication::translate("chat_event", "Missed call")
+                                : QCoreApplication::translate("chat_event", "Outgoing call");
+            break;
+        case 3:
+        case 5:
+            label = isIncoming_ ? QCoreApplication::translate("chat_event", "Incoming call")
+                                : QCoreApplication::translate("chat_event", "Outgoing call");
+            break;
+        default:
+            return QString();
+        }
+        if (hasDuration())
+            label += QStringLiteral(" (") + formatDurationText() + QLatin1Char(')');
+        return label;
     }
 } // namespace HistoryControl

@@ -32,6 +32,11 @@ namespace HistoryControl
         int32_t getType() const { return type_; }
         int32_t getDurationSec() const { return durationSec_; }
         int32_t getTime() const { return time_; }
+        bool hasDuration() const { return durationSec_ > 0; }
+        // The call's length as "mm:ss", or "hh:mm:ss" from one hour on; it wraps every 24 hours.
+        QString formatDurationText() const;
+        // The short label of the call, as previews and copies show it.
+        QString formatItemText() const;
 
     private:
         int32_t type_ = 0;

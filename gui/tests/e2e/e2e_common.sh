@@ -41,3 +41,8 @@ start_fake_service() {
     ca="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["ca"])' "$hello")"
 }
 ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake service did not answer $1"; echo "$line"; }
+
+# The test build's automation query of the palvex started here: "query widget NAME",
+# "query history_pages" and "query history_top" print its JSON answer (automation_query.py).
+export PALVEX_AUTOMATION_SOCKET="$work/automation.sock"
+query() { python3 "$(dirname "${BASH_SOURCE[0]}")/automation_query.py" "$@"; }

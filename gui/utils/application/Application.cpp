@@ -33,6 +33,7 @@
 #include "gui/qml/Engine.h"
 #include "gui/statistics/GuiMetrics.h"
 #include "gui/url_commands/UrlCommand.h"
+#include "gui/utils/AutomationQuery.h"
 #include "gui/utils/CommandLineParser.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/ServiceUrlsManager.h"
@@ -171,6 +172,8 @@ namespace Utils
         QAccessible::installFactory(&Ui::Accessibility::customWidgetsFactory);
         registerCustomMetaTypes();
         application_detail::translationMarks();
+        // test builds answer the end-to-end scripts' questions
+        startAutomationQuery(this);
         return true;
     }
 
