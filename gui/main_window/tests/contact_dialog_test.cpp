@@ -7,6 +7,8 @@
 
 #include "common.shared/utils/testing.h"
 #include "gui/main_window/ContactDialog.h"
+#include "gui/main_window/contact_list/ContactListModel.h"
+#include "gui/main_window/contact_list/RecentsModel.h"
 #include "gui/main_window/history_control/HistoryControl.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
 #include "gui/utils/InterConnector.h"
@@ -36,6 +38,18 @@ namespace contact_dialog_detail_test
         bool isCurrent = false;
     };
 
+    // The dialog's history control makes the chat list's models; they go with each test.
+    class ContactDialogTest : public ::testing::Test
+    {
+    protected:
+        void TearDown() override
+        {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Logic::ResetRecentsModel();
+            Logic::ResetContactListModel();
+        }
+    };
+
     struct TopWidgetCase
     {
         const char* name;
@@ -47,7 +61,7 @@ namespace contact_dialog_detail_test
         QStringList closed; // dialogClosed emitted, "id:isCurrent"
     };
 
-    TEST(ContactDialog, topWidgets)
+    TEST_F(ContactDialogTest, topWidgets)
     {
         const PageKey a("a@example.org", false, PageKey::History);
         const PageKey b("b@example.org", false, PageKey::History);
@@ -138,7 +152,7 @@ namespace contact_dialog_detail_test
         }
     }
 
-    TEST(ContactDialog, forwardsToTheHistoryControl)
+    TEST_F(ContactDialogTest, forwardsToTheHistoryControl)
     {
         Ui::ContactDialog dialog;
         EXPECT_EQ(automationName(dialog.historyControl()), "AS Dialog historyControlWidget");

@@ -387,6 +387,27 @@ namespace history_control_detail_test
         EXPECT_EQ(control_->getPage(PageKey(QString(), false, PageKey::History)), nullptr) << "no page for an empty id";
     }
 
+    TEST_F(HistoryControlTest, escapeGoesBackFromTheGalleryAndThenClosesTheChat)
+    {
+        Ui::IEscapeCancellable root(control_.get());
+        root.addChild(control_->escCancel());
+        control_->contactSelected("a@example.org");
+        Q_EMIT Utils::InterConnector::instance().openDialogGallery("a@example.org", Ui::MediaContentType::Files);
+        ASSERT_NE(control_->getPage(PageKey("a@example.org", false, PageKey::Gallery)), nullptr);
+
+        // the gallery's back step asks for the chat again; the model selects it
+        QSignalSpy selected(Logic::GetContactListModel(), &Logic::ContactListModel::select);
+        root.escCancel()->cancel();
+        ASSERT_EQ(selected.count(), 1);
+        EXPECT_EQ(selected.front().at(0).toString(), "a@example.org");
+        control_->contactSelected("a@example.org", -1, {}, true);
+        EXPECT_EQ(control_->currentPage(), historyPage("a@example.org"));
+
+        root.escCancel()->cancel();
+        EXPECT_EQ(control_->currentPage(), static_cast<QWidget*>(control_->emptyPage()));
+        EXPECT_FALSE(historyPage("a@example.org")->isPageOpen());
+    }
+
     struct LifetimeCase
     {
         const char* name;
