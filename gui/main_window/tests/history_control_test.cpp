@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 
 #include "common.shared/config/config.h"
+#include "core/coll_helper.h"
 #include "core/configuration/api_version.h"
 #include "gui/app_config.h"
 #include "gui/controls/GeneralDialog.h"
