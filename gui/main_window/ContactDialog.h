@@ -1,22 +1,28 @@
 #pragma once
 
-#include <QWidget>
+#include <QMap>
 
+#include "gui/controls/BackgroundWidget.h"
 #include "gui/main_window/EscapeCancellable.h"
+#include "gui/main_window/history_control/PageKey.h"
 #include "gui/types/contact_key.h"
 #include "gui/types/gallery.h"
 
-class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
 
 namespace Ui
 {
-    // The chat area of the messenger page. Chat pages come with the history; for now it shows the
-    // name of the chat selected and keeps the selection it was asked for.
-    class ContactDialog : public QWidget, public IEscapeCancellable
+    class HistoryControl;
+
+    // The chat view of the messenger page: the chat's wallpaper behind the history control, and
+    // above it the top widget (the header) of the page shown.
+    class ContactDialog : public BackgroundWidget, public IEscapeCancellable
     {
         Q_OBJECT
 
     public:
+        // The last chat the dialog was asked to show.
         struct Selection
         {
             QString aimId;
@@ -28,28 +34,36 @@ namespace Ui
         explicit ContactDialog(QWidget* _parent = nullptr);
 
         const Selection& lastSelection() const { return selection_; }
+        // The display name of the chat shown; empty without one.
         QString shownName() const;
 
         void notifyApplicationWindowActive(bool _active);
-        void notifyUIActive(bool _active) { uiActive_ = _active; }
-        bool isUIActive() const { return uiActive_; }
-        void setFrameCountMode(int _mode) { frameCountMode_ = _mode; }
-        int getFrameCountMode() const { return frameCountMode_; }
+        void notifyUIActive(bool _active);
+        void setFrameCountMode(int _mode);
+        int getFrameCountMode() const;
         Utils::ContactKey currentContactKey() const;
-        // No thread pages yet.
-        QString threadOriginChat(const QString&, const QString&) const { return QString(); }
-        void setGoBackVisible(bool _visible) { goBackVisible_ = _visible; }
-        void hideTopWidget() {}
+        QString threadOriginChat(const QString& _feedId, const QString& _threadId) const;
+        void setGoBackVisible(bool _visible);
+        void hideTopWidget();
+
+        QStackedWidget* topWidgetStack() const { return topWidgetStack_; }
 
     public Q_SLOTS:
         void onContactSelected(const QString& _aimId, qint64 _messageId, const Ui::highlightsV& _highlights, bool _ignoreScroll);
         void onContactSelected(const QString& _aimId, qint64 _messageId, const Ui::highlightsV& _highlights);
+        HistoryControl* historyControl() const { return historyControl_; }
+
+    private Q_SLOTS:
+        void onGlobalThemeChanged();
 
     private:
-        QLabel* name_;
+        void onSetTopWidget(const Ui::PageKey& _key, QWidget* _widget);
+        void onRemoveTopWidget(const Ui::PageKey& _key, bool _isHistoryPage, bool _isCurrent);
+
+        HistoryControl* historyControl_;
+        QStackedWidget* topWidgetStack_ = nullptr;
+        QMap<PageKey, QWidget*> topWidgets_;
+        QVBoxLayout* layout_;
         Selection selection_;
-        int frameCountMode_ = 0;
-        bool uiActive_ = false;
-        bool goBackVisible_ = false;
     };
 } // namespace Ui

@@ -26,6 +26,7 @@ namespace Ui
 
         void addChild(std::shared_ptr<EscapeCancelItem> _child);
         void removeChild(const QObject* _context);
+        void setCallback(Callback _callback) { callback_ = std::move(_callback); }
 
         bool isAlive() const { return !context_.isNull(); }
         bool canCancel() const { return isAlive() && callback_ != nullptr; }

@@ -1168,7 +1168,7 @@ namespace Ui
             return;
         }
         threadOrigin_ = _fromPage;
-        const auto origin = _fromPage == threadsFeed ? contactDialog_->threadOriginChat(_aimid, _fromPage) : _fromPage;
+        const auto origin = _fromPage == threadsFeed ? contactDialog_->threadOriginChat(_fromPage, _aimid) : _fromPage;
         SidebarParams params{true, int(getFrameCountMode()), _msgId, origin, QString()};
         sidebar_->showSidebarPage(QStringLiteral("thread/") + _aimid, params, 0, true);
         Q_EMIT Utils::InterConnector::instance().setFocusOnInput(_aimid);

@@ -28,6 +28,8 @@ namespace statistic
         void eventCacheLoaded() { record(QStringLiteral("cacheLoaded")); }
         // a chat's history finished loading after it was opened
         void eventChatLoaded(const QString& _aimId) { record(QStringLiteral("chatLoaded:") + _aimId); }
+        // a chat's page was made: its history starts loading
+        void eventChatOpen(const QString& _aimId) { record(QStringLiteral("chatOpen:") + _aimId); }
 
         // Marks the start of a connecting or updating period.
         void startConnecting();

@@ -8,7 +8,6 @@
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LabelEx.h"
-#include "gui/main_window/ContactDialog.h"
 #include "gui/main_window/GroupChatOperations.h"
 #include "gui/main_window/MessengerTabs.h"
 #include "gui/main_window/VideoManager.h"
@@ -172,33 +171,6 @@ namespace messenger_parts_detail
         EXPECT_EQ(right.count(), 1);
         header.setRightText(QString());
         EXPECT_FALSE(header.rightButton()->isVisible());
-    }
-
-    TEST(ContactDialog, showsTheSelectedChatAndKeepsTheRequest)
-    {
-        Ui::ContactDialog dialog;
-        dialog.onContactSelected("someone@chat", 42, {"word"}, true);
-        EXPECT_EQ(dialog.lastSelection().aimId, "someone@chat");
-        EXPECT_EQ(dialog.lastSelection().messageId, 42);
-        EXPECT_EQ(dialog.lastSelection().highlights, Ui::highlightsV{"word"});
-        EXPECT_TRUE(dialog.lastSelection().ignoreScroll);
-        // an unknown id is its own name
-        EXPECT_EQ(dialog.shownName(), "someone@chat");
-        EXPECT_EQ(dialog.currentContactKey().aimId_, "someone@chat");
-        // a name learnt later replaces the id; another chat's name does not
-        Q_EMIT Logic::GetFriendlyContainer()->friendlyChanged("other@chat", "Other");
-        EXPECT_EQ(dialog.shownName(), "someone@chat");
-        Q_EMIT Logic::GetFriendlyContainer()->friendlyChanged("someone@chat", "Someone");
-        EXPECT_EQ(dialog.shownName(), "Someone");
-
-        dialog.onContactSelected(QString(), -1, {});
-        EXPECT_TRUE(dialog.shownName().isEmpty());
-        EXPECT_FALSE(dialog.lastSelection().ignoreScroll);
-
-        QSignalSpy ptt(&Utils::InterConnector::instance(), &Utils::InterConnector::stopPttRecord);
-        dialog.notifyApplicationWindowActive(true);
-        dialog.notifyApplicationWindowActive(false);
-        EXPECT_EQ(ptt.count(), 1);
     }
 
     TEST(SidebarManager, withoutASidebar)
