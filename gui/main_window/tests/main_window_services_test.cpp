@@ -22,6 +22,7 @@
 #include "gui/main_window/tests/sign_in_fixture.h"
 #include "gui/main_window/tray/TrayIcon.h"
 #include "gui/voip/CallQualityStatsMgr.h"
+#include "tests/gui_support/collection_json.h"
 
 using gui_testing::SignInTest;
 
