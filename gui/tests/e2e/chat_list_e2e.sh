@@ -46,7 +46,7 @@ wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
 
 # every chat of the first fetch reaches the list with its unread count and its text
 while read -r sn unread; do
-    wait_for "has 'GUI added dlgState for chat $sn: unread count = $unread, text is empty = 0'" 100 ||
+    wait_for "has 'GUI added dlgState for chat $sn: unread count = $unread, text is empty = 0'" ||
         fail "no added line for $sn with $unread unread"
 done < "$work/chats.txt"
 # the avatars come after the list; the next fetch is held by then
