@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -38,19 +40,35 @@ namespace gui_testing
             DispatcherTest::TearDown();
         }
 
-        // Every sign-in switch off but those given on.
+        // Every sign-in switch off but those given on; other switches given are set as given.
         void setFeatures(const std::vector<std::pair<config::features, bool>>& _on)
         {
             using F = config::features;
             auto o = std::make_shared<config::external_configuration>();
-            for (auto f : {F::otp_login, F::user_agreement_first, F::login_by_mail_default, F::login_by_phone_allowed, F::need_gdpr_window,
-                           F::explained_forgot_password, F::forgot_password, F::login_by_oauth2_allowed, F::otp_login_open_mail_link,
-                           F::external_url_config, F::glenta_enabled, F::need_introduce_window, F::login_by_oauth2_no_usersn})
+            const F signIn[] = {F::otp_login,
+                                F::user_agreement_first,
+                                F::login_by_mail_default,
+                                F::login_by_phone_allowed,
+                                F::need_gdpr_window,
+                                F::explained_forgot_password,
+                                F::forgot_password,
+                                F::login_by_oauth2_allowed,
+                                F::otp_login_open_mail_link,
+                                F::external_url_config,
+                                F::glenta_enabled,
+                                F::need_introduce_window,
+                                F::login_by_oauth2_no_usersn};
+            for (auto f : signIn)
             {
                 bool value = false;
                 for (const auto& [k, v] : _on)
                     value = k == f ? v : value;
                 o->feature_overrides.emplace_back(f, value);
+            }
+            for (const auto& [k, v] : _on)
+            {
+                if (std::find(std::begin(signIn), std::end(signIn), k) == std::end(signIn))
+                    o->feature_overrides.emplace_back(k, v);
             }
             o->feature_overrides.emplace_back(F::statistics, true);
             config::set_external_configuration(o, false);

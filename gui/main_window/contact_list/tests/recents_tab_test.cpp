@@ -40,6 +40,7 @@
 #include "gui/main_window/contact_list/SearchModel.h"
 #include "gui/main_window/contact_list/UnknownItemDelegate.h"
 #include "gui/main_window/contact_list/UnknownsModel.h"
+#include "gui/main_window/contact_list/tests/chat_list_script.h"
 #include "gui/my_info.h"
 #include "gui/tests/dispatcher_fixture.h"
 #include "gui/utils/InterConnector.h"
@@ -48,30 +49,10 @@
 
 namespace recents_tab_test_detail
 {
-    constexpr int chatIdRole = Qt::UserRole + 1;
-    constexpr qint64 baseTime = 1'700'000'000;
-
-    QString chat(int _n)
-    {
-        return QStringLiteral("c%1@example.org").arg(_n, 2, 10, QLatin1Char('0'));
-    }
-
-    QJsonObject i64(qint64 _value)
-    {
-        return QJsonObject{{"$i64", QString::number(_value)}};
-    }
-
-    QJsonObject dlgState(const QString& _aimId, qint64 _msgId, qint64 _serverTime, qint64 _unreads = 0)
-    {
-        return QJsonObject{{"contact", _aimId},
-                           {"last_msg_id", i64(_msgId)},
-                           {"unreads", i64(_unreads)},
-                           {"serialize_message", true},
-                           {"message", QJsonObject{{"id", i64(_msgId)},
-                                                   {"time", _serverTime},
-                                                   {"server_time", _serverTime},
-                                                   {"text", QStringLiteral("text of %1").arg(_aimId)}}}};
-    }
+    using gui_testing::chat_list_script::chat;
+    using gui_testing::chat_list_script::chatIdRole;
+    using gui_testing::chat_list_script::dlgState;
+    namespace script = gui_testing::chat_list_script;
 
     // The messenger's process state the tab reads: features on, the user, the chat lists and,
     // when a test gives one, the folders.
@@ -91,7 +72,7 @@ namespace recents_tab_test_detail
             config::set_external_configuration(o, false);
             core::get_api_version_info().update();
             Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
-            Logic::RecentsModel::setPinsSeam({chat(7), chat(15)});
+            Logic::RecentsModel::setPinsSeam(script::pins());
             Logic::GetRecentsModel();
             Logic::GetContactListModel();
         }
@@ -111,19 +92,10 @@ namespace recents_tab_test_detail
             DispatcherTest::TearDown();
         }
 
-        void sendStates(const QJsonArray& _states)
-        {
-            deliver("dlg_states", 0, QJsonObject{{"my_aimid", "me@example.org"}, {"dlg_states", _states}});
-        }
+        void sendStates(const QJsonArray& _states) { deliver("dlg_states", 0, script::statesMessage(_states)); }
 
         // Chats 1..n, chat 1 the newest.
-        void sendChats(int _count)
-        {
-            QJsonArray states;
-            for (int i = 1; i <= _count; ++i)
-                states.push_back(dlgState(chat(i), 100 + i, baseTime - i * 60));
-            sendStates(states);
-        }
+        void sendChats(int _count) { sendStates(script::chats(_count)); }
 
         // Folders in order: all chats (id 0, type 2) and the custom ones given.
         void giveFolders(const QVector<Ui::FolderInfo>& _custom)
@@ -150,14 +122,7 @@ namespace recents_tab_test_detail
 
         Ui::RecentsView* view() const { return static_cast<Ui::RecentsView*>(tab_->getRecentsView()); }
 
-        QStringList rows() const
-        {
-            QStringList ids;
-            const auto model = view()->model();
-            for (int r = 0; r < model->rowCount(); ++r)
-                ids.push_back(model->index(r, 0).data(chatIdRole).toString());
-            return ids;
-        }
+        QStringList rows() const { return script::rows(view()); }
 
         bool foldersBarShown() const { return !tab_->getFoldersView()->isHidden(); }
 
@@ -521,50 +486,24 @@ namespace recents_tab_test_detail
     TEST_F(RecentsTabTest, chatListFromTheCore)
     {
         deliver("contactlist", 0, QJsonObject{});
-        QJsonArray states;
-        const qint64 unreads[] = {1, 42, 999, 1000};
-        for (int i = 1; i <= 20; ++i)
-            states.push_back(dlgState(chat(i), 100 + i, baseTime - i * 60, i <= 4 ? unreads[i - 1] : 0));
-        sendStates(states);
+        sendStates(script::chats(script::chatCount, true));
 
         auto tab = makeTab();
         tab->show();
-        QStringList expected{chat(7), chat(15)};
-        for (int i = 1; i <= 20; ++i)
-        {
-            if (i != 7 && i != 15)
-                expected.push_back(chat(i));
-        }
-        ASSERT_EQ(rows(), expected);
+        ASSERT_EQ(rows(), script::expectedOrder(script::chatCount));
 
-        auto delegate = qobject_cast<Ui::RecentItemDelegate*>(view()->itemDelegate());
-        ASSERT_NE(delegate, nullptr);
-        // what a row shows, drawn as the view draws it
-        const auto rowWidget = [this, delegate](const QString& _aimId) -> Ui::RecentItemWidget*
+        const auto rowWidget = [this](const QString& _aimId) { return script::paintRow(view(), _aimId); };
+        for (const auto& m : script::unreadMarks)
         {
-            const auto index = view()->model()->index(rows().indexOf(_aimId), 0);
-            // the rows share one widget: without cached pictures it is filled for this row
-            delegate->refreshAll();
-            QImage image(view()->viewport()->width(), 100, QImage::Format_ARGB32_Premultiplied);
-            QPainter p(&image);
-            QStyleOptionViewItem option;
-            option.rect = QRect(0, 0, view()->viewport()->width(), delegate->sizeHint(option, index).height());
-            option.widget = view();
-            delegate->paint(&p, option, index);
-            return dynamic_cast<Ui::RecentItemWidget*>(delegate->rowWidgetFor(_aimId));
-        };
-        const std::pair<int, const char*> marks[] = {{1, "1"}, {2, "42"}, {3, "999"}, {4, "1k"}};
-        for (const auto& [n, mark] : marks)
-        {
-            SCOPED_TRACE(mark);
-            auto w = rowWidget(chat(n));
+            SCOPED_TRACE(m.mark);
+            auto w = rowWidget(chat(m.chat));
             ASSERT_NE(w, nullptr);
-            EXPECT_TRUE(w->stateWidget()->paintedMarks().contains(QLatin1String(mark)))
+            EXPECT_TRUE(w->stateWidget()->paintedMarks().contains(QLatin1String(m.mark)))
                 << w->stateWidget()->paintedMarks().join(',').toStdString();
         }
 
         // a newer message moves the 12th chat right after the pins
-        sendStates({dlgState(chat(12), 500, baseTime + 60, 1)});
+        sendStates({dlgState(chat(12), 500, script::baseTime + 60, 1)});
         EXPECT_EQ(rows().indexOf(chat(12)), 2);
         EXPECT_EQ(rows().size(), 20);
 
@@ -578,12 +517,7 @@ namespace recents_tab_test_detail
         EXPECT_EQ(rowWidget(chat(3))->typingCount(), 1);
         EXPECT_TRUE(rowWidget(chat(3))->typingNames().contains(QStringLiteral("Xena")));
         now_ += 8000;
-        QTimer* typingTimer = nullptr;
-        for (auto t : dispatcher()->findChildren<QTimer*>())
-        {
-            if (t->isActive() && t->interval() == 1000)
-                typingTimer = t;
-        }
+        auto typingTimer = script::typingTimer(dispatcher());
         ASSERT_NE(typingTimer, nullptr);
         QMetaObject::invokeMethod(typingTimer, "timeout");
         flush();
