@@ -27,7 +27,7 @@ TEST(HistoryItemInfos, fileKindFromTheFileId)
     for (const auto& c : cases)
     {
         const core::coll_helper coll(testing_support::collection_from_json({{"uri", c.uri}, {"width", 30}, {"outgoing", true}}), true);
-        const HistoryControl::FileSharingInfo info(coll);
+        const ::HistoryControl::FileSharingInfo info(coll);
         EXPECT_EQ(info.getContentType().type_, c.kind) << c.uri;
         EXPECT_EQ(info.getWidth(), 30);
         EXPECT_TRUE(info.isOutgoing());
@@ -38,7 +38,7 @@ TEST(HistoryItemInfos, callsAndStickers)
 {
     const core::coll_helper call(
         testing_support::collection_from_json({{"type", 5}, {"is_video", true}, {"conf_members", QJsonArray{" a ", "", "b"}}}), true);
-    const auto info = HistoryControl::VoipEventInfo::make(call, 77);
+    const auto info = ::HistoryControl::VoipEventInfo::make(call, 77);
     EXPECT_TRUE(info->isVisible());
     EXPECT_FALSE(info->isMissed());
     EXPECT_TRUE(info->isVideo());
@@ -47,13 +47,13 @@ TEST(HistoryItemInfos, callsAndStickers)
     for (const int type : {0, 4, 6})
     {
         const core::coll_helper other(testing_support::collection_from_json({{"type", type}}), true);
-        EXPECT_FALSE(HistoryControl::VoipEventInfo::make(other, 0)->isVisible()) << type;
+        EXPECT_FALSE(::HistoryControl::VoipEventInfo::make(other, 0)->isVisible()) << type;
     }
 
     // the core keeps sticker numbers as raw words; a plain integer reads 0
     const core::coll_helper sticker(testing_support::collection_from_json({{"set_id", 4}, {"sticker_id", QJsonObject{{"$word", 9.0}}}}),
                                     true);
-    const auto s = HistoryControl::makeStickerInfo(sticker);
+    const auto s = ::HistoryControl::makeStickerInfo(sticker);
     EXPECT_EQ(s->setId_, 0);
     EXPECT_EQ(s->stickerId_, 9);
 }

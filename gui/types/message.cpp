@@ -422,23 +422,23 @@ namespace Data
         {
             message->type = MessageContentType::fileSharing;
             message->fileSharing =
-                std::make_shared<HistoryControl::FileSharingInfo>(core::coll_helper(_coll.get_value_as_collection("file_sharing"), false));
+                std::make_shared<::HistoryControl::FileSharingInfo>(core::coll_helper(_coll.get_value_as_collection("file_sharing"), false));
         }
         if (_coll.is_value_exist("sticker"))
         {
             message->type = MessageContentType::sticker;
-            message->sticker = HistoryControl::makeStickerInfo(core::coll_helper(_coll.get_value_as_collection("sticker"), false));
+            message->sticker = ::HistoryControl::makeStickerInfo(core::coll_helper(_coll.get_value_as_collection("sticker"), false));
         }
         if (_coll.is_value_exist("voip"))
         {
             message->type = MessageContentType::voipEvent;
             message->voipEvent =
-                HistoryControl::VoipEventInfo::make(core::coll_helper(_coll.get_value_as_collection("voip"), false), message->time);
+                ::HistoryControl::VoipEventInfo::make(core::coll_helper(_coll.get_value_as_collection("voip"), false), message->time);
         }
         if (_coll.is_value_exist("chat_event"))
         {
             message->type = MessageContentType::chatEvent;
-            message->chatEvent = HistoryControl::ChatEventInfo::make(core::coll_helper(_coll.get_value_as_collection("chat_event"), false),
+            message->chatEvent = ::HistoryControl::ChatEventInfo::make(core::coll_helper(_coll.get_value_as_collection("chat_event"), false),
                                                                      message->outgoing, _myAimId, _aimId);
         }
 

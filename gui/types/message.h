@@ -131,10 +131,10 @@ namespace Data
         QString deeplink;
         std::string updatePatchVersion;
         int32_t offlineVersion = 0;
-        HistoryControl::FileSharingInfoSptr fileSharing;
-        HistoryControl::StickerInfoSptr sticker;
-        HistoryControl::ChatEventInfoSptr chatEvent;
-        HistoryControl::VoipEventInfoSptr voipEvent;
+        ::HistoryControl::FileSharingInfoSptr fileSharing;
+        ::HistoryControl::StickerInfoSptr sticker;
+        ::HistoryControl::ChatEventInfoSptr chatEvent;
+        ::HistoryControl::VoipEventInfoSptr voipEvent;
 
         const FString& getText() const { return text; }
         void setText(const FString& _text) { text = _text; }
@@ -156,14 +156,14 @@ namespace Data
         void setDeeplink(const QString& _deeplink) { deeplink = _deeplink; }
         const std::string& getUpdatePatchVersion() const { return updatePatchVersion; }
 
-        const HistoryControl::FileSharingInfoSptr& getFileSharing() const { return fileSharing; }
-        void setFileSharing(HistoryControl::FileSharingInfoSptr _info) { fileSharing = std::move(_info); }
-        const HistoryControl::StickerInfoSptr& getSticker() const { return sticker; }
-        void setSticker(HistoryControl::StickerInfoSptr _info) { sticker = std::move(_info); }
-        const HistoryControl::ChatEventInfoSptr& getChatEvent() const { return chatEvent; }
-        void setChatEvent(HistoryControl::ChatEventInfoSptr _info) { chatEvent = std::move(_info); }
-        const HistoryControl::VoipEventInfoSptr& getVoipEvent() const { return voipEvent; }
-        void setVoipEvent(HistoryControl::VoipEventInfoSptr _info) { voipEvent = std::move(_info); }
+        const ::HistoryControl::FileSharingInfoSptr& getFileSharing() const { return fileSharing; }
+        void setFileSharing(::HistoryControl::FileSharingInfoSptr _info) { fileSharing = std::move(_info); }
+        const ::HistoryControl::StickerInfoSptr& getSticker() const { return sticker; }
+        void setSticker(::HistoryControl::StickerInfoSptr _info) { sticker = std::move(_info); }
+        const ::HistoryControl::ChatEventInfoSptr& getChatEvent() const { return chatEvent; }
+        void setChatEvent(::HistoryControl::ChatEventInfoSptr _info) { chatEvent = std::move(_info); }
+        const ::HistoryControl::VoipEventInfoSptr& getVoipEvent() const { return voipEvent; }
+        void setVoipEvent(::HistoryControl::VoipEventInfoSptr _info) { voipEvent = std::move(_info); }
 
         bool isOutgoing() const { return outgoing; }
         void setOutgoing(bool _outgoing) { outgoing = _outgoing; }

@@ -16,7 +16,7 @@ namespace Ui
         constexpr int bottomSpace = 10;
     } // namespace chat_event_item_detail
 
-    ChatEventItem::ChatEventItem(QWidget* _parent, const HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId)
+    ChatEventItem::ChatEventItem(QWidget* _parent, const ::HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId)
         : HistoryControlPageItem(_parent), info_(_info), id_(_id), prevId_(_prevId)
     {
         setMultiselectAllowed(false);
@@ -25,7 +25,7 @@ namespace Ui
         updateSize();
     }
 
-    ChatEventItem::ChatEventItem(const HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId)
+    ChatEventItem::ChatEventItem(const ::HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId)
         : HistoryControlPageItem(nullptr), info_(_info), id_(_id), prevId_(_prevId)
     {
         setMultiselectAllowed(false);

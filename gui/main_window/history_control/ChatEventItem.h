@@ -18,9 +18,9 @@ namespace Ui
         Q_OBJECT
 
     public:
-        ChatEventItem(QWidget* _parent, const HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId);
+        ChatEventItem(QWidget* _parent, const ::HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId);
         // Only to read the preview of a record: no text is laid out.
-        ChatEventItem(const HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId);
+        ChatEventItem(const ::HistoryControl::ChatEventInfoSptr& _info, qint64 _id, qint64 _prevId);
         ~ChatEventItem() override;
 
         bool isOutgoing() const override { return false; }
@@ -44,7 +44,7 @@ namespace Ui
     private:
         void applyTextStyle();
 
-        HistoryControl::ChatEventInfoSptr info_;
+        ::HistoryControl::ChatEventInfoSptr info_;
         qint64 id_;
         qint64 prevId_;
         std::unique_ptr<TextRendering::TextUnit> textUnit_;

@@ -15,7 +15,7 @@ namespace Ui
         constexpr int sidePadding = 16;
     } // namespace voip_event_item_detail
 
-    VoipEventItem::VoipEventItem(QWidget* _parent, const HistoryControl::VoipEventInfoSptr& _info)
+    VoipEventItem::VoipEventItem(QWidget* _parent, const ::HistoryControl::VoipEventInfoSptr& _info)
         : HistoryControlPageItem(_parent), info_(_info)
     {
         textUnit_ = TextRendering::createTextUnit(formatRecentsText());

@@ -18,7 +18,7 @@ namespace Ui
         Q_OBJECT
 
     public:
-        VoipEventItem(QWidget* _parent, const HistoryControl::VoipEventInfoSptr& _info);
+        VoipEventItem(QWidget* _parent, const ::HistoryControl::VoipEventInfoSptr& _info);
         ~VoipEventItem() override;
 
         void setIds(qint64 _id, const QString& _internalId);
@@ -32,7 +32,7 @@ namespace Ui
         qint64 getId() const override { return id_; }
         const QString& getInternalId() const override { return internalId_; }
         void updateSize() override;
-        const HistoryControl::VoipEventInfoSptr& info() const { return info_; }
+        const ::HistoryControl::VoipEventInfoSptr& info() const { return info_; }
 
     protected:
         void paintEvent(QPaintEvent* _e) override;
@@ -40,7 +40,7 @@ namespace Ui
     private:
         void applyTextStyle();
 
-        HistoryControl::VoipEventInfoSptr info_;
+        ::HistoryControl::VoipEventInfoSptr info_;
         qint64 id_ = -1;
         QString internalId_;
         std::unique_ptr<TextRendering::TextUnit> textUnit_;

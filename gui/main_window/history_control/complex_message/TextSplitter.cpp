@@ -47,7 +47,7 @@ namespace Ui::ComplexMessage
 
         int fileSharingPartType(const QString& _fileId)
         {
-            const auto t = HistoryControl::contentTypeOfFileId(_fileId);
+            const auto t = ::HistoryControl::contentTypeOfFileId(_fileId);
             const int sticker = t.subtype_ == 2 ? 1 : 0;
             switch (t.type_)
             {
@@ -190,7 +190,7 @@ namespace Ui::ComplexMessage
         }
 
         if (!mediaShown() && !textOnly_ && type == UrlType::filesharing &&
-            HistoryControl::contentTypeOfFileId(parser_.getFileSharingId().fileId_).type_ != 2)
+            ::HistoryControl::contentTypeOfFileId(parser_.getFileSharingId().fileId_).type_ != 2)
         {
             part.type = pick(partText, partFormattedText);
             return part;

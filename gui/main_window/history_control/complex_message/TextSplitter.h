@@ -54,7 +54,7 @@ namespace Ui::ComplexMessage
         int placement = 0;
         // the part carries formatting of its own
         bool formatted = false;
-        std::shared_ptr<HistoryControl::FileSharingInfo> fileSharing;
+        std::shared_ptr<::HistoryControl::FileSharingInfo> fileSharing;
         int32_t setId = -1;
         int32_t stickerId = -1;
     };

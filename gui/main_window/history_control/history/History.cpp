@@ -1119,7 +1119,7 @@ namespace hist
     {
         if (!isChatEventOption(_option))
             return;
-        QVector<HistoryControl::ChatEventInfoSptr> events;
+        QVector<::HistoryControl::ChatEventInfoSptr> events;
         for (const auto& m : _records)
         {
             if (m->isChatEvent() && m->getChatEvent())

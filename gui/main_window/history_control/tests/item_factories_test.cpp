@@ -26,21 +26,21 @@ namespace item_factories_test_detail
     const QString group = QStringLiteral("group@chat.hollis");
     const QString channel = QStringLiteral("news@chat.hollis");
 
-    HistoryControl::VoipEventInfoSptr call(int _type, bool _incoming, int _duration = -1)
+    ::HistoryControl::VoipEventInfoSptr call(int _type, bool _incoming, int _duration = -1)
     {
         QJsonObject json{{"type", _type}, {"sender_aimid", peer}, {"is_incoming", _incoming}};
         if (_duration >= 0)
             json.insert(QStringLiteral("duration_sec"), _duration);
         const core::coll_helper coll(testing_support::collection_from_json(json), true);
-        return HistoryControl::VoipEventInfo::make(coll, 1000);
+        return ::HistoryControl::VoipEventInfo::make(coll, 1000);
     }
 
-    HistoryControl::FileSharingInfoSptr file(const QString& _fileId)
+    ::HistoryControl::FileSharingInfoSptr file(const QString& _fileId)
     {
         const core::coll_helper coll(
             testing_support::collection_from_json(QJsonObject{{"uri", QString(QStringLiteral("https://files.example/get/") + _fileId)}}),
             true);
-        return std::make_shared<HistoryControl::FileSharingInfo>(coll);
+        return std::make_shared<::HistoryControl::FileSharingInfo>(coll);
     }
 
     Data::MessageBuddy text(const QString& _chat, const QString& _text, int64_t _id = 10)
@@ -111,7 +111,7 @@ namespace item_factories_test_detail
         date.setDate(QDate(2026, 12, 17));
         auto event = text(group, QString());
         event.setType(Kind::chatEvent);
-        event.setChatEvent(std::make_shared<HistoryControl::ChatEventInfo>());
+        event.setChatEvent(std::make_shared<::HistoryControl::ChatEventInfo>());
         auto hiddenCall = text(peer, QString());
         hiddenCall.setVoipEvent(call(4, true));
         auto shownCall = text(peer, QString());

@@ -318,7 +318,7 @@ namespace complex_item_builder_test_detail
         Data::MessageBuddy blank;
         blank.aimId = QStringLiteral("peer@uin");
         blank.setText(QStringLiteral("  \n "));
-        blank.setSticker(std::make_shared<HistoryControl::StickerInfo>());
+        blank.setSticker(std::make_shared<::HistoryControl::StickerInfo>());
         blank.buttons = {{Data::ButtonInfo(), Data::ButtonInfo()}, {Data::ButtonInfo()}};
         // stickers have no block yet
         std::unique_ptr<ComplexMessageItem> sticker(makeComplexItem(nullptr, blank));
