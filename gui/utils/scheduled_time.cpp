@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include "common.shared/utils/testing.h"
@@ -56,6 +57,9 @@ namespace Utils
         layout->setContentsMargins(scaleValue(16), scaleValue(8), scaleValue(16), scaleValue(8));
         auto edit = new QDateTimeEdit(host);
         edit->setCalendarPopup(true);
+        // minutes are as fine as a send time goes
+        const QLocale locale;
+        edit->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::ShortFormat));
         edit->setFont(Fonts::appFontScaled(15));
         edit->setMinimumDateTime(now);
         edit->setMaximumDateTime(now.addSecs(maxScheduledAheadSeconds()));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "gui/controls/GeneralDialog.h"
 #include "gui/controls/tests/controls_fixture.h"
 #include "gui/fonts.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
@@ -14,6 +15,7 @@
 #include "gui/main_window/input_widget/panels/InputPanelReadonly.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/utils/draw_utils.h"
+#include "gui/utils/scheduled_time.h"
 #include "tests/gui_support/gui_test_support.h"
 
 namespace input_panels_shot_detail
@@ -28,14 +30,23 @@ namespace input_panels_shot_detail
         }
     };
 
+    // the program's own faces, as it loads them at start
+    void loadProgramFonts()
+    {
+        static const bool loaded = []
+        {
+            Fonts::initFontResources();
+            Fonts::insertFamilySubstitutions();
+            for (const auto& resource : Fonts::fontResources())
+                EXPECT_GE(QFontDatabase::addApplicationFont(resource), 0) << resource.toStdString();
+            return true;
+        }();
+        (void)loaded;
+    }
+
     TEST_F(InputPanelsShot, everyPanelState)
     {
-        // the program's own faces, as it loads them at start
-        Fonts::initFontResources();
-        Fonts::insertFamilySubstitutions();
-        for (const auto& resource : Fonts::fontResources())
-            ASSERT_GE(QFontDatabase::addApplicationFont(resource), 0) << resource.toStdString();
-
+        loadProgramFonts();
         const QString group = QStringLiteral("team@chat.hollis");
         const QString channel = QStringLiteral("news@chat.hollis");
         Logic::ContactListModel::Kind g;
@@ -83,5 +94,29 @@ namespace input_panels_shot_detail
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
         QApplication::processEvents();
         EXPECT_TRUE(testing_support::saveScreenshot(window.grab().toImage(), QStringLiteral("input_panels"), QStringLiteral("light")));
+    }
+
+    TEST_F(InputPanelsShot, scheduleDialog)
+    {
+        loadProgramFonts();
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(Utils::scaleValue(800), Utils::scaleValue(600));
+        window.move(0, 0);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+
+        bool saved = false;
+        testing_support::while_dialog_runs(
+            [&saved](Ui::GeneralDialog* _dialog)
+            {
+                QApplication::processEvents();
+                saved =
+                    testing_support::saveScreenshot(_dialog->grab().toImage(), QStringLiteral("schedule_dialog"), QStringLiteral("light"));
+                _dialog->rejectDialog();
+            });
+        int64_t time = 0;
+        EXPECT_FALSE(Utils::selectScheduledTime(&window, time, 0));
+        EXPECT_TRUE(saved);
     }
 } // namespace input_panels_shot_detail
