@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 
 #include "common.shared/utils/chat_id.h"
 #include "common.shared/utils/testing.h"
