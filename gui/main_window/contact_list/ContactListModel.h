@@ -164,6 +164,12 @@ namespace Logic
 
         // requests to the core
         void removeContactFromCL(const QString& _aimId);
+        // Joins the chat with that public stamp ("livechat/join").
+        void joinLiveChat(const QString& _stamp, bool _silent);
+        // Puts the contact on the ignore list or takes it off ("contacts/ignore").
+        void ignoreContact(const QString& _aimId, bool _ignore);
+        // Takes the contact off the ignore list once the user confirms; whether it was confirmed.
+        bool unblockContact(const QString& _aimId);
 
     Q_SIGNALS:
         void currentDlgStateChanged();

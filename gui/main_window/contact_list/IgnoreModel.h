@@ -27,6 +27,9 @@ namespace Logic
         QVector<QString> list_;
     };
 
+    // the name the composer knows the ignore list by
+    using IgnoreMembersModel = IgnoreModel;
+
     IgnoreModel* GetIgnoreModel();
     // The core's ignore list replaces the model's content.
     void updateIgnoredModel(const QVector<QString>& _ignored);

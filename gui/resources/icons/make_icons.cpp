@@ -360,6 +360,24 @@ namespace
         return body;
     }
 
+    // The composer panels' line pictures, on the same 20 x 20 grid as the glyphs below.
+    const char* composerPanelGlyphPath(const QString& _shape)
+    {
+        static const std::map<QString, const char*> paths = {
+            // an arrow rising out of an open box
+            {QStringLiteral("glyph_share"), "M10 12.5 V3 M6.5 6.5 L10 3 L13.5 6.5 M7 9 H4.5 V17 H15.5 V9 H13"},
+            // a bell
+            {QStringLiteral("glyph_bell"), "M10 3 A5 5 0 0 0 5 8 V11.5 L3.5 14 H16.5 L15 11.5 V8 A5 5 0 0 0 10 3 Z "
+                                           "M8.3 16.5 A1.8 1.8 0 0 0 11.7 16.5"},
+            // a waste bin with its lid
+            {QStringLiteral("glyph_trash"), "M3.5 5.5 H16.5 M8 5.5 V3.5 H12 V5.5 M5 5.5 L6 17 H14 L15 5.5 M8.5 8.5 V14 M11.5 8.5 V14"},
+            // an open padlock
+            {QStringLiteral("glyph_unlock"), "M4.5 9 H15.5 V17 H4.5 Z M7 9 V6 A3 3 0 0 1 13 6 M10 12 V14"},
+        };
+        const auto it = paths.find(_shape);
+        return it == paths.end() ? nullptr : it->second;
+    }
+
     // Line pictures drawn as strokes on a 20 x 20 grid, scaled evenly to the extent (or the icon's
     // shorter side) and centred.
     QString lineGlyph(const Icon& _icon, const QString& _colour)
@@ -400,6 +418,8 @@ namespace
         };
         const auto it = paths.find(_icon.shape);
         const char* path = it != paths.end() ? it->second : chatListGlyphPath(_icon.shape);
+        if (!path)
+            path = composerPanelGlyphPath(_icon.shape);
         if (!path)
             fail(QStringLiteral("line %1: unknown shape %2").arg(_icon.line).arg(_icon.shape));
         const double side = _icon.extent > 0 ? _icon.extent : std::min(_icon.width, _icon.height);
