@@ -42,6 +42,7 @@ namespace Ui
 
     protected:
         void keyPressEvent(QKeyEvent* _event) override;
+        bool focusNextPrevChild(bool) override { return false; }
 
     private:
         QList<int> keys_;
@@ -61,6 +62,7 @@ namespace Ui
 
         protected:
             void keyPressEvent(QKeyEvent* _event) override;
+            bool focusNextPrevChild(bool) override { return false; }
 
         private:
             bool tooltipVisible_ = false;
@@ -95,6 +97,7 @@ namespace Ui
 
         protected:
             void keyPressEvent(QKeyEvent* _event) override;
+            bool focusNextPrevChild(bool) override { return false; }
 
         private:
             int currentHeight_ = 0;
@@ -138,6 +141,7 @@ namespace Ui
 
     protected:
         void keyPressEvent(QKeyEvent* _event) override;
+        bool focusNextPrevChild(bool) override { return false; }
 
     private:
         QRect buttonRect_;

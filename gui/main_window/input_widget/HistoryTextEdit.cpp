@@ -395,7 +395,7 @@ namespace Ui
     {
         if (placeholderText_.isEmpty())
             return false;
-        if (placeholderAnim_->state() == QAbstractAnimation::Running)
+        if (placeholderAnim_->state() != QAbstractAnimation::Stopped)
             return true;
         return document()->isEmpty() && !preeditActive_ && !isInBlockFormat();
     }
@@ -403,7 +403,7 @@ namespace Ui
     QColor HistoryTextEdit::placeholderColor() const
     {
         QColor color = Styling::getColor(hasFocus() ? Styling::StyleVariable::BASE_PRIMARY : Styling::StyleVariable::BASE_PRIMARY_ACTIVE);
-        if (placeholderAnim_->state() == QAbstractAnimation::Running)
+        if (placeholderAnim_->state() != QAbstractAnimation::Stopped)
         {
             const double alpha =
                 placeholderHiding_ ? 1.0 - fadeAnim_->currentValue().toDouble() : placeholderAnim_->currentValue().toDouble();
@@ -414,7 +414,7 @@ namespace Ui
 
     int HistoryTextEdit::placeholderOffset() const
     {
-        if (placeholderAnim_->state() != QAbstractAnimation::Running || !placeholderHiding_)
+        if (placeholderAnim_->state() == QAbstractAnimation::Stopped || !placeholderHiding_)
             return 0;
         return int(Utils::scaleValue(80) * placeholderAnim_->currentValue().toDouble());
     }

@@ -287,7 +287,9 @@ namespace Ui
         QPoint pos = target->mapFromGlobal(QCursor::pos());
         if (_clamp)
         {
-            const int bottom = target->height() - 1;
+            // kept above the document's bottom margin: a press there would land after the last
+            // character instead of at the start of the last line
+            const int bottom = target->height() - 1 - int(textEdit_->document()->documentMargin());
             pos = QPoint(1, pos.y() > bottom ? bottom : std::max(pos.y(), 1));
         }
         QMouseEvent event(_type, pos, target->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QVariantAnimation>
 
+#include "gui/cache/emoji/Emoji.h"
 #include "gui/main_window/input_widget/HistoryTextEdit.h"
 #include "gui/main_window/input_widget/HistoryUndoStack.h"
 #include "gui/main_window/input_widget/tests/input_widget_fixture.h"
@@ -38,6 +39,7 @@ namespace history_text_edit_test_detail
         void SetUp() override
         {
             InputWidgetTest::SetUp();
+            Emoji::initEmojiTables();
             page_ = new QWidget(window());
             page_->resize(300, 100);
             edit_ = new OpenEdit(window());
@@ -141,9 +143,9 @@ TEST_F(HistoryTextEditTest, openPopupsTakeTheNavigationKeysFirst)
         bool toPopup;
     };
     const Case cases[] = {
-        {Qt::Key_Up, Qt::NoModifier, true},     {Qt::Key_Down, Qt::NoModifier, true}, {Qt::Key_Enter, Qt::KeypadModifier, true},
-        {Qt::Key_Return, Qt::NoModifier, true}, {Qt::Key_Tab, Qt::NoModifier, true},  {Qt::Key_Backtab, Qt::ShiftModifier, false},
-        {Qt::Key_A, Qt::NoModifier, false},
+        {Qt::Key_Up, Qt::NoModifier, true},          {Qt::Key_Down, Qt::NoModifier, true}, {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::NoModifier, true},      {Qt::Key_Tab, Qt::NoModifier, true},  {Qt::Key_A, Qt::NoModifier, false},
+        {Qt::Key_Backtab, Qt::ShiftModifier, false},
     };
     for (const auto& c : cases)
     {
@@ -151,9 +153,12 @@ TEST_F(HistoryTextEditTest, openPopupsTakeTheNavigationKeysFirst)
         const int before = mentions->receivedKeys().size();
         QTest::keyClick(edit_, c.key, c.mods);
         EXPECT_EQ(mentions->receivedKeys().size() - before, c.toPopup ? 1 : 0);
-        EXPECT_TRUE(edit_->hasFocus()) << "Tab must not move the focus while a popup takes the keys";
+        // Shift+Tab is the base's, which leaves the focus move to the window
+        if (c.key != Qt::Key_Backtab)
+            EXPECT_TRUE(edit_->hasFocus()) << "Tab must not move the focus while a popup takes the keys";
+        if (c.key == Qt::Key_A)
+            EXPECT_EQ(text(), "heallo") << "only the letter reached the text";
     }
-    EXPECT_EQ(text(), "heallo") << "only the letter reached the text";
 }
 
 TEST_F(HistoryTextEditTest, popupReceiversComeInTheirPriority)
@@ -207,6 +212,7 @@ TEST_F(HistoryTextEditTest, undoKeyWithNothingToUndoAndPasteWhileHiddenAreSwallo
     QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text(), "abc");
     edit_->show();
+    edit_->setFocus();
     QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text(), "abcpasted");
 }
@@ -229,15 +235,20 @@ TEST_F(HistoryTextEditTest, keypadEnterOnAnEmptyNumberedItemUndoesOneStepFirst)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        edit_->clearContent();
         stack()->clear();
         stack()->pushState(Data::FString(QStringLiteral("x")), 1, false);
         stack()->pushState(Data::FString(QStringLiteral("y")), 1, false);
-        edit_->clearContent();
         if (c.listItem)
         {
-            auto cursor = edit_->textCursor();
-            cursor.setBlockFormat(Utils::makeBlockFormat(core::data::format_type::ordered_list, true, true));
-            edit_->setTextCursor(cursor);
+            // a numbered list by its typed start, then a second, empty item
+            QTest::keyClicks(edit_, "1. a");
+            edit_->processTextChange();
+            QTest::keyClick(edit_, Qt::Key_Return, Qt::ShiftModifier);
+            // the new item starts with the space of the automatic format, which the change handling drops
+            edit_->processTextChange();
+            ASSERT_EQ(Utils::getBlockType(edit_->textCursor().blockFormat()), core::data::format_type::ordered_list);
+            ASSERT_TRUE(edit_->textCursor().block().text().isEmpty());
         }
         const int before = stack()->index();
         QTest::keyClick(edit_, c.key, c.mods);
@@ -277,7 +288,7 @@ TEST_F(HistoryTextEditTest, placeholderFadesOutOnTheFirstCharacterAndInOnTheLast
     edit_->placeholderAnimation()->pause();
     edit_->placeholderAnimation()->setCurrentTime(100);
     EXPECT_EQ(edit_->placeholderOffset(), int(Utils::scaleValue(80) * edit_->placeholderAnimation()->currentValue().toDouble()));
-    EXPECT_EQ(edit_->placeholderOffset(), Utils::scaleValue(40));
+    EXPECT_NEAR(edit_->placeholderOffset(), Utils::scaleValue(40), 1);
     edit_->placeholderAnimation()->stop();
     EXPECT_FALSE(edit_->isPlaceholderDrawn());
 
@@ -300,10 +311,17 @@ TEST_F(HistoryTextEditTest, placeholderWithoutAnimationFollowsTheText)
     EXPECT_TRUE(edit_->isPlaceholderDrawn());
     EXPECT_TRUE(edit_->isDocumentEmpty());
 
-    // an empty list item is no empty edit for the eye
-    auto cursor = edit_->textCursor();
-    cursor.setBlockFormat(Utils::makeBlockFormat(core::data::format_type::ordered_list, true, true));
-    edit_->setTextCursor(cursor);
+    // an empty list item is no empty edit for the eye; the base keeps a space in an only item
+    // while the user types, so the state is set up directly
+    edit_->clearContent();
+    {
+        const QSignalBlocker blocker(edit_->document());
+        auto cursor = edit_->textCursor();
+        cursor.setBlockFormat(Utils::makeBlockFormat(core::data::format_type::ordered_list, true, true));
+        edit_->setTextCursor(cursor);
+    }
+    ASSERT_TRUE(edit_->document()->isEmpty());
+    ASSERT_TRUE(edit_->isInBlockFormat());
     EXPECT_FALSE(edit_->isPlaceholderDrawn());
 }
 

@@ -46,20 +46,23 @@ namespace panel_main_test_detail
             submit_ = new QWidget(window());
             submit_->setFixedSize(32, 32);
             submit_->setFocusPolicy(Qt::TabFocus);
+            submit_->show();
             panel_ = new Ui::InputPanelMain(window(), submit_, _features, _mode);
             panel_->updatePanelHeight();
             panel_->setGeometry(0, 0, 480, panel_->height());
+            panel_->show();
             showActive();
             return panel_;
         }
 
         Ui::HistoryTextEdit* edit() const { return panel_->getTextEdit(); }
 
+        // Replaces the text as typing or pasting does, so that the layout reports its size.
         void setText(const QString& _text)
         {
-            edit()->setPlainText(_text, false);
             auto cursor = edit()->textCursor();
-            cursor.movePosition(QTextCursor::End);
+            cursor.select(QTextCursor::Document);
+            cursor.insertText(_text);
             edit()->setTextCursor(cursor);
             settleHeight();
         }
@@ -131,13 +134,21 @@ TEST_F(PanelMainTest, tabOrderRunsAttachEditEmojiSubmit)
         makePanel(c.features);
         EXPECT_EQ(panel_->getAttachButton() != nullptr, c.attach);
         EXPECT_EQ(panel_->leftSide()->width(), c.attach ? 52 : 20);
+        // Tab from each control in turn
+        std::vector<QWidget*> chain;
         if (c.attach)
-            EXPECT_EQ(panel_->getAttachButton()->nextInFocusChain(), edit());
-        else
+            chain.push_back(panel_->getAttachButton());
+        chain.insert(chain.end(), {edit(), panel_->emojiButton(), submit_});
+        chain.front()->setFocus(Qt::TabFocusReason);
+        for (size_t i = 0; i + 1 < chain.size(); ++i)
+        {
+            ASSERT_TRUE(chain[i]->hasFocus()) << i;
+            QTest::keyClick(chain[i], Qt::Key_Tab);
+            EXPECT_FALSE(panel_->scheduledButton()->hasFocus());
+        }
+        EXPECT_TRUE(submit_->hasFocus());
+        if (!c.attach)
             panel_->focusAttachButton(); // nothing to focus, nothing breaks
-        EXPECT_EQ(edit()->nextInFocusChain(), panel_->emojiButton());
-        EXPECT_EQ(panel_->emojiButton()->nextInFocusChain(), submit_);
-        EXPECT_NE(edit()->nextInFocusChain(), panel_->scheduledButton());
         delete panel_;
         delete submit_;
     }
