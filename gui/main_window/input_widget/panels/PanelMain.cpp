@@ -374,8 +374,10 @@ namespace Ui
 
     int InputPanelMain::clampTextHeight(int _height) const
     {
+        // at or above the maximum, the maximum: it wins also when it is below the minimum, and
+        // clamping a clamped height again must not lift it back to the minimum
         const int max = maxTextHeight();
-        if (_height > max)
+        if (_height >= max)
             return max;
         return std::max(_height, minTextHeight());
     }

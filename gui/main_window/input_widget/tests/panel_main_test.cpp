@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include "gui/controls/CustomButton.h"
+#include "gui/main_window/MainWindow.h"
 #include "gui/main_window/input_widget/HistoryTextEdit.h"
 #include "gui/main_window/input_widget/panels/PanelMain.h"
 #include "gui/main_window/input_widget/tests/input_widget_fixture.h"
@@ -393,4 +394,30 @@ TEST_F(PanelMainTest, styleModeRecoloursTheEmojiButton)
     EXPECT_EQ(panel_->getAttachButton()->getStyleMode(), Ui::InputStyleMode::CustomBg);
     panel_->showEdit(nullptr, 0);
     EXPECT_EQ(panel_->editBar()->getStyleMode(), Ui::InputStyleMode::CustomBg);
+}
+
+TEST_F(PanelMainTest, aMainWindowAtItsMinimumHeightLimitsTheText)
+{
+    auto mainWindow = std::make_unique<Ui::MainWindow>(nullptr, false, false);
+    mainWindow->resize(900, mainWindow->minimumHeight());
+    ASSERT_LE(mainWindow->height() - mainWindow->getTitleHeight(), mainWindow->minimumHeight());
+    makePanel(allFeatures);
+
+    EXPECT_EQ(panel_->maxTextHeight(), 156 - (8 + 8)) << "the empty top counts as a top widget";
+    panel_->showEdit(nullptr, 0);
+    EXPECT_EQ(panel_->maxTextHeight(), 156 - (panel_->editBar()->height() + 8));
+
+    // a top this tall leaves less than one line, and the maximum still wins
+    QWidget tall(panel_->topHost());
+    tall.setFixedHeight(130);
+    panel_->setTopWidget(&tall);
+    EXPECT_EQ(panel_->maxTextHeight(), 156 - 138);
+    setText("a\nb");
+    EXPECT_EQ(panel_->currentTextHeight(), 18);
+    EXPECT_EQ(edit()->height(), 18);
+    EXPECT_EQ(panel_->textViewport()->height(), 18);
+
+    mainWindow->resize(900, mainWindow->minimumHeight() + 400);
+    EXPECT_EQ(panel_->maxTextHeight(), 244);
+    panel_->setTopWidget(panel_->emptyTopWidget());
 }
