@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "gui/core_dispatcher.h"
+#include "gui/fonts.h"
 #include "gui/styles/ThemeParameters.h"
 #include "gui/utils/gui_coll_helper.h"
 #include "gui/utils/utils.h"
@@ -158,6 +159,7 @@ namespace Ui
         void paintBar(QWidget* _bar, const QString& _text)
         {
             QPainter p(_bar);
+            p.setFont(Fonts::appFontScaled(14));
             p.setPen(Styling::getColor(Styling::StyleVariable::TEXT_SOLID));
             p.drawText(_bar->rect().adjusted(Utils::scaleValue(16), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, _text);
         }

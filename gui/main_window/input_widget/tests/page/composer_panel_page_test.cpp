@@ -68,16 +68,22 @@ namespace composer_panel_page_detail
             setFixedHeight(y);
         }
 
-        // The submit buttons go where the right columns ended up after the layout.
-        void placeSubmitButtons()
+        // The rows take their panels' settled heights, and the submit buttons go where the
+        // right columns ended up.
+        void relayout()
         {
+            int y = Utils::scaleValue(12);
             for (const auto& h : hosts_)
             {
+                h.host->setGeometry(0, y, width(), h.panel->height());
+                h.panel->setGeometry(0, 0, width(), h.panel->height());
                 const QRect side(h.panel->rightSide()->mapTo(h.host, QPoint(0, 0)), h.panel->rightSide()->size());
                 const int bottomBand = Utils::scaleValue(52);
                 const int top = h.panel->height() - bottomBand + (bottomBand - h.submit->height()) / 2 - Utils::scaleValue(4);
                 h.submit->move(side.right() - Utils::scaleValue(12) - h.submit->width() + 1, top);
+                y += h.panel->height() + Utils::scaleValue(12);
             }
+            setFixedHeight(y);
         }
 
     protected:
@@ -120,10 +126,13 @@ namespace composer_panel_page_detail
             page.show();
             EXPECT_TRUE(
                 testing_support::wait_until([&] { return page.isVisible() && page.windowHandle() && page.windowHandle()->isExposed(); }));
-            page.placeSubmitButtons();
-            // the fades and height steps of the first layout run out, then one more frame
-            const auto settle = QDateTime::currentMSecsSinceEpoch() + 500;
-            testing_support::wait_until([settle] { return QDateTime::currentMSecsSinceEpoch() > settle; });
+            // the height steps of the first layout run out, then the rows follow and get one more frame
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                const auto settle = QDateTime::currentMSecsSinceEpoch() + 400;
+                testing_support::wait_until([settle] { return QDateTime::currentMSecsSinceEpoch() > settle; });
+                page.relayout();
+            }
             const QImage image = page.grab().toImage();
             EXPECT_TRUE(testing_support::saveScreenshot(image, QStringLiteral("composer_panel"), _theme));
         }
