@@ -47,6 +47,15 @@ namespace
         return text;
     }
 
+    // The edit ignores keys without focus, as it does in the composer.
+    void focus(QWidget& _window, QWidget* _edit)
+    {
+        _window.activateWindow();
+        QApplication::setActiveWindow(&_window);
+        _edit->setFocus();
+        QCoreApplication::processEvents();
+    }
+
     void press(QWidget* _target, int _key, const QString& _text)
     {
         QKeyEvent press(QEvent::KeyPress, _key, Qt::NoModifier, _text);
@@ -66,7 +75,14 @@ namespace
         edit->setPlainText(longText(), false);
         edit->moveCursor(QTextCursor::End);
         edit->processTextChange();
-        QCoreApplication::processEvents();
+        focus(window, edit);
+        press(edit, Qt::Key_A, QStringLiteral("a"));
+        if (edit->getPlainText().size() != documentLength + 1)
+        {
+            _state.SkipWithError("the key did not reach the edit");
+            return;
+        }
+        press(edit, Qt::Key_Backspace, QString());
         for (auto _ : _state)
         {
             press(edit, Qt::Key_A, QStringLiteral("a"));
@@ -88,7 +104,14 @@ namespace
         window.show();
         edit->setPlainText(longText());
         edit->moveCursor(QTextCursor::End);
-        QCoreApplication::processEvents();
+        focus(window, edit);
+        press(edit, Qt::Key_A, QStringLiteral("a"));
+        if (edit->toPlainText().size() != documentLength + 1)
+        {
+            _state.SkipWithError("the key did not reach the edit");
+            return;
+        }
+        press(edit, Qt::Key_Backspace, QString());
         for (auto _ : _state)
         {
             press(edit, Qt::Key_A, QStringLiteral("a"));
