@@ -55,8 +55,6 @@ namespace Ui
         }
     } // namespace history_text_edit_detail
 
-    using namespace history_text_edit_detail;
-
     HistoryTextEdit::HistoryTextEdit(QWidget* _parent)
         : TextEditEx(_parent, Fonts::appFontScaledWithFamily(15, Fonts::FontFamily::SOURCE_SANS_PRO, Fonts::FontWeight::Normal),
                      Styling::ThemeColorKey(Styling::StyleVariable::TEXT_SOLID), true, false, true),
@@ -155,12 +153,12 @@ namespace Ui
 
     void HistoryTextEdit::keyPressEvent(QKeyEvent* _event)
     {
-        typingTimer_->start(typingPause);
+        typingTimer_->start(history_text_edit_detail::typingPause);
 
         const int key = _event->key();
         const auto mods = _event->modifiers();
 
-        if (!mods.testFlag(Qt::ShiftModifier) && isForwardedToPopups(key))
+        if (!mods.testFlag(Qt::ShiftModifier) && history_text_edit_detail::isForwardedToPopups(key))
         {
             const auto receivers = getPopupReceivers();
             if (!receivers.isEmpty())
@@ -210,7 +208,7 @@ namespace Ui
         }
 
         const QTextCursor kept = textCursor();
-        if (key == Qt::Key_Enter && isNewLineCombination(mods) && isEmptyOrderedListItem(kept.block()))
+        if (key == Qt::Key_Enter && isNewLineCombination(mods) && history_text_edit_detail::isEmptyOrderedListItem(kept.block()))
             stack_->undo();
 
         TextEditEx::keyPressEvent(_event);
@@ -315,7 +313,7 @@ namespace Ui
         {
             if (position > 0 && position <= plain.size() && plain.at(position - 1).isSpace())
             {
-                for (int k = 0; k <= emojiLookBack; ++k)
+                for (int k = 0; k <= history_text_edit_detail::emojiLookBack; ++k)
                 {
                     qsizetype at = position - k;
                     if (at < 0)
@@ -372,9 +370,9 @@ namespace Ui
             return;
 
         if ((documentEmpty_ && !wasEmpty) || preeditEnded)
-            startPlaceholderTransition(false, showDuration);
+            startPlaceholderTransition(false, history_text_edit_detail::showDuration);
         else if ((!documentEmpty_ && wasEmpty) || (!wasPreedit && preeditActive_))
-            startPlaceholderTransition(true, hideDuration);
+            startPlaceholderTransition(true, history_text_edit_detail::hideDuration);
     }
 
     void HistoryTextEdit::startPlaceholderTransition(bool _hiding, int _duration)

@@ -95,8 +95,6 @@ namespace Ui
         }
     } // namespace panel_main_detail
 
-    using namespace panel_main_detail;
-
     InputSide::InputSide(QWidget* _parent, int _state) : QWidget(_parent), state_(_state)
     {
         setFixedWidth(widthOf(_state));
@@ -132,7 +130,7 @@ namespace Ui
         textEdit_->move(0, 0);
         if (auto edit = qobject_cast<HistoryTextEdit*>(textEdit_))
         {
-            edit->setDocumentMargin(documentMargin());
+            edit->setDocumentMargin(panel_main_detail::documentMargin());
             edit->document()->clearUndoRedoStacks();
         }
     }
@@ -155,8 +153,8 @@ namespace Ui
     }
 
     InputPanelMain::InputPanelMain(QWidget* _parent, QWidget* _submitButton, int _features, int _mode)
-        : QWidget(_parent), IEscapeCancellable(this, {}, escapeTag), submitButton_(_submitButton), textHeight_(rowHeight() - 2 * vMargin()),
-          features_(_features), mode_(_mode)
+        : QWidget(_parent), IEscapeCancellable(this, {}, panel_main_detail::escapeTag), submitButton_(_submitButton),
+          textHeight_(panel_main_detail::rowHeight() - 2 * panel_main_detail::vMargin()), features_(_features), mode_(_mode)
     {
         Stickers::getCache().requestMeta();
 
@@ -170,14 +168,14 @@ namespace Ui
         topLayout->setAlignment(Qt::AlignTop);
         emptyTop_ = new QWidget(topHost_);
         Testing::markForAutomation(emptyTop_, QStringLiteral("AS ChatInput emptyTop"));
-        emptyTop_->setFixedHeight(vMargin());
+        emptyTop_->setFixedHeight(panel_main_detail::vMargin());
         topLayout->addWidget(emptyTop_);
-        topHost_->setFixedHeight(vMargin());
+        topHost_->setFixedHeight(panel_main_detail::vMargin());
         currentTop_ = emptyTop_;
         mainLayout->addWidget(topHost_);
 
         bottomHost_ = new QWidget(this);
-        bottomHost_->setFixedHeight(rowHeight() - vMargin());
+        bottomHost_->setFixedHeight(panel_main_detail::rowHeight() - panel_main_detail::vMargin());
         auto row = Utils::emptyHLayout(bottomHost_);
         row->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Expanding));
         mainLayout->addWidget(bottomHost_);
@@ -193,15 +191,15 @@ namespace Ui
             attachButton_ = new AttachFileButton(leftSide_);
             Testing::markForAutomation(attachButton_, QStringLiteral("AS ChatInput plusButton"));
             leftLayout->addWidget(attachButton_);
-            leftLayout->addSpacing((rowHeight() - attachButton_->height()) / 2);
+            leftLayout->addSpacing((panel_main_detail::rowHeight() - attachButton_->height()) / 2);
             connect(attachButton_, &ClickableWidget::clickedWithButton, this, &InputPanelMain::onAttachClicked);
         }
         row->addWidget(leftSide_);
 
-        auto bubble = new BubbleWidget(bottomHost_, 0, vMargin(), Styling::StyleVariable::CHAT_PRIMARY);
+        auto bubble = new BubbleWidget(bottomHost_, 0, panel_main_detail::vMargin(), Styling::StyleVariable::CHAT_PRIMARY);
         Testing::markForAutomation(bubble, QStringLiteral("AS ChatInput inputHost"));
         bubble->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        bubble->setMinimumHeight(rowHeight() - vMargin());
+        bubble->setMinimumHeight(panel_main_detail::rowHeight() - panel_main_detail::vMargin());
         auto bubbleRow = Utils::emptyHLayout(bubble);
         row->addWidget(bubble);
 
@@ -221,7 +219,7 @@ namespace Ui
         strip_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         strip_->setFocusPolicy(Qt::NoFocus);
         strip_->setCursor(Qt::IBeamCursor);
-        addColumn(strip_, vMargin(), 0);
+        addColumn(strip_, panel_main_detail::vMargin(), 0);
 
         textEdit_ = new HistoryTextEdit(this);
         textEdit_->setFixedHeight(textHeight_);
@@ -232,17 +230,17 @@ namespace Ui
         viewport_ = new TextEditViewport(bubble, textEdit_, this);
         viewport_->setFixedHeight(textHeight_);
         updateViewportMargins();
-        addColumn(viewport_, vMargin(), 0);
+        addColumn(viewport_, panel_main_detail::vMargin(), 0);
 
-        scheduledButton_ = makeInputButton(bubble, QStringLiteral(":/scheduled_messages/to_scheduled"),
-                                           QCoreApplication::translate("tooltips", "Scheduled messages"), false);
+        scheduledButton_ = panel_main_detail::makeInputButton(bubble, QStringLiteral(":/scheduled_messages/to_scheduled"),
+                                                              QCoreApplication::translate("tooltips", "Scheduled messages"), false);
         Testing::markForAutomation(scheduledButton_, QStringLiteral("AS ChatInput scheduledButton"));
         scheduledButton_->hide();
         connect(scheduledButton_, &QAbstractButton::clicked, this, &InputPanelMain::scheduledButtonClicked);
-        addColumn(scheduledButton_, (rowHeight() - scheduledButton_->height()) / 2, buttonGap());
+        addColumn(scheduledButton_, (panel_main_detail::rowHeight() - scheduledButton_->height()) / 2, panel_main_detail::buttonGap());
 
-        emojiButton_ =
-            makeInputButton(bubble, QStringLiteral(":/smile"), QCoreApplication::translate("tooltips", "Smileys and stickers"), true);
+        emojiButton_ = panel_main_detail::makeInputButton(bubble, QStringLiteral(":/smile"),
+                                                          QCoreApplication::translate("tooltips", "Smileys and stickers"), true);
         Testing::markForAutomation(emojiButton_, QStringLiteral("AS ChatInput emojiAndStickerPicker"));
         connect(emojiButton_, &QAbstractButton::clicked, this,
                 [this]
@@ -251,7 +249,7 @@ namespace Ui
                     textEdit_->setFocus();
                     Q_EMIT emojiButtonClicked(hadFocus);
                 });
-        addColumn(emojiButton_, (rowHeight() - emojiButton_->height()) / 2, buttonGap());
+        addColumn(emojiButton_, (panel_main_detail::rowHeight() - emojiButton_->height()) / 2, panel_main_detail::buttonGap());
 
         rightSide_ = new InputSide(bottomHost_, 1);
         Testing::markForAutomation(rightSide_, QStringLiteral("AS ChatInput pttButton"));
@@ -354,7 +352,7 @@ namespace Ui
 
     int InputPanelMain::minTextHeight()
     {
-        return rowHeight() - 2 * vMargin();
+        return panel_main_detail::rowHeight() - 2 * panel_main_detail::vMargin();
     }
 
     int InputPanelMain::maxTextHeight() const
@@ -365,11 +363,11 @@ namespace Ui
             {
                 int max = Utils::scaleValue(156);
                 if (currentTop_)
-                    max -= currentTop_->height() + vMargin();
+                    max -= currentTop_->height() + panel_main_detail::vMargin();
                 return max;
             }
         }
-        return Utils::scaleValue(260) - 2 * vMargin();
+        return Utils::scaleValue(260) - 2 * panel_main_detail::vMargin();
     }
 
     int InputPanelMain::clampTextHeight(int _height) const
@@ -431,7 +429,7 @@ namespace Ui
     {
         viewport_->setFixedHeight(clampTextHeight(_value));
         viewport_->placeTextEdit();
-        bottomHost_->setFixedHeight(viewport_->maximumHeight() + vMargin());
+        bottomHost_->setFixedHeight(viewport_->maximumHeight() + panel_main_detail::vMargin());
         updateGeometry();
         updatePanelHeight();
     }
@@ -479,12 +477,12 @@ namespace Ui
             if (editBar_ && _widget == editBar_)
             {
                 addChild(std::make_shared<EscapeCancelItem>(
-                    editBar_, [this] { Q_EMIT editCancelClicked(); }, escapeTag));
+                    editBar_, [this] { Q_EMIT editCancelClicked(); }, panel_main_detail::escapeTag));
             }
             else if (draftBar_ && _widget == draftBar_)
             {
                 addChild(std::make_shared<EscapeCancelItem>(
-                    draftBar_, [this] { Q_EMIT draftVersionCancelled(); }, escapeTag));
+                    draftBar_, [this] { Q_EMIT draftVersionCancelled(); }, panel_main_detail::escapeTag));
             }
             else
             {
@@ -652,7 +650,7 @@ namespace Ui
                                 attachPopup_->hideAnimated();
                                 removeChild(attachPopup_);
                             },
-                            escapeTag));
+                            panel_main_detail::escapeTag));
                     }
                     else
                     {
@@ -693,7 +691,7 @@ namespace Ui
     {
         if (!_widget)
             return;
-        auto effect = new ButtonEffect(_widget);
+        auto effect = new panel_main_detail::ButtonEffect(_widget);
         effect->setOpacity(_visible ? 0.0 : 1.0);
         _widget->setGraphicsEffect(effect);
         _widget->setVisible(true);

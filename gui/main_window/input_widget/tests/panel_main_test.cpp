@@ -9,6 +9,8 @@
 
 #include "gui/controls/CustomButton.h"
 #include "gui/main_window/MainWindow.h"
+#include "gui/main_window/input_widget/InputWidget.h"
+#include "gui/main_window/input_widget/SubmitButton.h"
 #include "gui/main_window/input_widget/HistoryTextEdit.h"
 #include "gui/main_window/input_widget/panels/PanelMain.h"
 #include "gui/main_window/input_widget/tests/input_widget_fixture.h"
@@ -420,4 +422,46 @@ TEST_F(PanelMainTest, aMainWindowAtItsMinimumHeightLimitsTheText)
     mainWindow->resize(900, mainWindow->minimumHeight() + 400);
     EXPECT_EQ(panel_->maxTextHeight(), 244);
     panel_->setTopWidget(panel_->emptyTopWidget());
+}
+
+TEST_F(PanelMainTest, stickerMetadataIsAskedForOncePerCacheInTheSizeOfTheScale)
+{
+    const std::pair<double, const char*> cases[] = {{1.0, "small"}, {1.25, "small"}, {1.5, "medium"}, {2.0, "large"}};
+    for (const auto& [scale, size] : cases)
+    {
+        SCOPED_TRACE(size);
+        Utils::setScaleCoefficient(scale);
+        core_->clear_received();
+        Ui::Stickers::Cache cache;
+        cache.requestMeta();
+        cache.requestMeta();
+        ASSERT_TRUE(testing_support::wait_until([this] { return !core_->received("stickers/meta/get").empty(); }));
+        const auto posted = core_->received("stickers/meta/get");
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted.front().collection.value("size").toString(), size);
+    }
+    Utils::setScaleCoefficient(1);
+}
+
+TEST_F(PanelMainTest, theChatInputHostsThePanelWithAVoiceButton)
+{
+    auto input = new Ui::InputWidget(window(), QStringLiteral("friend@example.org"));
+    input->setGeometry(0, 0, 480, 60);
+    auto panel = input->showMainPanel(allFeatures, int(Ui::InputWidgetMode::Chat));
+    EXPECT_EQ(input->showMainPanel(allFeatures, int(Ui::InputWidgetMode::Chat)), panel) << "built once";
+    showActive();
+    auto submit = input->submitButton();
+    ASSERT_TRUE(submit);
+    EXPECT_EQ(submit->getState(), Ui::SubmitButton::State::Ptt);
+    EXPECT_EQ(submit->size(), QSize(32, 32));
+    EXPECT_TRUE(submit->circleHover());
+    EXPECT_EQ(automationName(panel), "AS ChatInput panelMain");
+    EXPECT_EQ(input->height(), 52);
+    EXPECT_EQ(submit->geometry().right(), input->width() - 12 - 1);
+
+    EXPECT_TRUE(input->isInputEmpty());
+    panel->getTextEdit()->textCursor().insertText(QStringLiteral("  "));
+    EXPECT_TRUE(input->isInputEmpty());
+    panel->getTextEdit()->textCursor().insertText(QStringLiteral("hi"));
+    EXPECT_FALSE(input->isInputEmpty());
 }
