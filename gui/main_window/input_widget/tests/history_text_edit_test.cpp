@@ -155,9 +155,13 @@ TEST_F(HistoryTextEditTest, openPopupsTakeTheNavigationKeysFirst)
         EXPECT_EQ(mentions->receivedKeys().size() - before, c.toPopup ? 1 : 0);
         // Shift+Tab is the base's, which leaves the focus move to the window
         if (c.key != Qt::Key_Backtab)
+        {
             EXPECT_TRUE(edit_->hasFocus()) << "Tab must not move the focus while a popup takes the keys";
+        }
         if (c.key == Qt::Key_A)
+        {
             EXPECT_EQ(text(), "heallo") << "only the letter reached the text";
+        }
     }
 }
 
@@ -518,7 +522,9 @@ TEST_F(HistoryTextEditTest, undoLookingAtAMentionAsksForItsCompletion)
         ASSERT_EQ(text(), c.kept);
         ASSERT_EQ(spy.count(), c.expected < 0 ? 0 : 1);
         if (c.expected >= 0)
+        {
             EXPECT_EQ(spy.at(0).at(0).toInt(), c.expected);
+        }
         EXPECT_EQ(cursor(), c.kept.size()) << "the cursor goes back after the signal";
     }
 }
