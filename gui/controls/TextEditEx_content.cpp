@@ -233,6 +233,8 @@ namespace Ui
         cursor.setCharFormat(QTextCharFormat());
         setTextCursor(cursor);
         resourceIndex_.clear();
+        // a clear under blocked signals must not leave the old text readable
+        cachedText_.clear();
     }
 
     void TextEditEx::setPlainText(const QString& _text, bool _convertLinks, int _mode)

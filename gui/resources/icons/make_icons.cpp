@@ -305,6 +305,9 @@ namespace
             {QStringLiteral("glyph_failed"), "M3 10 A7 7 0 1 0 17 10 A7 7 0 1 0 3 10 Z M10 5.5 V11 M10 13.5 V14.5"},
             // an arrow leaving a box: the button opens something outside
             {QStringLiteral("glyph_button_out"), "M9 5 H3.5 V16.5 H15 V11 M11.5 3 H17 V8.5 M17 3 L9.5 10.5"},
+            // a smiling face: the composer's emoji button
+            {QStringLiteral("glyph_smile"), "M3 10 A7 7 0 1 0 17 10 A7 7 0 1 0 3 10 Z M7 12 A3.5 3.5 0 0 0 13 12 "
+                                            "M7.5 7.5 V8.5 M12.5 7.5 V8.5"},
         };
         const auto it = paths.find(_shape);
         return it == paths.end() ? nullptr : it->second;
