@@ -5,6 +5,7 @@
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/main_window/history_control/complex_message/DebugTextBlock.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
+#include "gui/main_window/history_control/complex_message/QuoteBlock.h"
 #include "gui/main_window/history_control/tests/history_fixture.h"
 #include "gui/my_info.h"
 #include "tests/gui_support/collection_json.h"
@@ -295,5 +296,34 @@ namespace complex_item_update_test_detail
         setShowIds(false);
         paint(*item);
         EXPECT_EQ(types(*item), (std::vector<int>{blockQuote, blockText}));
+    }
+
+    TEST_F(ComplexItemUpdateTest, RemovedBlocksLeaveTheRowOrTheirQuote)
+    {
+        auto item = std::make_unique<ComplexMessageItem>(nullptr, record(5));
+        auto quote = new QuoteBlock(item.get(), Data::Quote());
+        auto inner = new TypedBlock(item.get(), blockLinkSnippet);
+        quote->addBlock(inner);
+        auto text = new TypedBlock(item.get(), blockText);
+        auto tail = new TypedBlock(item.get(), blockFileSharing);
+        item->setBlocks({quote, text, tail});
+        int layoutChanges = 0;
+        QObject::connect(item.get(), &ComplexMessageItem::layoutChanged, [&layoutChanges]() { ++layoutChanges; });
+
+        item->removeBlock(inner);
+        EXPECT_TRUE(quote->getInnerBlocks().empty());
+        EXPECT_EQ(types(*item), (std::vector<int>{blockQuote, blockText, blockFileSharing}));
+        EXPECT_EQ(layoutChanges, 1);
+
+        item->removeBlocks(1, 3);
+        EXPECT_EQ(types(*item), std::vector<int>{blockQuote});
+        EXPECT_EQ(layoutChanges, 3);
+
+        // a block that is already gone only signals
+        item->removeBlock(text);
+        EXPECT_EQ(types(*item), std::vector<int>{blockQuote});
+        EXPECT_EQ(layoutChanges, 4);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(item->getBlocks().size(), 1u);
     }
 } // namespace complex_item_update_test_detail
