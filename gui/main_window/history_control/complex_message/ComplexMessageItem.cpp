@@ -26,9 +26,12 @@
 #include "gui/main_window/history_control/MessageStyle.h"
 #include "gui/main_window/history_control/MessageTimeWidget.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemLayout.h"
+#include "gui/main_window/history_control/complex_message/DebugTextBlock.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
 #include "gui/my_info.h"
 #include "gui/utils/utils.h"
+#include "common.shared/utils/testing.h"
+#include "gui/app_config.h"
 
 namespace Ui::ComplexMessage
 {
@@ -111,6 +114,9 @@ namespace Ui::ComplexMessage
                             update();
                     });
         }
+
+        if (auto dispatcher = getDispatcher())
+            connect(dispatcher, &core_dispatcher::linkMetainfoMetaDownloaded, this, &ComplexMessageItem::onLinkMetainfoMetaDownloaded);
 
         cachedWidth_ = -1;
         if (layout_)
@@ -219,18 +225,56 @@ namespace Ui::ComplexMessage
 
     void ComplexMessageItem::setButtons(const std::vector<std::vector<Data::ButtonInfo>>& _buttons)
     {
-        buttons_.clear();
-        buttonRowHeights_.clear();
+        // more than this would not fit under a bubble
+        constexpr size_t maxButtonsInRow = 8;
+        constexpr size_t maxRows = 14;
+        std::vector<std::vector<BotButtonState>> rows;
         for (const auto& row : _buttons)
         {
+            if (rows.size() == maxRows)
+                break;
             std::vector<BotButtonState> states;
-            states.reserve(row.size());
             for (const auto& info : row)
-                states.push_back(BotButtonState{info, {}, false, false, false, {}});
-            buttons_.push_back(std::move(states));
-            // captions stay on one line for now
-            buttonRowHeights_.push_back(MessageStyle::getButtonsRowHeight());
+            {
+                if (states.size() == maxButtonsInRow)
+                    break;
+                BotButtonState state;
+                state.info = info;
+                states.push_back(std::move(state));
+            }
+            rows.push_back(std::move(states));
         }
+        updateButtonsFrom(rows);
+    }
+
+    void ComplexMessageItem::updateButtonsFrom(const std::vector<std::vector<BotButtonState>>& _rows)
+    {
+        // copied into a fresh list first: _rows may be this item's own buttons
+        std::vector<std::vector<BotButtonState>> rows;
+        std::vector<int> heights;
+        for (const auto& source : _rows)
+        {
+            std::vector<BotButtonState> states;
+            states.reserve(source.size());
+            bool multiline = false;
+            for (const auto& from : source)
+            {
+                // a request running on an old button is forgotten: its answer matches nothing now
+                BotButtonState state;
+                state.info.text = from.info.text;
+                state.info.url = from.info.url;
+                state.info.callbackData = from.info.callbackData;
+                state.info.style = from.info.style;
+                state.caption = state.info.text;
+                state.isExternalLink = complex_item_detail::isExternalLink(state.info.url);
+                multiline = multiline || state.isMultiline;
+                states.push_back(std::move(state));
+            }
+            rows.push_back(std::move(states));
+            heights.push_back(multiline ? MessageStyle::getButtonsRowHeightLarge() : MessageStyle::getButtonsRowHeight());
+        }
+        buttons_ = std::move(rows);
+        buttonRowHeights_ = std::move(heights);
         updateSize();
     }
 
@@ -265,7 +309,7 @@ namespace Ui::ComplexMessage
         updateSize();
     }
 
-    void ComplexMessageItem::setItems(std::vector<IItemBlock*> _blocks)
+    void ComplexMessageItem::setBlocks(std::vector<IItemBlock*> _blocks)
     {
         blocks_ = std::move(_blocks);
         for (auto block : blocks_)
@@ -277,21 +321,84 @@ namespace Ui::ComplexMessage
             // initialised before the first paint
             block->onActivityChanged(true);
         }
+        collectFilesPlaceholders();
+        if (timeWidget_ && !blocks_.empty())
+            updateTimeWidgetMode();
         cachedWidth_ = -1;
         updateSize();
     }
 
+    void ComplexMessageItem::forgetBlock(IItemBlock* _block)
+    {
+        cachedWidth_ = -1;
+        if (contextMenuBlock_ == _block && !contextMenuShown_)
+            contextMenuBlock_ = nullptr;
+        if (hoveredBlock_ == _block)
+        {
+            hoveredBlock_ = nullptr;
+            if (!isMultiselectEnabled())
+                Q_EMIT hoveredBlockChanged();
+        }
+    }
+
+    void ComplexMessageItem::eraseBlock(IItemBlock* _block)
+    {
+        forgetBlock(_block);
+        const bool inner =
+            std::any_of(blocks_.cbegin(), blocks_.cend(), [_block](auto _b) { return _b != _block && _b->removeBlock(_block); });
+        if (!inner)
+        {
+            if (const auto it = std::find(blocks_.begin(), blocks_.end(), _block); it != blocks_.end())
+            {
+                blocks_.erase(it);
+                if (auto w = complex_item_detail::asWidget(_block))
+                    w->disconnect(this);
+                _block->deleteLater();
+                updateTimeWidgetMode();
+                for (auto block : blocks_)
+                    block->updateShape();
+            }
+        }
+        refreshLayout();
+        update();
+        Q_EMIT layoutChanged();
+    }
+
+    void ComplexMessageItem::removeBlock(IItemBlock* _block)
+    {
+        if (_block)
+            eraseBlock(_block);
+    }
+
+    void ComplexMessageItem::removeBlocks(size_t _first, size_t _last)
+    {
+        _last = std::min(_last, blocks_.size());
+        if (_first >= _last)
+            return;
+        const std::vector<IItemBlock*> range(blocks_.begin() + _first, blocks_.begin() + _last);
+        for (auto it = range.rbegin(); it != range.rend(); ++it)
+        {
+            (*it)->hide();
+            eraseBlock(*it);
+        }
+    }
+
     bool ComplexMessageItem::replaceBlockWithSourceText(IItemBlock* _block, bool _useSourceText)
     {
-        if (!replaceBlockWithText(this, blocks_, _block, _useSourceText))
-            return false;
-        for (auto block : blocks_)
-            watchBlock(block);
-        if (hoveredBlock_ == _block)
-            hoveredBlock_ = nullptr;
-        cachedWidth_ = -1;
-        updateSize();
-        return true;
+        forgetBlock(_block);
+        bool replaced = std::any_of(blocks_.cbegin(), blocks_.cend(),
+                                    [_block](auto _b) { return _b != _block && _b->replaceBlockWithSourceText(_block); });
+        if (!replaced && replaceBlockWithText(this, blocks_, _block, _useSourceText))
+        {
+            replaced = true;
+            for (auto block : blocks_)
+                watchBlock(block);
+            updateTimeWidgetMode();
+        }
+        if (replaced)
+            updateSize();
+        Q_EMIT layoutChanged();
+        return replaced;
     }
 
     bool ComplexMessageItem::isSingleBlockOfType(int _type) const
@@ -1034,14 +1141,16 @@ namespace Ui::ComplexMessage
         refreshLayout();
         updateSize();
         HistoryControlPageItem::initialize();
-        if (auto window = Utils::InterConnector::instance().getMainWindow())
-            connect(window, &MainWindow::copyShortcutPressed, this,
-                    [this]()
-                    {
-                        // only a row with a selection answers the shortcut
-                        if (isSelected())
-                            Q_EMIT copy();
-                    });
+        auto window = Utils::InterConnector::instance().getMainWindow();
+        // set up again when the message-id block comes or goes; one connection is enough
+        if (window && !copyShortcutConnection_)
+            copyShortcutConnection_ = connect(window, &MainWindow::copyShortcutPressed, this,
+                                              [this]()
+                                              {
+                                                  // only a row with a selection answers the shortcut
+                                                  if (isSelected())
+                                                      Q_EMIT copy();
+                                              });
     }
 
     QRect ComplexMessageItem::getCornerMenuAnchorRect() const
@@ -1352,6 +1461,7 @@ namespace Ui::ComplexMessage
 
     void ComplexMessageItem::paintEvent(QPaintEvent* _e)
     {
+        updateMessageIdBlock();
         QWidget::paintEvent(_e);
         if (!layout_)
             return;
@@ -1383,5 +1493,214 @@ namespace Ui::ComplexMessage
         if (getLastStatus() != LastStatus::None)
             drawLastStatusIcon(p, getLastStatus(), avatarAimId_, getDisplayName(), 0);
         drawHeads(p);
+    }
+    // updates in place
+
+    void ComplexMessageItem::updateWith(ComplexMessageItem* _other)
+    {
+        if (!_other || _other == this)
+            return;
+        // a row that shows a sent message keeps its server id
+        if (_other->id_ == -1 && id_ != -1)
+            return;
+
+        cachedWidth_ = -1;
+        id_ = _other->id_;
+        prevId_ = _other->prevId_;
+        internalId_ = _other->internalId_;
+        if (id_ != -1)
+            hasId_ = true;
+        descriptionUrl_ = _other->descriptionUrl_;
+        mentions_.clear();
+        mentions_ = _other->mentions_;
+        sourceText_ = _other->sourceText_;
+        senderFriendly_ = _other->senderFriendly_;
+        senderAimId_ = _other->senderAimId_;
+
+        const auto reacted = [](const ComplexMessageItem* _item)
+        {
+            const auto& reactions = _item->buddy().reactions;
+            return reactions && reactions->exist;
+        };
+        const bool editedChanged = isEdited() != _other->isEdited();
+        const bool reactionFlagsChanged = reacted(this) != reacted(_other);
+        const bool buttonsPresent = hasButtons() || _other->hasButtons();
+        const bool threadChanged = buddy().threadId != _other->buddy().threadId;
+
+        setBuddy(_other->buddy());
+
+        if (editedChanged)
+        {
+            cachedWidth_ = -1;
+            HistoryControlPageItem::setEdited(_other->isEdited());
+            if (timeWidget_)
+                timeWidget_->setEdited(isEdited());
+        }
+        hideEdited_ = _other->hideEdited_;
+        if (timeWidget_)
+            timeWidget_->setHideEdited(hideEdited_);
+
+        updateButtonsFrom(_other->buttons_);
+
+        // Both lists are walked together; a link snippet on one side only is skipped. A mismatch
+        // nothing explains ends the walk, and the tails are settled from where it stopped.
+        auto& theirs = _other->blocks_;
+        size_t mine = 0;
+        size_t other = 0;
+        while (mine < blocks_.size() && other < theirs.size())
+        {
+            const int mineType = blocks_[mine]->getContentType();
+            const int otherType = theirs[other]->getContentType();
+            if (mineType == otherType)
+            {
+                blocks_[mine]->updateWith(theirs[other]);
+                ++mine;
+                ++other;
+                continue;
+            }
+            const bool mineSnippet = mineType == blockLinkSnippet;
+            const bool otherSnippet = otherType == blockLinkSnippet;
+            if (!mineSnippet && !otherSnippet)
+            {
+                qCritical("wrong update message view for message %lld", static_cast<long long>(id_));
+                break;
+            }
+            if (mineSnippet)
+                ++mine;
+            if (otherSnippet)
+                ++other;
+        }
+
+        cachedWidth_ = -1;
+        if (blocks_.size() > theirs.size())
+        {
+            removeBlocks(mine, blocks_.size());
+        }
+        else if (blocks_.size() < theirs.size() && other < theirs.size())
+        {
+            const auto first = blocks_.size();
+            takeBlocks(_other, theirs.begin() + other, theirs.end());
+            for (auto i = first; i < blocks_.size(); ++i)
+                blocks_[i]->onActivityChanged(true);
+            refreshLayout();
+        }
+
+        description_ = _other->description_;
+        collectFilesPlaceholders();
+        updateTimeWidgetMode();
+        setChainedToPrev(_other->isChainedToPrev());
+        setChainedToNext(_other->isChainedToNext());
+        setNextIsServiceItem(_other->isNextServiceItem());
+
+        if (editedChanged || reactionFlagsChanged || buttonsPresent || threadChanged)
+        {
+            cachedWidth_ = -1;
+            refreshLayout();
+            updateSize();
+        }
+
+        if (timeWidget_)
+            Testing::markForAutomation(timeWidget_, QStringLiteral("AS HistoryPage messageTime ") + QString::number(id_));
+
+        if (isMultiselectEnabled() && isSelected())
+            notifySelectionState(true);
+        update();
+    }
+
+    void ComplexMessageItem::updateMessageIdBlock()
+    {
+        const auto config = getAppConfig();
+        if (!config)
+            return;
+        const bool on = config->showMessageIds();
+        if (!on && !config->isShowMessageIdsChanged())
+            return;
+
+        bool changed = false;
+        const auto isIdBlock = [](IItemBlock* _block)
+        {
+            auto debug = _block->getContentType() == blockDebugText ? dynamic_cast<DebugTextBlock*>(_block) : nullptr;
+            return debug && debug->getKind() == 1 ? debug : nullptr;
+        };
+        const auto showNew = [this]()
+        {
+            auto block = new DebugTextBlock(this, id_, 1);
+            block->setParentMessage(this);
+            block->onActivityChanged(true);
+            block->show();
+            watchBlock(block);
+            return block;
+        };
+
+        if (on)
+        {
+            int found = 0;
+            for (auto& block : blocks_)
+            {
+                auto debug = isIdBlock(block);
+                if (!debug)
+                    continue;
+                ++found;
+                if (debug->getId() == id_)
+                    continue;
+                debug->disconnect(this);
+                debug->deleteLater();
+                block = showNew();
+                changed = true;
+            }
+            if (found == 0)
+            {
+                blocks_.insert(blocks_.begin(), showNew());
+                changed = true;
+            }
+        }
+        else
+        {
+            const auto firstGone = std::stable_partition(blocks_.begin(), blocks_.end(), [&isIdBlock](auto _b) { return !isIdBlock(_b); });
+            for (auto it = firstGone; it != blocks_.end(); ++it)
+            {
+                forgetBlock(*it);
+                if (auto w = complex_item_detail::asWidget(*it))
+                    w->disconnect(this);
+                (*it)->hide();
+                (*it)->deleteLater();
+                changed = true;
+            }
+            blocks_.erase(firstGone, blocks_.end());
+        }
+
+        if (!changed)
+            return;
+        // a new block first: the row goes through its set-up again
+        cachedWidth_ = -1;
+        initialize();
+    }
+
+    void ComplexMessageItem::onLinkMetainfoMetaDownloaded(int64_t _seq, bool _success, Data::LinkMetadata _meta)
+    {
+        Q_UNUSED(_meta)
+        const auto it = snippetRequestsBySeq_.find(_seq);
+        if (it == snippetRequestsBySeq_.end())
+            return;
+        const auto request = it->second;
+        snippetRequestsBySeq_.erase(it);
+
+        if (_success || request.deferred)
+        {
+            // Link previews are not shown by this build (the item makes no snippet blocks), so a
+            // placeholder stays and the link keeps its text rather than vanish.
+            cachedWidth_ = -1;
+            refreshLayout();
+        }
+        Q_EMIT layoutChanged();
+    }
+
+    void ComplexMessageItem::setPttProgress(const Utils::FileSharingId& _id, int _progress)
+    {
+        for (auto block : blocks_)
+        {
+            if (block->updatePlaybackProgress(_id, _progress))
+                return;
+        }
     }
 } // namespace Ui::ComplexMessage

@@ -9,6 +9,7 @@
 
 #include "gui/controls/textrendering/TextRendering.h"
 #include "gui/styles/StyleVariable.h"
+#include "gui/types/link_metadata.h"
 
 #include "gui/main_window/history_control/HistoryControlPageItem.h"
 #include "gui/main_window/history_control/complex_message/IItemBlock.h"
@@ -33,6 +34,22 @@ namespace Ui::ComplexMessage
         bool loading = false;
         // valid while a callback request of the button waits for its answer
         QDateTime requestTime;
+        int64_t requestSeq = -1;
+        QString requestId;
+        QString caption;
+        bool isMultiline = false;
+        bool isExternalLink = false;
+    };
+
+    // A link preview asked of the core, until its answer comes.
+    struct SnippetRequest
+    {
+        QString url;
+        // the block that stands for the link meanwhile; none for a link kept as text
+        IItemBlock* block = nullptr;
+        int blockIndex = 0;
+        bool deferred = false;
+        int linkKind = 0;
     };
 
     // The caption colour of a button style and its external-link icon.
@@ -72,11 +89,31 @@ namespace Ui::ComplexMessage
         ~ComplexMessageItem() override;
 
         // Adopts the blocks in display order; they become children of the item.
-        void setItems(std::vector<IItemBlock*> _blocks);
+        void setBlocks(std::vector<IItemBlock*> _blocks);
         const std::vector<IItemBlock*>& getBlocks() const { return blocks_; }
         std::vector<IItemBlock*>& getBlocks() { return blocks_; }
         // Replaces a block by a text block of its source or placeholder text.
         bool replaceBlockWithSourceText(IItemBlock* _block, bool _useSourceText = false);
+        // Takes over the state of a newly built row of the same message, keeping this row's widgets.
+        void updateWith(ComplexMessageItem* _other);
+        void updateButtonsFrom(const std::vector<std::vector<BotButtonState>>& _rows);
+        // A block with nothing to show leaves the row (or the quote holding it).
+        void removeBlock(IItemBlock* _block);
+        // Removes the blocks [_first, _last), the last one first.
+        void removeBlocks(size_t _first, size_t _last);
+        // Keeps the message-id block in step with "dev/show_message_ids"; runs before each paint.
+        void updateMessageIdBlock();
+        void setPttProgress(const Utils::FileSharingId& _id, int _progress);
+        void setSourceText(const Data::FString& _text) { sourceText_ = _text; }
+        const Data::FString& getSourceText() const { return sourceText_; }
+        void setQuotesCount(int _count) { quotesCount_ = _count; }
+        int getQuotesCount() const { return quotesCount_; }
+        void setContentFlag(bool _flag) { contentFlag_ = _flag; }
+        bool getContentFlag() const { return contentFlag_; }
+        void setButtonsState(int _state) { buttonsState_ = _state; }
+        int getButtonsState() const { return buttonsState_; }
+        const std::map<int64_t, SnippetRequest>& getSnippetRequests() const { return snippetRequestsBySeq_; }
+        void addSnippetRequestForTests(int64_t _seq, const SnippetRequest& _request) { snippetRequestsBySeq_[_seq] = _request; }
 
         bool isSingleBlockOfType(int _type) const;
         int countBlocks(int _mask) const;
@@ -219,6 +256,9 @@ namespace Ui::ComplexMessage
         void initialize() override;
         QRect getCornerMenuAnchorRect() const override;
 
+    private Q_SLOTS:
+        void onLinkMetainfoMetaDownloaded(int64_t _seq, bool _success, Data::LinkMetadata _meta);
+
     protected:
         void paintEvent(QPaintEvent* _e) override;
         void leaveEvent(QEvent* _e) override;
@@ -235,6 +275,11 @@ namespace Ui::ComplexMessage
         void drawButton(QPainter& _p, BotButtonState& _button, const QRect& _rect, const QPainterPath& _area);
         void refreshLayout();
         void clearBlockSelections();
+        void forgetBlock(IItemBlock* _block);
+        void eraseBlock(IItemBlock* _block);
+        void updateTimeWidgetMode() {}
+        void notifySelectionState(bool) {}
+        void collectFilesPlaceholders() {}
 
         std::vector<IItemBlock*> blocks_;
         QString chatAimId_;
@@ -273,5 +318,10 @@ namespace Ui::ComplexMessage
         bool contextMenuShown_ = false;
         IItemBlock* contextMenuBlock_ = nullptr;
         int spinnerAngle_ = 0;
+        int quotesCount_ = 0;
+        bool contentFlag_ = false;
+        int buttonsState_ = 0;
+        std::map<int64_t, SnippetRequest> snippetRequestsBySeq_;
+        QMetaObject::Connection copyShortcutConnection_;
     };
 } // namespace Ui::ComplexMessage

@@ -286,7 +286,17 @@ namespace Ui::ComplexMessage
             blocks.push_back(new DebugTextBlock(item, _msg.id, 1));
         blocks.insert(blocks.end(), quoteBlocks.begin(), quoteBlocks.end());
         blocks.insert(blocks.end(), ownBlocks.begin(), ownBlocks.end());
-        item->setItems(std::move(blocks));
+        item->setBlocks(std::move(blocks));
+        if (!quoteBlocks.empty())
+        {
+            Data::FString joined;
+            for (auto q : quoteBlocks)
+                joined += q->getSourceText();
+            for (auto b : ownBlocks)
+                joined += b->getSourceText();
+            item->setSourceText(joined);
+        }
+        item->setQuotesCount(int(quoteBlocks.size()));
 
         if (_msg.hasChatSender)
         {

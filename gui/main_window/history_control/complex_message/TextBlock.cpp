@@ -147,6 +147,8 @@ namespace Ui::ComplexMessage
         auto& hub = Utils::InterConnector::instance();
         connect(&hub, &Utils::InterConnector::emojiSizeChanged, this, &TextBlock::onEmojiSizeChanged);
         connect(&hub, &Utils::InterConnector::botCommandsDisabledChatsUpdated, this, &TextBlock::onBotCommandsDisabledChanged);
+        if (item)
+            connect(item, &ComplexMessageItem::contextMenuOpened, this, &GenericBlock::hidePersonTooltip);
 
         if (item && item->parentWidget())
             rebuildTextUnit();

@@ -171,7 +171,7 @@ namespace complex_item_drawing_test_detail
         {
             SCOPED_TRACE(testing::Message() << "outgoing " << c.outgoing << " prev " << c.prev << " next " << c.next);
             auto item = makeItem(c.outgoing);
-            item->setItems({new TextBlock(item.get(), Data::FString(QStringLiteral("hi")))});
+            item->setBlocks({new TextBlock(item.get(), Data::FString(QStringLiteral("hi")))});
             item->setChainedToPrev(c.prev);
             item->setChainedToNext(c.next);
             EXPECT_EQ(item->bubbleCornerFlags(), c.flags);
@@ -182,7 +182,7 @@ namespace complex_item_drawing_test_detail
     {
         auto item = makeItem(false, QStringLiteral("group@chat.agent"));
         auto block = new PlainBlock(item.get(), blockFileSharing, false);
-        item->setItems({block});
+        item->setBlocks({block});
         item->setSenderName(QStringLiteral("Ann"));
         item->setHasSenderName(true);
         item->setChainedToPrev(true);
@@ -231,7 +231,7 @@ namespace complex_item_drawing_test_detail
             std::vector<IItemBlock*> blocks;
             for (const auto& [type, bubble] : c.blocks)
                 blocks.push_back(new PlainBlock(item.get(), type, bubble));
-            item->setItems(std::move(blocks));
+            item->setBlocks(std::move(blocks));
             if (c.buttons)
                 item->setButtons({oneButton});
             EXPECT_EQ(item->needsBubble(), c.expected);
@@ -295,7 +295,7 @@ namespace complex_item_drawing_test_detail
     TEST_F(ComplexItemDrawingTest, ButtonRowsSplitIntoEqualColumnsWithSeparatorsBetween)
     {
         auto item = makeItem(false);
-        item->setItems({new TextBlock(item.get(), Data::FString(QStringLiteral("Pick one")))});
+        item->setBlocks({new TextBlock(item.get(), Data::FString(QStringLiteral("Pick one")))});
         Data::ButtonInfo b;
         b.text = QStringLiteral("Yes");
         item->setButtons({{b, b, b}, {b}});
@@ -346,7 +346,7 @@ namespace complex_item_drawing_test_detail
     TEST_F(ComplexItemDrawingTest, ButtonsUnderASingleStickerHangFree)
     {
         auto item = makeItem(false);
-        item->setItems({new PlainBlock(item.get(), blockSticker, false)});
+        item->setBlocks({new PlainBlock(item.get(), blockSticker, false)});
         Data::ButtonInfo b;
         b.text = QStringLiteral("Like");
         item->setButtons({{b}});

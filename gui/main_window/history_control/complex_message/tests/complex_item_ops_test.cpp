@@ -67,7 +67,7 @@ namespace complex_item_ops_test_detail
     {
         auto item = makeItem(false);
         item->setIsChat(true);
-        item->setItems({new CountingBlock(item.get())});
+        item->setBlocks({new CountingBlock(item.get())});
         item->setSenderName(QStringLiteral("Ann"));
         const int before = item->getSenderLabelWidth();
         EXPECT_GT(before, 0);
@@ -89,7 +89,7 @@ namespace complex_item_ops_test_detail
     {
         auto item = makeItem(false);
         auto block = new CountingBlock(item.get());
-        item->setItems({block});
+        item->setBlocks({block});
         item->setSenderName(QStringLiteral("Ann"));
         item->setHasSenderName(true);
         EXPECT_EQ(block->shapes, 1);
@@ -119,14 +119,14 @@ namespace complex_item_ops_test_detail
     TEST_F(ComplexItemOpsTest, AvatarOnlyOnTheIncomingSide)
     {
         auto incoming = makeItem(false, QStringLiteral("peer@uin"));
-        incoming->setItems({new CountingBlock(incoming.get())});
+        incoming->setBlocks({new CountingBlock(incoming.get())});
         incoming->setHasAvatar(true);
         EXPECT_FALSE(incoming->getAvatar().isNull());
         incoming->setHasAvatar(false);
         EXPECT_TRUE(incoming->getAvatar().isNull());
 
         auto outgoing = makeItem(true, QStringLiteral("peer@uin"));
-        outgoing->setItems({new CountingBlock(outgoing.get())});
+        outgoing->setBlocks({new CountingBlock(outgoing.get())});
         outgoing->setHasAvatar(true);
         EXPECT_TRUE(outgoing->getAvatar().isNull());
     }
@@ -152,7 +152,7 @@ namespace complex_item_ops_test_detail
             std::vector<IItemBlock*> blocks;
             for (const auto& [type, embedded] : c.blocks)
                 blocks.push_back(new CountingBlock(item.get(), type, embedded));
-            item->setItems(std::move(blocks));
+            item->setBlocks(std::move(blocks));
             EXPECT_EQ(item->isTextWithEmbedded(), c.expected);
         }
     }
@@ -164,8 +164,8 @@ namespace complex_item_ops_test_detail
         auto a = new CountingBlock(from.get());
         auto b = new CountingBlock(from.get());
         auto c = new CountingBlock(from.get());
-        from->setItems({a, b, c});
-        to->setItems({new CountingBlock(to.get())});
+        from->setBlocks({a, b, c});
+        to->setBlocks({new CountingBlock(to.get())});
 
         to->takeBlocks(from.get(), from->getBlocks().begin() + 1, from->getBlocks().end());
         ASSERT_EQ(from->getBlocks().size(), 1u);
@@ -186,7 +186,7 @@ namespace complex_item_ops_test_detail
         auto item = makeItem(true);
         auto a = new CountingBlock(item.get());
         auto b = new CountingBlock(item.get());
-        item->setItems({a, b});
+        item->setBlocks({a, b});
         EXPECT_FALSE(item->isSelected());
         b->setSelected(true);
         EXPECT_TRUE(item->isSelected());

@@ -94,7 +94,7 @@ namespace complex_item_test_detail
             std::vector<IItemBlock*> blocks;
             for (const auto& s : _blocks)
                 blocks.push_back(new StubBlock(item.get(), s.type, s.media, s.previewable, s.forward));
-            item->setItems(std::move(blocks));
+            item->setBlocks(std::move(blocks));
             return item;
         }
     };
@@ -247,7 +247,7 @@ namespace complex_item_layout_test_detail
             msg.setOutgoing(_outgoing);
             auto item = std::make_unique<ComplexMessageItem>(nullptr, msg);
             item->setHasAvatar(!_outgoing);
-            item->setItems({new TextBlock(item.get(), Data::FString(_text))});
+            item->setBlocks({new TextBlock(item.get(), Data::FString(_text))});
             item->setTime(1700000000);
             item->resize(_width, 100);
             item->updateSize();
@@ -342,7 +342,7 @@ namespace complex_item_builder_test_detail
             int getContentType() const override { return blockProfile; }
             int desiredWidth(int) const override { return 200; }
         };
-        item->setItems({new Profile(item.get(), Data::FString(QStringLiteral("card")))});
+        item->setBlocks({new Profile(item.get(), Data::FString(QStringLiteral("card")))});
         item->resize(800, 100);
         item->setSenderLabelWidthForTests(260);
         item->updateSize();

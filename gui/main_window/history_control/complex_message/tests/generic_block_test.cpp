@@ -299,7 +299,7 @@ namespace generic_block_test_detail
         auto file = new CountingBlock(item.get(), QStringLiteral("file.txt"), blockFileSharing);
         file->placeholder = QStringLiteral("[file]");
         auto b = new TextBlock(item.get(), Data::FString(QStringLiteral("B")));
-        item->setItems({a, file, b});
+        item->setBlocks({a, file, b});
 
         EXPECT_TRUE(item->replaceBlockWithSourceText(file));
         ASSERT_EQ(item->getBlocks().size(), 1u);
@@ -326,7 +326,7 @@ namespace generic_block_lifetime_test_detail
         auto item = std::make_unique<ComplexMessageItem>(nullptr, msg);
         auto a = new TextBlock(item.get(), Data::FString(QStringLiteral("A")));
         auto b = new TextBlock(item.get(), Data::FString(QStringLiteral("B")));
-        item->setItems({a, b});
+        item->setBlocks({a, b});
         item->onHoveredBlockChanged(b);
 
         delete b;

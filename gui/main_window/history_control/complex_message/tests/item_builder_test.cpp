@@ -108,6 +108,11 @@ namespace item_builder_test_detail
         // a text starting with ">" stays one part
         ASSERT_EQ(quote->getInnerBlocks().size(), 1u);
         EXPECT_EQ(quote->getInnerBlocks()[0]->getSourceText().string(), q.text.string().trimmed());
+
+        // the row's own source text joins the quote's and the answer's
+        EXPECT_EQ(item->getQuotesCount(), 1);
+        EXPECT_TRUE(item->getSourceText().string().contains(QStringLiteral("quoted line")));
+        EXPECT_TRUE(item->getSourceText().string().contains(QStringLiteral("my answer")));
     }
 
     TEST_F(ItemBuilderTest, BigEmojiFollowTheSettingAndNeverInQuotes)

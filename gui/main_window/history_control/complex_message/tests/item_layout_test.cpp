@@ -83,7 +83,7 @@ namespace item_layout_test_detail
             std::vector<IItemBlock*> blocks;
             for (const auto& s : _shapes)
                 blocks.push_back(new ShapeBlock(item.get(), s));
-            item->setItems(std::move(blocks));
+            item->setBlocks(std::move(blocks));
             return item;
         }
 

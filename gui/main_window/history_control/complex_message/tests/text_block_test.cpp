@@ -54,7 +54,7 @@ namespace text_block_test_detail
             std::vector<IItemBlock*> blocks;
             for (const auto& t : _texts)
                 blocks.push_back(new TextBlock(item, Data::FStringView(t), true));
-            item->setItems(std::move(blocks));
+            item->setBlocks(std::move(blocks));
             if (_time)
             {
                 item->setTime(1000);
@@ -267,7 +267,7 @@ namespace text_block_test_detail
             msg.mentions[ann] = QStringLiteral("Ann");
             auto item = new ComplexMessageItem(host_.get(), msg);
             auto b = new TextBlock(item, Data::FStringView(c.text), true);
-            item->setItems({b});
+            item->setBlocks({b});
             item->setGeometry(0, 0, 600, 100);
             measure(b, 400);
             b->resize(400, 40);
@@ -328,7 +328,7 @@ namespace text_block_test_detail
         msg.id = -5;
         auto item = new ComplexMessageItem(host_.get(), msg);
         auto debug = new DebugTextBlock(item, -5, 1);
-        item->setItems({debug});
+        item->setBlocks({debug});
         EXPECT_EQ(debug->getContentType(), 64);
         EXPECT_EQ(debug->textUnit()->getText(), QStringLiteral("-5"));
         EXPECT_EQ(debug->property("automationName").toString(), QStringLiteral("AS HistoryPage debugMessageText -5"));
