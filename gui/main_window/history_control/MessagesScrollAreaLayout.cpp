@@ -589,14 +589,15 @@ namespace Ui
             giveNeighbourFacts(*items_[1], *items_[0]);
             return items_.begin();
         }
-        if (_key < items_.back()->key)
+        auto pos = std::find_if(items_.begin(), items_.end(), [&_key](const auto& i) { return i->key < _key; });
+        // a key equal to the oldest one has no older item to go before
+        if (_key < items_.back()->key || pos == items_.end())
         {
             items_.push_back(std::move(info));
             const auto n = items_.size();
             giveNeighbourFacts(*items_[n - 1], *items_[n - 2]);
             return std::prev(items_.end());
         }
-        auto pos = std::find_if(items_.begin(), items_.end(), [&_key](const auto& i) { return i->key < _key; });
         const auto index = std::distance(items_.begin(), pos);
         items_.insert(pos, std::move(info));
         // the older row above takes the new one's facts, the new one those of the row below
@@ -1234,6 +1235,7 @@ namespace Ui
 
     void MessagesScrollAreaLayout::widthPass()
     {
+        const bool wasAtBottom = area_->isViewportAtBottom();
         const auto [x, w] = contentColumn();
         const int middle = viewportAbsY_ + viewportSize_.height() / 2;
         for (auto it = items_.begin(); it != items_.end(); ++it)
@@ -1246,6 +1248,11 @@ namespace Ui
             if (h != old.height())
                 slideItemsApart(it, h - old.height(), old.bottom() >= middle ? SlideOp::SlideDown : SlideOp::SlideUp);
         }
+        if (wasAtBottom)
+            area_->scrollToBottom();
+        applyItemsGeometry();
+        placeBottomWidgets();
+        area_->updateScrollbar();
     }
 
     void MessagesScrollAreaLayout::updateItemsProps()
@@ -1254,14 +1261,7 @@ namespace Ui
             return;
         neighbourPassJoins();
         neighbourPassStarts();
-
-        const bool wasAtBottom = area_->isViewportAtBottom();
         widthPass();
-        if (wasAtBottom)
-            area_->scrollToBottom();
-        applyItemsGeometry();
-        placeBottomWidgets();
-        area_->updateScrollbar();
     }
 
     // ---- geometry ----

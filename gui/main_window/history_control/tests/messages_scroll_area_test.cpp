@@ -174,15 +174,27 @@ namespace messages_scroll_area_test_detail
     TEST_F(MessagesScrollAreaTest, TouchDragSetsTheSpeed)
     {
         auto device = QTest::createTouchDevice();
-        QTest::touchEvent(area_, device).press(0, QPoint(100, 300), area_);
-        QTest::touchEvent(area_, device).move(0, QPoint(100, 280), area_);
+        // sent straight to the area, so that no real animation tick runs in between
+        auto touch = [this, device](QEvent::Type _type, Qt::TouchPointState _state, int _y)
+        {
+            QTouchEvent::TouchPoint point(0);
+            point.setState(_state);
+            point.setPos(QPointF(100, _y));
+            QTouchEvent e(_type, device, Qt::NoModifier, _state, {point});
+            QApplication::sendEvent(area_, &e);
+        };
+        touch(QEvent::TouchBegin, Qt::TouchPointPressed, 300);
+        touch(QEvent::TouchUpdate, Qt::TouchPointMoved, 280);
         EXPECT_EQ(area_->scrollSpeed(), 20);
-        QTest::touchEvent(area_, device).move(0, QPoint(100, 270), area_);
+        touch(QEvent::TouchUpdate, Qt::TouchPointMoved, 270);
         EXPECT_EQ(area_->scrollSpeed(), 30);
         // turning back starts again from the new delta
-        QTest::touchEvent(area_, device).move(0, QPoint(100, 290), area_);
+        touch(QEvent::TouchUpdate, Qt::TouchPointMoved, 290);
         EXPECT_EQ(area_->scrollSpeed(), -20);
-        QTest::touchEvent(area_, device).release(0, QPoint(100, 290), area_);
+        // a point that did not move changes nothing
+        touch(QEvent::TouchUpdate, Qt::TouchPointStationary, 250);
+        EXPECT_EQ(area_->scrollSpeed(), -20);
+        touch(QEvent::TouchEnd, Qt::TouchPointReleased, 290);
     }
 
     // ---- scroll bar and fetching ----

@@ -115,6 +115,9 @@ namespace messages_scroll_testing
             auto row = makeRow(_msg, _height);
             Ui::WidgetsInsertion batch;
             batch.widgets.push_back({_msg.toKey(), row});
+            // as new messages come: the view stays at the bottom when it was there
+            batch.bottomScrollEnabled = true;
+            batch.bottomScrollMode = 1;
             area_->insertWidgets(batch);
             return row;
         }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QSignalSpy>
 
 #include "gui/main_window/history_control/tests/messages_scroll_fixture.h"
@@ -106,7 +108,7 @@ namespace messages_scroll_layout_test_detail
         area_->removeWidget(rows.back());
         EXPECT_TRUE(layout()->isViewportAtBottom());
         EXPECT_EQ(layout()->getItemsCount(), 9);
-        EXPECT_EQ(rows[8]->geometry().bottom() + 1, 600 - 12 + 16 - 1);
+        EXPECT_EQ(rows[8]->geometry().bottom(), 600 + 16 - 12 - 1);
     }
 
     TEST_F(ScrollLayoutTest, BottomScrollModes)
@@ -212,7 +214,7 @@ namespace messages_scroll_layout_test_detail
         batch.widgets.push_back({record(9, baseTime - day + 60).toKey(), makeRow(record(9, baseTime - day + 60), 100)});
         area_->insertWidgets(batch);
         EXPECT_EQ(dateKeys(), QVector<qint64>({10, 8}));
-        EXPECT_EQ(made, 3);
+        EXPECT_EQ(made, 4); // one, then one again, then two
         // each separator sits right above its message
         const auto keys = layout()->getKeys();
         for (int i = 1; i < keys.size(); ++i)
@@ -235,17 +237,19 @@ namespace messages_scroll_layout_test_detail
             bool joined;
             bool upperEndsGroup;
             bool lowerStartsGroup;
+            bool lowerEndsGroup;
         };
         auto deleted = record(2, baseTime + 60);
         deleted.setDeleted(true);
         auto event = record(2, baseTime + 60);
         event.type = Data::MessageContentType::chatEvent;
         const Case cases[] = {
-            {"one sender", record(1), record(2, baseTime + 599), true, false, false},
-            {"ten minutes", record(1), record(2, baseTime + 600), false, true, true},
-            {"other sender", record(1), record(2, baseTime + 60, QStringLiteral("bob@uin")), false, true, true},
-            {"other direction", record(1), record(2, baseTime + 60, QStringLiteral("ann@uin"), true), false, true, false},
-            {"deleted", record(1), deleted, false, true, true},
+            {"one sender", record(1), record(2, baseTime + 599), true, false, false, true},
+            {"ten minutes", record(1), record(2, baseTime + 600), false, true, true, true},
+            {"other sender", record(1), record(2, baseTime + 60, QStringLiteral("bob@uin")), false, true, true, true},
+            {"own reply", record(1), record(2, baseTime + 60, QStringLiteral("me@uin"), true), false, true, false, false},
+            // a deleted row is no group member: it neither ends a group nor gets an avatar
+            {"deleted", record(1), deleted, false, true, false, false},
         };
         for (const auto& c : cases)
         {
@@ -259,13 +263,11 @@ namespace messages_scroll_layout_test_detail
             EXPECT_EQ(lower->prevMessageKey(), c.upper.toKey()) << c.name;
             EXPECT_EQ(upper->hasAvatar(), c.upperEndsGroup) << c.name;
             EXPECT_TRUE(upper->hasSenderName()) << c.name; // the oldest starts a group
-            if (!c.lower.isOutgoing())
-            {
-                EXPECT_EQ(lower->hasSenderName(), c.lowerStartsGroup) << c.name;
-                EXPECT_TRUE(lower->hasAvatar()) << c.name; // the newest incoming ends one
-            }
+            EXPECT_EQ(lower->hasSenderName(), c.lowerStartsGroup) << c.name;
+            EXPECT_EQ(lower->hasAvatar(), c.lowerEndsGroup) << c.name; // the newest incoming row ends its group
         }
 
+        resetArea();
         // a chat event between two rows ends the group and joins nothing
         auto a = add(record(1));
         auto ev = add(event);
@@ -350,8 +352,9 @@ namespace messages_scroll_layout_test_detail
 
         addRange(2, 10);
         const auto [min, max] = layout()->getViewportScrollBounds();
-        EXPECT_EQ(min, -1000);
-        EXPECT_EQ(max, -4 - 600);
+        // newer rows went below: 0..899
+        EXPECT_EQ(min, -100);
+        EXPECT_EQ(max, 896 - 600);
         EXPECT_TRUE(layout()->isViewportAtBottom());
         EXPECT_FALSE(layout()->setViewportAbsY(max + 50)); // clamped to where it is
         EXPECT_TRUE(layout()->setViewportAbsY(max - 1));
@@ -368,7 +371,7 @@ namespace messages_scroll_layout_test_detail
         area_->relayout();
         EXPECT_TRUE(layout()->isViewportAtBottom());
         EXPECT_EQ(abs(rows.back()).height(), 140);
-        EXPECT_EQ(rows.back()->geometry().bottom(), 600 - 1 - 12 + 16 - 1);
+        EXPECT_EQ(rows.back()->geometry().bottom(), 600 + 16 - 12 - 1);
 
         // away from the bottom, a row above the middle grows: only rows above it move
         layout()->setViewportAbsY(layout()->getViewportAbsY() - 200);
@@ -519,7 +522,8 @@ namespace messages_scroll_layout_test_detail
         auto row = add(1);
         // no input yet: nothing is read
         EXPECT_EQ(reads.count(), 0);
-        EXPECT_EQ(row->visible, QRect(0, 0, 800, 100));
+        // the last rows end 4 px under the viewport's bottom
+        EXPECT_EQ(row->visible, QRect(0, 0, 800, 96));
 
         userInput();
         area_->updateItemsVisibility();
@@ -556,19 +560,23 @@ namespace messages_scroll_layout_test_detail
 
     TEST_F(ScrollLayoutTest, RowsFarFromTheViewportAreInactive)
     {
-        auto rows = addRange(1, 60); // 6000 px of history
-        layout()->setViewportAbsY(-3000);
+        auto rows = addRange(1, 60); // -100..5899, the viewport at the bottom
+        ASSERT_TRUE(layout()->setViewportAbsY(2500));
         area_->updateItemsVisibility();
-        const QRect band(0, -3000 - 1900, 800, 600 + 2 * 1900);
+        std::vector<size_t> told;
         for (auto r : rows)
+            told.push_back(r->activity.size());
+        area_->updateItemsVisibility(); // nothing new to tell
+
+        const QRect band(0, 2500 - 1900, 800, 600 + 2 * 1900);
+        for (size_t i = 0; i < rows.size(); ++i)
         {
-            const bool inBand = abs(r).intersects(band);
-            ASSERT_FALSE(r->activity.empty() && inBand) << r->getId();
-            if (inBand)
-                EXPECT_EQ(r->activity, std::vector<bool>({true})) << r->getId(); // told once
-            else if (!r->activity.empty())
-                EXPECT_FALSE(r->activity.back()) << r->getId();
+            const auto& a = rows[i]->activity;
+            EXPECT_EQ(a.size(), told[i]) << i;
+            EXPECT_EQ(std::adjacent_find(a.begin(), a.end()), a.end()) << i; // only changes are told
+            const bool inBand = abs(rows[i]).intersects(band);
+            EXPECT_EQ(!a.empty() && a.back(), inBand) << i;
         }
-        EXPECT_TRUE(rows[0]->activity.empty() || !rows[0]->activity.back());
+        EXPECT_EQ(rows.back()->activity, std::vector<bool>({true, false}));
     }
 } // namespace messages_scroll_layout_test_detail
