@@ -250,4 +250,22 @@ namespace
         }
     }
     BENCHMARK(BM_Labels_WheelStepAndPaint)->Unit(benchmark::kMillisecond);
+
+    // How much of the first batch is building the rows themselves.
+    void BM_Rows_BuiltOnly(benchmark::State& _state)
+    {
+        prepare();
+        for (auto _ : _state)
+        {
+            _state.PauseTiming();
+            auto h = std::make_unique<History>();
+            _state.ResumeTiming();
+            for (auto id = 1000; id < 1000 + rowsPerBatch; ++id)
+                benchmark::DoNotOptimize(Ui::ComplexMessage::makeComplexItem(h->area, message(id)));
+            _state.PauseTiming();
+            h.reset();
+            _state.ResumeTiming();
+        }
+    }
+    BENCHMARK(BM_Rows_BuiltOnly)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include <QApplication>
@@ -96,6 +97,42 @@ namespace Ui
             item->setHighlights(_highlights);
             item->startQuoteAnimation();
         }
+
+        // Separator rows come from the date inserter where it can make them.
+        template <typename T, typename = void> struct CanMakeDateItem : std::false_type
+        {
+        };
+
+        template <typename T>
+        struct CanMakeDateItem<T, std::void_t<decltype(std::declval<T&>().makeDateItem(std::declval<const Logic::MessageKey&>(), 0,
+                                                                                       static_cast<QWidget*>(nullptr)))>> : std::true_type
+        {
+        };
+
+        inline QWidget* releaseWidget(QWidget* _w)
+        {
+            return _w;
+        }
+
+        template <typename U> QWidget* releaseWidget(std::unique_ptr<U> _w)
+        {
+            return _w.release();
+        }
+
+        template <typename T> MessagesScrollAreaLayout::DateItemMaker defaultDateItemMaker(T* _inserter)
+        {
+            if constexpr (CanMakeDateItem<T>::value)
+            {
+                if (!_inserter)
+                    return {};
+                return [_inserter](const Logic::MessageKey& _key, int _width, QWidget* _parent)
+                { return releaseWidget(_inserter->makeDateItem(_key, _width, _parent)); };
+            }
+            else
+            {
+                return {};
+            }
+        }
     } // namespace scroll_layout_detail
 
     using namespace scroll_layout_detail;
@@ -103,7 +140,7 @@ namespace Ui
     MessagesScrollAreaLayout::MessagesScrollAreaLayout(MessagesScrollArea* _area, MessagesScrollbar* _scrollbar, QWidget* _typingWidget,
                                                        hist::DateInserter* _dateInserter)
         : QLayout(_area), area_(_area), scrollbar_(_scrollbar), typingWidget_(_typingWidget), dateInserter_(_dateInserter),
-          smartreplyAnimation_(new QVariantAnimation(this))
+          makeDateItem_(defaultDateItemMaker(_dateInserter)), smartreplyAnimation_(new QVariantAnimation(this))
     {
         smartreplyAnimation_->setStartValue(0.0);
         smartreplyAnimation_->setEndValue(1.0);
