@@ -23,6 +23,7 @@
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/SelectionManager.h"
+#include "gui/utils/features.h"
 #include "gui/utils/utils.h"
 #include "gui/utils/wheel_utils.h"
 
@@ -390,7 +391,8 @@ namespace Ui
     void MessagesScrollArea::showSmartreplies()
     {
         auto strip = layout_->smartreplyWidget();
-        if (!strip || strip->isVisible() || !getGuiSettings()->getBoolValue("show_smartreply", true))
+        if (!strip || strip->isVisible() || !Utils::isSmartreplySuggestsEnabled() ||
+            !getGuiSettings()->getBoolValue("show_smartreply", true))
             return;
         if (layout_->isViewportAtBottom())
         {
