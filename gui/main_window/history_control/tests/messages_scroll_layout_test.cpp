@@ -225,6 +225,41 @@ namespace messages_scroll_layout_test_detail
         EXPECT_EQ(layout()->getItemsCount(), 6);
     }
 
+    TEST_F(ScrollLayoutTest, ThreadGetsOneRepliesPlateUnderItsFirstMessage)
+    {
+        auto insert = [this](std::vector<Data::MessageBuddy> _msgs)
+        {
+            Ui::WidgetsInsertion batch;
+            for (const auto& m : _msgs)
+                batch.widgets.push_back({m.toKey(), makeRow(m, 100)});
+            batch.withThreadPlate = true;
+            layout()->insertWidgets(batch);
+        };
+        auto plates = [this]
+        {
+            QVector<qint64> ids;
+            for (const auto& k : layout()->getKeys())
+            {
+                if (k.getControlType() == 2)
+                    ids.push_back(k.getId());
+            }
+            return ids;
+        };
+        auto first = record(5);
+        first.prev = -1;
+        insert({first});
+        EXPECT_TRUE(plates().isEmpty()); // nothing below it yet
+
+        insert({record(6), record(7)});
+        EXPECT_EQ(plates(), QVector<qint64>({5}));
+        const auto keys = layout()->getKeys();
+        EXPECT_EQ(keys.back().getId(), 5); // the plate lies right under the first message
+        EXPECT_EQ(keys[keys.size() - 2].getControlType(), 2);
+
+        insert({record(8)});
+        EXPECT_EQ(plates(), QVector<qint64>({5}));
+    }
+
     // ---- neighbour pass ----
 
     TEST_F(ScrollLayoutTest, NeighbourPassJoinsAndGroupsAdjacentRecords)
