@@ -95,6 +95,10 @@ namespace Ui
         virtual void updateLayout() { updateSize(); }
         virtual void updateSize();
         virtual bool isSingleMediaMessage() const { return false; }
+        // Rows with a top margin of their own (none yet) and rows the history scrolls to with an extra margin.
+        virtual bool hasTopMargin() const { return false; }
+        virtual int topMargin() const { return 0; }
+        virtual bool hasExtraMargin() const { return false; }
         virtual void initEditing() {}
         virtual void prepareForRemoval() {}
         virtual bool isEditable() const;
