@@ -262,7 +262,7 @@ TEST(EventHubSignals, recordsCrossQueuedConnections)
     on(&Utils::InterConnector::historyControlReady,
        [&got](const QString& _id, qlonglong _msg, const Data::DlgState& _state, qlonglong, bool)
        { got.push_back(QStringLiteral("control %1 %2 %3").arg(_id).arg(_msg).arg(_state.aimId)); });
-    on(&Utils::InterConnector::chatEvents, [&got](const QString& _id, const QVector<::HistoryControl::ChatEventInfoSptr>& _events)
+    on(&Utils::InterConnector::chatEvents, [&got](const QString& _id, const QVector<HistoryControl::ChatEventInfoSptr>& _events)
        { got.push_back(QStringLiteral("events %1 %2").arg(_id).arg(_events.size())); });
     on(&Utils::InterConnector::openDialogGallery,
        [&got](const QString& _id, Ui::MediaContentType _type) { got.push_back(QStringLiteral("gallery %1 %2").arg(_id).arg(int(_type))); });

@@ -121,7 +121,7 @@ namespace Utils
         void historyControlReady(const QString&, qlonglong _message_id, const Data::DlgState&, qlonglong _last_read_msg,
                                  bool _isFirstRequest);
         void logHistory(const QString&);
-        void chatEvents(const QString&, const QVector<::HistoryControl::ChatEventInfoSptr>&);
+        void chatEvents(const QString&, const QVector<HistoryControl::ChatEventInfoSptr>&);
         void addPageToDialogHistory(const QString& _aimid);
         void clearDialogHistory();
         void pageAddedToDialogHistory();

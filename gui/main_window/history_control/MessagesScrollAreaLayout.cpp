@@ -98,40 +98,13 @@ namespace Ui
             item->startQuoteAnimation();
         }
 
-        // Separator rows come from the date inserter where it can make them.
-        template <typename T, typename = void> struct CanMakeDateItem : std::false_type
+        // Separator rows come from the date inserter.
+        MessagesScrollAreaLayout::DateItemMaker defaultDateItemMaker(hist::DateInserter* _inserter)
         {
-        };
-
-        template <typename T>
-        struct CanMakeDateItem<T, std::void_t<decltype(std::declval<T&>().makeDateItem(std::declval<const Logic::MessageKey&>(), 0,
-                                                                                       static_cast<QWidget*>(nullptr)))>> : std::true_type
-        {
-        };
-
-        inline QWidget* releaseWidget(QWidget* _w)
-        {
-            return _w;
-        }
-
-        template <typename U> QWidget* releaseWidget(std::unique_ptr<U> _w)
-        {
-            return _w.release();
-        }
-
-        template <typename T> MessagesScrollAreaLayout::DateItemMaker defaultDateItemMaker(T* _inserter)
-        {
-            if constexpr (CanMakeDateItem<T>::value)
-            {
-                if (!_inserter)
-                    return {};
-                return [_inserter](const Logic::MessageKey& _key, int _width, QWidget* _parent)
-                { return releaseWidget(_inserter->makeDateItem(_key, _width, _parent)); };
-            }
-            else
-            {
+            if (!_inserter)
                 return {};
-            }
+            return [_inserter](const Logic::MessageKey& _key, int _width, QWidget* _parent)
+            { return _inserter->makeDateItem(_key, _width, _parent).release(); };
         }
     } // namespace scroll_layout_detail
 

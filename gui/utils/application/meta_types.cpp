@@ -77,7 +77,7 @@ namespace Utils
         qRegisterMetaType<Utils::MiniApps::OpenParameters>("Utils::MiniApps::OpenParameters");
         qRegisterMetaType<Utils::MiniApps::MailtoParameters>("Utils::MiniApps::MailtoParameters");
         qRegisterMetaType<Utils::MiniApps::CalendarEventParameters>("Utils::MiniApps::CalendarEventParameters");
-        qRegisterMetaType<QVector<::HistoryControl::ChatEventInfoSptr>>("QVector<::HistoryControl::ChatEventInfoSptr>");
+        qRegisterMetaType<QVector<HistoryControl::ChatEventInfoSptr>>("QVector<HistoryControl::ChatEventInfoSptr>");
         // message records and history traffic
         qRegisterMetaType<Logic::MessageKey>("Logic::MessageKey");
         qRegisterMetaType<QVector<Logic::MessageKey>>("QVector<Logic::MessageKey>");

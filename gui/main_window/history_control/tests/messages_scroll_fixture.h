@@ -89,6 +89,8 @@ namespace messages_scroll_testing
             dates_ = new hist::DateInserter(groupChat, host_.get());
             area_ = new Ui::MessagesScrollArea(host_.get(), nullptr, dates_, Utils::ContactKey(groupChat));
             area_->setGeometry(0, 0, 800, 600);
+            // rows stand alone unless a test asks for date separators
+            layout()->setDateItemMaker({});
             host_->show();
             QApplication::setActiveWindow(host_.get());
             layout()->activate();
