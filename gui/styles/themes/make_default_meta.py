@@ -55,7 +55,7 @@ def accents(primary, dark):
         ("primary", hex6(rgb(primary))),
         ("primary_hover", mix(primary, "#FFFFFF", 0.12)),
         ("primary_active", mix(primary, "#000000", 0.12)),
-        ("primary_pastel", mix(primary, surface, 0.75 if dark else 0.8)),
+        ("primary_pastel", mix(primary, surface, 0.3 if dark else 0.4)),
         ("primary_selected", mix(primary, surface, 0.8 if dark else 0.86)),
         ("primary_inverse", "#FFFFFF"),
         ("primary_bright", mix(primary, surface, 0.7)),
