@@ -15,7 +15,7 @@
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/utils.h"
 #include "tests/gui_support/collection_json.h"
-#include "gui_bench_app.h"
+#include "gui_bench_configured.h"
 
 namespace
 {
@@ -23,18 +23,7 @@ namespace
 
     QApplication& app()
     {
-        auto& application = gui_bench::app();
-        static bool themed = []
-        {
-            Styling::setSystemDarkModeProvider([] { return false; });
-            core::coll_helper config(testing_support::collection_from_json({{"show_hidden_themes", false}}), true);
-            Ui::setAppConfig(std::make_unique<Ui::AppConfig>(config));
-            core::coll_helper settings(testing_support::collection_from_json({{"values", QJsonArray()}}), true);
-            Styling::getThemesContainer().onThemeSettings(settings);
-            return true;
-        }();
-        (void)themed;
-        return application;
+        return gui_bench::configuredApp();
     }
 
     // Words and spaces, as a long message is written.

@@ -21,7 +21,7 @@
 #include "platform/registry_store.h"
 #include "platform/runtime_dir.h"
 #include "tests/gui_support/collection_json.h"
-#include "gui_bench_app.h"
+#include "gui_bench_configured.h"
 
 namespace
 {
@@ -29,18 +29,7 @@ namespace
 
     QApplication& app()
     {
-        auto& application = gui_bench::app();
-        static bool themed = []
-        {
-            Styling::setSystemDarkModeProvider([] { return false; });
-            core::coll_helper config(testing_support::collection_from_json({{"show_hidden_themes", false}}), true);
-            Ui::setAppConfig(std::make_unique<Ui::AppConfig>(config));
-            core::coll_helper settings(testing_support::collection_from_json({{"values", QJsonArray()}}), true);
-            Styling::getThemesContainer().onThemeSettings(settings);
-            return true;
-        }();
-        (void)themed;
-        return application;
+        return gui_bench::configuredApp();
     }
 
     // The sheets widgets of a page carry: menus, combo boxes, scroll bars, line edits.

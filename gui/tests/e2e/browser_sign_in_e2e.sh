@@ -37,7 +37,6 @@ export PALVEX_BUILTIN_CERT_FILE="$ca"
 export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
 log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
 
-page_is() { grep -q "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
 redirect() { # url: the browser hands it over through a second instance
     "$palvex" -urlcommand "$1" > "$work/second.out" 2>&1 || fail "the second instance exited with $?"
 }

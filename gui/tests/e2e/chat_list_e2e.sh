@@ -22,17 +22,8 @@ python3 -c 'import json,sys; [print(c["sn"], c["unread"]) for c in json.load(ope
 [[ "$(wc -l < "$work/chats.txt")" -eq 12 ]] || fail "the scenario made $(wc -l < "$work/chats.txt") chats"
 read -r eighth eighth_unread < <(sed -n 8p "$work/chats.txt")
 
-export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"
-export PALVEX_BUILTIN_CERT_FILE="$ca"
-export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
-log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
-
-"$palvex" > "$work/palvex.out" 2>&1 &
-pid=$!
-wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
-win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
-page_is() { grep -q "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
+start_palvex
+activate_palvex
 has() { grep -qF -- "$1" "$log" 2> /dev/null; }
 
 wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"

@@ -46,3 +46,20 @@ ask() { echo "$1" >&7; local line; read -r -t 60 line <&8 || fail "the fake serv
 # "query history_pages" and "query history_top" print its JSON answer (automation_query.py).
 export PALVEX_AUTOMATION_SOCKET="$work/automation.sock"
 query() { python3 "$(dirname "${BASH_SOURCE[0]}")/automation_query.py" "$@"; }
+
+# Starts the palvex of this run against the fake service (after start_fake_service), its folders
+# in the scratch folder, with these service-host options (default: sign-in by mail, no remote
+# configuration), and waits for its window: sets "log", "pid" and "win".
+start_palvex() {
+    export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;${1:-external_url_config=0;login_by_mail_default=1}"
+    export PALVEX_BUILTIN_CERT_FILE="$ca"
+    export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
+    log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
+    "$palvex" > "$work/palvex.out" 2>&1 &
+    pid=$!
+    wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
+    win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
+}
+activate_palvex() { xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"; }
+# Whether the main window shows the page of this automation name, from the log.
+page_is() { grep -q "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }

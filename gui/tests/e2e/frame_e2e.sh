@@ -13,14 +13,7 @@ wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id
 
 start_fake_service
 
-export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1"
-export PALVEX_BUILTIN_CERT_FILE="$ca"
-export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
-log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
-"$palvex" > "$work/palvex.out" 2>&1 &
-pid=$!
-wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
-win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
+start_palvex
 xdotool windowactivate --sync "$win" || fail "the window manager did not activate the window"
 wait_for 'grep -q "main window page:" "$log" 2> /dev/null' || fail "no page"
 sleep 1

@@ -20,15 +20,8 @@ requests_to() { # path suffix: the queries of the requests to it, one a line
 }
 
 # the built-in configuration has phone sign-in off: the run switches it on, and starts on the password page
-export PALVEX_SERVICE_HOST="127.0.0.1:$port;otp_login=0;user_agreement_first=0;external_url_config=0;login_by_mail_default=1;login_by_phone_allowed=1"
-export PALVEX_BUILTIN_CERT_FILE="$ca"
-export PALVEX_DATA_DIR="$work/data" PALVEX_REGISTRY_DIR="$work/registry" PALVEX_RUNTIME_DIR="$work/run"
-log="$PALVEX_DATA_DIR/Palvex/logs/palvex"
-"$palvex" > "$work/palvex.out" 2>&1 &
-pid=$!
-wait_for 'xdotool search --onlyvisible --name "^Palvex$" > /dev/null 2>&1' || fail "no main window"
-win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+start_palvex "external_url_config=0;login_by_mail_default=1;login_by_phone_allowed=1"
+activate_palvex
 sign_in_page_is() { [[ "$(grep 'AS LoginPage signInPage:' "$log" 2> /dev/null | tail -1)" == *"signInPage: $1" ]]; }
 wait_for 'grep -q "main window page: AS LoginPage$" "$log" 2> /dev/null' || fail "the sign-in page did not show"
 wait_for 'sign_in_page_is 2' || fail "the password page did not show"

@@ -36,7 +36,6 @@ stop() {
     wait "$pid"
     pid=""
 }
-page_is() { grep -q "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
 type_in() { # login password [untick]
     sleep 0.5
     xdotool key --clearmodifiers ctrl+a BackSpace
