@@ -338,4 +338,11 @@ namespace Ui
             return 0;
         return dispatcher_people_detail::postContacts(*this, "unsubscribe/userState", _contacts);
     }
+
+    int64_t core_dispatcher::subscribeCallRoomInfo(const QString& _roomId)
+    {
+        gui_coll_helper c(createCollection(), true);
+        c.set_value_as_qstring("room_id", _roomId);
+        return postMessageToCore("subscribe/call_room_info", c.get());
+    }
 } // namespace Ui
