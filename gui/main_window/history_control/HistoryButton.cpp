@@ -51,7 +51,7 @@ namespace Ui
             const QRect badge((width() - w) / 2, 0, w, h);
             p.setBrush(Styling::getColor(Styling::StyleVariable::PRIMARY));
             p.drawRoundedRect(badge, h / 2., h / 2.);
-            p.setPen(Styling::getColor(Styling::StyleVariable::TEXT_SOLID_PERMANENT));
+            p.setPen(Styling::getColor(Styling::StyleVariable::BASE_GLOBALWHITE_PERMANENT));
             p.drawText(badge, Qt::AlignCenter, text);
         }
     }

@@ -7,6 +7,7 @@
 
 #include "common.shared/utils/chat_id.h"
 #include "common.shared/utils/testing.h"
+#include "gui/controls/GeneralDialog.h"
 #include "gui/controls/tooltip/Tooltip.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
@@ -182,6 +183,7 @@ namespace Ui
                 dispatcher->subscribeCallRoomInfo(aimId);
         }
 
+        addChild(input_->escCancel());
         setAcceptDrops(true);
     }
 
@@ -215,6 +217,15 @@ namespace Ui
                         scrollToBottom();
                 });
         connect(&hub, &Utils::InterConnector::hideMentionCompleter, mentionCompleter_, &QWidget::hide);
+        connect(&hub, &Utils::InterConnector::setFocusOnInput, this,
+                [this](const QString& _contact)
+                {
+                    if (!open_ || GeneralDialog::isActive())
+                        return;
+                    const bool mine = _contact.isEmpty() ? Logic::GetContactListModel()->selectedContact() == aimId() : _contact == aimId();
+                    if (mine)
+                        input_->setFocusOnInput();
+                });
 
         connect(history_, &hist::History::updateLastSeen, this, &HistoryControlPage::changeDlgState);
         if (auto dispatcher = getDispatcher())

@@ -55,7 +55,8 @@ namespace Ui
     TopWidget::TopWidget(QWidget* _parent) : QStackedWidget(_parent) {}
 
     PageComposer::PageComposer(const QString& _aimId, bool _scheduled, QWidget* _parent, int _features, QWidget* _host, int _mode)
-        : QWidget(_parent), aimId_(_aimId), scheduled_(_scheduled), features_(_features), mode_(_mode), host_(_host)
+        : QWidget(_parent), IEscapeCancellable(this), aimId_(_aimId), scheduled_(_scheduled), features_(_features), mode_(_mode),
+          host_(_host)
     {
         setFixedHeight(Utils::scaleValue(fixedHeight));
         setFocusPolicy(Qt::StrongFocus);

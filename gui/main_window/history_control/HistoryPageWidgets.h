@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include "gui/main_window/EscapeCancellable.h"
 #include "gui/types/contact_key.h"
 #include "gui/types/fstring.h"
 #include "gui/types/message.h"
@@ -134,7 +135,7 @@ namespace Ui
     };
 
     // The message composer's place under the messages: 52 high, keeping what the page gives it.
-    class PageComposer : public QWidget
+    class PageComposer : public QWidget, public IEscapeCancellable
     {
         Q_OBJECT
 
