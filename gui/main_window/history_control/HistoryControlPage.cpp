@@ -1,6 +1,10 @@
 #include "gui/main_window/history_control/HistoryControlPage.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
+#include <QDateTime>
+#include <QEasingCurve>
 #include <QEvent>
 #include <QTimer>
 #include <QUuid>
@@ -116,6 +120,7 @@ namespace Ui
         connect(buttonDown_, &HistoryButton::sendWheelEvent, messagesArea_, &MessagesScrollArea::onWheelEvent);
         buttonDownTimer_ = new QTimer(this);
         buttonDownTimer_->setInterval(history_page_detail::buttonDownTick);
+        connect(buttonDownTimer_, &QTimer::timeout, this, &HistoryControlPage::onButtonDownMove);
 
         if (!scheduled)
         {
@@ -241,6 +246,8 @@ namespace Ui
                     });
         }
 
+        connect(messagesArea_, &MessagesScrollArea::updateHistoryPosition, this, &HistoryControlPage::onUpdateHistoryPosition);
+        connect(messagesArea_, &MessagesScrollArea::scrollMovedToBottom, this, &HistoryControlPage::scrollMovedToBottom);
         connect(messagesArea_, &MessagesScrollArea::itemRead, this,
                 [this](qlonglong _id, bool _visible)
                 {
@@ -307,6 +314,99 @@ namespace Ui
     QWidget* HistoryControlPage::getTopWidget() const
     {
         return topWidget_;
+    }
+
+    void HistoryControlPage::setState(State _state, const char* _where)
+    {
+        qDebug().noquote() << QStringLiteral("switching state from=<%1> to=<%2> where=<%3>")
+                                  .arg(static_cast<int>(state_))
+                                  .arg(static_cast<int>(_state))
+                                  .arg(QString::fromLatin1(_where));
+        state_ = _state;
+    }
+
+    void HistoryControlPage::scrollToBottom()
+    {
+        record(QStringLiteral("scrollToBottom"));
+        history_->initForLast();
+        messagesArea_->scrollToBottom();
+        if (auto dispatcher = getDispatcher())
+            dispatcher->sendStatsEvent(57000, {{"Type", "Scroll_Button_Click"}});
+    }
+
+    void HistoryControlPage::scrollToBottomByButton()
+    {
+        record(QStringLiteral("scrollToBottomByButton"));
+        if (auto dispatcher = getDispatcher())
+            dispatcher->sendStatsEvent(36003, {});
+        buttonDown_->setCounter(0);
+        scrollToBottom();
+    }
+
+    void HistoryControlPage::scrollMovedToBottom()
+    {
+        buttonDown_->setCounter(0);
+    }
+
+    void HistoryControlPage::downPressed()
+    {
+        buttonDown_->setCounter(0);
+        scrollToBottom();
+    }
+
+    void HistoryControlPage::autoScroll(bool _enabled)
+    {
+        if (_enabled)
+            buttonDown_->setCounter(0);
+    }
+
+    bool HistoryControlPage::isButtonDownSliding() const
+    {
+        return buttonDownTimer_->isActive();
+    }
+
+    void HistoryControlPage::onUpdateHistoryPosition(int32_t _position, int32_t _offset)
+    {
+        bool changed = false;
+        if (_offset - _position > Utils::scaleValue(20))
+        {
+            if (slideState_ != -1)
+            {
+                slideState_ = -1;
+                buttonDown_->show();
+                changed = true;
+            }
+        }
+        else if (slideState_ != 1)
+        {
+            slideState_ = 1;
+            changed = true;
+        }
+        if (changed)
+        {
+            lastSlideTick_ = clock_ ? clock_() : QDateTime::currentMSecsSinceEpoch();
+            buttonDownTimer_->start();
+        }
+    }
+
+    void HistoryControlPage::onButtonDownMove()
+    {
+        if (slideState_ == 0)
+            return;
+        const qint64 now = clock_ ? clock_() : QDateTime::currentMSecsSinceEpoch();
+        const qint64 dt = now - lastSlideTick_;
+        lastSlideTick_ = now;
+        // a full slide takes 240 ms
+        slideProgress_ = std::clamp(slideProgress_ + dt * 0.0625 * slideState_ / 15, 0.0, 1.0);
+        const double eased = QEasingCurve(QEasingCurve::InSine).valueForProgress(slideProgress_);
+        const QPoint path = buttonDownHidePosition_ - buttonDownCurrentPosition_;
+        buttonDown_->move(buttonDownCurrentPosition_ + QPoint(qRound(path.x() * eased), qRound(path.y() * eased)));
+        if (slideProgress_ > 0.0 && slideProgress_ < 1.0)
+            return;
+        if (slideState_ == 1)
+            buttonDown_->hide();
+        positionButtons();
+        buttonDownTimer_->stop();
     }
 
     void HistoryControlPage::changeDlgState(const Data::DlgState& _state)
@@ -403,6 +503,20 @@ namespace Ui
     {
         if (_key == getContactKey())
             record(QStringLiteral("onWallpaperChanged"));
+    }
+
+    QDebug operator<<(QDebug _debug, HistoryControlPage::State _state)
+    {
+        switch (_state)
+        {
+        case HistoryControlPage::State::IDLE:
+            return _debug << "IDLE";
+        case HistoryControlPage::State::FETCHING:
+            return _debug << "FETCHING";
+        case HistoryControlPage::State::INSERTING:
+            return _debug << "INSERTING";
+        }
+        return _debug << static_cast<int>(_state);
     }
 
     HistoryControlPage* makeHistoryControlPage(const Utils::ContactKey& _key, int _features, int _mode, QWidget* _parent, QWidget* _host)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
+#include <QDebug>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -124,6 +127,14 @@ namespace Ui
         void createTask(const Data::FString& _text, const Data::MentionMap& _mentions, const QString& _assignee, bool _isThreadFeedMessage);
 
     public:
+        enum class State
+        {
+            IDLE = 1,
+            FETCHING = 2,
+            INSERTING = 3,
+        };
+        using Clock = std::function<qint64()>;
+
         // A page of an ordinary chat, as the chat area opens one.
         explicit HistoryControlPage(const QString& _aimId, QWidget* _parent = nullptr);
         HistoryControlPage(int _features, const Utils::ContactKey& _contact, const QString& _threadContext, qint64 _threadMessageId,
@@ -186,13 +197,24 @@ namespace Ui
         const Data::DlgState& dlgState() const { return dlgState_; }
         const QString& typingId() const { return typingId_; }
 
+        State state() const { return state_; }
+        // Milliseconds since the epoch; the to-bottom button's slide steps by it.
+        void setClockForTests(Clock _clock) { clock_ = std::move(_clock); }
+        int buttonDownSlideState() const { return slideState_; }
+        bool isButtonDownSliding() const;
+
         // Places the floating date plate and the round buttons over the messages area.
         void updateOverlaysGeometry();
         void positionPlaceholder();
 
     public Q_SLOTS:
-        void scrollToBottom() { record(QStringLiteral("scrollToBottom")); }
-        void scrollToBottomByButton() { record(QStringLiteral("scrollToBottomByButton")); }
+        void scrollToBottom();
+        void scrollToBottomByButton();
+        void scrollMovedToBottom();
+        void downPressed();
+        void autoScroll(bool _enabled);
+        void onUpdateHistoryPosition(int32_t _position, int32_t _offset);
+        void onButtonDownMove();
         void onWallpaperChanged(const Utils::ContactKey& _key);
 
     private Q_SLOTS:
@@ -206,6 +228,7 @@ namespace Ui
 
     private:
         void record(const QString& _call) { calls_.push_back(_call); }
+        void setState(State _state, const char* _where);
         void positionButtons();
         void connectSignals();
         // The page stops being the open one: the reader stops marking messages read.
@@ -252,7 +275,16 @@ namespace Ui
         bool prevChatButtonVisible_ = false;
         bool headerVisible_ = false;
         QStringList calls_;
+
+        State state_ = State::IDLE;
+        // 0 at rest, -1 sliding in, 1 sliding out; progress 0 is the resting position, 1 the hidden one
+        int slideState_ = 0;
+        double slideProgress_ = 0.0;
+        qint64 lastSlideTick_ = 0;
+        Clock clock_;
     };
+
+    QDebug operator<<(QDebug _debug, HistoryControlPage::State _state);
 
     // The one place where the chat area makes a chat's history page.
     HistoryControlPage* makeHistoryControlPage(const Utils::ContactKey& _key, int _features, int _mode, QWidget* _parent,

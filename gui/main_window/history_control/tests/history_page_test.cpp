@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 
+#include "common.shared/config/config.h"
+#include "core/configuration/api_version.h"
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
@@ -51,6 +55,8 @@ namespace history_page_detail_test
             fake_->release();
             Logic::ResetContactListModel();
             Ui::resetMyInfo();
+            config::reset_external_configuration();
+            core::get_api_version_info().update();
         }
 
         static std::unique_ptr<Ui::HistoryControlPage> makePage(int _features, const Utils::ContactKey& _key, int _mode,
@@ -220,5 +226,88 @@ namespace history_page_detail_test
         QSignalSpy back(page.get(), &Ui::PageBase::switchToPrevDialog);
         Q_EMIT page->header()->switchToPrevDialog(true);
         EXPECT_EQ(back.count(), 1);
+    }
+    // The messages area at (0, 0), 800 x 600: the button rests at y 548 and hides at y 609.
+    TEST_F(HistoryPageTest, toBottomButtonSlidesWithTheClock)
+    {
+        auto page = makePage(23, Utils::ContactKey(person), 1);
+        qint64 now = 1000;
+        page->setClockForTests([&now] { return now; });
+        page->resize(800, 600 + 52);
+        page->show();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(page->messagesArea()->geometry(), QRect(0, 0, 800, 600));
+        auto button = page->buttonDown();
+
+        struct Step
+        {
+            const char* what;
+            int position; // the area's position and offset: more than 20 apart means away from the end
+            int offset;
+            qint64 dt;
+            int y;
+            bool visible;
+            bool sliding;
+        };
+        const Step steps[] = {
+            {"away from the end it shows at rest", 0, 21, 16, 548, true, false},
+            // 120 ms is half the slide: InSine(0.5) of the 61 px path
+            {"within 20 of the end it is half way out", 0, 20, 120, 566, true, true},
+            {"out and hidden", -1, -1, 120, 609, false, false},
+            {"away again, a quarter back in", 0, 500, 60, 586, true, true},
+            {"in and resting", -1, -1, 180, 548, true, false},
+            {"a long tick never overshoots", 0, 0, 1000, 609, false, false},
+        };
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(step.what);
+            if (step.position >= 0)
+                page->onUpdateHistoryPosition(step.position, step.offset);
+            now += step.dt;
+            page->onButtonDownMove();
+            EXPECT_EQ(button->y(), step.y);
+            EXPECT_EQ(button->x(), 746);
+            EXPECT_EQ(button->isVisibleTo(page.get()), step.visible);
+            EXPECT_EQ(page->isButtonDownSliding(), step.sliding);
+        }
+    }
+
+    TEST_F(HistoryPageTest, toBottomButtonCountsAndClearsItsCounter)
+    {
+        // statistics go out only where the organisation's configuration switches them on
+        auto o = std::make_shared<config::external_configuration>();
+        o->feature_overrides.emplace_back(config::features::statistics, true);
+        config::set_external_configuration(o, false);
+        core::get_api_version_info().update();
+        auto page = makePage(23, Utils::ContactKey(person), 1);
+        page->buttonDown()->setCounter(4);
+        page->buttonDown()->click();
+        fake_->wait_posted();
+        ASSERT_TRUE(testing_support::wait_until([&] { return fake_->received("stats").size() >= 2; }));
+        const auto stats = fake_->received("stats");
+        ASSERT_EQ(stats.size(), 2u);
+        EXPECT_EQ(stats[0].collection.value("event").toInt(), 36003);
+        EXPECT_TRUE(stats[0].collection.value("props").toArray().isEmpty());
+        EXPECT_EQ(stats[1].collection.value("event").toInt(), 57000);
+        const auto props = stats[1].collection.value("props").toArray();
+        ASSERT_EQ(props.size(), 1);
+        EXPECT_EQ(props[0].toObject().value("name").toString(), "Type");
+        EXPECT_EQ(props[0].toObject().value("value").toString(), "Scroll_Button_Click");
+        EXPECT_EQ(page->buttonDown()->counter(), 0);
+
+        page->buttonDown()->setCounter(2);
+        page->autoScroll(false);
+        EXPECT_EQ(page->buttonDown()->counter(), 2);
+        page->autoScroll(true);
+        EXPECT_EQ(page->buttonDown()->counter(), 0);
+    }
+
+    TEST_F(HistoryPageTest, statesPrintByName)
+    {
+        QString text;
+        QDebug(&text).nospace() << Ui::HistoryControlPage::State::IDLE << ' ' << Ui::HistoryControlPage::State::FETCHING << ' '
+                                << Ui::HistoryControlPage::State::INSERTING;
+        EXPECT_EQ(text, "IDLE FETCHING INSERTING");
+        EXPECT_EQ(makePage(23, Utils::ContactKey(person), 1)->state(), Ui::HistoryControlPage::State::IDLE);
     }
 } // namespace history_page_detail_test
