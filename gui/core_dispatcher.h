@@ -224,6 +224,8 @@ namespace Ui
         int64_t unsubscribeUserState(const QVector<QString>& _contacts);
         // Events of the call room of a group chat (its id is the room id).
         int64_t subscribeCallRoomInfo(const QString& _roomId);
+        // A chat's information by its id or public stamp, with up to _limit members.
+        int64_t getChatInfo(const QString& _aimId, const QString& _stamp, int _limit);
 
         // chat-list traffic: read positions, unread counters, bot buttons
         // _readAllMode 1 marks the whole chat read.

@@ -345,4 +345,13 @@ namespace Ui
         c.set_value_as_qstring("room_id", _roomId);
         return postMessageToCore("subscribe/call_room_info", c.get());
     }
+
+    int64_t core_dispatcher::getChatInfo(const QString& _aimId, const QString& _stamp, int _limit)
+    {
+        gui_coll_helper c(createCollection(), true);
+        c.set_value_as_qstring("aimid", _aimId);
+        c.set_value_as_qstring("stamp", _stamp);
+        c.set_value_as_int("limit", _limit);
+        return postMessageToCore("chats/info/get", c.get());
+    }
 } // namespace Ui

@@ -158,7 +158,12 @@ namespace Ui
         if (Logic::GetContactListModel()->isThread(aimId))
         {
             if (const auto parentChat = Logic::GetContactListModel()->getThreadParentChat(aimId))
+            {
                 input_->setThreadParentChat(*parentChat);
+                // the composer needs the parent chat's roles and members for mentions
+                if (auto dispatcher = getDispatcher())
+                    dispatcher->getChatInfo(*parentChat, Logic::GetContactListModel()->getChatStamp(*parentChat), 0);
+            }
         }
         input_->setHistoryPage(this);
         input_->setMentionCompleter(mentionCompleter_);
@@ -407,6 +412,15 @@ namespace Ui
             buttonDown_->hide();
         positionButtons();
         buttonDownTimer_->stop();
+    }
+
+    void HistoryControlPage::updateWidgetsTheme()
+    {
+        record(QStringLiteral("updateWidgetsTheme"));
+        if (!themeChecker_.checkAndUpdateHash())
+            return;
+        for (auto child : findChildren<QWidget*>())
+            child->update();
     }
 
     void HistoryControlPage::changeDlgState(const Data::DlgState& _state)

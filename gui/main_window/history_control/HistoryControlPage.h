@@ -165,7 +165,7 @@ namespace Ui
         QWidget* getTopWidget() const override;
         void pageOpen() override;
         void notifyVisibleItemsRead() override { record(QStringLiteral("notifyVisibleItemsRead")); }
-        void updateWidgetsTheme() override { record(QStringLiteral("updateWidgetsTheme")); }
+        void updateWidgetsTheme() override;
 
         // What the messages area and its layout are asked to do by the chat area.
         void updateItemsVisibility() { record(QStringLiteral("updateItemsVisibility")); }

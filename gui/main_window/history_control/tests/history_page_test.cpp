@@ -124,6 +124,12 @@ namespace history_page_detail_test
         Logic::GetContactListModel()->setThreadParentChat(thread, group);
         auto page = makePage(23, Utils::ContactKey(thread), 3, QStringLiteral("ctx"), 5);
         EXPECT_EQ(page->composer()->threadParentChat(), group);
+        // the parent chat's information is asked for, without members
+        ASSERT_TRUE(testing_support::wait_until([&] { return !fake_->received("chats/info/get").empty(); }));
+        const auto asked = fake_->received("chats/info/get");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].collection.value("aimid").toString(), group);
+        EXPECT_EQ(asked[0].collection.value("limit").toInt(), 0);
         auto header = qobject_cast<Ui::ThreadHeaderPanel*>(page->header());
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->threadContext(), "ctx");
