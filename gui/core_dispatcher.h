@@ -222,6 +222,10 @@ namespace Ui
         // 0 and nothing posted for an empty list.
         int64_t subscribeUserState(const QVector<QString>& _contacts);
         int64_t unsubscribeUserState(const QVector<QString>& _contacts);
+        // Events of the call room of a group chat (its id is the room id).
+        int64_t subscribeCallRoomInfo(const QString& _roomId);
+        // A chat's information by its id or public stamp, with up to _limit members.
+        int64_t getChatInfo(const QString& _aimId, const QString& _stamp, int _limit);
 
         // chat-list traffic: read positions, unread counters, bot buttons
         // _readAllMode 1 marks the whole chat read.

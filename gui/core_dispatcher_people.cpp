@@ -338,4 +338,20 @@ namespace Ui
             return 0;
         return dispatcher_people_detail::postContacts(*this, "unsubscribe/userState", _contacts);
     }
+
+    int64_t core_dispatcher::subscribeCallRoomInfo(const QString& _roomId)
+    {
+        gui_coll_helper c(createCollection(), true);
+        c.set_value_as_qstring("room_id", _roomId);
+        return postMessageToCore("subscribe/call_room_info", c.get());
+    }
+
+    int64_t core_dispatcher::getChatInfo(const QString& _aimId, const QString& _stamp, int _limit)
+    {
+        gui_coll_helper c(createCollection(), true);
+        c.set_value_as_qstring("aimid", _aimId);
+        c.set_value_as_qstring("stamp", _stamp);
+        c.set_value_as_int("limit", _limit);
+        return postMessageToCore("chats/info/get", c.get());
+    }
 } // namespace Ui

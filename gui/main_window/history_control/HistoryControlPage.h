@@ -1,13 +1,35 @@
 #pragma once
 
+#include <functional>
+
+#include <QDate>
+#include <QDebug>
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
 #include "gui/main_window/EscapeCancellable.h"
 #include "gui/main_window/history_control/PageKey.h"
 #include "gui/main_window/history_control/history/History.h"
+#include "gui/styles/ThemeColorKey.h"
 #include "gui/types/contact_key.h"
+#include "gui/types/dlg_state.h"
+#include "gui/types/fstring.h"
+#include "gui/types/message.h"
+#include "gui/types/quote.h"
 #include "gui/types/gallery.h"
+
+class QTimer;
+
+namespace Heads
+{
+    class HeadContainer;
+}
+
+namespace hist
+{
+    class MessageReader;
+}
 
 namespace Ui
 {
@@ -57,15 +79,67 @@ namespace Ui
         int pageType_ = PageKey::History;
     };
 
-    // A chat's history page; what it shows comes later. Until then it keeps what it was told, in
-    // order, so that the chat area's behaviour can be checked.
-    class HistoryControlPage : public PageBase
+    class ActiveCallPlate;
+    class ChatNameHeader;
+    class ChatPlaceholder;
+    class HistoryButton;
+    class MentionCompleter;
+    class MessagesScrollArea;
+    class PageComposer;
+    class PinnedMessageWidget;
+    class ServiceMessageItem;
+    class TopWidget;
+    class TypingWidget;
+
+    // Keeps the floating date plate and the overlay buttons over the messages area when it resizes.
+    class MessagesWidgetEventFilter : public QObject
     {
         Q_OBJECT
 
     public:
+        MessagesWidgetEventFilter(QWidget* _messagesArea, ServiceMessageItem* _dateItem, QWidget* _page);
+
+    protected:
+        bool eventFilter(QObject* _object, QEvent* _event) override;
+
+    private:
+        QWidget* messagesArea_;
+        bool newPlateShowed_ = false;
+        QWidget* page_;
+        QDate date_;
+        int32_t prevWidth_ = 0;
+        int32_t prevHeight_ = 0;
+        ServiceMessageItem* dateItem_;
+    };
+
+    // One chat: its header, the messages over the chat's wallpaper with the date plate and the
+    // round overlay buttons, and the composer below. Until the message flow exists it keeps what
+    // the chat area tells it, in order, so that the chat area's behaviour can be checked.
+    class HistoryControlPage : public PageBase
+    {
+        Q_OBJECT
+
+    Q_SIGNALS:
+        void postponeFetch(hist::FetchDirection _direction);
+        void needRemove(const Logic::MessageKey& _key);
+        void quote(const Data::QuotesVec& _quotes);
+        void messageIdsFetched(const QString& _aimId, const Data::MessageBuddies& _buddies);
+        void createTask(const Data::FString& _text, const Data::MentionMap& _mentions, const QString& _assignee, bool _isThreadFeedMessage);
+
+    public:
+        enum class State
+        {
+            IDLE = 1,
+            FETCHING = 2,
+            INSERTING = 3,
+        };
+        using Clock = std::function<qint64()>;
+
+        // A page of an ordinary chat, as the chat area opens one.
         explicit HistoryControlPage(const QString& _aimId, QWidget* _parent = nullptr);
-        HistoryControlPage(const Utils::ContactKey& _key, int _features, int _mode, QWidget* _parent);
+        HistoryControlPage(int _features, const Utils::ContactKey& _contact, const QString& _threadContext, qint64 _threadMessageId,
+                           QWidget* _parent, QWidget* _host, int _mode);
+        ~HistoryControlPage() override;
 
         bool isPageOpen() const { return open_; }
         void setPageOpen(bool _open) { open_ = _open; }
@@ -80,17 +154,18 @@ namespace Ui
         void suspendVisibleItems() override { record(QStringLiteral("suspendVisibleItems")); }
         void pageLeave() override;
         void pageHidden() override;
-        void setUnreadBadgeText(const QString& _text) override { badgeText_ = _text; }
+        void setPinnedMessage(Data::MessageBuddySptr _message);
+        void setUnreadBadgeText(const QString& _text) override;
         void resetMessageHighlights() override;
         void setHighlights(const highlightsV& _highlights) override;
-        void setPrevChatButtonVisible(bool _visible) override { prevChatButtonVisible_ = _visible; }
-        void setHeaderVisible(bool _visible) override { headerVisible_ = _visible; }
+        void setPrevChatButtonVisible(bool _visible) override;
+        void setHeaderVisible(bool _visible) override;
         void initFor(qint64 _id, hist::scroll_mode_type _mode, FirstInit _firstInit) override;
         void open() override;
-        QWidget* getTopWidget() const override { return topWidget_; }
+        QWidget* getTopWidget() const override;
         void pageOpen() override;
         void notifyVisibleItemsRead() override { record(QStringLiteral("notifyVisibleItemsRead")); }
-        void updateWidgetsTheme() override { record(QStringLiteral("updateWidgetsTheme")); }
+        void updateWidgetsTheme() override;
 
         // What the messages area and its layout are asked to do by the chat area.
         void updateItemsVisibility() { record(QStringLiteral("updateItemsVisibility")); }
@@ -108,26 +183,110 @@ namespace Ui
         const QStringList& callsForTests() const { return calls_; }
         void clearCallsForTests() { calls_.clear(); }
 
+        MessagesScrollArea* messagesArea() const { return messagesArea_; }
+        HistoryButton* buttonDown() const { return buttonDown_; }
+        // None on a scheduled page.
+        HistoryButton* buttonMentions() const { return buttonMentions_; }
+        QPoint buttonDownRestingPosition() const { return buttonDownCurrentPosition_; }
+        QPoint buttonDownHiddenPosition() const { return buttonDownHidePosition_; }
+        ChatNameHeader* header() const { return header_; }
+        PageComposer* composer() const { return input_; }
+        PinnedMessageWidget* pinnedWidget() const { return pinnedWidget_; }
+        hist::MessageReader* messageReader() const { return reader_; }
+        hist::History* history() const { return history_; }
+        const Data::DlgState& dlgState() const { return dlgState_; }
+        const QString& typingId() const { return typingId_; }
+
+        State state() const { return state_; }
+        // Milliseconds since the epoch; the to-bottom button's slide steps by it.
+        void setClockForTests(Clock _clock) { clock_ = std::move(_clock); }
+        int buttonDownSlideState() const { return slideState_; }
+        bool isButtonDownSliding() const;
+
+        // Places the floating date plate and the round buttons over the messages area.
+        void updateOverlaysGeometry();
+        void positionPlaceholder();
+
     public Q_SLOTS:
-        void scrollToBottom() { record(QStringLiteral("scrollToBottom")); }
+        void scrollToBottom();
+        void scrollToBottomByButton();
+        void scrollMovedToBottom();
+        void downPressed();
+        void autoScroll(bool _enabled);
+        void onUpdateHistoryPosition(int32_t _position, int32_t _offset);
+        void onButtonDownMove();
         void onWallpaperChanged(const Utils::ContactKey& _key);
+
+    private Q_SLOTS:
+        void changeDlgState(const Data::DlgState& _state);
+        void updateChatPlaceholder() {}
+        void onStartBot() { record(QStringLiteral("startBot")); }
+
+    protected:
+        void resizeEvent(QResizeEvent* _event) override;
+        bool eventFilter(QObject* _object, QEvent* _event) override;
 
     private:
         void record(const QString& _call) { calls_.push_back(_call); }
+        void setState(State _state, const char* _where);
+        void positionButtons();
+        void connectSignals();
+        // The page stops being the open one: the reader stops marking messages read.
+        void leaveWorker();
+
+        QString wallpaperId_ = QStringLiteral("-1");
+        uint wallpaperHash_ = 0;
+        Styling::ThemeChecker themeChecker_;
+        TypingWidget* typingWidget_ = nullptr;
+        MessagesScrollArea* messagesArea_ = nullptr;
+        MessagesWidgetEventFilter* eventFilter_ = nullptr;
+        QString threadContext_;
+        qint64 threadMessageId_ = -1;
+        Data::DlgState dlgState_;
+        ServiceMessageItem* dateItem_ = nullptr;
+        TopWidget* topWidget_ = nullptr;
+        ChatNameHeader* header_ = nullptr;
+        MentionCompleter* mentionCompleter_ = nullptr;
+        PinnedMessageWidget* pinnedWidget_ = nullptr;
+        HistoryButton* buttonDown_ = nullptr;
+        HistoryButton* buttonMentions_ = nullptr;
+        QPoint buttonDownCurrentPosition_;
+        QPoint buttonDownHidePosition_;
+        QTimer* buttonDownTimer_ = nullptr;
+        QTimer* typingTimer_ = nullptr;
+        QTimer* lookingTimer_ = nullptr;
+        QString typingId_;
+        Heads::HeadContainer* heads_ = nullptr;
+        hist::MessageReader* reader_ = nullptr;
+        hist::History* history_ = nullptr;
+        ActiveCallPlate* callPlate_ = nullptr;
+        QWidget* placeholderContainer_ = nullptr;
+        ChatPlaceholder* placeholder_ = nullptr;
+        QTimer* placeholderTimer_ = nullptr;
+        PageComposer* input_ = nullptr;
 
         bool open_ = false;
         qint64 scrolledTo_ = -1;
         highlightsV highlights_;
         std::optional<QString> botParameters_;
-        QWidget* topWidget_ = nullptr;
         int features_ = 0;
         int mode_ = 0;
         QString badgeText_;
         bool prevChatButtonVisible_ = false;
         bool headerVisible_ = false;
         QStringList calls_;
+
+        State state_ = State::IDLE;
+        // 0 at rest, -1 sliding in, 1 sliding out; progress 0 is the resting position, 1 the hidden one
+        int slideState_ = 0;
+        double slideProgress_ = 0.0;
+        qint64 lastSlideTick_ = 0;
+        Clock clock_;
     };
 
+    QDebug operator<<(QDebug _debug, HistoryControlPage::State _state);
+
     // The one place where the chat area makes a chat's history page.
-    HistoryControlPage* makeHistoryControlPage(const Utils::ContactKey& _key, int _features, int _mode, QWidget* _parent);
+    HistoryControlPage* makeHistoryControlPage(const Utils::ContactKey& _key, int _features, int _mode, QWidget* _parent,
+                                               QWidget* _host = nullptr);
 } // namespace Ui

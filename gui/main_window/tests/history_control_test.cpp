@@ -222,7 +222,8 @@ namespace history_control_detail_test
              false,
              {"scrollToBottom"},
              false,
-             {"57000:Type=Recents_Double_Click"},
+             // the page's own jump to the end counts first
+             {"57000:Type=Scroll_Button_Click", "57000:Type=Recents_Double_Click"},
              false},
             {"re-selecting the visible chat with unread does the same",
              3,
@@ -233,7 +234,8 @@ namespace history_control_detail_test
              false,
              {"scrollToBottom"},
              false,
-             {"57000:Type=Recents_Double_Click"},
+             // the page's own jump to the end counts first
+             {"57000:Type=Scroll_Button_Click", "57000:Type=Recents_Double_Click"},
              false},
             {"the visible chat with a message id goes to the message",
              0,
