@@ -149,8 +149,9 @@ namespace Ui
         }
         if (batch.widgets.empty())
             return;
-        // the chat opens at its end; new messages keep a view that was at the bottom there
-        if (_placement == Placement::Init || _placement == Placement::Incoming)
+        // the chat opens at its end; new messages, and older ones put above, keep a view that was
+        // at the bottom there
+        if (_placement != Placement::Newer)
         {
             batch.bottomScrollEnabled = true;
             batch.bottomScrollMode = _placement == Placement::Init ? 2 : 1;
