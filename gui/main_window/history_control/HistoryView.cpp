@@ -11,6 +11,7 @@
 #include "gui/main_window/history_control/MessagesScrollArea.h"
 #include "gui/main_window/history_control/MessagesScrollAreaLayout.h"
 #include "gui/main_window/history_control/history/ItemFactories.h"
+#include "gui/styles/ThemesContainer.h"
 #include "gui/utils/AutomationQuery.h"
 
 namespace Ui
@@ -50,6 +51,17 @@ namespace Ui
         inner->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(area_);
         background_->updateWallpaper(_key.aimId_);
+        // the wallpaper follows the theme and the chat's own choice
+        auto& themes = Styling::getThemesContainer();
+        const auto refreshWallpaper = [this] { background_->updateWallpaper(aimId()); };
+        connect(&themes, &Styling::ThemesContainer::globalThemeChanged, this, refreshWallpaper);
+        connect(&themes, &Styling::ThemesContainer::globalWallpaperChanged, this, refreshWallpaper);
+        connect(&themes, &Styling::ThemesContainer::contactWallpaperChanged, this,
+                [this](const QString& _aimId)
+                {
+                    if (_aimId == aimId())
+                        background_->updateWallpaper(aimId());
+                });
         reader_->setEnabled(false);
 
         connect(history_, &hist::History::readyInit, this, &HistoryView::onReadyInit);
