@@ -71,6 +71,18 @@ namespace Ui
         connect(history_, &hist::History::dlgStateBuddies, this,
                 [this](const Data::MessageBuddies& _records) { insertRecords(_records, Placement::Incoming); });
         connect(history_, &hist::History::clearAll, area_, &MessagesScrollArea::removeAllWidgets);
+        connect(history_, &hist::History::deletedBuddies, this,
+                [this](const Data::MessageBuddies& _records)
+                {
+                    QVector<Logic::MessageKey> keys;
+                    for (const auto& record : _records)
+                    {
+                        if (record)
+                            keys.push_back(record->toKey());
+                    }
+                    area_->prepareRemoval(keys);
+                    area_->removeWidgets(keys);
+                });
         connect(area_, &MessagesScrollArea::fetchRequestedEvent, this,
                 [this](bool _older) { fetch(_older ? hist::FetchDirection::toOlder : hist::FetchDirection::toNew); });
         connect(area_, &MessagesScrollArea::itemRead, this, &HistoryView::onItemRead);

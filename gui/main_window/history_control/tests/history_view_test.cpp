@@ -218,3 +218,12 @@ TEST_F(HistoryViewTest, LiveRowsStayBoundedAfterScrollingThroughThousands)
     EXPECT_LE(most, bound);
     EXPECT_LE(int(messageIds().size()), bound);
 }
+
+TEST_F(HistoryViewTest, DeletedMessageLeavesTheView)
+{
+    openWith(60);
+    ASSERT_EQ(messageIds().count(60), 1u);
+    view_->history()->messagesDeleted(viewChat, viewChain(60, 60, 60, now_));
+    EXPECT_EQ(messageIds().count(60), 0u);
+    EXPECT_EQ(messageIds().count(59), 1u);
+}
