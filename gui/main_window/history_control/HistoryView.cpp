@@ -39,14 +39,14 @@ namespace Ui
     } // namespace history_view_detail
 
     HistoryView::HistoryView(const Utils::ContactKey& _key, QWidget* _parent)
-        : HistoryControlPage(_key, 0, 0, _parent), history_(new hist::History(_key, this)),
+        : HistoryControlPage(_key.aimId_, _parent), history_(new hist::History(_key, this)),
           dateInserter_(new hist::DateInserter(_key.aimId_, this)), background_(new BackgroundWidget(this, false)),
           area_(new MessagesScrollArea(background_, nullptr, dateInserter_, _key)), reader_(new hist::MessageReader(_key.aimId_, this)),
           heads_(new Heads::HeadContainer(_key.aimId_, this))
     {
-        auto outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->addWidget(background_);
+        // the page's own parts stay below: the view covers them until the page shows messages itself
+        background_->setGeometry(rect());
+        background_->raise();
         auto inner = new QVBoxLayout(background_);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(area_);
@@ -114,6 +114,13 @@ namespace Ui
     }
 
     HistoryView::~HistoryView() = default;
+
+    void HistoryView::resizeEvent(QResizeEvent* _e)
+    {
+        HistoryControlPage::resizeEvent(_e);
+        background_->setGeometry(rect());
+        background_->raise();
+    }
 
     void HistoryView::open()
     {

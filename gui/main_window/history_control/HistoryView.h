@@ -55,6 +55,7 @@ namespace Ui
         hist::DateInserter* dateInserter() const { return dateInserter_; }
 
     protected:
+        void resizeEvent(QResizeEvent* _e) override;
         void showEvent(QShowEvent* _e) override;
         void hideEvent(QHideEvent* _e) override;
         bool eventFilter(QObject* _watched, QEvent* _event) override;
