@@ -27,6 +27,7 @@
 #include "gui/main_window/contact_list/InfoStorage.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
 #include "gui/main_window/history_control/MessageStyle.h"
+#include "gui/media/ptt/AudioDevices.h"
 #include "gui/main_window/input_widget/CircleHover.h"
 #include "gui/main_window/input_widget/ComposerStandIns.h"
 #include "gui/main_window/input_widget/HistoryTextEdit.h"
@@ -39,6 +40,7 @@
 #include "gui/styles/ThemeWallpaper.h"
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/InterConnector.h"
+#include "gui/utils/dialog_utils.h"
 #include "gui/utils/draw_utils.h"
 #include "gui/utils/features.h"
 #include "gui/utils/utils.h"
@@ -66,6 +68,9 @@ namespace Ui
             widgets.erase(std::remove(widgets.begin(), widgets.end(), _widget), widgets.end());
         }
 
+        // one "Microphone not found" message at a time, whichever composer asked
+        bool microphoneMessageOpen = false;
+
         constexpr int scheduledMessagesLimit = 100;
         constexpr int editMaxLength = 10000;
 
@@ -88,7 +93,8 @@ namespace Ui
 
     InputWidget::InputWidget(const QString& _contact, bool _scheduled, QWidget* _parent, int _features, QWidget* _backdropSource,
                              InputWidgetMode _mode)
-        : QWidget(_parent), contact_(_contact), scheduled_(_scheduled), backdropSource_(_backdropSource), features_(_features), mode_(_mode)
+        : QWidget(_parent), IEscapeCancellable(this, {}, 100), contact_(_contact), scheduled_(_scheduled), backdropSource_(_backdropSource),
+          features_(_features), mode_(_mode)
     {
         stack_ = new QStackedWidget(this);
         Testing::markForAutomation(stack_, QStringLiteral("AS ChatInput stackWidget"));
@@ -629,7 +635,7 @@ namespace Ui
             history.push_back(stored);
         }
         const int fromHeight = panelHeight(stored);
-        const bool animated = _view != stored && (_view == InputView::Ptt || stored == InputView::Ptt) && isVisible();
+        const bool animated = _view != stored && (_view == InputView::Ptt || stored == InputView::Ptt);
         if (animated)
         {
             ensureTransition();
@@ -850,6 +856,7 @@ namespace Ui
                         if (mainPanel_ && currentPanel() == mainPanel_)
                             updateInputHeight();
                     });
+            addChild(mainPanel_->escCancel());
             auto edit = mainPanel_->getTextEdit();
             textEdit_ = edit;
             connect(edit, &TextEditEx::clicked, this, &InputWidget::onChildButtonClicked);
@@ -1007,6 +1014,48 @@ namespace Ui
         if (pttPanel_)
             pttPanel_->remove();
         restorePreviousView();
+        if (pttPanel_)
+            removeChild(pttPanel_);
+    }
+
+    void InputWidget::beginPttRecording(int _recordingMode)
+    {
+        // no consent store for the microphone exists here, so the permission is always given
+        if (ptt::hasMicrophone())
+        {
+            setView(InputView::Ptt, UpdateMode::IfChanged, SetHistoryPolicy::AddToHistory);
+            for (auto other : getInputWidgets())
+            {
+                if (other != this)
+                    other->stopPttRecording();
+            }
+            if (!pttPanel_)
+                return;
+            pttPanel_->record();
+            addChild(std::make_shared<EscapeCancelItem>(
+                pttPanel_,
+                [this]
+                {
+                    // the mouse still holds the recording
+                    if (recordingModeSet_ && recordingMode_ == 0)
+                        return;
+                    closePttPanel();
+                },
+                100));
+            setPttState(_recordingMode);
+            updateSubmitState(true);
+            setFocus();
+            Q_EMIT startPttRecording();
+            return;
+        }
+        if (microphoneMessageOpen)
+            return;
+        microphoneMessageOpen = true;
+        Utils::showInfoDialog(QCoreApplication::translate("input_widget", "OK"),
+                              QCoreApplication::translate(
+                                  "input_widget", "Could not detect a microphone. Please ensure that the device is available and enabled."),
+                              QCoreApplication::translate("input_widget", "Microphone not found"), window());
+        microphoneMessageOpen = false;
     }
 
     void InputWidget::stopPttRecording()

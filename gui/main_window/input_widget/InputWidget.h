@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "gui/main_window/EscapeCancellable.h"
 #include "gui/main_window/input_widget/InputWidgetFeatures.h"
 #include "gui/main_window/input_widget/InputWidgetState.h"
 #include "gui/main_window/input_widget/InputWidgetUtils.h"
@@ -59,7 +60,7 @@ namespace Ui
 
     // The composer below a chat: a stack of panels chosen from the chat's conditions, the submit
     // button floating over them, and the chat's unsent work kept in a state that outlives it.
-    class InputWidget : public QWidget
+    class InputWidget : public QWidget, public IEscapeCancellable
     {
         Q_OBJECT
 
@@ -143,6 +144,9 @@ namespace Ui
         void setCurrentPanel(QWidget* _panel);
         void setPttState(std::optional<int> _recordingMode);
         void closePttPanel();
+        // Enters the voice view and starts recording; _recordingMode: 0 held by the mouse, 1 by
+        // the keyboard, 2 hands-free. Without a microphone the user is told so instead.
+        void beginPttRecording(int _recordingMode);
         void stopPttRecording();
 
         InputPanelMain* mainPanel() const { return mainPanel_; }

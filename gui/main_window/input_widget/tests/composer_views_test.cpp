@@ -7,9 +7,15 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
+#include <QLabel>
 
+#include "gui/controls/DialogButton.h"
+#include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LabelEx.h"
+#include "gui/controls/TextWidget.h"
 #include "gui/main_window/containers/InputStateContainer.h"
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/IgnoreModel.h"
@@ -20,7 +26,9 @@
 #include "gui/main_window/input_widget/panels/InputPanelDisabled.h"
 #include "gui/main_window/input_widget/panels/InputPanelReadonly.h"
 #include "gui/main_window/input_widget/panels/PanelMain.h"
+#include "gui/main_window/input_widget/panels/ViewStandIns.h"
 #include "gui/main_window/input_widget/tests/input_widget_fixture.h"
+#include "gui/media/ptt/AudioDevices.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/utils.h"
 
@@ -503,4 +511,107 @@ TEST_F(ComposerTest, chatTypeStrings)
     EXPECT_EQ(Ui::getChatTypeString(personId), "chat");
     EXPECT_EQ(Ui::getChatTypeString(QStringLiteral("team@chat.hollis")), "group");
     EXPECT_EQ(Ui::getChatTypeString(QStringLiteral("news@chat.hollis")), "channel");
+}
+
+namespace composer_views_test_detail
+{
+    // Voice entry with the input devices behind the seam.
+    class ComposerVoiceTest : public ComposerTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ComposerTest::SetUp();
+            ptt::setInputDevicesSeam([] { return QStringList{QStringLiteral("mic")}; });
+        }
+
+        void TearDown() override
+        {
+            ptt::setInputDevicesSeam({});
+            ComposerTest::TearDown();
+        }
+    };
+} // namespace composer_views_test_detail
+
+TEST_F(ComposerVoiceTest, recordingEntersTheVoiceViewThroughTheTransition)
+{
+    auto input = make(personId);
+    showActive();
+    QSignalSpy started(input, &InputWidget::startPttRecording);
+    input->beginPttRecording(1);
+    EXPECT_EQ(input->state().view_, InputView::Ptt);
+    EXPECT_EQ(composerAutomationName(input->stack()->currentWidget()), "AS ChatInput panelPtt");
+    ASSERT_TRUE(input->pttPanel());
+    EXPECT_EQ(input->pttPanel()->calls(), QStringList{QStringLiteral("record")});
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(input->recordingMode(), std::optional<int>(1));
+    ASSERT_TRUE(input->transition());
+    EXPECT_TRUE(input->transitionSnapshot()->isVisible());
+    input->transition()->setCurrentTime(100);
+    EXPECT_FALSE(input->transitionSnapshot()->isVisible());
+
+    Q_EMIT Utils::InterConnector::instance().stopPttRecord();
+    EXPECT_TRUE(input->pttPanel()->calls().contains(QStringLiteral("stop")));
+    EXPECT_EQ(input->state().view_, InputView::Ptt);
+}
+
+TEST_F(ComposerVoiceTest, escapeInTheVoiceViewFollowsTheRecordingMode)
+{
+    const struct
+    {
+        std::optional<int> mode;
+        bool keeps;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {std::nullopt, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode.value_or(-1));
+        Logic::InputStateContainer::instance().clear();
+        auto input = make(personId);
+        input->beginPttRecording(c.mode.value_or(1));
+        input->setPttState(c.mode);
+        input->escCancel()->cancel();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(input->state().view_, c.keeps ? InputView::Ptt : InputView::Default);
+        EXPECT_EQ(input->pttPanel()->calls().contains(QStringLiteral("remove")), !c.keeps);
+        delete input;
+    }
+}
+
+TEST_F(ComposerVoiceTest, aSecondRecordingStopsTheFirst)
+{
+    auto first = make(personId);
+    auto second = make(otherId);
+    first->beginPttRecording(2);
+    second->beginPttRecording(2);
+    EXPECT_TRUE(first->pttPanel()->calls().contains(QStringLiteral("stop")));
+    EXPECT_FALSE(second->pttPanel()->calls().contains(QStringLiteral("stop")));
+}
+
+TEST_F(ComposerVoiceTest, withoutAMicrophoneOneMessageShows)
+{
+    ptt::setInputDevicesSeam([] { return QStringList(); });
+    auto input = make(personId);
+    showActive();
+    int shown = 0;
+    QStringList texts;
+    testing_support::while_dialog_runs(
+        [&](Ui::GeneralDialog* _dialog)
+        {
+            ++shown;
+            for (auto label : _dialog->findChildren<Ui::TextUnitLabel*>())
+                texts << label->unit().getText();
+            for (auto unitWidget : _dialog->findChildren<Ui::TextWidget*>())
+                texts << unitWidget->getSourceText().string();
+            for (auto button : _dialog->findChildren<Ui::DialogButton*>())
+                texts << button->text();
+            // a second request while the message is open shows nothing more
+            input->beginPttRecording(0);
+            _dialog->rejectDialog();
+        });
+    input->beginPttRecording(0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Microphone not found"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Could not detect a microphone. Please ensure that the device is available and enabled.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("OK")));
+    EXPECT_EQ(input->state().view_, InputView::Default);
 }
