@@ -29,6 +29,8 @@
 #include "gui/main_window/input_widget/panels/ViewStandIns.h"
 #include "gui/main_window/input_widget/tests/input_widget_fixture.h"
 #include "gui/media/ptt/AudioDevices.h"
+#include "gui/styles/ThemeWallpaper.h"
+#include "gui/styles/ThemesContainer.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/utils.h"
 
@@ -614,4 +616,33 @@ TEST_F(ComposerVoiceTest, withoutAMicrophoneOneMessageShows)
     EXPECT_TRUE(texts.contains(QStringLiteral("Could not detect a microphone. Please ensure that the device is available and enabled.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("OK")));
     EXPECT_EQ(input->state().view_, InputView::Default);
+}
+
+TEST_F(ComposerTest, aChatWithItsOwnWallpaperStylesEveryPartForIt)
+{
+    auto& themes = Styling::getThemesContainer();
+    const auto standard = themes.getCurrentThemeDefaultWallpaper();
+    ASSERT_TRUE(standard);
+    Styling::WallpaperPtr own;
+    for (const auto& wallpaper : themes.getThemeWallpapers(themes.getCurrentThemeId()))
+    {
+        if (wallpaper && !(wallpaper->getId() == standard->getId()))
+            own = wallpaper;
+    }
+    ASSERT_TRUE(own) << "the theme offers a second wallpaper";
+    themes.setContactWallpaper(personId, own->getId(), true);
+
+    auto withWallpaper = make(personId);
+    auto plain = make(otherId);
+    withWallpaper->setView(InputView::Disabled, UpdateMode::Force, Policy::AddToHistory);
+    withWallpaper->restorePreviousView();
+    withWallpaper->updateStyle();
+    EXPECT_TRUE(withWallpaper->hasChatWallpaper());
+    EXPECT_FALSE(plain->hasChatWallpaper());
+    EXPECT_EQ(withWallpaper->mainPanel()->getStyleMode(), Ui::InputStyleMode::CustomBg);
+    EXPECT_EQ(withWallpaper->disabledPanel()->getStyleMode(), Ui::InputStyleMode::CustomBg);
+    EXPECT_EQ(withWallpaper->submitButton()->getStyleMode(), Ui::InputStyleMode::CustomBg);
+    EXPECT_EQ(plain->mainPanel()->getStyleMode(), Ui::InputStyleMode::Default);
+    EXPECT_EQ(plain->submitButton()->getStyleMode(), Ui::InputStyleMode::Default);
+    themes.resetContactWallpaper(personId);
 }
