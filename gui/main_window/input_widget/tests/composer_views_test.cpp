@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -645,4 +646,19 @@ TEST_F(ComposerTest, aChatWithItsOwnWallpaperStylesEveryPartForIt)
     EXPECT_EQ(plain->mainPanel()->getStyleMode(), Ui::InputStyleMode::Default);
     EXPECT_EQ(plain->submitButton()->getStyleMode(), Ui::InputStyleMode::Default);
     themes.resetContactWallpaper(personId);
+}
+
+TEST_F(ComposerTest, escapeWhileEditingCancelsTheEdit)
+{
+    auto input = make(personId);
+    QSignalSpy cancelled(input->mainPanel(), &Ui::InputPanelMain::editCancelClicked);
+    QKeyEvent outside(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &outside);
+    EXPECT_EQ(cancelled.count(), 0) << "only in the edit view";
+
+    input->setView(InputView::Edit, UpdateMode::Force, Policy::AddToHistory);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &escape);
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_EQ(input->submitButton()->getState(), Ui::SubmitButton::State::Edit);
 }
