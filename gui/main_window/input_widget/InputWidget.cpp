@@ -31,6 +31,7 @@
 #include "gui/main_window/input_widget/CircleHover.h"
 #include "gui/main_window/input_widget/ComposerStandIns.h"
 #include "gui/main_window/input_widget/HistoryTextEdit.h"
+#include "gui/main_window/input_widget/HistoryUndoStack.h"
 #include "gui/main_window/input_widget/SubmitButton.h"
 #include "gui/main_window/input_widget/panels/InputPanelDisabled.h"
 #include "gui/main_window/input_widget/panels/InputPanelReadonly.h"
@@ -810,6 +811,12 @@ namespace Ui
             if (const auto dispatcher = getDispatcher(); dispatcher && !contact_.isEmpty())
                 dispatcher->draftGet(contact_);
         }
+        auto history = qobject_cast<HistoryTextEdit*>(textEdit_.data());
+        if (history)
+        {
+            history->setPlaceholderAnimationEnabled(false);
+            history->getUndoStack()->clear();
+        }
         auto model = Logic::GetContactListModel();
         auto& st = state();
         if (model->isReadonly(contact_))
@@ -833,9 +840,18 @@ namespace Ui
             if (st.view_ == InputView::Multiselect)
                 restorePreviousView();
             setView(state().view_, UpdateMode::Force, SetHistoryPolicy::DontAddToHistory);
+            // the main panel may have been built just now
+            history = qobject_cast<HistoryTextEdit*>(textEdit_.data());
+            if (history)
+            {
+                history->getUndoStack()->pushText(getInputText());
+                history->getEmoticonReplacer().setEnabled(false);
+            }
             if (!(MainPage::hasInstance() && MainPage::instance()->isSidebarWithThreadPage()))
                 setView(InputView::Default, UpdateMode::Force, SetHistoryPolicy::DontAddToHistory);
         }
+        if (auto edit = qobject_cast<HistoryTextEdit*>(textEdit_.data()))
+            edit->setPlaceholderAnimationEnabled(true);
         activateWindow();
     }
 
