@@ -125,6 +125,21 @@ namespace Ui
         connect(&hub, &Utils::InterConnector::stopPttRecord, this, &InputWidget::stopPttRecording);
         connect(&hub, &Utils::InterConnector::applicationLocked, this, &InputWidget::stopPttRecording);
         connect(&hub, &Utils::InterConnector::clearInputText, this, &InputWidget::clearInputText);
+        connect(&hub, &Utils::InterConnector::reloadDraft, this,
+                [this](const QString& _contact)
+                {
+                    if (_contact != contact_ || scheduled_)
+                        return;
+                    state().draftReceived_ = false;
+                    if (const auto dispatcher = getDispatcher())
+                        dispatcher->draftGet(contact_);
+                });
+        connect(&hub, &Utils::InterConnector::clearInputQuotes, this,
+                [this](const QString& _contact)
+                {
+                    if (_contact == contact_)
+                        clearQuotes();
+                });
         connect(&hub, &Utils::InterConnector::historyReady, this,
                 [this](const Utils::ContactKey& _key)
                 {
@@ -447,6 +462,8 @@ namespace Ui
     void InputWidget::setHistoryControlPage(HistoryControlPage* _page)
     {
         page_ = _page;
+        if (auto edit = qobject_cast<HistoryTextEdit*>(textEdit_.data()); edit && page_)
+            edit->setOwnerPage(page_);
     }
 
     void InputWidget::setMentionCompleter(MentionCompleter* _completer)

@@ -662,3 +662,27 @@ TEST_F(ComposerTest, escapeWhileEditingCancelsTheEdit)
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_EQ(input->submitButton()->getState(), Ui::SubmitButton::State::Edit);
 }
+
+TEST_F(ComposerTest, theDraftIsAskedForOutsideTheScheduledPage)
+{
+    const struct
+    {
+        bool scheduled;
+        std::size_t asked;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scheduled);
+        core_->clear_received();
+        auto input = make(personId, composerFeatures & ~0x10, c.scheduled);
+        auto asked = core_->received("draft/get");
+        ASSERT_EQ(asked.size(), c.asked);
+        if (c.asked)
+            EXPECT_EQ(asked[0].collection.value("contact").toString(), personId);
+        core_->clear_received();
+        Q_EMIT Utils::InterConnector::instance().reloadDraft(otherId);
+        Q_EMIT Utils::InterConnector::instance().reloadDraft(personId);
+        EXPECT_EQ(core_->received("draft/get").size(), c.asked);
+        delete input;
+    }
+}
