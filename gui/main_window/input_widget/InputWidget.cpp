@@ -165,6 +165,16 @@ namespace Ui
                         setView(InputView::Default, UpdateMode::Force, SetHistoryPolicy::DontAddToHistory);
                 });
 
+        if (const auto dispatcher = getDispatcher())
+        {
+            connect(dispatcher, &core_dispatcher::userInfo, this,
+                    [this](qint64, const QString& _aimId, const Data::UserInfo& _info)
+                    {
+                        if (_info.isBot && _aimId == contact_ && page_ && page_->needsBotStart())
+                            forceUpdateView();
+                    });
+        }
+
         connect(qApp, &QApplication::focusChanged, this,
                 [this](QWidget*, QWidget* _now)
                 {

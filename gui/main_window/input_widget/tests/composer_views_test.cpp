@@ -14,6 +14,7 @@
 #include <QLabel>
 
 #include "gui/controls/DialogButton.h"
+#include "gui/core_dispatcher.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/controls/LabelEx.h"
 #include "gui/controls/TextWidget.h"
@@ -446,8 +447,11 @@ TEST_F(ComposerTest, aBotChatTriesTheMainPanelAgainWhenMessagesArrive)
     Ui::HistoryControlPage page(bot);
     page.setNeedsBotStart(true);
     auto input = make(bot);
+    ASSERT_EQ(input->state().view_, InputView::Disabled) << "no page yet";
     input->setHistoryControlPage(&page);
-    input->forceUpdateView();
+    Data::UserInfo info;
+    info.isBot = true;
+    Q_EMIT Ui::getDispatcher()->userInfo(1, bot, info);
     ASSERT_EQ(input->state().view_, InputView::Readonly);
     page.setNeedsBotStart(false);
     Q_EMIT Utils::InterConnector::instance().historyReady(Utils::ContactKey(bot));
