@@ -206,6 +206,10 @@ namespace Logic
         // a blocked account counts as deleted
         const bool deleted = _info.lastseen.state() == Data::LastSeen::State::blocked;
         if (deleted)
+            BlockedAccounts_.insert(_aimId);
+        else
+            BlockedAccounts_.remove(_aimId);
+        if (deleted)
             UserInfos_.remove(_aimId);
         else
             UserInfos_.insert(_aimId, _info);

@@ -57,6 +57,8 @@ namespace Logic
         bool isChatInfoFailed(const QString& _aimId) const;
         bool isNotMember(const QString& _aimId) const;
         bool isContactDeleted(const QString& _aimId) const;
+        // the user information reported the account as blocked
+        bool isBlockedAccount(const QString& _aimId) const { return BlockedAccounts_.contains(_aimId); }
 
         void onChatInfo(qlonglong _seq, const std::shared_ptr<Data::ChatInfo>& _info, int _membersLimit);
         void onChatInfoFailed(qlonglong _seq, core::group_chat_info_errors _error, const QString& _aimId);
@@ -72,5 +74,6 @@ namespace Logic
         QSet<QString> FailedChats_;
         QSet<QString> NotMemberChats_;
         QSet<QString> DeletedContacts_;
+        QSet<QString> BlockedAccounts_;
     };
 } // namespace Logic

@@ -174,6 +174,9 @@ namespace Ui
         void setUIActive(bool _active) { record(_active ? QStringLiteral("uiActive") : QStringLiteral("uiInactive")); }
         void setBotParameters(const std::optional<QString>& _params) { botParameters_ = _params; }
         const std::optional<QString>& botParameters() const { return botParameters_; }
+        // The bot chat's history is empty, so the user has to start the bot first.
+        bool needsBotStart() const { return needsBotStart_; }
+        void setNeedsBotStart(bool _needed) { needsBotStart_ = _needed; }
 
         int features() const { return features_; }
         int mode() const { return mode_; }
@@ -269,6 +272,7 @@ namespace Ui
         qint64 scrolledTo_ = -1;
         highlightsV highlights_;
         std::optional<QString> botParameters_;
+        bool needsBotStart_ = false;
         int features_ = 0;
         int mode_ = 0;
         QString badgeText_;

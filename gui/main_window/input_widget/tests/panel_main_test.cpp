@@ -445,7 +445,8 @@ TEST_F(PanelMainTest, stickerMetadataIsAskedForOncePerCacheInTheSizeOfTheScale)
 
 TEST_F(PanelMainTest, theChatInputHostsThePanelWithAVoiceButton)
 {
-    auto input = new Ui::InputWidget(window(), QStringLiteral("friend@example.org"));
+    auto input =
+        new Ui::InputWidget(QStringLiteral("friend@example.org"), false, window(), allFeatures, nullptr, Ui::InputWidgetMode::Chat);
     input->setGeometry(0, 0, 480, 60);
     auto panel = input->showMainPanel(allFeatures, int(Ui::InputWidgetMode::Chat));
     EXPECT_EQ(input->showMainPanel(allFeatures, int(Ui::InputWidgetMode::Chat)), panel) << "built once";
