@@ -13,10 +13,25 @@
 
 #include "gui/cache/emoji/Emoji.h"
 #include "gui/controls/GeneralDialog.h"
+#include "gui/core_dispatcher.h"
 #include "gui/utils/KeychainManager.h"
+#include "tests/gui_support/fake_core.h"
 
 namespace testing_support
 {
+    void dispatch_to(fake_core* _core)
+    {
+        Ui::createDispatcher({[_core](core::icore_interface** _out)
+                              {
+                                  _core->add_ref();
+                                  *_out = _core;
+                                  return true;
+                              },
+                              {}});
+        _core->wait_posted();
+        QCoreApplication::sendPostedEvents();
+    }
+
     void use_file_credential_store()
     {
         KeychainManager::instance()->setBackend(KeychainManager::makeFileBackend());

@@ -17,6 +17,11 @@ namespace Ui
 
 namespace testing_support
 {
+    class fake_core;
+
+    // A new dispatcher talking to _core, once the messages it posts at start are handled.
+    void dispatch_to(fake_core* _core);
+
     // The credential store of the GUI becomes a key file in the test's data folder, so that no
     // test ever reads or writes the desktop's secret service.
     void use_file_credential_store();

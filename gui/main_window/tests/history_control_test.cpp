@@ -49,15 +49,7 @@ namespace history_control_detail_test
             configure(true);
             Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
             fake_ = new testing_support::fake_core();
-            Ui::createDispatcher({[this](core::icore_interface** _out)
-                                  {
-                                      fake_->add_ref();
-                                      *_out = fake_;
-                                      return true;
-                                  },
-                                  {}});
-            fake_->wait_posted();
-            QCoreApplication::sendPostedEvents();
+            testing_support::dispatch_to(fake_);
             // models made before the dispatcher existed would not hear the fake core
             Logic::ResetRecentsModel();
             Logic::ResetContactListModel();

@@ -64,15 +64,7 @@ namespace recents_model_detail_test
             core::get_api_version_info().update();
             Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
             fake_ = new testing_support::fake_core();
-            Ui::createDispatcher({[this](core::icore_interface** _out)
-                                  {
-                                      fake_->add_ref();
-                                      *_out = fake_;
-                                      return true;
-                                  },
-                                  {}});
-            fake_->wait_posted();
-            QCoreApplication::sendPostedEvents();
+            testing_support::dispatch_to(fake_);
             model_ = std::make_unique<Logic::RecentsModel>();
         }
 

@@ -35,15 +35,7 @@ namespace history_page_detail_test
         {
             Ui::getMyInfo()->setAimId(QStringLiteral("me@example.org"));
             fake_ = new testing_support::fake_core();
-            Ui::createDispatcher({[this](core::icore_interface** _out)
-                                  {
-                                      fake_->add_ref();
-                                      *_out = fake_;
-                                      return true;
-                                  },
-                                  {}});
-            fake_->wait_posted();
-            QCoreApplication::sendPostedEvents();
+            testing_support::dispatch_to(fake_);
             Logic::ResetContactListModel();
             fake_->clear_received();
         }

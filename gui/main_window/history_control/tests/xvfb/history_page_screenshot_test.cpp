@@ -13,6 +13,7 @@
 #include "gui/styles/tests/themes_fixture.h"
 #include "gui/utils/utils.h"
 #include "tests/gui_support/fake_core.h"
+#include "tests/gui_support/gui_test_support.h"
 
 namespace history_page_screens_detail
 {
@@ -23,15 +24,7 @@ namespace history_page_screens_detail
         {
             ScreenPageTest::SetUp();
             fake_ = new testing_support::fake_core();
-            Ui::createDispatcher({[this](core::icore_interface** _out)
-                                  {
-                                      fake_->add_ref();
-                                      *_out = fake_;
-                                      return true;
-                                  },
-                                  {}});
-            fake_->wait_posted();
-            QCoreApplication::sendPostedEvents();
+            testing_support::dispatch_to(fake_);
         }
 
         void TearDown() override
