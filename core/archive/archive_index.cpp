@@ -18,7 +18,7 @@ namespace core::archive
 {
     namespace archive_index_details
     {
-        constexpr uint32_t updated_bit = 0x80;
+        constexpr uint32_t index_updated_bit = 0x80;
         // A rewrite puts about this many entries into one block.
         constexpr size_t entries_per_block = 999;
         constexpr int32_t damaged_file = 5;
@@ -472,7 +472,7 @@ namespace core::archive
         auto& header = it->second;
         header.set_data_position(message_header::no_body_offset, header.get_data_size());
         if (_mark_updated && !header.is_patch())
-            header.set_flags(header.get_flags() | updated_bit);
+            header.set_flags(header.get_flags() | index_updated_bit);
     }
 
     void archive_index::invalidate_message_data(int64_t _id, int64_t _count_before, int64_t _count_after)

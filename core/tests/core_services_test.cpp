@@ -101,7 +101,7 @@ namespace
         std::ofstream(_path, std::ios::binary) << _text;
     }
 
-    std::string read_file(const fs::path& _path)
+    std::string read_settings_file(const fs::path& _path)
     {
         std::ifstream in(_path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -129,12 +129,12 @@ TEST_F(core_services_test, InterruptedEncryptionSwitchRollsBackOrCompletes)
         EXPECT_FALSE(fs::exists(data() / "encryption_switch"));
         if (stored_after_crash)
         {
-            EXPECT_EQ(read_file(settings / "ui2.stg"), "gui-new");
+            EXPECT_EQ(read_settings_file(settings / "ui2.stg"), "gui-new");
             EXPECT_TRUE(fs::exists(settings / "theme.stg"));
         }
         else
         {
-            EXPECT_EQ(read_file(settings / "ui2.stg"), "gui-old") << "rolled back to the old mode's content";
+            EXPECT_EQ(read_settings_file(settings / "ui2.stg"), "gui-old") << "rolled back to the old mode's content";
             EXPECT_FALSE(fs::exists(settings / "theme.stg")) << "a store the switch created goes";
         }
     }
@@ -421,7 +421,7 @@ TEST_F(core_services_test, RemoteConfigurationRefreshesOnTheOptionsPeriodAndCach
     ASSERT_TRUE(fs::exists(cache));
     if (!common::encryption::get_master_key().empty())
     {
-        EXPECT_EQ(read_file(cache).find("config_v"), std::string::npos) << "the cache is not in the clear";
+        EXPECT_EQ(read_settings_file(cache).find("config_v"), std::string::npos) << "the cache is not in the clear";
     }
     core::tools::binary_stream loaded;
     ASSERT_TRUE(core::archive::storage::load_from_file(cache, loaded, core::archive::encryption_mode::master_key, std::string()));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include "gui/cache/emoji/Emoji.h"
 #include "gui/controls/GeneralDialog.h"
 #include "gui/core_dispatcher.h"
+#include "gui/fonts.h"
 #include "gui/utils/KeychainManager.h"
 #include "tests/gui_support/fake_core.h"
 
@@ -30,6 +32,20 @@ namespace testing_support
                               {}});
         _core->wait_posted();
         QCoreApplication::sendPostedEvents();
+    }
+
+    bool load_program_fonts()
+    {
+        static const bool loaded = []
+        {
+            Fonts::initFontResources();
+            Fonts::insertFamilySubstitutions();
+            bool all = true;
+            for (const auto& resource : Fonts::fontResources())
+                all = QFontDatabase::addApplicationFont(resource) >= 0 && all;
+            return all;
+        }();
+        return loaded;
     }
 
     void use_file_credential_store()

@@ -44,6 +44,10 @@ namespace testing_support
     // opens one and waits on it.
     void while_dialog_runs(std::function<void(Ui::GeneralDialog*)> _act);
 
+    // The program's own faces and family substitutions, as the shell loads them at start; once.
+    // Returns whether every face loaded.
+    bool load_program_fonts();
+
     // The emoji catalogue with its pictures, as the program builds it at sign-in.
     void initEmojiCatalogue();
 } // namespace testing_support

@@ -31,22 +31,9 @@ namespace composer_shot_detail
         }
     };
 
-    void loadComposerShotFonts()
-    {
-        static const bool loaded = []
-        {
-            Fonts::initFontResources();
-            Fonts::insertFamilySubstitutions();
-            for (const auto& resource : Fonts::fontResources())
-                EXPECT_GE(QFontDatabase::addApplicationFont(resource), 0) << resource.toStdString();
-            return true;
-        }();
-        (void)loaded;
-    }
-
     TEST_F(ComposerShot, composersInTheirViews)
     {
-        loadComposerShotFonts();
+        ASSERT_TRUE(testing_support::load_program_fonts());
         const QString channel = QStringLiteral("news@chat.hollis");
         Logic::ContactListModel::Kind c;
         c.isChat = true;

@@ -30,23 +30,9 @@ namespace input_panels_shot_detail
         }
     };
 
-    // the program's own faces, as it loads them at start
-    void loadProgramFonts()
-    {
-        static const bool loaded = []
-        {
-            Fonts::initFontResources();
-            Fonts::insertFamilySubstitutions();
-            for (const auto& resource : Fonts::fontResources())
-                EXPECT_GE(QFontDatabase::addApplicationFont(resource), 0) << resource.toStdString();
-            return true;
-        }();
-        (void)loaded;
-    }
-
     TEST_F(InputPanelsShot, everyPanelState)
     {
-        loadProgramFonts();
+        ASSERT_TRUE(testing_support::load_program_fonts());
         const QString group = QStringLiteral("team@chat.hollis");
         const QString channel = QStringLiteral("news@chat.hollis");
         Logic::ContactListModel::Kind g;
@@ -98,7 +84,7 @@ namespace input_panels_shot_detail
 
     TEST_F(InputPanelsShot, scheduleDialog)
     {
-        loadProgramFonts();
+        ASSERT_TRUE(testing_support::load_program_fonts());
         QWidget window;
         window.setWindowFlags(Qt::FramelessWindowHint);
         window.resize(Utils::scaleValue(800), Utils::scaleValue(600));
