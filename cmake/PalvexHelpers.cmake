@@ -1,10 +1,10 @@
-# Unity build: each target compiles its sources in batches of a dozen files, so the headers they
+# Unity build: each target compiles its sources in batches of two dozen files, so the headers they
 # share are parsed once per batch. It is the default, so a file that cannot join a batch (a
 # file-local name that another file of the batch uses too) fails in CI; PALVEX_UNITY=OFF
 # compiles file by file. Batches follow the sorted file list, so they stay within a folder.
 option(PALVEX_UNITY "Compile each target's sources in unity batches" ON)
 set(CMAKE_UNITY_BUILD ${PALVEX_UNITY})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 24)
 
 # Headers that nearly every file of the tree includes; precompiled once per target.
 set(PALVEX_COMMON_PCH <QString> <QByteArray> <string> <vector> <memory> <functional> <mutex>)

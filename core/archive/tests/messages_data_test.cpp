@@ -19,7 +19,7 @@ using core::archive::messages_data;
 
 namespace messages_data_testing
 {
-    core::archive::history_message_sptr message(int64_t _id, std::string _text)
+    core::archive::history_message_sptr data_message(int64_t _id, std::string _text)
     {
         auto m = std::make_shared<history_message>();
         m->set_msgid(_id);
@@ -58,7 +58,7 @@ TEST_F(messages_data_test, bodies_read_back_at_their_recorded_positions_plain_an
 
         messages_data data(file());
         EXPECT_TRUE(data.update({}).success);
-        history_block block{message(1, "one"), message(2, std::string(5000, 'x')), message(3, "three")};
+        history_block block{data_message(1, "one"), data_message(2, std::string(5000, 'x')), data_message(3, "three")};
         ASSERT_TRUE(data.update(block).success);
         EXPECT_EQ(block[0]->get_data_offset(), 0);
         // Each record takes its content and 16 bytes of frame.
@@ -77,7 +77,7 @@ TEST_F(messages_data_test, bodies_read_back_at_their_recorded_positions_plain_an
 TEST_F(messages_data_test, unusable_bodies_become_placeholders_with_their_problem)
 {
     messages_data data(file());
-    history_block block{message(1, "one"), message(2, "two"), message(3, "three")};
+    history_block block{data_message(1, "one"), data_message(2, "two"), data_message(3, "three")};
     ASSERT_TRUE(data.update(block).success);
     auto headers = headers_of(block);
 
@@ -112,14 +112,14 @@ TEST_F(messages_data_test, a_missing_file_reads_nothing)
 {
     messages_data data(file());
     history_block out;
-    EXPECT_EQ(data.get_messages(headers_of({message(1, "one")}), out), (message_data_problems{{-1, -1}}));
+    EXPECT_EQ(data.get_messages(headers_of({data_message(1, "one")}), out), (message_data_problems{{-1, -1}}));
     EXPECT_TRUE(out.empty());
 }
 
 TEST_F(messages_data_test, stored_edits_are_applied_in_order_and_a_wrong_one_is_skipped)
 {
     messages_data data(file());
-    history_block block{message(5, "original")};
+    history_block block{data_message(5, "original")};
     ASSERT_TRUE(data.update(block).success);
 
     auto edit = [](std::string _text)
@@ -128,7 +128,7 @@ TEST_F(messages_data_test, stored_edits_are_applied_in_order_and_a_wrong_one_is_
         m->set_text(std::move(_text));
         return m;
     };
-    history_block edits{edit("first edit"), edit("second edit"), message(6, "stranger")};
+    history_block edits{edit("first edit"), edit("second edit"), data_message(6, "stranger")};
     ASSERT_TRUE(data.update(edits).success);
 
     message_header entry(*block[0]);
