@@ -10,7 +10,7 @@
 
 // Keeps what a painter was asked to draw, in device coordinates: text items with their position
 // and pen colour, filled rectangles with their brush colour (invalid without a brush), images,
-// dots and the outlines of paths and polygons. Tests check these instead of pixels.
+// dots, lines and the outlines of paths and polygons. Tests check these instead of pixels.
 namespace text_rendering_testing
 {
     class RecordingEngine : public QPaintEngine
@@ -73,7 +73,11 @@ namespace text_rendering_testing
                 polygon << _points[i];
             paths.push_back(transform_.map(polygon).boundingRect());
         }
-        void drawLines(const QLineF*, int) override {}
+        void drawLines(const QLineF* _lines, int _count) override
+        {
+            for (int i = 0; i < _count; ++i)
+                lines.push_back(transform_.map(_lines[i]));
+        }
 
         // the painted words in paint order, blanks left out
         QStringList words() const
@@ -92,6 +96,7 @@ namespace text_rendering_testing
         std::vector<QRectF> images;
         std::vector<QRectF> dots;
         std::vector<QRectF> paths;
+        std::vector<QLineF> lines;
 
     private:
         QPen pen_;

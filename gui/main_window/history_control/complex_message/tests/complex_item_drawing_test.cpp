@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "gui/controls/textrendering/tests/recording_device.h"
 #include "gui/main_window/history_control/MessageStyle.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
@@ -46,66 +47,6 @@ namespace complex_item_drawing_test_detail
     private:
         int type_;
         QRect rect_;
-    };
-
-    // A paint device that keeps the lines drawn on it and ignores everything else.
-    class LineRecorder : public QPaintDevice
-    {
-    public:
-        QPaintEngine* paintEngine() const override { return &engine_; }
-        const std::vector<QLineF>& lines() const { return engine_.lines; }
-
-    protected:
-        int metric(PaintDeviceMetric _metric) const override
-        {
-            switch (_metric)
-            {
-            case PdmWidth:
-            case PdmHeight:
-                return 2000;
-            case PdmWidthMM:
-            case PdmHeightMM:
-                return 529;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDepth:
-                return 32;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(devicePixelRatioFScale());
-            default:
-                return 0;
-            }
-        }
-
-    private:
-        class Engine : public QPaintEngine
-        {
-        public:
-            Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-            bool begin(QPaintDevice*) override { return true; }
-            bool end() override { return true; }
-            void updateState(const QPaintEngineState&) override {}
-            void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-            void drawPath(const QPainterPath&) override {}
-            void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-            void drawTextItem(const QPointF&, const QTextItem&) override {}
-            void drawRects(const QRectF*, int) override {}
-            void drawLines(const QLineF* _lines, int _count) override { lines.insert(lines.end(), _lines, _lines + _count); }
-            void drawLines(const QLine* _lines, int _count) override
-            {
-                for (int i = 0; i < _count; ++i)
-                    lines.push_back(QLineF(_lines[i]));
-            }
-            Type type() const override { return QPaintEngine::User; }
-
-            std::vector<QLineF> lines;
-        };
-        mutable Engine engine_;
     };
 
     // Wallpaper 1 is the light default, 7 asks for bordered bubbles.
@@ -302,7 +243,7 @@ namespace complex_item_drawing_test_detail
         item->setTime(1700000000);
         place(item.get());
 
-        LineRecorder device;
+        text_rendering_testing::RecordingDevice device;
         {
             QPainter p(&device);
             item->drawButtons(p, QColor());
@@ -328,7 +269,7 @@ namespace complex_item_drawing_test_detail
 
         int vertical = 0;
         int horizontal = 0;
-        for (const auto& line : device.lines())
+        for (const auto& line : device.engine.lines)
         {
             if (line.x1() == line.x2())
                 ++vertical;
@@ -353,7 +294,7 @@ namespace complex_item_drawing_test_detail
         place(item.get());
         ASSERT_TRUE(item->isSingleSticker());
 
-        LineRecorder device;
+        text_rendering_testing::RecordingDevice device;
         {
             QPainter p(&device);
             item->drawButtons(p, QColor());
@@ -363,7 +304,7 @@ namespace complex_item_drawing_test_detail
         const int top = bubble.bottom() + 1 - Ui::MessageStyle::getBubbleVerPadding() + Ui::MessageStyle::getBorderRadius();
         EXPECT_EQ(item->getButtons()[0][0].rect,
                   QRect(bubble.left(), top, bubble.width(), Ui::MessageStyle::getButtonsRowHeight()).adjusted(w, w, -w, -w));
-        EXPECT_TRUE(device.lines().empty());
+        EXPECT_TRUE(device.engine.lines.empty());
     }
 
     TEST(BubblePathTest, CornersPickTheirRadius)
