@@ -240,6 +240,7 @@ class Response:
         # A held answer (a long poll) waits until the test releases it or this many seconds pass.
         self.hold = float(spec.get("hold", 0))
         self.held = None  # the release event of one held request
+        self.released = True  # False when a held answer went out at its time limit
 
     def for_request(self, state, entry):
         """The answer one request gets: a held answer is a copy with its own release event."""
@@ -257,6 +258,7 @@ class Response:
             time.sleep(self.delay)
         if self.held:
             self.held.wait(self.hold)
+            self.released = self.held.event.is_set()
             self.held.finish()
 
     @staticmethod
@@ -1170,7 +1172,8 @@ class ChatScenario:
 
 
 class LateBodyResponse(Response):
-    """A held answer whose body is made when it is released, so what it brings is decided then."""
+    """A held answer whose body is made when it is released (or its time is up: make_body(False)),
+    so what it brings is decided then."""
 
     def __init__(self, spec, make_body):
         super().__init__(spec)
@@ -1178,13 +1181,14 @@ class LateBodyResponse(Response):
 
     def wait_before_headers(self):
         super().wait_before_headers()
-        self.body = self.make_body()
+        self.body = self.make_body(self.released)
         self.split_at = len(self.body) // 2
 
 
 class ScenarioFetchRoute:
     """fetchEvents: the first answer at once with the scenario's events (after those the sign-in
-    scenario put first), then held answers, each bringing the next incoming message when released."""
+    scenario put first), then held answers, each bringing the next incoming message when released;
+    one whose time is up brings nothing, as a long poll of the service does."""
 
     def __init__(self, scenario, before, next_fetch, hold):
         self.scenario = scenario
@@ -1207,7 +1211,8 @@ class ScenarioFetchRoute:
             spec["body"] = self.body(self.before + self.scenario.first_events())
             return Response(spec)
         spec["hold"] = self.hold
-        return LateBodyResponse(spec, lambda: self.body(self.scenario.deliver_incoming()).encode("utf-8"))
+        return LateBodyResponse(
+            spec, lambda released: self.body(self.scenario.deliver_incoming() if released else []).encode("utf-8"))
 
 
 class ScenarioAvatarRoute:
@@ -1261,7 +1266,7 @@ class ScenarioSendRoute:
         if record is None:
             return json_answer({"response": {"statusCode": 460, "statusText": "unknown chat"}})
 
-        def body():
+        def body(released):
             # the service has the message only once it answers: until then no history holds it
             sent = self.scenario.send(sn, text, record)
             return json.dumps({"response": {"statusCode": 200, "data": {"histMsgId": sent[0],

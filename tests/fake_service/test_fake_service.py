@@ -610,6 +610,14 @@ class ChatScenarioTest(unittest.TestCase):
         thread, result = self.in_background(self.fetch)
         self.assertEqual(self.release_fetch(thread, result), [])
 
+    def test_a_held_fetch_whose_time_is_up_brings_nothing(self):
+        chats = self.svc.ok(cmd="chat_list", hold=2)["chats"]
+        self.fetch()
+        # the client's long poll is answered empty; the message waits for the fetch the test releases
+        self.assertEqual(self.fetch(), [])
+        thread, result = self.in_background(self.fetch)
+        self.assertEqual(self.release_fetch(thread, result)[0]["eventData"]["sn"], chats[7]["sn"])
+
     def test_same_seed_same_chats(self):
         first = self.svc.ok(cmd="chat_list", seed=5, now=1800000000)["chats"]
         again = self.svc.ok(cmd="chat_list", seed=5, now=1800000000)["chats"]
