@@ -1327,7 +1327,8 @@ def install_chat_scenario(service, c, long_chat):
         routes.append(("POST", "/getChatInfo", ScenarioInfoRoute(scenario)))
     if scenario.blocked is not None:
         routes.append(("POST", "/getUserInfo", ScenarioInfoRoute(scenario)))
-    replaced = set(p for _, p, _ in routes)
+    # an earlier scenario's info routes go too, so that its channel or blocked person is gone
+    replaced = set(p for _, p, _ in routes) | {"/getChatInfo", "/getUserInfo"}
     with state.lock:
         state.suffix_routes = [r for r in state.suffix_routes if r[1] not in replaced] + routes
         service.scenario = scenario

@@ -731,6 +731,10 @@ class ChatScenarioTest(unittest.TestCase):
         for method, sn in (("getChatInfo", blocked), ("getUserInfo", channel), ("getUserInfo", "nobody@example.org")):
             self.assertEqual(self.info(method, sn)[:2], (200, 40401), (method, sn))
 
+        # a later scenario without them drops the info routes
+        self.svc.ok(cmd="chat", count=3)
+        self.assertEqual(self.svc.get(self.API + "/rapi/getUserInfo", method="POST", body="{}")[0], 404)
+
 
 if __name__ == "__main__":
     unittest.main()
