@@ -55,7 +55,8 @@ open_chat() {
     y=$(( $(field "$list" y) + $(scaled 72) * $1 + $(scaled 36) ))
     xdotool mousemove "$x" "$y" click 1
     wait_for "has_page '${chats[$1]}'" 100 || fail "chat ${chats[$1]} did not open"
-    wait_for 'found "AS ChatInput InputWidget"' 100 || fail "chat ${chats[$1]} shows no composer"
+    wait_for 'found "AS HistoryPage messagesArea" && found "AS ChatInput InputWidget"' 100 ||
+        fail "chat ${chats[$1]} shows no page with a composer"
     sleep 1
 }
 
@@ -78,17 +79,17 @@ shoot() {
     sleep 1
 }
 
-# The bottom of the history is the row's, give or take the rows' margins and the composer above it.
+# The row's bottom is at the bottom of the chat's messages, give or take the rows' margins.
 at_bottom() {
-    local input row
-    input="$(query widget "AS ChatInput InputWidget")" || return 1
+    local view row
+    view="$(query widget "AS HistoryPage messagesArea")" || return 1
     row="$(query widget "AS HistoryPage message $1")" || return 1
-    python3 - "$input" "$row" "$(scaled 60)" << 'PY'
+    python3 - "$view" "$row" "$(scaled 40)" << 'PY'
 import json, sys
-i, r, slack = json.loads(sys.argv[1]), json.loads(sys.argv[2]), int(sys.argv[3])
-gap = i["y"] - (r["y"] + r["height"])
+v, r, slack = json.loads(sys.argv[1]), json.loads(sys.argv[2]), int(sys.argv[3])
+gap = (v["y"] + v["height"]) - (r["y"] + r["height"])
 print("gap", gap, file=sys.stderr)
-sys.exit(0 if 0 <= gap <= slack else 1)
+sys.exit(0 if abs(gap) <= slack else 1)
 PY
 }
 below() {

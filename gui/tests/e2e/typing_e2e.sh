@@ -74,7 +74,7 @@ sleep 1
 list="$(query widget "AS RecentsTab recentsView")" || fail "no chat list: $list"
 xdotool mousemove $(( $(field "$list" x) + $(field "$list" width) / 2 )) $(( $(field "$list" y) + $(scaled 36) )) click 1
 wait_for "has_page '$chat'" 100 || fail "chat $chat did not open"
-wait_for 'found "AS ChatInput input"' 100 || fail "the chat shows no text box"
+wait_for 'found "AS HistoryPage messagesArea" && found "AS ChatInput input"' 100 || fail "the chat shows no page with a text box"
 sleep 1
 box="$(query widget "AS ChatInput input")"
 xdotool mousemove $(( $(field "$box" x) + $(field "$box" width) / 2 )) $(( $(field "$box" y) + $(field "$box" height) / 2 )) click 1
