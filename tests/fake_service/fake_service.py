@@ -240,6 +240,7 @@ class Response:
         # A held answer (a long poll) waits until the test releases it or this many seconds pass.
         self.hold = float(spec.get("hold", 0))
         self.held = None  # the release event of one held request
+        self.released = True  # False when a held answer went out at its time limit
 
     def for_request(self, state, entry):
         """The answer one request gets: a held answer is a copy with its own release event."""
@@ -257,6 +258,7 @@ class Response:
             time.sleep(self.delay)
         if self.held:
             self.held.wait(self.hold)
+            self.released = self.held.event.is_set()
             self.held.finish()
 
     @staticmethod
@@ -1014,6 +1016,12 @@ class ChatScenario:
         if self.read_outgoing is not None and unread[self.read_outgoing]:
             raise ValueError("the chat with a read outgoing message has no unread messages")
         self.long_chat = self.index(c, "chat", 0) if long_chat else None
+        # a channel where we may only read, and a person whose account the service reports blocked
+        self.channel = self.index(c, "channel", None)
+        self.blocked = self.index(c, "blocked", None)
+        if self.channel is not None and self.channel in (self.blocked, self.read_outgoing):
+            raise ValueError("the channel is not a person, and holds no message of ours")
+        self.sent = []  # every sendIM of a known chat, in order: sn, message, msgId once answered
         messages = int(c.get("messages", 100))
         days = float(c.get("days", 7))
         if messages < 1 or days <= 0:
@@ -1023,6 +1031,8 @@ class ChatScenario:
         for i in range(count):
             name = SCENARIO_NAMES[i] if i < len(SCENARIO_NAMES) else "Contact %d" % (i + 1)
             sn = "%s@example.org" % name.lower().replace(" ", ".")
+            if i == self.channel:
+                name, sn = "Team News", "team.news@chat.hollis"
             last_time = self.now - 300 * (i + 1)
             if i == self.long_chat:
                 size = max(messages, unread[i] + 1)
@@ -1037,10 +1047,12 @@ class ChatScenario:
                 msg_id += self.rnd.randint(1, 9)
                 when = first_time + (last_time - first_time) * n // max(1, size - 1)
                 # the unread tail is the peer's; the read-outgoing chat ends with ours
-                outgoing = n % 3 == 2 and n < size - unread[i]
+                outgoing = n % 3 == 2 and n < size - unread[i] and i != self.channel
                 if i == self.read_outgoing and n == size - 1:
                     outgoing = True
                 text = "Message %d" % (n + 1) if i == self.long_chat else "%s says %d" % (name.split()[0], n + 1)
+                if i == self.channel and i != self.long_chat:
+                    text = "Announcement %d" % (n + 1)
                 chat["messages"].append({"msgId": msg_id, "time": when, "wid": "w-%d" % msg_id, "text": text,
                                          "outgoing": outgoing})
             self.chats.append(chat)
@@ -1052,11 +1064,14 @@ class ChatScenario:
         self.events_sent = 0
 
     def index(self, c, key, default):
-        value = c.get(key, default) if key else default
+        given = key is not None and key in c
+        value = c[key] if given else default
         if value is None or value == -1:
             return None
         value = int(value)
         if not 0 <= value < int(c.get("count", 12)):
+            if not given:
+                return None  # a default beyond a smaller scenario's chats: that chat is not there
             raise ValueError("chat index %d out of range" % value)
         return value
 
@@ -1090,6 +1105,8 @@ class ChatScenario:
 
     def first_events(self):
         buddies = [{"aimId": chat["sn"], "friendly": chat["friendly"], "userType": "wim"} for chat in self.chats]
+        if self.channel is not None:
+            buddies[self.channel]["chatType"] = "channel"
         events = [{"type": "buddylist", "eventData": {"groups": [{"id": 1, "name": "General", "buddies": buddies}]}}]
         events += [{"type": "histDlgState", "eventData": self.dlg_state(chat)} for chat in self.chats]
         if self.draft is not None:
@@ -1117,7 +1134,16 @@ class ChatScenario:
             chat["unread"] += 1
             return [{"type": "histDlgState", "eventData": self.dlg_state(chat)}]
 
-    def send(self, sn, text):
+    def record_send(self, sn, text):
+        """A send as it arrives: its record, None for an unknown chat."""
+        with self.lock:
+            if self.find(sn) is None:
+                return None
+            sent = {"sn": sn, "message": text, "msgId": None}
+            self.sent.append(sent)
+            return sent
+
+    def send(self, sn, text, record=None):
         """A sent message joins its chat; returns (new id, the id before it), None for an unknown chat."""
         with self.lock:
             chat = self.find(sn)
@@ -1128,18 +1154,26 @@ class ChatScenario:
             chat["messages"].append({"msgId": msg_id, "time": max(int(time.time()), chat["messages"][-1]["time"] + 1),
                                      "wid": "w-%d" % msg_id, "text": text, "outgoing": True})
             chat["unread"] = 0
+            if record is not None:
+                record["msgId"] = msg_id
             return msg_id, before
+
+    def sends(self):
+        with self.lock:
+            return [dict(s) for s in self.sent]
 
     def describe(self):
         with self.lock:
             return [{"sn": chat["sn"], "friendly": chat["friendly"], "unread": chat["unread"],
                      "ids": [m["msgId"] for m in chat["messages"]], "avatar": i in self.avatars,
-                     "draft": i == self.draft, "read_outgoing": i == self.read_outgoing}
+                     "draft": i == self.draft, "read_outgoing": i == self.read_outgoing,
+                     "channel": i == self.channel, "blocked": i == self.blocked}
                     for i, chat in enumerate(self.chats)]
 
 
 class LateBodyResponse(Response):
-    """A held answer whose body is made when it is released, so what it brings is decided then."""
+    """A held answer whose body is made when it is released (or its time is up: make_body(False)),
+    so what it brings is decided then."""
 
     def __init__(self, spec, make_body):
         super().__init__(spec)
@@ -1147,13 +1181,14 @@ class LateBodyResponse(Response):
 
     def wait_before_headers(self):
         super().wait_before_headers()
-        self.body = self.make_body()
+        self.body = self.make_body(self.released)
         self.split_at = len(self.body) // 2
 
 
 class ScenarioFetchRoute:
     """fetchEvents: the first answer at once with the scenario's events (after those the sign-in
-    scenario put first), then held answers, each bringing the next incoming message when released."""
+    scenario put first), then held answers, each bringing the next incoming message when released;
+    one whose time is up brings nothing, as a long poll of the service does."""
 
     def __init__(self, scenario, before, next_fetch, hold):
         self.scenario = scenario
@@ -1176,7 +1211,8 @@ class ScenarioFetchRoute:
             spec["body"] = self.body(self.before + self.scenario.first_events())
             return Response(spec)
         spec["hold"] = self.hold
-        return LateBodyResponse(spec, lambda: self.body(self.scenario.deliver_incoming()).encode("utf-8"))
+        return LateBodyResponse(
+            spec, lambda released: self.body(self.scenario.deliver_incoming() if released else []).encode("utf-8"))
 
 
 class ScenarioAvatarRoute:
@@ -1216,7 +1252,8 @@ class ScenarioHistoryRoute(ChatHistoryRoute):
 
 
 class ScenarioSendRoute:
-    """sendIM: the message joins its chat and is answered with its new id; held "hold" seconds when set."""
+    """sendIM: recorded as it arrives; the message joins its chat when answered (held "hold" seconds
+    when set, until released), with its new id."""
 
     def __init__(self, scenario, hold):
         self.scenario = scenario
@@ -1224,11 +1261,45 @@ class ScenarioSendRoute:
 
     def respond(self, request):
         fields = request_fields(request)
-        sent = self.scenario.send(fields.get("t", ""), fields.get("message", ""))
-        if sent is None:
+        sn, text = fields.get("t", ""), fields.get("message", "")
+        record = self.scenario.record_send(sn, text)
+        if record is None:
             return json_answer({"response": {"statusCode": 460, "statusText": "unknown chat"}})
-        body = {"response": {"statusCode": 200, "data": {"histMsgId": sent[0], "beforeHistMsgId": sent[1]}}}
-        return Response({"headers": [["Content-Type", "application/json"]], "body": json.dumps(body), "hold": self.hold})
+
+        def body(released):
+            # the service has the message only once it answers: until then no history holds it
+            sent = self.scenario.send(sn, text, record)
+            return json.dumps({"response": {"statusCode": 200, "data": {"histMsgId": sent[0],
+                                                                        "beforeHistMsgId": sent[1]}}}).encode("utf-8")
+
+        return LateBodyResponse({"headers": [["Content-Type", "application/json"]], "hold": self.hold}, body)
+
+
+class ScenarioInfoRoute:
+    """getChatInfo of the channel (our role "readonly") and getUserInfo of the scenario's people, the
+    blocked one reporting the state "blocked"; anything else is unknown (40401)."""
+
+    def __init__(self, scenario):
+        self.scenario = scenario
+
+    def respond(self, request):
+        params = (request.get("json") or {}).get("params", {})
+        method = request.get("path", "").rsplit("/", 1)[-1]
+        scenario = self.scenario
+        with scenario.lock:
+            chat = scenario.find(params.get("sn", ""))
+            index = scenario.chats.index(chat) if chat else None
+        if method == "getChatInfo" and index is not None and index == scenario.channel:
+            results = {"sn": chat["sn"], "name": chat["friendly"], "stamp": "team-news", "public": True,
+                       "defaultRole": "readonly", "membersCount": 120, "you": {"role": "readonly"}}
+        elif method == "getUserInfo" and index is not None and index != scenario.channel:
+            first, _, last = chat["friendly"].partition(" ")
+            results = {"friendly": chat["friendly"], "firstName": first, "lastName": last}
+            if index == scenario.blocked:
+                results["userState"] = {"state": "blocked"}
+        else:
+            return json_answer({"status": {"code": 40401}})
+        return json_answer({"status": {"code": 20000}, "results": results})
 
 
 def install_chat_scenario(service, c, long_chat):
@@ -1252,7 +1323,12 @@ def install_chat_scenario(service, c, long_chat):
               ("POST", "/getHistory", ScenarioHistoryRoute(scenario))]
     if long_chat:
         routes.append(("POST", "/im/sendIM", ScenarioSendRoute(scenario, float(c.get("hold_send", 0)))))
-    replaced = set(p for _, p, _ in routes)
+    if scenario.channel is not None:
+        routes.append(("POST", "/getChatInfo", ScenarioInfoRoute(scenario)))
+    if scenario.blocked is not None:
+        routes.append(("POST", "/getUserInfo", ScenarioInfoRoute(scenario)))
+    # an earlier scenario's info routes go too, so that its channel or blocked person is gone
+    replaced = set(p for _, p, _ in routes) | {"/getChatInfo", "/getUserInfo"}
     with state.lock:
         state.suffix_routes = [r for r in state.suffix_routes if r[1] not in replaced] + routes
         service.scenario = scenario
@@ -1275,17 +1351,20 @@ def cmd_chat_list(service, c):
 def cmd_chat(service, c):
     """The chat_list scenario (same fields) whose chat "chat" (default 0) holds "messages" (default
     100) text messages over "days" (default 7); sendIM gives the message the chat's next id, its answer held "hold_send" seconds when set; the
-    held fetches bring new messages from the peer of "incoming" (default that chat)."""
+    held fetches bring new messages from the peer of "incoming" (default that chat). Chat "channel"
+    is a channel where our role is "readonly" (getChatInfo); the person of chat "blocked" is reported
+    blocked by getUserInfo. A default chat index beyond "count" is left out (no draft in three chats)."""
     return install_chat_scenario(service, c, long_chat=True)
 
 
 @command("chat_state")
 def cmd_chat_state(service, c):
-    """The scenario's chats as they are now (after sends and delivered messages)."""
+    """The scenario's chats as they are now (after sends and delivered messages), and "sent": every
+    sendIM so far ("sn", "message", "msgId" null while its answer is held)."""
     scenario = getattr(service, "scenario", None)
     if scenario is None:
         raise ValueError("no chat scenario")
-    return {"chats": scenario.describe()}
+    return {"chats": scenario.describe(), "sent": scenario.sends()}
 
 
 class Service:

@@ -610,6 +610,14 @@ class ChatScenarioTest(unittest.TestCase):
         thread, result = self.in_background(self.fetch)
         self.assertEqual(self.release_fetch(thread, result), [])
 
+    def test_a_held_fetch_whose_time_is_up_brings_nothing(self):
+        chats = self.svc.ok(cmd="chat_list", hold=2)["chats"]
+        self.fetch()
+        # the client's long poll is answered empty; the message waits for the fetch the test releases
+        self.assertEqual(self.fetch(), [])
+        thread, result = self.in_background(self.fetch)
+        self.assertEqual(self.release_fetch(thread, result)[0]["eventData"]["sn"], chats[7]["sn"])
+
     def test_same_seed_same_chats(self):
         first = self.svc.ok(cmd="chat_list", seed=5, now=1800000000)["chats"]
         again = self.svc.ok(cmd="chat_list", seed=5, now=1800000000)["chats"]
@@ -664,9 +672,13 @@ class ChatScenarioTest(unittest.TestCase):
         self.assertEqual(self.svc.ok(cmd="held", path=path, min_count=1)["count"], 1)
         time.sleep(0.2)
         self.assertEqual(result, [])
+        # recorded at once, but no history holds it before the service answers
+        self.assertEqual(self.svc.ok(cmd="chat_state")["sent"], [{"sn": long["sn"], "message": "hello", "msgId": None}])
+        self.assertEqual(self.history(long["sn"], -1, -1)["messages"][0]["msgId"], long["ids"][-1])
         self.assertEqual(self.svc.ok(cmd="release", path=path)["released"], 1)
         thread.join(10)
         sent = result[0]["data"]
+        self.assertEqual(self.svc.ok(cmd="chat_state")["sent"][0]["msgId"], sent["histMsgId"])
         self.assertEqual(sent["beforeHistMsgId"], long["ids"][-1])
         self.assertGreater(sent["histMsgId"], long["ids"][-1])
         newest = self.history(long["sn"], -1, -1)["messages"][0]
@@ -680,6 +692,49 @@ class ChatScenarioTest(unittest.TestCase):
         self.assertEqual(self.history(long["sn"], -1, -1)["messages"][0]["msgId"], state["lastMsgId"])
         now = self.svc.ok(cmd="chat_state")["chats"][0]
         self.assertEqual((len(now["ids"]), now["unread"]), (102, 1))
+
+    def info(self, method, sn):
+        status, _, body = self.svc.get(self.API + "/rapi/" + method, method="POST",
+                                       body=json.dumps({"params": {"sn": sn}}), headers={"Content-Type": "application/json"})
+        answer = json.loads(body)
+        return status, answer["status"]["code"], answer.get("results", {})
+
+    def test_three_chats_a_channel_and_a_blocked_person(self):
+        # the defaults that point past three chats (the draft) are left out, explicit ones are refused
+        three = self.svc.ok(cmd="chat", count=3, messages=200)["chats"]
+        self.assertEqual(([len(c["ids"]) for c in three], [c["draft"] for c in three]), ([200, 5, 5], [False] * 3))
+        self.assertEqual([e["type"] for e in self.fetch()], ["myInfo", "buddylist"] + ["histDlgState"] * 3)
+        self.assertEqual(self.svc.get(self.API + "/rapi/getChatInfo", method="POST", body="{}")[0], 404,
+                         "no info routes without a channel or a blocked person")
+        for bad in ({"count": 3, "draft": 4}, {"count": 5, "channel": 5}, {"count": 5, "channel": 3, "blocked": 3},
+                    {"count": 5, "channel": 1, "read_outgoing": 1}):
+            self.assertFalse(self.svc.call(cmd="chat", **bad)["ok"], bad)
+
+        chats = self.svc.ok(cmd="chat", count=5, messages=200, channel=3, blocked=4)["chats"]
+        self.assertEqual([(c["channel"], c["blocked"]) for c in chats],
+                         [(False, False)] * 3 + [(True, False), (False, True)])
+        channel, blocked = chats[3]["sn"], chats[4]["sn"]
+        self.assertTrue(channel.endswith("@chat.hollis"), "a chat id, not a person's")
+        events = self.fetch()
+        buddies = events[1]["eventData"]["groups"][0]["buddies"]
+        self.assertEqual([b.get("chatType") for b in buddies], [None, None, None, "channel", None])
+        self.assertEqual(self.history(channel, -1, -5)["messages"][0]["text"], "Announcement 5")
+        self.assertFalse(any(m.get("outgoing") for m in self.history(channel, -1, -5)["messages"]))
+
+        self.assertEqual(self.info("getChatInfo", channel)[1:],
+                         (20000, {"sn": channel, "name": "Team News", "stamp": "team-news", "public": True,
+                                  "defaultRole": "readonly", "membersCount": 120, "you": {"role": "readonly"}}))
+        _, code, person = self.info("getUserInfo", blocked)
+        self.assertEqual((code, person["friendly"], person["userState"]), (20000, chats[4]["friendly"], {"state": "blocked"}))
+        _, code, person = self.info("getUserInfo", chats[1]["sn"])
+        self.assertEqual((code, person["friendly"], "userState" in person), (20000, chats[1]["friendly"], False))
+        for method, sn in (("getChatInfo", blocked), ("getUserInfo", channel), ("getUserInfo", "nobody@example.org")):
+            self.assertEqual(self.info(method, sn)[:2], (200, 40401), (method, sn))
+
+        # a later scenario without them drops the info routes
+        self.svc.ok(cmd="chat", count=3)
+        self.assertEqual(self.svc.get(self.API + "/rapi/getUserInfo", method="POST", body="{}")[0], 404)
+
 
 if __name__ == "__main__":
     unittest.main()

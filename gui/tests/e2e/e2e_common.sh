@@ -61,5 +61,6 @@ start_palvex() {
     win="$(xdotool search --onlyvisible --name '^Palvex$' | head -1)"
 }
 activate_palvex() { xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"; }
-# Whether the main window shows the page of this automation name, from the log.
-page_is() { grep -q "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
+# Whether the main window shows the page of this automation name, from the log (read as text even
+# when it holds a NUL byte, which makes grep print nothing for a "binary" file).
+page_is() { grep -aq "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep -a 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
