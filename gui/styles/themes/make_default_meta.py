@@ -56,7 +56,7 @@ def accents(primary, dark):
         ("primary_hover", mix(primary, "#FFFFFF", 0.12)),
         ("primary_active", mix(primary, "#000000", 0.12)),
         ("primary_pastel", mix(primary, surface, 0.3 if dark else 0.4)),
-        ("primary_selected", mix(primary, surface, 0.8 if dark else 0.86)),
+        ("primary_selected", hex6(rgb(primary)) if not dark else mix(primary, surface, 0.2)),
         ("primary_inverse", "#FFFFFF"),
         ("primary_bright", mix(primary, surface, 0.7)),
         ("primary_bright_hover", mix(primary, surface, 0.64)),
