@@ -3,6 +3,7 @@
 #include "common.shared/config/config.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/history_control/FileSharingInfo.h"
+#include "gui/main_window/history_control/SnippetCache.h"
 #include "gui/utils/UrlParser.h"
 
 namespace Ui::ComplexMessage
@@ -249,8 +250,10 @@ namespace Ui::ComplexMessage
         using namespace text_splitter_detail;
         const auto text = sanitizeFormats(_text);
 
-        // texts the sender made links of: they stay in the text
+        // texts the sender made links of, and links whose previews were removed: they stay in the text
         QStringList linkTexts;
+        for (const auto& l : SnippetCache::instance().getRemovedLinks())
+            linkTexts.push_back(l);
         for (const auto& r : text.formatting())
         {
             if (r.type == format_type::link || r.type == format_type::mention)

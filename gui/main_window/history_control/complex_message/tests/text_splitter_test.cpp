@@ -1,4 +1,5 @@
 #include "gui/gui_settings.h"
+#include "gui/main_window/history_control/SnippetCache.h"
 #include "gui/main_window/history_control/complex_message/TextSplitter.h"
 #include "gui/main_window/history_control/tests/history_fixture.h"
 
@@ -14,6 +15,7 @@ namespace text_splitter_test_detail
         void TearDown() override
         {
             setSplitterPrefixes({});
+            Ui::SnippetCache::instance().clearRemovedForTests();
             Ui::getGuiSettings()->setBoolValue("show_video_and_images", true);
             HistoryTest::TearDown();
         }
@@ -159,6 +161,37 @@ namespace text_splitter_test_detail
         EXPECT_EQ(partWith(r, fsImage)->type, partImage);
         EXPECT_EQ(partWith(r, QStringLiteral("a.png"))->type, partLinkPreview);
         EXPECT_EQ(partWith(r, fsFile)->type, partText);
+    }
+
+    TEST_F(TextSplitterTest, LinksWithRemovedPreviewsStayInTheText)
+    {
+        const QString fsFile = QStringLiteral("https://fs.palvex.invalid/files/zabcdef");
+        const QString profile = QStringLiteral("https://profiles.palvex.invalid/profile/ann");
+        struct Case
+        {
+            const char* name;
+            QString removed;
+            QString needle;
+            int type;
+        };
+        const Case cases[] = {
+            {"nothing removed", QString(), fsFile, partFile},
+            {"the file link removed", fsFile, fsFile, partText},
+            {"another link removed", QStringLiteral("https://fs.palvex.invalid/files/zzzzzzz"), fsFile, partFile},
+            {"the profile link removed", profile, QStringLiteral("/ann"), partText},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ui::SnippetCache::instance().clearRemovedForTests();
+            if (!c.removed.isEmpty())
+                Ui::SnippetCache::instance().markRemoved(c.removed);
+            const auto r = splitText(Data::FString(QStringLiteral("a ") + fsFile + QStringLiteral(" b ") + profile + QStringLiteral(" c")),
+                                     true, false);
+            const auto p = partWith(r, c.needle);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->type, c.type);
+        }
     }
 
     TEST_F(TextSplitterTest, CodePartsAreNeverMerged)
