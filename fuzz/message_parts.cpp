@@ -11,6 +11,12 @@
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemBuilder.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemLayout.h"
 
+// fontconfig keeps its caches until exit, which the leak check at exit reports
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {
     static const bool ready = []
