@@ -222,4 +222,36 @@ namespace text_splitter_test_detail
             joined += p.text.string();
         EXPECT_EQ(joined, text);
     }
+
+    TEST_F(TextSplitterTest, OverlappingWholeRangesGiveTheTextOnce)
+    {
+        const QString text = QStringLiteral("see https://a.example/x and bob");
+        using F = core::data::range_format;
+        struct Case
+        {
+            const char* name;
+            core::data::format format;
+        };
+        const Case cases[] = {
+            {"the same link range three times",
+             {F(format_type::link, {0, 31, 1}), F(format_type::link, {0, 31, 1}), F(format_type::link, {0, 31, 1})}},
+            {"a link and a mention over the same text", {F(format_type::link, {4, 17, 1}), F(format_type::mention, {4, 17, 1})}},
+            {"ranges out of order", {F(format_type::mention, {28, 3, 1}), F(format_type::link, {4, 17, 1})}},
+            {"code inside a link", {F(format_type::link, {0, 21, 1}), F(format_type::pre, {4, 5, 1}), F(format_type::bold, {0, 3, 1})}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const auto r = splitText(Data::FString(text, c.format), true, false);
+            QString joined;
+            int end = 0;
+            for (const auto& p : r.parts)
+            {
+                EXPECT_EQ(p.position, end);
+                end = p.position + p.text.size();
+                joined += p.text.string();
+            }
+            EXPECT_EQ(joined, text);
+        }
+    }
 } // namespace text_splitter_test_detail
