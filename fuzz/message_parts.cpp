@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     static const bool ready = []
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // no theme is loaded here, and its lookups complain on every input
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         static int argc = 1;
         static char name[] = "message_parts";
         static char* argv[] = {name, nullptr};
