@@ -11,11 +11,19 @@
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemBuilder.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemLayout.h"
 
+// fontconfig keeps its caches until exit, which the leak check at exit reports
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
 {
     static const bool ready = []
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // no theme is loaded here, and its lookups complain on every input
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         static int argc = 1;
         static char name[] = "message_parts";
         static char* argv[] = {name, nullptr};

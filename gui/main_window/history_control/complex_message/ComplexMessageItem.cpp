@@ -25,6 +25,7 @@
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/history_control/MessageStyle.h"
 #include "gui/main_window/history_control/MessageTimeWidget.h"
+#include "gui/main_window/history_control/SnippetCache.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemLayout.h"
 #include "gui/main_window/history_control/complex_message/DebugTextBlock.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
@@ -386,6 +387,9 @@ namespace Ui::ComplexMessage
     bool ComplexMessageItem::replaceBlockWithSourceText(IItemBlock* _block, bool _useSourceText)
     {
         forgetBlock(_block);
+        // other rows of the same link read it here and show it as text too
+        if (const auto link = _block->getSourceText().string(); !link.isEmpty())
+            SnippetCache::instance().markRemoved(link);
         bool replaced = std::any_of(blocks_.cbegin(), blocks_.cend(),
                                     [_block](auto _b) { return _b != _block && _b->replaceBlockWithSourceText(_block); });
         if (!replaced && replaceBlockWithText(this, blocks_, _block, _useSourceText))
@@ -399,6 +403,39 @@ namespace Ui::ComplexMessage
             updateSize();
         Q_EMIT layoutChanged();
         return replaced;
+    }
+
+    void ComplexMessageItem::dropRemovedSnippets(ComplexMessageItem* _item)
+    {
+        if (!_item)
+            return;
+        const auto& cache = SnippetCache::instance();
+        // a replacement merges neighbouring texts, so each block is looked for again before it goes
+        const auto blocks = _item->blocks_;
+        for (auto block : blocks)
+        {
+            const auto& current = _item->blocks_;
+            if (std::find(current.cbegin(), current.cend(), block) == current.cend())
+                continue;
+            // a text already shows its link
+            const auto type = block->getContentType();
+            if (type == blockText || type == blockCode || type == blockDebugText)
+                continue;
+            const auto link = block->getSourceText().string();
+            if (!link.isEmpty() && cache.isRemoved(link))
+                _item->replaceBlockWithSourceText(block, true);
+        }
+    }
+
+    void ComplexMessageItem::activatePreview(int _previewKind)
+    {
+        // no preview of a plain file
+        if (_previewKind == 0 || _previewKind == 4)
+            return;
+        const auto it = std::find_if(blocks_.cbegin(), blocks_.cend(),
+                                     [_previewKind](const auto _b) { return _b->getPinPreviewType() == _previewKind; });
+        if (it != blocks_.cend())
+            (*it)->requestPinPreview();
     }
 
     bool ComplexMessageItem::isSingleBlockOfType(int _type) const
@@ -1541,6 +1578,7 @@ namespace Ui::ComplexMessage
             timeWidget_->setHideEdited(hideEdited_);
 
         updateButtonsFrom(_other->buttons_);
+        dropRemovedSnippets(_other);
 
         // Both lists are walked together; a link snippet on one side only is skipped. A mismatch
         // nothing explains ends the walk, and the tails are settled from where it stopped.

@@ -96,6 +96,10 @@ namespace Ui::ComplexMessage
         bool replaceBlockWithSourceText(IItemBlock* _block, bool _useSourceText = false);
         // Takes over the state of a newly built row of the same message, keeping this row's widgets.
         void updateWith(ComplexMessageItem* _other);
+        // Shows as text every block of _item whose link had its preview removed in another row.
+        static void dropRemovedSnippets(ComplexMessageItem* _item);
+        // From the pinned-message panel: the first block with a preview of that kind opens it.
+        void activatePreview(int _previewKind);
         void updateButtonsFrom(const std::vector<std::vector<BotButtonState>>& _rows);
         // A block with nothing to show leaves the row (or the quote holding it).
         void removeBlock(IItemBlock* _block);

@@ -1,8 +1,11 @@
 #include "gui/main_window/history_control/complex_message/TextSplitter.h"
 
+#include <algorithm>
+
 #include "common.shared/config/config.h"
 #include "gui/gui_settings.h"
 #include "gui/main_window/history_control/FileSharingInfo.h"
+#include "gui/main_window/history_control/SnippetCache.h"
 #include "gui/utils/UrlParser.h"
 
 namespace Ui::ComplexMessage
@@ -91,6 +94,7 @@ namespace Ui::ComplexMessage
     {
         if (!_text.hasFormatting())
             return _text;
+        using core::data::format_type;
         const int size = _text.size();
         core::data::format safe;
         for (auto r : _text.formatting())
@@ -100,7 +104,22 @@ namespace Ui::ComplexMessage
             r.range.length = std::min(r.range.length, size - r.range.offset);
             safe.push_back(std::move(r));
         }
-        return Data::FString(_text.string(), safe);
+        // The tokenizer hands out links, mentions and code blocks whole, each as its own token: ranges
+        // of these kinds that overlap, or come out of order, would give the same text twice.
+        std::stable_sort(safe.begin(), safe.end(), [](const auto& _a, const auto& _b) { return _a.range.offset < _b.range.offset; });
+        core::data::format kept;
+        int wholeEnd = 0;
+        for (auto& r : safe)
+        {
+            if (r.type == format_type::link || r.type == format_type::mention || r.type == format_type::pre)
+            {
+                if (r.range.offset < wholeEnd)
+                    continue;
+                wholeEnd = r.range.offset + r.range.length;
+            }
+            kept.push_back(std::move(r));
+        }
+        return Data::FString(_text.string(), kept);
     }
 
     TextSplitter::TextSplitter(const Data::FString& _text, Utils::UrlParser& _parser, bool _textOnly)
@@ -249,8 +268,10 @@ namespace Ui::ComplexMessage
         using namespace text_splitter_detail;
         const auto text = sanitizeFormats(_text);
 
-        // texts the sender made links of: they stay in the text
+        // texts the sender made links of, and links whose previews were removed: they stay in the text
         QStringList linkTexts;
+        for (const auto& l : SnippetCache::instance().getRemovedLinks())
+            linkTexts.push_back(l);
         for (const auto& r : text.formatting())
         {
             if (r.type == format_type::link || r.type == format_type::mention)

@@ -2,6 +2,7 @@
 
 #include "gui/app_config.h"
 #include "gui/main_window/history_control/MessageTimeWidget.h"
+#include "gui/main_window/history_control/SnippetCache.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/main_window/history_control/complex_message/DebugTextBlock.h"
 #include "gui/main_window/history_control/complex_message/GenericBlock.h"
@@ -25,6 +26,10 @@ namespace complex_item_update_test_detail
         }
 
         int getContentType() const override { return type_; }
+        int getPinPreviewType() const override { return previewKind; }
+        void requestPinPreview() override { ++previewRequests; }
+        // the merge of neighbouring texts hands the joined text over
+        void setText(const Data::FString& _text) override { setSourceText(_text); }
         Data::FString getSelectedText(bool, TextDestination) const override { return getSourceText(); }
         bool isAllSelected() const override { return isSelected(); }
         void updateStyle() override {}
@@ -36,6 +41,8 @@ namespace complex_item_update_test_detail
         }
 
         int updates = 0;
+        int previewKind = 0;
+        int previewRequests = 0;
 
     protected:
         void drawBlock(QPainter&, const QRect&, const QColor&) override {}
@@ -60,6 +67,7 @@ namespace complex_item_update_test_detail
             HistoryTest::SetUp();
             Ui::getMyInfo()->setAimId(QStringLiteral("me@uin"));
             criticalLines.clear();
+            Ui::SnippetCache::instance().clearRemovedForTests();
         }
 
         void TearDown() override
@@ -85,13 +93,15 @@ namespace complex_item_update_test_detail
             return msg;
         }
 
-        // An item of the record with one block per type.
-        static std::unique_ptr<ComplexMessageItem> makeItem(const Data::MessageBuddy& _msg, const std::vector<int>& _types)
+        // An item of the record with one block per type, each with its text when given.
+        static std::unique_ptr<ComplexMessageItem> makeItem(const Data::MessageBuddy& _msg, const std::vector<int>& _types,
+                                                            const std::vector<QString>& _texts = {})
         {
             auto item = std::make_unique<ComplexMessageItem>(nullptr, _msg);
             std::vector<IItemBlock*> blocks;
-            for (const auto type : _types)
-                blocks.push_back(new TypedBlock(item.get(), type));
+            for (size_t i = 0; i < _types.size(); ++i)
+                blocks.push_back(i < _texts.size() ? new TypedBlock(item.get(), _types[i], _texts[i])
+                                                   : new TypedBlock(item.get(), _types[i]));
             item->setBlocks(std::move(blocks));
             item->setTime(100);
             item->setFixedWidth(600);
@@ -103,6 +113,14 @@ namespace complex_item_update_test_detail
             std::vector<int> result;
             for (auto b : _item.getBlocks())
                 result.push_back(b->getContentType());
+            return result;
+        }
+
+        static std::vector<QString> texts(const ComplexMessageItem& _item)
+        {
+            std::vector<QString> result;
+            for (auto b : _item.getBlocks())
+                result.push_back(b->getSourceText().string());
             return result;
         }
 
@@ -325,5 +343,85 @@ namespace complex_item_update_test_detail
         EXPECT_EQ(layoutChanges, 4);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(item->getBlocks().size(), 1u);
+    }
+
+    TEST_F(ComplexItemUpdateTest, LinksWhosePreviewWasRemovedShowAsTextInOtherRows)
+    {
+        const QString link = QStringLiteral("https://example.com/page");
+        // one row gives up the preview of the link
+        auto first = makeItem(record(3), {blockText, blockLinkSnippet}, {QStringLiteral("see "), link});
+        EXPECT_TRUE(first->replaceBlockWithSourceText(first->getBlocks()[1], true));
+        EXPECT_TRUE(Ui::SnippetCache::instance().isRemoved(link));
+        EXPECT_EQ(texts(*first), std::vector<QString>{QStringLiteral("see ") + link});
+
+        struct Case
+        {
+            const char* name;
+            std::vector<int> types;
+            std::vector<QString> texts;
+            std::vector<int> expectedTypes;
+            std::vector<QString> expectedTexts;
+        };
+        const QString other = QStringLiteral("https://example.com/other");
+        const std::vector<Case> cases = {
+            {"snippet alone", {blockLinkSnippet}, {link}, {blockText}, {link}},
+            {"file block after text",
+             {blockText, blockFileSharing},
+             {QStringLiteral("a "), link},
+             {blockText},
+             {QStringLiteral("a ") + link}},
+            {"between quotes",
+             {blockQuote, blockLinkSnippet, blockQuote},
+             {QStringLiteral("q"), link, QStringLiteral("r")},
+             {blockQuote, blockText, blockQuote},
+             {QStringLiteral("q"), link, QStringLiteral("r")}},
+            {"another link", {blockLinkSnippet}, {other}, {blockLinkSnippet}, {other}},
+            {"a text of the link stays", {blockText}, {link}, {blockText}, {link}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            auto item = makeItem(record(4), c.types, c.texts);
+            const auto before = item->getBlocks();
+            ComplexMessageItem::dropRemovedSnippets(item.get());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(types(*item), c.expectedTypes);
+            EXPECT_EQ(texts(*item), c.expectedTexts);
+            if (c.expectedTypes == c.types)
+                EXPECT_EQ(item->getBlocks(), before);
+        }
+
+        // an update in place drops the snippet the newly built copy still has
+        auto shown = makeItem(record(5), {blockText, blockLinkSnippet}, {QStringLiteral("see "), link});
+        auto copy = makeItem(record(5), {blockText, blockLinkSnippet}, {QStringLiteral("see "), link});
+        shown->updateWith(copy.get());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(types(*shown), std::vector<int>{blockText});
+        EXPECT_EQ(texts(*shown), std::vector<QString>{QStringLiteral("see ") + link});
+    }
+
+    TEST_F(ComplexItemUpdateTest, ActivatePreviewOpensTheFirstBlockOfThatKind)
+    {
+        const std::vector<int> kinds = {0, 4, 2, 2, 7};
+        struct Case
+        {
+            int kind;
+            std::vector<int> expected;
+        };
+        const Case cases[] = {
+            {0, {0, 0, 0, 0, 0}}, {4, {0, 0, 0, 0, 0}}, {2, {0, 0, 1, 0, 0}}, {7, {0, 0, 0, 0, 1}}, {5, {0, 0, 0, 0, 0}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.kind);
+            auto item = makeItem(record(5), std::vector<int>(kinds.size(), blockFileSharing));
+            for (size_t i = 0; i < kinds.size(); ++i)
+                static_cast<TypedBlock*>(item->getBlocks()[i])->previewKind = kinds[i];
+            item->activatePreview(c.kind);
+            std::vector<int> requests;
+            for (auto b : item->getBlocks())
+                requests.push_back(static_cast<TypedBlock*>(b)->previewRequests);
+            EXPECT_EQ(requests, c.expected);
+        }
     }
 } // namespace complex_item_update_test_detail

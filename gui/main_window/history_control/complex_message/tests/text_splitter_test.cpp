@@ -1,4 +1,5 @@
 #include "gui/gui_settings.h"
+#include "gui/main_window/history_control/SnippetCache.h"
 #include "gui/main_window/history_control/complex_message/TextSplitter.h"
 #include "gui/main_window/history_control/tests/history_fixture.h"
 
@@ -14,6 +15,7 @@ namespace text_splitter_test_detail
         void TearDown() override
         {
             setSplitterPrefixes({});
+            Ui::SnippetCache::instance().clearRemovedForTests();
             Ui::getGuiSettings()->setBoolValue("show_video_and_images", true);
             HistoryTest::TearDown();
         }
@@ -161,6 +163,37 @@ namespace text_splitter_test_detail
         EXPECT_EQ(partWith(r, fsFile)->type, partText);
     }
 
+    TEST_F(TextSplitterTest, LinksWithRemovedPreviewsStayInTheText)
+    {
+        const QString fsFile = QStringLiteral("https://fs.palvex.invalid/files/zabcdef");
+        const QString profile = QStringLiteral("https://profiles.palvex.invalid/profile/ann");
+        struct Case
+        {
+            const char* name;
+            QString removed;
+            QString needle;
+            int type;
+        };
+        const Case cases[] = {
+            {"nothing removed", QString(), fsFile, partFile},
+            {"the file link removed", fsFile, fsFile, partText},
+            {"another link removed", QStringLiteral("https://fs.palvex.invalid/files/zzzzzzz"), fsFile, partFile},
+            {"the profile link removed", profile, QStringLiteral("/ann"), partText},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ui::SnippetCache::instance().clearRemovedForTests();
+            if (!c.removed.isEmpty())
+                Ui::SnippetCache::instance().markRemoved(c.removed);
+            const auto r = splitText(Data::FString(QStringLiteral("a ") + fsFile + QStringLiteral(" b ") + profile + QStringLiteral(" c")),
+                                     true, false);
+            const auto p = partWith(r, c.needle);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->type, c.type);
+        }
+    }
+
     TEST_F(TextSplitterTest, CodePartsAreNeverMerged)
     {
         const QString text = QStringLiteral("ab");
@@ -188,5 +221,37 @@ namespace text_splitter_test_detail
         for (const auto& p : r.parts)
             joined += p.text.string();
         EXPECT_EQ(joined, text);
+    }
+
+    TEST_F(TextSplitterTest, OverlappingWholeRangesGiveTheTextOnce)
+    {
+        const QString text = QStringLiteral("see https://a.example/x and bob");
+        using F = core::data::range_format;
+        struct Case
+        {
+            const char* name;
+            core::data::format format;
+        };
+        const Case cases[] = {
+            {"the same link range three times",
+             {F(format_type::link, {0, 31, 1}), F(format_type::link, {0, 31, 1}), F(format_type::link, {0, 31, 1})}},
+            {"a link and a mention over the same text", {F(format_type::link, {4, 17, 1}), F(format_type::mention, {4, 17, 1})}},
+            {"ranges out of order", {F(format_type::mention, {28, 3, 1}), F(format_type::link, {4, 17, 1})}},
+            {"code inside a link", {F(format_type::link, {0, 21, 1}), F(format_type::pre, {4, 5, 1}), F(format_type::bold, {0, 3, 1})}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const auto r = splitText(Data::FString(text, c.format), true, false);
+            QString joined;
+            int end = 0;
+            for (const auto& p : r.parts)
+            {
+                EXPECT_EQ(p.position, end);
+                end = p.position + p.text.size();
+                joined += p.text.string();
+            }
+            EXPECT_EQ(joined, text);
+        }
     }
 } // namespace text_splitter_test_detail
