@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QCoreApplication>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextCursor>
 
@@ -337,5 +338,43 @@ namespace composer_chat_state_test_detail
         input->clearInputText();
         EXPECT_EQ(editText(input), QString());
         EXPECT_EQ(st.text_.string(), QString());
+    }
+    // A person's read-only composer looks at the ignore list again when the contact or the
+    // permit and deny lists change; other views are left alone.
+    TEST_F(ChatStateTest, contactChangesReturnAPersonFromReadOnly)
+    {
+        const struct
+        {
+            const char* name;
+            bool stillIgnored;
+            std::function<void()> signal;
+            InputView view;
+        } cases[] = {
+            {"contact changed, no longer ignored", false, [] { Q_EMIT Logic::GetContactListModel()->contactChanged(chatA); },
+             InputView::Default},
+            {"permit and deny lists, no longer ignored", false, [] { Q_EMIT Ui::getDispatcher()->recvPermitDeny(false); },
+             InputView::Default},
+            {"contact changed, still ignored", true, [] { Q_EMIT Logic::GetContactListModel()->contactChanged(chatA); },
+             InputView::Readonly},
+            {"another contact changed", false, [] { Q_EMIT Logic::GetContactListModel()->contactChanged(chatB); }, InputView::Readonly},
+        };
+        auto input = open(chatA);
+        ASSERT_NE(input, nullptr);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Logic::GetIgnoreModel()->setIgnored(chatA, true);
+            ASSERT_EQ(input->state().view_, InputView::Readonly);
+            {
+                // the list changes without telling, as when another part of the system holds it
+                const QSignalBlocker quiet(Logic::GetIgnoreModel());
+                Logic::GetIgnoreModel()->setIgnored(chatA, c.stillIgnored);
+            }
+            c.signal();
+            EXPECT_EQ(input->state().view_, c.view);
+            const QSignalBlocker quiet(Logic::GetIgnoreModel());
+            Logic::GetIgnoreModel()->setIgnored(chatA, false);
+            input->setView(InputView::Default, Ui::UpdateMode::Force, InputWidget::SetHistoryPolicy::DontAddToHistory);
+        }
     }
 } // namespace composer_chat_state_test_detail
