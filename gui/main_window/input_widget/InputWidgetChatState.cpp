@@ -32,7 +32,7 @@ namespace Ui
         auto model = Logic::GetContactListModel();
         // a thread is written in as its parent chat allows
         if (!threadParentChat_.isEmpty())
-            return model->isReadonly(threadParentChat_);
+            return !model->canWriteToThreads(threadParentChat_);
         return model->isReadonly(contact_);
     }
 

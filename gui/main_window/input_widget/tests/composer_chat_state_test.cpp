@@ -377,4 +377,40 @@ namespace composer_chat_state_test_detail
             input->setView(InputView::Default, Ui::UpdateMode::Force, InputWidget::SetHistoryPolicy::DontAddToHistory);
         }
     }
+    // A thread is written in as its parent chat allows; a channel's readers still answer in threads.
+    TEST_F(ChatStateTest, aThreadFollowsItsParentChat)
+    {
+        const QString thread = QStringLiteral("thread-1@chat.hollis");
+        const struct
+        {
+            const char* name;
+            bool channel;
+            QString role;
+            bool readonly;
+            InputView view;
+        } cases[] = {
+            {"member of the group", false, QStringLiteral("member"), false, InputView::Default},
+            {"read-only in the group", false, QStringLiteral("readonly"), true, InputView::Disabled},
+            {"reader of a channel", true, QStringLiteral("readonly"), true, InputView::Default},
+        };
+        Kind t;
+        t.isThread = true;
+        Logic::GetContactListModel()->setKind(thread, t);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Kind k;
+            k.isChat = true;
+            k.isChannel = c.channel;
+            k.role = c.role;
+            k.isReadonly = c.readonly;
+            Logic::GetContactListModel()->setKind(group, k);
+            InputWidget input(thread, false, control_.get(), 0x17, nullptr, Ui::InputWidgetMode::ThreadSidebar);
+            input.state().text_ = Data::FString(QStringLiteral("reply"));
+            input.setThreadParentChat(group);
+            EXPECT_EQ(input.state().view_, c.view);
+            EXPECT_EQ(input.state().text_.isEmpty(), c.view == InputView::Disabled);
+            Logic::InputStateContainer::instance().clear();
+        }
+    }
 } // namespace composer_chat_state_test_detail
