@@ -71,6 +71,8 @@ namespace Ui
         st.quotes_.clear();
         st.replyMark_ = false;
         hideQuotes();
+        // the chat page keeps its smart replies in step with the count
+        Q_EMIT quotesCountChanged(0);
         clearFiles();
         st.mentions_.clear();
         clearEdit();
@@ -104,6 +106,8 @@ namespace Ui
         st.quotes_.clear();
         st.replyMark_ = false;
         hideQuotes();
+        // the chat page keeps its smart replies in step with the count
+        Q_EMIT quotesCountChanged(0);
     }
 
     void InputWidget::clearMentions()
