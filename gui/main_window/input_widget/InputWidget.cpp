@@ -904,6 +904,8 @@ namespace Ui
             textEdit_ = edit;
             connect(edit, &TextEditEx::clicked, this, &InputWidget::onChildButtonClicked);
             connect(edit, &TextEditEx::focusOut, this, &InputWidget::editFocusOut);
+            // the chat's record follows the edit at once: a view switch puts the record's text back
+            connect(edit, &QTextEdit::textChanged, this, [this] { state().text_ = getInputText(); });
             connect(edit, &QTextEdit::textChanged, this, &InputWidget::textChanged, Qt::QueuedConnection);
         }
         mainPanel_->setTopCollapsed(!isQuotesVisible());

@@ -413,4 +413,16 @@ namespace composer_chat_state_test_detail
             Logic::InputStateContainer::instance().clear();
         }
     }
+    // Text typed and a view switch in the same turn of the event loop: the switch keeps the text.
+    TEST_F(ChatStateTest, aViewSwitchRightAfterTypingKeepsTheText)
+    {
+        auto input = open(chatA);
+        ASSERT_NE(input, nullptr);
+        auto edit = input->mainPanel()->getTextEdit();
+        auto cursor = edit->textCursor();
+        cursor.insertText(QStringLiteral("fresh"));
+        input->setView(InputView::Default, Ui::UpdateMode::Force, InputWidget::SetHistoryPolicy::DontAddToHistory);
+        EXPECT_EQ(editText(input), QStringLiteral("fresh"));
+        EXPECT_EQ(input->state().text_.string(), QStringLiteral("fresh"));
+    }
 } // namespace composer_chat_state_test_detail
