@@ -425,4 +425,21 @@ namespace composer_chat_state_test_detail
         EXPECT_EQ(editText(input), QStringLiteral("fresh"));
         EXPECT_EQ(input->state().text_.string(), QStringLiteral("fresh"));
     }
+    // The chat beside a call keeps its unsent work to itself: the container holds no record of it.
+    TEST_F(ChatStateTest, aPrivateStateComposerKeepsItsOwnRecord)
+    {
+        auto chat = open(chatA);
+        ASSERT_NE(chat, nullptr);
+        type(chat, QStringLiteral("in the chat"));
+        auto& states = Logic::InputStateContainer::instance();
+        const auto before = states.size();
+        Ui::HistoryControlPage besideCall(0x1 | 0x4 | 0x8 | 0x10, Utils::ContactKey(chatA), {}, -1, nullptr, nullptr, 0);
+        auto input = besideCall.composer();
+        ASSERT_TRUE(Ui::hasFeature(input->features(), Ui::InputFeature::PrivateState));
+        EXPECT_NE(&input->state(), &chat->state());
+        EXPECT_EQ(states.size(), before);
+        EXPECT_EQ(editText(input), QString()) << "the chat page's text stays there";
+        type(input, QStringLiteral("beside the call"));
+        EXPECT_EQ(chat->state().text_.string(), QStringLiteral("in the chat"));
+    }
 } // namespace composer_chat_state_test_detail
