@@ -112,6 +112,8 @@ namespace Logic
         QString getChatStamp(const QString& _aimId) const;
         bool isYouAdmin(const QString& _aimId) const;
         bool isActiveMember(const QString& _aimId) const;
+        // Whether the user may write in the threads of a parent chat.
+        bool canWriteToThreads(const QString& _parentChat) const;
         bool isOfficial(const QString& _aimId) const;
         bool isPublic(const QString& _aimId) const;
         bool isTrustRequired(const QString& _aimId) const;

@@ -293,6 +293,15 @@ namespace Logic
         return !(readonly && !channel);
     }
 
+    bool ContactListModel::canWriteToThreads(const QString& _parentChat) const
+    {
+        const auto& storage = lookupStorage();
+        if (storage.isNotMember(_parentChat) || storage.isChatInfoFailed(_parentChat))
+            return false;
+        // a channel's readers may still answer in its threads
+        return !isReadonly(_parentChat) || isChannel(_parentChat);
+    }
+
     bool ContactListModel::isReadonly(const QString& _aimId) const
     {
         if (const auto i = item(_aimId))

@@ -23,6 +23,7 @@
 #include "gui/main_window/history_control/MessagesScrollArea.h"
 #include "gui/main_window/history_control/ServiceMessageItem.h"
 #include "gui/main_window/input_widget/ComposerStandIns.h"
+#include "gui/main_window/input_widget/InputWidget.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/draw_utils.h"
 #include "gui/utils/utils.h"
@@ -154,7 +155,7 @@ namespace Ui
         connect(placeholderTimer_, &QTimer::timeout, this, &HistoryControlPage::updateChatPlaceholder);
         connect(placeholder_, &ChatPlaceholder::resized, this, &HistoryControlPage::positionPlaceholder);
 
-        input_ = new PageComposer(aimId, scheduled, this, _features, _host, _mode);
+        input_ = new InputWidget(aimId, scheduled, this, _features, _host, InputWidgetMode(_mode));
         if (Logic::GetContactListModel()->isThread(aimId))
         {
             if (const auto parentChat = Logic::GetContactListModel()->getThreadParentChat(aimId))
@@ -165,7 +166,7 @@ namespace Ui
                     dispatcher->getChatInfo(*parentChat, Logic::GetContactListModel()->getChatStamp(*parentChat), 0);
             }
         }
-        input_->setHistoryPage(this);
+        input_->setHistoryControlPage(this);
         input_->setMentionCompleter(mentionCompleter_);
         layout->addWidget(input_);
 
@@ -204,12 +205,12 @@ namespace Ui
 
     void HistoryControlPage::connectSignals()
     {
-        connect(this, &HistoryControlPage::quote, input_, &PageComposer::addQuotes);
-        connect(this, &HistoryControlPage::createTask, input_, &PageComposer::createTask);
-        connect(input_, &PageComposer::sendMessage, this, &HistoryControlPage::scrollToBottom);
-        connect(input_, &PageComposer::quotesCountChanged, messagesArea_,
+        connect(this, &HistoryControlPage::quote, input_, &InputWidget::quote);
+        connect(this, &HistoryControlPage::createTask, input_, &InputWidget::createTask);
+        connect(input_, &InputWidget::sendMessage, this, &HistoryControlPage::scrollToBottom);
+        connect(input_, &InputWidget::quotesCountChanged, messagesArea_,
                 [this](int _count) { messagesArea_->setSmartrepliesSemitransparent(_count > 0); });
-        connect(input_, &PageComposer::editFocusOut, mentionCompleter_, &QWidget::hide);
+        connect(input_, &InputWidget::editFocusOut, mentionCompleter_, &QWidget::hide);
 
         auto& hub = Utils::InterConnector::instance();
         connect(&hub, &Utils::InterConnector::searchClosed, this,
@@ -234,7 +235,7 @@ namespace Ui
                         return;
                     const bool mine = _contact.isEmpty() ? Logic::GetContactListModel()->selectedContact() == aimId() : _contact == aimId();
                     if (mine)
-                        input_->setFocusOnInput();
+                        input_->focusInput();
                 });
 
         connect(history_, &hist::History::updateLastSeen, this, &HistoryControlPage::changeDlgState);

@@ -85,7 +85,7 @@ namespace Ui
     class HistoryButton;
     class MentionCompleter;
     class MessagesScrollArea;
-    class PageComposer;
+    class InputWidget;
     class PinnedMessageWidget;
     class ServiceMessageItem;
     class TopWidget;
@@ -193,7 +193,7 @@ namespace Ui
         QPoint buttonDownRestingPosition() const { return buttonDownCurrentPosition_; }
         QPoint buttonDownHiddenPosition() const { return buttonDownHidePosition_; }
         ChatNameHeader* header() const { return header_; }
-        PageComposer* composer() const { return input_; }
+        InputWidget* composer() const { return input_; }
         PinnedMessageWidget* pinnedWidget() const { return pinnedWidget_; }
         hist::MessageReader* messageReader() const { return reader_; }
         hist::History* history() const { return history_; }
@@ -266,7 +266,7 @@ namespace Ui
         QWidget* placeholderContainer_ = nullptr;
         ChatPlaceholder* placeholder_ = nullptr;
         QTimer* placeholderTimer_ = nullptr;
-        PageComposer* input_ = nullptr;
+        InputWidget* input_ = nullptr;
 
         bool open_ = false;
         qint64 scrolledTo_ = -1;

@@ -1,6 +1,5 @@
 #include "gui/main_window/history_control/HistoryPageWidgets.h"
 
-#include "common.shared/utils/testing.h"
 #include "gui/cache/FriendlyContainer.h"
 #include "gui/utils/utils.h"
 
@@ -53,18 +52,4 @@ namespace Ui
     SelectionPanel::SelectionPanel(const QString&, QWidget* _parent) : QWidget(_parent) {}
 
     TopWidget::TopWidget(QWidget* _parent) : QStackedWidget(_parent) {}
-
-    PageComposer::PageComposer(const QString& _aimId, bool _scheduled, QWidget* _parent, int _features, QWidget* _host, int _mode)
-        : QWidget(_parent), IEscapeCancellable(this), aimId_(_aimId), scheduled_(_scheduled), features_(_features), mode_(_mode),
-          host_(_host)
-    {
-        setFixedHeight(Utils::scaleValue(fixedHeight));
-        setFocusPolicy(Qt::StrongFocus);
-        Testing::markForAutomation(this, QStringLiteral("AS ChatInput InputWidget"));
-    }
-
-    void PageComposer::createTask(const Data::FString&, const Data::MentionMap&, const QString&, bool)
-    {
-        ++createdTasks_;
-    }
 } // namespace Ui

@@ -4,11 +4,9 @@
 #include <QStackedWidget>
 #include <QWidget>
 
-#include "gui/main_window/EscapeCancellable.h"
 #include "gui/types/contact_key.h"
 #include "gui/types/fstring.h"
 #include "gui/types/message.h"
-#include "gui/types/quote.h"
 
 // The chat page's smaller neighbours as far as the page itself needs them: each keeps the calls
 // the page makes, and shows nothing or only the chat's name until it is built for real.
@@ -132,59 +130,5 @@ namespace Ui
         };
 
         explicit TopWidget(QWidget* _parent);
-    };
-
-    // The message composer's place under the messages: 52 high, keeping what the page gives it.
-    class PageComposer : public QWidget, public IEscapeCancellable
-    {
-        Q_OBJECT
-
-    Q_SIGNALS:
-        void startPttRecording();
-        void inputTyped();
-        void needSuggets(const QString& _text, const QPoint& _pos);
-        void hideSuggets();
-        void sendMessage(const QString& _contact);
-        void viewChanged(int _view, bool _animated);
-        void smilesMenuSignal(bool _fromKeyboard);
-        void quotesCountChanged(int _count);
-        void editFocusOut(Qt::FocusReason _reason);
-
-    public:
-        static constexpr int fixedHeight = 52;
-
-        PageComposer(const QString& _aimId, bool _scheduled, QWidget* _parent, int _features, QWidget* _host, int _mode);
-
-        const QString& aimId() const { return aimId_; }
-        bool isScheduled() const { return scheduled_; }
-        int features() const { return features_; }
-        int mode() const { return mode_; }
-        QWidget* host() const { return host_; }
-
-        void setThreadParentChat(const QString& _parent) { threadParentChat_ = _parent; }
-        const QString& threadParentChat() const { return threadParentChat_; }
-        void setHistoryPage(QWidget* _page) { page_ = _page; }
-        QWidget* historyPage() const { return page_; }
-        void setMentionCompleter(QWidget* _completer) { completer_ = _completer; }
-        QWidget* mentionCompleter() const { return completer_; }
-        void addQuotes(const Data::QuotesVec& _quotes) { quotes_ += _quotes; }
-        const Data::QuotesVec& quotes() const { return quotes_; }
-        void createTask(const Data::FString& _text, const Data::MentionMap& _mentions, const QString& _assignee, bool _isThreadFeedMessage);
-        int createdTasks() const { return createdTasks_; }
-        void setFocusOnInput() { setFocus(Qt::OtherFocusReason); }
-        // The point over which popups of the composer (mentions) end.
-        QPoint tooltipArrowPosition() const { return mapToGlobal(QPoint(width() / 2, 0)); }
-
-    private:
-        QString aimId_;
-        bool scheduled_ = false;
-        int features_ = 0;
-        int mode_ = 0;
-        QWidget* host_ = nullptr;
-        QString threadParentChat_;
-        QWidget* page_ = nullptr;
-        QWidget* completer_ = nullptr;
-        Data::QuotesVec quotes_;
-        int createdTasks_ = 0;
     };
 } // namespace Ui

@@ -167,6 +167,7 @@ namespace Ui
 
         if (const auto dispatcher = getDispatcher())
         {
+            connect(dispatcher, &core_dispatcher::recvPermitDeny, this, &InputWidget::onRecvPermitDeny);
             connect(dispatcher, &core_dispatcher::userInfo, this,
                     [this](qint64, const QString& _aimId, const Data::UserInfo& _info)
                     {
@@ -767,7 +768,7 @@ namespace Ui
         else
         {
             showMainPanel(!animated);
-            if (auto edit = qobject_cast<HistoryTextEdit*>(textEdit_.data()))
+            if (qobject_cast<HistoryTextEdit*>(textEdit_.data()))
             {
                 if (_view == InputView::Default)
                 {
@@ -775,8 +776,7 @@ namespace Ui
                         mainPanel_->resetToDefault();
                     maxInputLength_ = 0;
                     // until drafts exist, the unsent text comes back from the state
-                    if (!st.text_.isEmpty() && edit->getPlainText().isEmpty())
-                        edit->setPlainText(st.text_.string(), false);
+                    applyStateText();
                 }
                 else if (st.edit_)
                 {
@@ -904,6 +904,8 @@ namespace Ui
             textEdit_ = edit;
             connect(edit, &TextEditEx::clicked, this, &InputWidget::onChildButtonClicked);
             connect(edit, &TextEditEx::focusOut, this, &InputWidget::editFocusOut);
+            // the chat's record follows the edit at once: a view switch puts the record's text back
+            connect(edit, &QTextEdit::textChanged, this, [this] { state().text_ = getInputText(); });
             connect(edit, &QTextEdit::textChanged, this, &InputWidget::textChanged, Qt::QueuedConnection);
         }
         mainPanel_->setTopCollapsed(!isQuotesVisible());
@@ -1128,97 +1130,6 @@ namespace Ui
             quotesWidget_->hide();
     }
 
-    void InputWidget::clear()
-    {
-        auto& st = state();
-        st.quotes_.clear();
-        st.mentions_.clear();
-        st.edit_.reset();
-        st.editType_ = 0;
-        hideQuotes();
-        Q_EMIT quotesCountChanged(0);
-    }
-
-    void InputWidget::clearInputText()
-    {
-        if (textEdit_)
-            textEdit_->clear();
-        state().text_ = Data::FString();
-    }
-
-    void InputWidget::clearQuotes()
-    {
-        state().quotes_.clear();
-        hideQuotes();
-        Q_EMIT quotesCountChanged(0);
-    }
-
-    void InputWidget::clearMentions()
-    {
-        state().mentions_.clear();
-    }
-
-    void InputWidget::clearEdit()
-    {
-        state().edit_.reset();
-        state().editType_ = 0;
-    }
-
-    void InputWidget::chatRoleChanged(const QString& _contact)
-    {
-        const QString own = threadParentChat_.isEmpty() ? contact_ : threadParentChat_;
-        if (_contact != own)
-            return;
-        const bool readonly = Logic::GetContactListModel()->isReadonly(_contact);
-        const bool writable = !readonly && !Logic::GetContactListModel()->getYourRole(_contact).isEmpty();
-        if (readonly && state().view_ != InputView::Readonly && state().view_ != InputView::Disabled)
-        {
-            if (Logic::GetContactListModel()->getYourRole(_contact) != u"notamember")
-                clearInputText();
-            loadInputState();
-        }
-        else if (writable && (state().view_ == InputView::Readonly || state().view_ == InputView::Disabled))
-        {
-            loadInputState();
-        }
-    }
-
-    void InputWidget::onContactChanged(const QString& _contact)
-    {
-        if (_contact == contact_ && state().view_ != InputView::Multiselect)
-            forceUpdateView();
-    }
-
-    void InputWidget::onContactDeletedStateChanged(const QString& _aimId)
-    {
-        if (_aimId == contact_)
-            loadInputState();
-    }
-
-    void InputWidget::ignoreListChanged()
-    {
-        const bool ignored = Logic::GetIgnoreModel()->contains(contact_);
-        if (ignored && state().view_ != InputView::Readonly)
-        {
-            clearInputText();
-            setView(InputView::Readonly, UpdateMode::Force, SetHistoryPolicy::DontAddToHistory);
-        }
-        else if (!ignored && state().view_ == InputView::Readonly)
-        {
-            setView(InputView::Default, UpdateMode::Force, SetHistoryPolicy::DontAddToHistory);
-        }
-    }
-
-    void InputWidget::onScheduledMessagesCountChanged(const QString& _contact)
-    {
-        if (!scheduled_ || _contact != contact_)
-            return;
-        if (Logic::GetContactListModel()->getScheduledMessagesCount(contact_) >= scheduledMessagesLimit)
-            setView(InputView::Disabled, UpdateMode::IfChanged, SetHistoryPolicy::DontAddToHistory);
-        else if (state().view_ == InputView::Disabled)
-            setView(InputView::Default, UpdateMode::Force, SetHistoryPolicy::DontAddToHistory);
-    }
-
     void InputWidget::textChanged()
     {
         if (!textEdit_)
@@ -1257,14 +1168,5 @@ namespace Ui
     void updateInputWidgetsTabOrder()
     {
         // no search widget chains the composers yet
-    }
-
-    QString getChatTypeString(const QString& _contact)
-    {
-        if (Logic::GetContactListModel()->isChannel(_contact))
-            return QStringLiteral("channel");
-        if (common::utils::isChat(_contact))
-            return QStringLiteral("group");
-        return QStringLiteral("chat");
     }
 } // namespace Ui

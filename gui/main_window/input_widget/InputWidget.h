@@ -122,8 +122,10 @@ namespace Ui
         void updateTabOrder();
         void setAttachPopupParent(QWidget* _parent);
         void setHistoryControlPage(HistoryControlPage* _page);
+        HistoryControlPage* historyControlPage() const;
         void setMentionCompleter(MentionCompleter* _completer);
         void setThreadParentChat(const QString& _chatId);
+        const QString& threadParentChat() const { return threadParentChat_; }
 
         void updateSubmitState(bool _animated = true);
         void setInputHeight(int _height);
@@ -169,11 +171,15 @@ namespace Ui
         void forceUpdateView();
         void clear();
         void clearInputText();
+        void clearFiles();
         void clearQuotes();
         void clearMentions();
         void clearEdit();
         void chatRoleChanged(const QString& _contact);
         void onContactChanged(const QString& _contact);
+        void onRecvPermitDeny();
+        void quote(const Data::QuotesVec& _quotes);
+        void createTask(const Data::FString& _text, const Data::MentionMap& _mentions, const QString& _assignee, bool _isThreadFeedMessage);
         void onContactDeletedStateChanged(const QString& _aimId);
         void ignoreListChanged();
         void onScheduledMessagesCountChanged(const QString& _contact);
@@ -196,6 +202,9 @@ namespace Ui
         int panelHeight(InputView _view) const;
         QWidget* panelOf(InputView _view) const;
         bool isBotChat() const;
+        bool isRoleReadonly() const;
+        void clearUndoStack();
+        void applyStateText();
         void setStyledMode(StyledInputElement* _element) const;
 
         QHash<QWidget*, Qt::FocusPolicy> savedFocus_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QStringList>
 #include <QVector>
 
 #include "gui/types/fstring.h"
@@ -25,7 +26,7 @@ namespace Ui
     struct InputWidgetState
     {
         Data::FString text_;
-        int cursorPos_ = -1;
+        int cursorPos_ = 0;
         Data::MentionMap mentions_;
         QVector<Data::Quote> quotes_;
         // the sent message being edited (null when none) and the kind of edit bar it gets
@@ -37,17 +38,27 @@ namespace Ui
         bool historyReady_ = false;
         bool draftReceived_ = false;
         int mentionPos_ = -1;
+        // set with quotes and with an edit of a message that needs the reply layout
+        bool replyMark_ = false;
+        // attached files (their paths), their caption, and whether they go out unchanged
+        QStringList files_;
+        Data::FString caption_;
+        bool fileMark_ = false;
 
         // Drops everything unsent and the view history, and shows _view.
         void clear(InputView _view)
         {
             text_ = Data::FString();
-            cursorPos_ = -1;
+            cursorPos_ = 0;
             mentions_.clear();
             quotes_.clear();
             edit_.reset();
             editType_ = 0;
             mentionPos_ = -1;
+            replyMark_ = false;
+            files_.clear();
+            caption_ = Data::FString();
+            fileMark_ = false;
             viewHistory_.clear();
             view_ = _view;
         }

@@ -547,7 +547,11 @@ namespace history_control_detail_test
         ASSERT_NE(scheduled, nullptr);
         EXPECT_EQ(scheduled->features(), 7);
         EXPECT_EQ(control_->currentContactKey(), Utils::ContactKey("a@example.org", true));
-        EXPECT_EQ(fake_->received("scheduled_messages/get").size(), 1u);
+        // the page and its composer ask while the count is unknown, each for this chat only
+        const auto asked = fake_->received("scheduled_messages/get");
+        EXPECT_FALSE(asked.empty());
+        for (const auto& m : asked)
+            EXPECT_EQ(m.collection.value("contact").toString(), "a@example.org");
         EXPECT_EQ(Utils::InterConnector::instance().getHistoryPage("a@example.org"), a) << "the scheduled view is not the chat's page";
         a->clearCallsForTests();
         scheduled->clearCallsForTests();

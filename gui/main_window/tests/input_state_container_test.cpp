@@ -11,6 +11,8 @@ namespace input_states_test_detail
     class InputStatesTest : public testing::Test
     {
     protected:
+        // chat pages of other tests leave their composers' records behind
+        void SetUp() override { states().clear(); }
         void TearDown() override { states().clear(); }
         static InputStateContainer& states() { return InputStateContainer::instance(); }
     };

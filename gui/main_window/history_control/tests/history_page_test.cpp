@@ -15,6 +15,7 @@
 #include "gui/main_window/history_control/HistoryPageWidgets.h"
 #include "gui/main_window/history_control/MessageReader.h"
 #include "gui/main_window/history_control/MessagesScrollArea.h"
+#include "gui/main_window/input_widget/InputWidget.h"
 #include "gui/my_info.h"
 #include "gui/utils/InterConnector.h"
 #include "tests/gui_support/fake_core.h"
@@ -97,10 +98,10 @@ namespace history_page_detail_test
             auto page = makePage(c.features, c.key, c.mode, c.threadContext, c.threadContext.isEmpty() ? -1 : 5);
             ASSERT_NE(page->composer(), nullptr);
             EXPECT_EQ(page->composer()->features(), c.features);
-            EXPECT_EQ(page->composer()->mode(), c.mode);
+            EXPECT_EQ(int(page->composer()->mode()), c.mode);
             EXPECT_EQ(page->composer()->isScheduled(), c.key.isScheduled_);
             EXPECT_EQ(page->composer()->height(), 52);
-            EXPECT_EQ(page->composer()->historyPage(), page.get());
+            EXPECT_EQ(page->composer()->historyControlPage(), page.get());
             EXPECT_EQ(page->buttonMentions() != nullptr, c.mentionsButton);
             EXPECT_EQ(Utils::InterConnector::instance().getPage(c.key.aimId_) == page.get(), c.inHub);
             ASSERT_NE(page->header(), nullptr);
