@@ -96,6 +96,9 @@ namespace Ui::ComplexMessage
         bool replaceBlockWithSourceText(IItemBlock* _block, bool _useSourceText = false);
         // Takes over the state of a newly built row of the same message, keeping this row's widgets.
         void updateWith(ComplexMessageItem* _other);
+        // Whether a row of _other's blocks could be updated in place from this one: the same block
+        // kinds in the same order, and the same source text wherever the kind is not plain text.
+        static bool isSameContent(const std::vector<IItemBlock*>& _mine, const std::vector<IItemBlock*>& _other);
         void updateButtonsFrom(const std::vector<std::vector<BotButtonState>>& _rows);
         // A block with nothing to show leaves the row (or the quote holding it).
         void removeBlock(IItemBlock* _block);
