@@ -703,3 +703,19 @@ TEST_F(HistoryPageFlowTest, UnloadKeepsTheNearestRowAsTheBound)
     EXPECT_EQ(*view_->history()->viewBottom(), *messageIds().rbegin()) << "the window ends at the newest row left";
     EXPECT_LT(*messageIds().rbegin(), 600);
 }
+
+// A message already on screen is only highlighted; one that is not loaded opens the chat there.
+TEST_F(HistoryPageFlowTest, ScrollToMessageReopensOnlyWhenNotShown)
+{
+    openWith(200);
+    ASSERT_TRUE(layout()->isItemFullyVisible(view_->history()->getMessageKey(200).value_or(Logic::MessageKey())));
+    view_->scrollToMessage(200);
+    core_->wait_posted();
+    EXPECT_TRUE(core_->received("archive/messages/get").empty());
+    EXPECT_TRUE(core_->received("messages/context/get").empty());
+
+    view_->scrollToMessage(20);
+    core_->wait_posted();
+    EXPECT_FALSE(core_->received("archive/messages/get").empty() && core_->received("messages/context/get").empty())
+        << "the window did not ask for the message's neighbourhood";
+}
