@@ -17,6 +17,7 @@
 #include "gui/main_window/history_control/MessageReader.h"
 #include "gui/main_window/history_control/MessagesScrollArea.h"
 #include "gui/main_window/history_control/MessagesScrollAreaLayout.h"
+#include "gui/main_window/history_control/ServiceMessageItem.h"
 #include "gui/main_window/history_control/VoipEventItem.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/main_window/history_control/history/ItemFactories.h"

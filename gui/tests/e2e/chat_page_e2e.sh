@@ -25,7 +25,9 @@ password="Correct-Horse-7"
 start_fake_service
 ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\", \"friendly\": \"Alice Example\"}" | grep -q '"ok": true' || fail "sign_in scenario"
 # the long chat is read to its end, so it opens there; the other two are short
-ask '{"cmd": "chat", "messages": 200, "days": 3, "count": 3, "unread": [0, 0, 3], "draft": -1}' > "$work/chat.json"
+# every released event fetch brings the long chat a message: a slow run may leave a fetch the
+# program gave up on in front of the one it waits on
+ask '{"cmd": "chat", "messages": 200, "days": 3, "count": 3, "unread": [0, 0, 3], "draft": -1, "incoming": [0, 0, 0, 0, 0, 0]}' > "$work/chat.json"
 grep -q '"ok": true' "$work/chat.json" || fail "chat scenario: $(cat "$work/chat.json")"
 # the long chat and its ids, oldest first
 python3 -c 'import json,sys; c=json.load(open(sys.argv[1]))["chats"][0]; print(c["sn"]); [print(i) for i in c["ids"]]' "$work/chat.json" > "$work/ids.txt"
@@ -143,7 +145,9 @@ shoot b light
 # (c) back to the bottom; the peer's next message comes and the view stays there
 for _ in $(seq 1 120); do xdotool click 5; done
 wait_for "at_bottom $newest" 50 || fail "the view did not come back to the bottom"
-[[ "$(ask '{"cmd": "release", "path": "/fetchEvents", "count": 1}')" == *'"released": 1'* ]] || fail "nothing released"
+echo "held event fetches: $(ask '{"cmd": "held", "path": "/fetchEvents"}')"
+[[ "$(ask '{"cmd": "release", "path": "/fetchEvents"}')" != *'"released": 0'* ]] || fail "nothing released"
+sleep 1
 wait_for 'ask "{\"cmd\": \"chat_state\"}" > "$work/state.json"; python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[\"chats\"][0][\"ids\"][-1])" "$work/state.json" > "$work/last.txt"; [[ "$(cat "$work/last.txt")" != "$newest" ]]' 50 ||
     fail "the service brought no new message"
 incoming="$(cat "$work/last.txt")"
