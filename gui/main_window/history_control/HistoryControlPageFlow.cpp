@@ -63,7 +63,6 @@ namespace history_page_flow_detail
 
 namespace Ui
 {
-    using namespace history_page_flow_detail;
 
     void HistoryControlPage::connectMessageFlow()
     {
@@ -109,7 +108,7 @@ namespace Ui
         setState(State::INSERTING, "Ui::HistoryControlPage::sourceReadyHist(#1407)");
 
         WidgetsInsertion insertion;
-        insertion.widgets = asEntries(makeWidgets(batch, width()));
+        insertion.widgets = history_page_flow_detail::asEntries(makeWidgets(batch, width()));
         insertion.removeOthers = getContactKey().isScheduled_ ? 0 : 1;
         if (target)
         {
@@ -148,9 +147,9 @@ namespace Ui
         const auto batch = history_->fetchBuddies(_direction);
         if (!batch.isEmpty())
         {
-            LayoutLockGuard guard(messagesArea_->messagesLayout());
+            history_page_flow_detail::LayoutLockGuard guard(messagesArea_->messagesLayout());
             WidgetsInsertion insertion;
-            insertion.widgets = asEntries(makeWidgets(batch, width()));
+            insertion.widgets = history_page_flow_detail::asEntries(makeWidgets(batch, width()));
             insertion.pageScrollToId = newPlateId_;
             if (_direction == hist::FetchDirection::toOlder)
             {
@@ -219,7 +218,7 @@ namespace Ui
         const bool unseen = isUnseen(true);
 
         WidgetsInsertion insertion;
-        insertion.widgets = asEntries(makeWidgets(_buddies, width()));
+        insertion.widgets = history_page_flow_detail::asEntries(makeWidgets(_buddies, width()));
         insertion.bottomScrollMode = bottomScrollModeForPushed();
         insertion.bottomScrollEnabled = true;
         insertion.keepAnchorVisible = unseen;
@@ -243,7 +242,7 @@ namespace Ui
         const bool newerRequest = history_->hasRequest(hist::FetchDirection::toNew);
         if (!getContactKey().isScheduled_ && !(olderRequest && newerRequest))
         {
-            LayoutLockGuard guard(messagesArea_->messagesLayout());
+            history_page_flow_detail::LayoutLockGuard guard(messagesArea_->messagesLayout());
             if (!olderRequest)
                 unload(FromInserting::Yes, UnloadDirection::Top);
             if (!messagesArea_->isViewportAtBottom() && !newerRequest)
@@ -258,7 +257,7 @@ namespace Ui
         const bool unseen = isUnseen(false);
 
         WidgetsInsertion insertion;
-        insertion.widgets = asEntries(makeWidgets(_buddies, width()));
+        insertion.widgets = history_page_flow_detail::asEntries(makeWidgets(_buddies, width()));
         insertion.bottomScrollMode = bottomScrollModeForPushed();
         insertion.bottomScrollEnabled = true;
         insertion.keepAnchorVisible = unseen;
@@ -279,7 +278,7 @@ namespace Ui
         const bool unseen = isUnseen(false);
 
         WidgetsInsertion insertion;
-        insertion.widgets = asEntries(makeWidgets(_inView, width()));
+        insertion.widgets = history_page_flow_detail::asEntries(makeWidgets(_inView, width()));
         insertion.bottomScrollMode = 1;
         insertion.bottomScrollEnabled = true;
         insertion.keepAnchorVisible = unseen;
@@ -292,14 +291,15 @@ namespace Ui
     {
         auto layout = messagesArea_->messagesLayout();
         {
-            LayoutLockGuard guard(layout);
+            history_page_flow_detail::LayoutLockGuard guard(layout);
             for (const auto& record : _buddies)
             {
                 if (record)
                     removeItemOfKey(record->toKey());
             }
             // a plate with nothing new under it goes too
-            if (layout->removeBottomItemOfType(newPlateControlType) || !layout->hasItemOfType(newPlateControlType))
+            if (layout->removeBottomItemOfType(history_page_flow_detail::newPlateControlType) ||
+                !layout->hasItemOfType(history_page_flow_detail::newPlateControlType))
                 newPlateId_.reset();
             reader_->removeDeletedMentions(_buddies);
             updatedBuddies({});
@@ -318,7 +318,7 @@ namespace Ui
         setState(State::INSERTING, "Ui::HistoryControlPage::clearAll(#2050)");
         newPlateId_.reset();
         {
-            LayoutLockGuard guard(messagesArea_->messagesLayout());
+            history_page_flow_detail::LayoutLockGuard guard(messagesArea_->messagesLayout());
             messagesArea_->removeAllWidgets();
             highlights_.clear();
         }
@@ -335,7 +335,7 @@ namespace Ui
     {
         if (_ids.isEmpty())
             return;
-        if (open_ && messagesArea_->messagesLayout()->hasItemOfType(newPlateControlType))
+        if (open_ && messagesArea_->messagesLayout()->hasItemOfType(history_page_flow_detail::newPlateControlType))
             return;
         const auto window = Utils::InterConnector::instance().getMainWindow();
         const bool viewerShown = window && window->isGalleryVisible();
@@ -437,12 +437,12 @@ namespace Ui
         {
             auto layout = messagesArea_->messagesLayout();
             {
-                LayoutLockGuard guard(layout);
-                layout->removeItemsByType(newPlateControlType);
+                history_page_flow_detail::LayoutLockGuard guard(layout);
+                layout->removeItemsByType(history_page_flow_detail::newPlateControlType);
                 layout->updateItemsProps();
                 eventFilter_->resetNewPlateShowed();
             }
-            widgets.emplace_back(Logic::MessageKey(*newPlateId_, newPlateControlType),
+            widgets.emplace_back(Logic::MessageKey(*newPlateId_, history_page_flow_detail::newPlateControlType),
                                  hist::makeNewMessagesPlate(aimId(), _width, messagesArea_).release());
         }
         return widgets;
@@ -461,7 +461,7 @@ namespace Ui
         QVector<Logic::MessageKey> toReplace;
         bool inserted = false;
         {
-            LayoutLockGuard guard(layout);
+            history_page_flow_detail::LayoutLockGuard guard(layout);
             if (_insertion.removeOthers == 1)
                 layout->removeItemsNotInBatch(_insertion);
 
@@ -517,7 +517,7 @@ namespace Ui
                 if (shownComplex && freshComplex && updateAllowed)
                 {
                     if (shownComplex->isOutgoing())
-                        shownComplex->setDeliveredToServer(sentByKey(key));
+                        shownComplex->setDeliveredToServer(history_page_flow_detail::sentByKey(key));
                     if (ComplexMessage::ComplexMessageItem::isSameContent(shownComplex->getBlocks(), freshComplex->getBlocks()))
                     {
                         shownComplex->updateWith(freshComplex);
@@ -555,7 +555,7 @@ namespace Ui
                 else if (freshComplex)
                 {
                     if (freshComplex->isOutgoing())
-                        freshComplex->setDeliveredToServer(sentByKey(key));
+                        freshComplex->setDeliveredToServer(history_page_flow_detail::sentByKey(key));
                     wireItem(fresh);
                     toReplace.push_back(key);
                     toInsert.push_back({key, fresh});
@@ -594,8 +594,9 @@ namespace Ui
     {
         const bool top = _direction == UnloadDirection::Top;
         auto keys = top ? messagesArea_->itemsFarAbove() : messagesArea_->itemsFarBelow();
-        const auto firstOther = std::stable_partition(
-            keys.begin(), keys.end(), [](const Logic::MessageKey& _key) { return _key.getControlType() == messageControlType; });
+        const auto firstOther = std::stable_partition(keys.begin(), keys.end(),
+                                                      [](const Logic::MessageKey& _key)
+                                                      { return _key.getControlType() == history_page_flow_detail::messageControlType; });
         const auto messages = int(firstOther - keys.begin());
         if (messages <= 1)
             return;
@@ -612,9 +613,10 @@ namespace Ui
         else
             history_->setBottomBound(bound, check);
 
-        qCDebug(historyPageLog) << (top ? "unloadTop:" : "unloadBottom:");
+        qCDebug(history_page_flow_detail::historyPageLog) << (top ? "unloadTop:" : "unloadBottom:");
         for (int i = 0; i < messages; ++i)
-            qCDebug(historyPageLog).noquote() << QStringLiteral("id=%1 internal=%2").arg(keys[i].getId()).arg(keys[i].getInternalId());
+            qCDebug(history_page_flow_detail::historyPageLog).noquote()
+                << QStringLiteral("id=%1 internal=%2").arg(keys[i].getId()).arg(keys[i].getInternalId());
 
         QVector<Logic::MessageKey> doomed;
         doomed.reserve(keys.size());
