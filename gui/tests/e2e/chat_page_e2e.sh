@@ -121,6 +121,18 @@ view="$(query widget "AS HistoryPage messagesArea")"
 mx=$(( $(field "$view" x) + $(field "$view" width) / 2 ))
 my=$(( $(field "$view" y) + $(field "$view" height) / 2 ))
 xdotool mousemove "$mx" "$my"
+# requests of the service for pages older than a message of the long chat
+older_pages() {
+    ask '{"cmd": "requests"}' | python3 -c '
+import json, sys
+chat = sys.argv[1]
+n = 0
+for r in json.load(sys.stdin)["requests"]:
+    p = r.get("json", {}).get("params", {}) if r["path"].endswith("/getHistory") else {}
+    n += p.get("sn") == chat and p.get("fromMsgId", -1) > 0 and p.get("count", 0) < 0
+print(n)' "$chat"
+}
+pages_before="$(older_pages)"
 loaded=0
 for _ in $(seq 1 120); do
     before="$(query history_top)" || fail "history_top: $before"
@@ -132,6 +144,11 @@ for _ in $(seq 1 120); do
     fi
 done
 (( loaded )) || fail "the older page never loaded"
+pages_after="$(older_pages)"
+# the core reads a chat's history from the service in pages as the chat opens, so the older pages
+# may all be asked for before the first wheel step
+echo "older pages asked of the service: $pages_before before the wheel, $pages_after after"
+(( pages_after > 0 )) || fail "the service was asked for no older page"
 sleep 1
 after="$(query history_top)" || fail "history_top: $after"
 echo "top row before: $before, after: $after"
