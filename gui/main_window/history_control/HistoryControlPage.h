@@ -120,8 +120,8 @@ namespace Ui
     };
 
     // One chat: its header, the messages over the chat's wallpaper with the date plate and the
-    // round overlay buttons, and the composer below. Until the message flow exists it keeps what
-    // the chat area tells it, in order, so that the chat area's behaviour can be checked.
+    // round overlay buttons, and the composer below. It also keeps what the chat area tells it, in
+    // order, so that the chat area's behaviour can be checked.
     class HistoryControlPage : public PageBase
     {
         Q_OBJECT
