@@ -37,7 +37,6 @@
 #include "gui/main_window/contact_list/ServiceContacts.h"
 #include "gui/main_window/contact_list/TopPanel.h"
 #include "gui/main_window/history_control/EmptyConnectionInfoPage.h"
-#include "gui/main_window/history_control/HistoryView.h"
 #include "gui/main_window/settings/GeneralSettingsWidget.h"
 #include "gui/main_window/settings/MyProfilePage.h"
 #include "gui/main_window/settings/SettingsHeader.h"
@@ -172,23 +171,7 @@ namespace Ui
         Testing::markForAutomation(callsPlaceholder_, QStringLiteral("AS CallsHistoryPage"));
 
 #ifdef PALVEX_TESTS
-        // end-to-end runs open the bare history view of the chat PALVEX_TEST_HISTORY_CHAT names
-        auto openHistoryView = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H), this);
-        connect(openHistoryView, &QShortcut::activated, this,
-                [this]
-                {
-                    const auto chat = qEnvironmentVariable("PALVEX_TEST_HISTORY_CHAT");
-                    if (chat.isEmpty() || contactDialog_->findChild<HistoryView*>())
-                        return;
-                    auto view = new HistoryView(Utils::ContactKey(chat), contactDialog_);
-                    Testing::markForAutomation(view, QStringLiteral("AS HistoryView"));
-                    view->followParentSize();
-                    view->show();
-                    view->raise();
-                    view->open();
-                    qInfo().noquote() << "history view opened:" << chat;
-                });
-        // and switch between the light and the dark theme to take screenshots in both
+        // end-to-end runs switch between the light and the dark theme to take screenshots in both
         auto switchScheme = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_T), this);
         connect(switchScheme, &QShortcut::activated, this,
                 []

@@ -18,8 +18,8 @@ namespace Utils
     //   {"query": "widget", "name": n}   whether a visible widget carries the automation or
     //                                    accessible name n, and its rectangle on the screen
     //   {"query": "history_pages"}       the chats that have a history page
-    //   {"query": "history_top"}         the bare history view's top visible row: id and y in
-    //                                    the viewport
+    //   {"query": "history_top"}         the top visible row of the chat page opened last: id
+    //                                    and y in the viewport
     class AutomationQuery : public QObject
     {
         Q_OBJECT
@@ -44,7 +44,7 @@ namespace Utils
 
         QJsonObject answer(const QJsonObject& _request) const;
 
-        // The history view answers "history_top" while _owner lives.
+        // The chat page opened last answers "history_top" while _owner lives.
         static void setHistoryTopProvider(QObject* _owner, HistoryTopProvider _provider);
 
     private:

@@ -171,6 +171,7 @@ namespace Ui
         layout->addWidget(input_);
 
         connectSignals();
+        connectMessageFlow();
 
         Testing::markForAutomation(pinnedWidget_, QStringLiteral("AS HistoryPage pinnedWidget"));
         pinnedWidget_->hide();
@@ -260,12 +261,7 @@ namespace Ui
                     if (open_)
                         reader_->onMessageItemRead(_id, _visible);
                 });
-        connect(this, &HistoryControlPage::needRemove, messagesArea_,
-                [this](const Logic::MessageKey& _key)
-                {
-                    if (auto w = messagesArea_->getItemByKey(_key))
-                        messagesArea_->removeWidget(w);
-                });
+        connect(this, &HistoryControlPage::needRemove, this, &HistoryControlPage::removeWidget);
     }
 
     void HistoryControlPage::pageLeave()
@@ -498,6 +494,12 @@ namespace Ui
     void HistoryControlPage::initFor(qint64 _id, hist::scroll_mode_type _mode, FirstInit _firstInit)
     {
         record(QStringLiteral("initFor %1 %2 %3").arg(_id).arg(int(_mode)).arg(_firstInit == FirstInit::Yes ? 1 : 0));
+        if (_id > 0 && _mode == hist::scroll_mode_type::toMessage)
+            qInfo().noquote() << QStringLiteral("message-transition init for <%1> %2").arg(aimId()).arg(_id);
+        transitionTimer_.start();
+        history_->initFor(_id, _mode);
+        if (_firstInit == FirstInit::Yes)
+            reader_->requestMentions();
     }
 
     void HistoryControlPage::open()
@@ -505,6 +507,8 @@ namespace Ui
         record(QStringLiteral("open"));
         open_ = true;
         reader_->setEnabled(true);
+        messagesArea_->updateItemsVisibility();
+        answerAutomationTop();
     }
 
     void HistoryControlPage::pageOpen()
@@ -512,6 +516,8 @@ namespace Ui
         record(QStringLiteral("pageOpen"));
         open_ = true;
         reader_->setEnabled(true);
+        messagesArea_->updateItemsVisibility();
+        answerAutomationTop();
     }
 
     void HistoryControlPage::onWallpaperChanged(const Utils::ContactKey& _key)

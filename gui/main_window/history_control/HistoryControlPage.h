@@ -1,6 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
+
+#include <QElapsedTimer>
 
 #include <QDate>
 #include <QDebug>
@@ -90,6 +94,7 @@ namespace Ui
     class ServiceMessageItem;
     class TopWidget;
     class TypingWidget;
+    struct WidgetsInsertion;
 
     // Keeps the floating date plate and the overlay buttons over the messages area when it resizes.
     class MessagesWidgetEventFilter : public QObject
@@ -98,6 +103,8 @@ namespace Ui
 
     public:
         MessagesWidgetEventFilter(QWidget* _messagesArea, ServiceMessageItem* _dateItem, QWidget* _page);
+        // A new plate is about to replace the shown one.
+        void resetNewPlateShowed() { newPlateShowed_ = false; }
 
     protected:
         bool eventFilter(QObject* _object, QEvent* _event) override;
@@ -113,8 +120,8 @@ namespace Ui
     };
 
     // One chat: its header, the messages over the chat's wallpaper with the date plate and the
-    // round overlay buttons, and the composer below. Until the message flow exists it keeps what
-    // the chat area tells it, in order, so that the chat area's behaviour can be checked.
+    // round overlay buttons, and the composer below. It also keeps what the chat area tells it, in
+    // order, so that the chat area's behaviour can be checked.
     class HistoryControlPage : public PageBase
     {
         Q_OBJECT
@@ -133,7 +140,26 @@ namespace Ui
             FETCHING = 2,
             INSERTING = 3,
         };
+        // Whether an unload follows the insertion of pushed messages (Yes) or a fetch (No).
+        enum class FromInserting
+        {
+            No = 0,
+            Yes = 1,
+        };
+        enum class UnloadDirection
+        {
+            Top = 0,
+            Bottom = 1,
+        };
         using Clock = std::function<qint64()>;
+        // Sees every insertion record as it goes to the messages area.
+        using InsertionObserver = std::function<void(const WidgetsInsertion&)>;
+        struct TopRow
+        {
+            qint64 id = -1;
+            int y = 0;
+        };
+        using Widgets = std::vector<std::pair<Logic::MessageKey, QWidget*>>;
 
         // A page of an ordinary chat, as the chat area opens one.
         explicit HistoryControlPage(const QString& _aimId, QWidget* _parent = nullptr);
@@ -201,6 +227,17 @@ namespace Ui
         const QString& typingId() const { return typingId_; }
 
         State state() const { return state_; }
+        bool isState(State _state) const { return state_ == _state; }
+        bool isStateIdle() const { return isState(State::IDLE); }
+        const std::optional<qint64>& newMessagesMarker() const { return newPlateId_; }
+        void resetNewMessagesMarker() { newPlateId_.reset(); }
+        // Opens the chat on a message, or only highlights it when it is on screen already.
+        void scrollToMessage(qint64 _id);
+        // The message row at the top of the viewport (partly hidden or not) and its top in the viewport.
+        std::optional<TopRow> topVisibleRow() const;
+        // How many rows the messages area holds, date plates included.
+        int rowCount() const;
+        void setInsertionObserverForTests(InsertionObserver _observer) { insertionObserver_ = std::move(_observer); }
         // Milliseconds since the epoch; the to-bottom button's slide steps by it.
         void setClockForTests(Clock _clock) { clock_ = std::move(_clock); }
         int buttonDownSlideState() const { return slideState_; }
@@ -220,6 +257,20 @@ namespace Ui
         void onButtonDownMove();
         void onWallpaperChanged(const Utils::ContactKey& _key);
 
+        void sourceReadyHist(int64_t _messId, hist::scroll_mode_type _scrollMode);
+        void updatedBuddies(const Data::MessageBuddies& _buddies);
+        void insertedBuddies(const Data::MessageBuddies& _buddies);
+        void deleted(const Data::MessageBuddies& _buddies);
+        void pendingResolves(const Data::MessageBuddies& _inView, const Data::MessageBuddies& _all);
+        void clearAll();
+        void emptyHistory();
+        void fetch(hist::FetchDirection _direction);
+        void canFetchMore(hist::FetchDirection _direction);
+        void onReachedFetchingDistance(bool _isMoveToBottomIfNeed);
+        void onNewMessagesReceived(const QVector<qint64>& _ids);
+        void onNewMessageAdded(const QString& _aimId);
+        void removeWidget(const Logic::MessageKey& _key);
+
     private Q_SLOTS:
         void changeDlgState(const Data::DlgState& _state);
         void updateChatPlaceholder() {}
@@ -231,6 +282,21 @@ namespace Ui
 
     private:
         void record(const QString& _call) { calls_.push_back(_call); }
+        void connectMessageFlow();
+        Widgets makeWidgets(const Data::MessageBuddies& _buddies, int _width);
+        void insertWidgets(WidgetsInsertion& _insertion);
+        void unload(FromInserting _fromInserting, UnloadDirection _direction);
+        void wireItem(QWidget* _widget);
+        // Whether the user cannot be looking at this page's newest messages now.
+        bool isUnseen(bool _withConnectionState) const;
+        int bottomScrollModeForPushed() const;
+        // True when no item was shown for the key.
+        bool removeItemOfKey(const Logic::MessageKey& _key);
+        void removeItemsOfKeys(const QVector<Logic::MessageKey>& _keys);
+        void scrollToKey(const Logic::MessageKey& _key, int _mode);
+        bool isViewportAwayFromBottom() const;
+        // Makes this page the one whose top row the automation query reports.
+        void answerAutomationTop();
         void setState(State _state, const char* _where);
         void positionButtons();
         void connectSignals();
@@ -286,6 +352,12 @@ namespace Ui
         double slideProgress_ = 0.0;
         qint64 lastSlideTick_ = 0;
         Clock clock_;
+
+        std::optional<qint64> newPlateId_;
+        QElapsedTimer transitionTimer_;
+        bool strangerActed_ = false;
+        bool addReactionPlateActive_ = false;
+        InsertionObserver insertionObserver_;
     };
 
     QDebug operator<<(QDebug _debug, HistoryControlPage::State _state);

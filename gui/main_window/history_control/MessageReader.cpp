@@ -167,6 +167,8 @@ namespace hist
     void MessageReader::requestMentions() const
     {
         auto dispatcher = Ui::getDispatcher();
+        if (!dispatcher)
+            return;
         Ui::gui_coll_helper collection(dispatcher->createCollection(), true);
         collection.set_value_as_qstring("contact", aimId_);
         dispatcher->postMessageToCore("archive/mentions/get", collection.get());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <memory>
 #include <QJsonArray>
@@ -34,6 +35,9 @@
 #include "gui/main_window/contact_list/SearchWidget.h"
 #include "gui/main_window/contact_list/ServiceContacts.h"
 #include "gui/main_window/history_control/EmptyConnectionInfoPage.h"
+#include "gui/main_window/history_control/HistoryControlPage.h"
+#include "gui/main_window/history_control/MessagesScrollArea.h"
+#include "gui/main_window/history_control/MessagesScrollAreaLayout.h"
 #include "gui/main_window/settings/MyProfilePage.h"
 #include "gui/main_window/sidebar/SidebarManager.h"
 #include "gui/main_window/tests/sign_in_fixture.h"
@@ -176,6 +180,47 @@ TEST_F(MainPageTest, oneFrameShowsTheChatOrTheColumn)
     page->resize(900, 500);
     EXPECT_TRUE(column->isVisible());
     EXPECT_TRUE(page->getPageContainer()->isVisible());
+}
+
+// A chat chosen in the chat list opens its page, which reads the chat and shows its messages.
+TEST_F(MainPageTest, selectedChatShowsItsMessagesOnItsPage)
+{
+    auto page = shownPage(1000);
+    const QString chat = QStringLiteral("reader@example.org");
+    core_->clear_received();
+    // as the chat list reports a click on the chat
+    page->onItemSelected(chat, -1, -1, {}, false);
+    page->onContactSelected(chat);
+    Ui::HistoryControlPage* history = nullptr;
+    for (auto candidate : page->findChildren<Ui::HistoryControlPage*>())
+    {
+        if (candidate->aimId() == chat)
+            history = candidate;
+    }
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(history->isVisibleTo(page));
+    core_->wait_posted();
+    const auto gets = core_->received("archive/messages/get");
+    ASSERT_FALSE(gets.empty());
+
+    Data::MessageBuddies records;
+    for (int64_t id = 1; id <= 5; ++id)
+    {
+        auto m = std::make_shared<Data::MessageBuddy>();
+        m->aimId = chat;
+        m->id = id;
+        m->prev = id - 1;
+        m->setTime(int32_t(QDateTime::currentSecsSinceEpoch() - (5 - id) * 60));
+        m->date = QDateTime::fromSecsSinceEpoch(m->time).date();
+        m->setText(QStringLiteral("line %1").arg(id));
+        records.push_back(m);
+    }
+    history->history()->messageBuddies(records, chat, Ui::MessagesBuddiesOpt::Requested, false, gets.back().seq, 5);
+    int messages = 0;
+    for (const auto& key : history->messagesArea()->messagesLayout()->getKeys())
+        messages += key.isDateItem() ? 0 : 1;
+    EXPECT_EQ(messages, 5);
+    EXPECT_TRUE(history->messagesArea()->messagesLayout()->isViewportAtBottom());
 }
 
 TEST_F(MainPageTest, columnResizeIsTakenByThePage)

@@ -1533,6 +1533,22 @@ namespace Ui::ComplexMessage
     }
     // updates in place
 
+    bool ComplexMessageItem::isSameContent(const std::vector<IItemBlock*>& _mine, const std::vector<IItemBlock*>& _other)
+    {
+        if (_mine.size() != _other.size())
+            return false;
+        for (size_t i = 0; i < _mine.size(); ++i)
+        {
+            const int type = _other[i]->getContentType();
+            if (_mine[i]->getContentType() != type)
+                return false;
+            // a text block takes its new text in place; anything else is rebuilt when it changed
+            if (type != blockText && _mine[i]->getSourceText().string() != _other[i]->getSourceText().string())
+                return false;
+        }
+        return true;
+    }
+
     void ComplexMessageItem::updateWith(ComplexMessageItem* _other)
     {
         if (!_other || _other == this)

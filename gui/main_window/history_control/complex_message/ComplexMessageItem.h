@@ -100,6 +100,10 @@ namespace Ui::ComplexMessage
         static void dropRemovedSnippets(ComplexMessageItem* _item);
         // From the pinned-message panel: the first block with a preview of that kind opens it.
         void activatePreview(int _previewKind);
+
+        // Whether a row of _other's blocks could be updated in place from this one: the same block
+        // kinds in the same order, and the same source text wherever the kind is not plain text.
+        static bool isSameContent(const std::vector<IItemBlock*>& _mine, const std::vector<IItemBlock*>& _other);
         void updateButtonsFrom(const std::vector<std::vector<BotButtonState>>& _rows);
         // A block with nothing to show leaves the row (or the quote holding it).
         void removeBlock(IItemBlock* _block);

@@ -157,6 +157,8 @@ namespace hist
 
     std::optional<int64_t> History::requestMessages(RequestParams _params)
     {
+        if (!Ui::getDispatcher())
+            return std::nullopt;
         auto it =
             std::find_if(messageRequests_.begin(), messageRequests_.end(),
                          [&_params](const MessageRequest& _r) { return _r.from == _params.from && _r.direction == _params.direction; });
@@ -331,7 +333,8 @@ namespace hist
 
     void History::initForImpl(int64_t _id, scroll_mode_type _mode, ServerResultsOnly _serverResultsOnly)
     {
-        if (scheduled_)
+        // without a core there is nobody to ask, and nothing would ever answer
+        if (scheduled_ || !Ui::getDispatcher())
             return;
         LockGuard lock(viewLock_);
         QString prefix = QStringLiteral("open thread for %1").arg(contact_);
