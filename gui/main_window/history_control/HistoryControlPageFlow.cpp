@@ -375,7 +375,7 @@ namespace Ui
             [this]
             {
                 if (input_->isVisible() && input_->isEnabled())
-                    input_->setFocusOnInput();
+                    input_->focusInput();
                 else
                     messagesArea_->setFocus(Qt::OtherFocusReason);
             },
