@@ -502,6 +502,10 @@ namespace Ui
         circle->setColor(Styling::getColor(Styling::ThemeColorKey(Styling::StyleVariable::PRIMARY, 0.28)));
         submit_->setCircleHover(std::move(circle));
         submit_->setHoverMargins(QMargins(Utils::scaleValue(8), 0, 0, 0));
+        connect(submit_, &ClickableWidget::clickedWithButton, this, &InputWidget::onSubmitClicked);
+        connect(submit_, &SubmitButton::longPressed, this, &InputWidget::onSubmitLongPressed);
+        connect(submit_, &SubmitButton::longTapped, this, &InputWidget::onSubmitLongTapped);
+        connect(submit_, &SubmitButton::scheduledDialogSetTime, this, &InputWidget::onScheduledDialogSetTime);
     }
 
     void InputWidget::updateSubmitState(bool _animated)
@@ -905,6 +909,8 @@ namespace Ui
             connect(edit, &TextEditEx::clicked, this, &InputWidget::onChildButtonClicked);
             connect(edit, &TextEditEx::focusOut, this, &InputWidget::editFocusOut);
             connect(edit, &QTextEdit::textChanged, this, &InputWidget::textChanged, Qt::QueuedConnection);
+            connect(edit, &TextEditEx::enter, this, &InputWidget::statsMessageEnter);
+            connect(edit, &TextEditEx::enter, this, &InputWidget::enterPressed);
         }
         mainPanel_->setTopCollapsed(!isQuotesVisible());
         if (stack_->currentWidget() != mainPanel_)

@@ -5,7 +5,9 @@
 
 #include <QVector>
 
+#include "gui/types/dlg_state.h"
 #include "gui/types/fstring.h"
+#include "gui/types/message.h"
 #include "gui/types/quote.h"
 
 namespace Ui
@@ -29,7 +31,7 @@ namespace Ui
         Data::MentionMap mentions_;
         QVector<Data::Quote> quotes_;
         // the sent message being edited (null when none) and the kind of edit bar it gets
-        std::shared_ptr<void> edit_;
+        Data::MessageBuddySptr edit_;
         int editType_ = 0;
         InputView view_ = InputView::Default;
         // the views left behind, most recent last, without duplicates
@@ -37,6 +39,16 @@ namespace Ui
         bool historyReady_ = false;
         bool draftReceived_ = false;
         int mentionPos_ = -1;
+        // the edited text and the text the message had when its edit began
+        Data::FString editedText_;
+        Data::FString textBeforeEdit_;
+        // set when the composer answers with quotes attached: quotes alone are then a message
+        bool replyMark_ = false;
+        Data::Draft draft_;
+        // seconds since the epoch for the one send that is being scheduled, else 0
+        int64_t scheduledTime_ = 0;
+        // scheduling was asked for during a recording; the time is asked once it is ready
+        bool pttScheduled_ = false;
 
         // Drops everything unsent and the view history, and shows _view.
         void clear(InputView _view)
@@ -47,6 +59,9 @@ namespace Ui
             quotes_.clear();
             edit_.reset();
             editType_ = 0;
+            editedText_ = Data::FString();
+            textBeforeEdit_ = Data::FString();
+            replyMark_ = false;
             mentionPos_ = -1;
             viewHistory_.clear();
             view_ = _view;
