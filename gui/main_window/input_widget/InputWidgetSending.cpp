@@ -225,6 +225,16 @@ namespace Ui
         const bool mediaEdit = editing && edited->type != Data::MessageContentType::base;
         const bool captionlessMediaEdit = mediaEdit && edited->description.isEmpty();
 
+        // mentions typed into the edit are the state's too; an edit keeps its message's own
+        if (!editing && textEdit_)
+        {
+            for (const auto& [id, name] : textEdit_->getMentions())
+                st.mentions_.emplace(id, name);
+        }
+        // while editing, the edited text is what the input holds
+        if (editing)
+            st.editedText_ = input;
+
         Data::FString text;
         if (editing && (!mediaEdit || captionlessMediaEdit))
         {
