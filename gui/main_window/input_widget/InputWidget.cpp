@@ -778,6 +778,7 @@ namespace Ui
                     if (!st.edit_ && !isQuotesVisible())
                         mainPanel_->resetToDefault();
                     maxInputLength_ = 0;
+                    edit->setMaxTextLength(-1);
                     // until drafts exist, the unsent text comes back from the state
                     if (!st.text_.isEmpty() && edit->getPlainText().isEmpty())
                         edit->setPlainText(st.text_.string(), false);
@@ -786,6 +787,8 @@ namespace Ui
                 {
                     mainPanel_->showEdit(st.edit_, st.editType_);
                     maxInputLength_ = editMaxLength;
+                    // an edit must still fit in one message
+                    edit->setMaxTextLength(editMaxLength);
                 }
             }
             updateSubmitState(true);
