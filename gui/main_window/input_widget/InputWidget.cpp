@@ -968,6 +968,7 @@ namespace Ui
             setStyledMode(pttPanel_);
             Testing::markForAutomation(pttPanel_, QStringLiteral("AS ChatInput panelPtt"));
             stack_->addWidget(pttPanel_);
+            connect(pttPanel_, &InputPanelPtt::pttRemoved, this, &InputWidget::onPttRemoved);
         }
         pttPanel_->setUnderQuote(isQuotesVisible());
         if (_immediate)

@@ -203,6 +203,7 @@ namespace Ui
         void onScheduledDialogSetTime();
         void onSubmitLongPressed();
         void onSubmitLongTapped();
+        void onPttRemoved();
 
     protected:
         bool eventFilter(QObject* _object, QEvent* _event) override;

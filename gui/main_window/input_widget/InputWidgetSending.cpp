@@ -1,6 +1,9 @@
 // The composer's send road: Enter and the submit button, text messages in chunks, edits,
 // scheduled sends and the voice side of the submit button.
+#include <algorithm>
+
 #include <QDateTime>
+#include <QPointer>
 #include <QTextCursor>
 
 #include "gui/controls/ClickableWidget.h"
@@ -41,6 +44,12 @@ namespace Ui
             return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
         }
 
+        // An id between "@[" and "]": a text with spaces or brackets in it is no marker.
+        bool looksLikeMarkerId(QStringView _id)
+        {
+            return !_id.isEmpty() && std::none_of(_id.begin(), _id.end(), [](QChar _c) { return _c.isSpace() || _c == u'['; });
+        }
+
         // Where the next message ends in _rest: at most maxChunkSize units, preferably before the
         // last space (or line feed) so that words stay whole, and never inside a surrogate pair or
         // a mention marker, which would break a character or lose a mention.
@@ -64,7 +73,7 @@ namespace Ui
             if (open > 0 && open < cut)
             {
                 const int close = int(_rest.indexOf(u']', open + 2));
-                if (close > open + 2 && close >= cut)
+                if (close >= cut && looksLikeMarkerId(_rest.mid(open + 2, close - open - 2)))
                     cut = open;
             }
             return cut;
@@ -149,11 +158,12 @@ namespace Ui
                 return;
             }
             qInfo("current chat %s", contact_.toLocal8Bit().constData());
+            const QPointer<InputWidget> guard(this);
             if (!scheduled_ || isEditing())
                 send();
             else
                 onScheduledDialogSetTime();
-            if (view != InputView::Edit)
+            if (guard && view != InputView::Edit)
                 statsMessageSend();
         }
         else if (view == InputView::Ptt)
@@ -277,6 +287,13 @@ namespace Ui
 
         Utils::convertFilesPlaceholders(text, textEdit_ ? textEdit_->getFiles() : std::map<QString, QString>());
 
+        // the core takes texts as C strings: a NUL would cut the message short of its ranges
+        for (int i = text.size() - 1; i >= 0; --i)
+        {
+            if (text.at(i).isNull())
+                text.remove(i, 1);
+        }
+
         const auto& quotes = editing ? edited->quotes : st.quotes_;
         if (!st.replyMark_ && Data::FStringView(text).trimmed().isEmpty() && quotes.isEmpty())
             return;
@@ -372,11 +389,12 @@ namespace Ui
         }
         st.scheduledTime_ = 0;
         int64_t time = 0;
-        if (!Utils::selectScheduledTime(this, time, 0))
+        // the dialog runs its own loop, in which the composer may go
+        const QPointer<InputWidget> guard(this);
+        const bool chosen = Utils::selectScheduledTime(this, time, 0);
+        if (!guard || !chosen)
             return;
-        // the dialog runs its own loop: the composer's state may have been replaced meanwhile
-        auto& after = state();
-        after.scheduledTime_ = time;
+        state().scheduledTime_ = time;
         if (!scheduled_)
             Q_EMIT Utils::InterConnector::instance().openDialogScheduled(contact_);
         send();
@@ -419,6 +437,15 @@ namespace Ui
         stopPttRecording();
         if (pttPanel_)
             pttPanel_->send();
+    }
+
+    void InputWidget::onPttRemoved()
+    {
+        restorePreviousView();
+        if (submit_)
+            submit_->enableCircleHover(false);
+        if (pttPanel_)
+            pttPanel_->enableCircleHover(false);
     }
 
     void InputWidget::setInputText(const Data::FString& _text, std::optional<int> _cursorPos)

@@ -159,6 +159,8 @@ TEST_F(SendTest, theSendMessageCollectionFollowsTheInput)
         {"code block", Data::FString(QStringLiteral("```y```")), true, QStringLiteral("y"), {int(ft::pre)}},
         {"inline code, formatting off", Data::FString(QStringLiteral("`x`")), false, QStringLiteral("`x`"), {}},
         {"code block, formatting off", Data::FString(QStringLiteral("```y```")), false, QStringLiteral("y"), {int(ft::pre)}},
+        // the core reads texts as C strings, so a NUL would end the message there
+        {"NUL inside", Data::FString(QStringLiteral("one") + QChar(0) + QStringLiteral(" two")), true, QStringLiteral("one two"), {}},
     };
     for (const auto& c : cases)
     {
@@ -624,4 +626,36 @@ TEST_F(SendTest, scheduledSendsAskForTheTime)
         EXPECT_EQ(input->state().scheduledTime_, 0);
         delete input;
     }
+}
+
+TEST_F(SendTest, voiceFromTheSubmitButton)
+{
+    auto input = make(sendChat, sendPttFeature);
+    clickSubmit(input);
+    ASSERT_EQ(input->state().view_, InputView::Ptt);
+    ASSERT_TRUE(input->recordingMode());
+    EXPECT_EQ(*input->recordingMode(), 2);
+
+    // scheduling while recording stops the recording and waits for its file before asking
+    int asked = 0;
+    Utils::setScheduledTimeSeam(
+        [&asked](int64_t) -> std::optional<int64_t>
+        {
+            ++asked;
+            return std::nullopt;
+        });
+    Q_EMIT input->submitButton()->scheduledDialogSetTime();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(input->state().pttScheduled_);
+    EXPECT_EQ(input->pttPanel()->calls(), (QStringList{QStringLiteral("record"), QStringLiteral("stop"), QStringLiteral("send")}));
+
+    // a click in the voice view sends the recording
+    clickSubmit(input);
+    EXPECT_EQ(input->pttPanel()->calls().count(QStringLiteral("send")), 2);
+    EXPECT_TRUE(posted("send_message").empty());
+
+    Q_EMIT input->pttPanel()->pttRemoved();
+    EXPECT_EQ(input->state().view_, InputView::Default);
+    EXPECT_FALSE(input->submitButton()->isCircleHoverEnabled());
+    EXPECT_FALSE(input->pttPanel()->isCircleHoverEnabled());
 }
