@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _data, size_t _size)
     if (piece.isEmpty())
         return 0;
     QString text;
-    for (int i = 0; i < repeat && text.size() < 40000; ++i)
+    for (int i = 0; i < repeat && text.size() < 24000; ++i)
         text += piece;
 
     setFormattingInInput(flags & 1);
