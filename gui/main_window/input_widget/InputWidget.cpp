@@ -503,6 +503,10 @@ namespace Ui
         circle->setColor(Styling::getColor(Styling::ThemeColorKey(Styling::StyleVariable::PRIMARY, 0.28)));
         submit_->setCircleHover(std::move(circle));
         submit_->setHoverMargins(QMargins(Utils::scaleValue(8), 0, 0, 0));
+        connect(submit_, &ClickableWidget::clickedWithButton, this, &InputWidget::onSubmitClicked);
+        connect(submit_, &SubmitButton::longPressed, this, &InputWidget::onSubmitLongPressed);
+        connect(submit_, &SubmitButton::longTapped, this, &InputWidget::onSubmitLongTapped);
+        connect(submit_, &SubmitButton::scheduledDialogSetTime, this, &InputWidget::onScheduledDialogSetTime);
     }
 
     void InputWidget::updateSubmitState(bool _animated)
@@ -775,6 +779,7 @@ namespace Ui
                     if (!st.edit_ && !isQuotesVisible())
                         mainPanel_->resetToDefault();
                     maxInputLength_ = 0;
+                    edit->setMaxTextLength(-1);
                     // until drafts exist, the unsent text comes back from the state
                     applyStateText();
                 }
@@ -782,6 +787,8 @@ namespace Ui
                 {
                     mainPanel_->showEdit(st.edit_, st.editType_);
                     maxInputLength_ = editMaxLength;
+                    // an edit must still fit in one message
+                    edit->setMaxTextLength(editMaxLength);
                 }
             }
             updateSubmitState(true);
@@ -907,6 +914,8 @@ namespace Ui
             // the chat's record follows the edit at once: a view switch puts the record's text back
             connect(edit, &QTextEdit::textChanged, this, [this] { state().text_ = getInputText(); });
             connect(edit, &QTextEdit::textChanged, this, &InputWidget::textChanged, Qt::QueuedConnection);
+            connect(edit, &TextEditEx::enter, this, &InputWidget::statsMessageEnter);
+            connect(edit, &TextEditEx::enter, this, &InputWidget::enterPressed);
         }
         mainPanel_->setTopCollapsed(!isQuotesVisible());
         if (stack_->currentWidget() != mainPanel_)
@@ -961,6 +970,7 @@ namespace Ui
             setStyledMode(pttPanel_);
             Testing::markForAutomation(pttPanel_, QStringLiteral("AS ChatInput panelPtt"));
             stack_->addWidget(pttPanel_);
+            connect(pttPanel_, &InputPanelPtt::pttRemoved, this, &InputWidget::onPttRemoved);
         }
         pttPanel_->setUnderQuote(isQuotesVisible());
         if (_immediate)

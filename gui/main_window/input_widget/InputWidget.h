@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "gui/main_window/input_widget/InputWidgetState.h"
 #include "gui/main_window/input_widget/InputWidgetUtils.h"
 #include "gui/types/fstring.h"
+#include "gui/types/message.h"
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -38,6 +40,7 @@ namespace Ui
     class MentionCompleter;
     enum class DisabledReason;
     enum class ReadonlyPanelState;
+    enum class ClickType;
 
     enum class UpdateMode
     {
@@ -167,6 +170,19 @@ namespace Ui
         void showQuotes();
         void hideQuotes();
 
+        // sending
+        void send();
+        void onSubmitClicked(Ui::ClickType _type);
+        void sendOrSchedule();
+        Data::MessageBuddy makeMessage(const Data::FStringView& _text) const;
+        void postSendStatistics();
+        void sendPtt();
+        // Puts a text into the composer from code; _cursorPos is kept when it lies inside the text.
+        void setInputText(const Data::FString& _text, std::optional<int> _cursorPos = std::nullopt);
+        // Where sends read the time; tests put a fake clock here (milliseconds since the epoch),
+        // an empty function brings the system clock back.
+        static void setClockForTests(std::function<qint64()> _msecsSinceEpoch);
+
     public Q_SLOTS:
         void forceUpdateView();
         void clear();
@@ -187,6 +203,13 @@ namespace Ui
         void onChildButtonClicked();
         void onChildButtonClickedWithButtons();
         void textChanged();
+        void enterPressed();
+        void statsMessageEnter();
+        void statsMessageSend();
+        void onScheduledDialogSetTime();
+        void onSubmitLongPressed();
+        void onSubmitLongTapped();
+        void onPttRemoved();
 
     protected:
         bool eventFilter(QObject* _object, QEvent* _event) override;

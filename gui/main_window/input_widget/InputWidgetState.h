@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include "gui/types/dlg_state.h"
 #include "gui/types/fstring.h"
+#include "gui/types/message.h"
 #include "gui/types/quote.h"
 
 namespace Ui
@@ -30,7 +32,7 @@ namespace Ui
         Data::MentionMap mentions_;
         QVector<Data::Quote> quotes_;
         // the sent message being edited (null when none) and the kind of edit bar it gets
-        std::shared_ptr<void> edit_;
+        Data::MessageBuddySptr edit_;
         int editType_ = 0;
         InputView view_ = InputView::Default;
         // the views left behind, most recent last, without duplicates
@@ -44,6 +46,14 @@ namespace Ui
         QStringList files_;
         Data::FString caption_;
         bool fileMark_ = false;
+        // the edited text and the text the message had when its edit began
+        Data::FString editedText_;
+        Data::FString textBeforeEdit_;
+        Data::Draft draft_;
+        // seconds since the epoch for the one send that is being scheduled, else 0
+        int64_t scheduledTime_ = 0;
+        // scheduling was asked for during a recording; the time is asked once it is ready
+        bool pttScheduled_ = false;
 
         // Drops everything unsent and the view history, and shows _view.
         void clear(InputView _view)
@@ -54,6 +64,8 @@ namespace Ui
             quotes_.clear();
             edit_.reset();
             editType_ = 0;
+            editedText_ = Data::FString();
+            textBeforeEdit_ = Data::FString();
             mentionPos_ = -1;
             replyMark_ = false;
             files_.clear();
