@@ -772,7 +772,7 @@ namespace Ui
         else
         {
             showMainPanel(!animated);
-            if (qobject_cast<HistoryTextEdit*>(textEdit_.data()))
+            if (auto edit = qobject_cast<HistoryTextEdit*>(textEdit_.data()))
             {
                 if (_view == InputView::Default)
                 {

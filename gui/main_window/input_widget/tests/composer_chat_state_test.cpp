@@ -319,7 +319,7 @@ namespace composer_chat_state_test_detail
         st.files_ = QStringList{QStringLiteral("/tmp/a.png")};
         st.caption_ = Data::FString(QStringLiteral("caption"));
         st.fileMark_ = true;
-        st.edit_ = std::make_shared<int>(1);
+        st.edit_ = std::make_shared<Data::MessageBuddy>();
         st.editType_ = 2;
 
         input->clear();
