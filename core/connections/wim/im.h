@@ -371,6 +371,9 @@ namespace core::wim
         void close_stranger(const std::string& _contact) override;
         // _resend: the mark is already stored (a replay from failed_attention_).
         void set_attention_attribute(int64_t _seq, std::string _contact, bool _value, bool _resend) override;
+        // A chat not among the active dialogs gets its newest history first, so that it shows with its last message.
+        void pin_chat(const std::string& _contact) override;
+        void unpin_chat(const std::string& _contact) override;
 
         // Identity providers and silent tokens.
         void get_providers_list(int64_t _seq) override;
@@ -603,7 +606,7 @@ namespace core::wim
         virtual void on_del_up_to_changed(const std::string& _contact, int64_t _up_to, std::shared_ptr<auto_callback> _on_complete);
         // Deleted calls leave the call log; _del_up_to -1 drops nothing by id.
         virtual void update_call_log(const std::string& _contact, const std::shared_ptr<std::list<archive::message_header>>& _headers,
-                             int64_t _del_up_to);
+                                     int64_t _del_up_to);
         bool is_deletion_replay_running() const { return pending_deletes_started_; }
         void set_draft(coll_helper& _params) override;
         void get_draft(const std::string& _contact) override;

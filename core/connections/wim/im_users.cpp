@@ -2,13 +2,18 @@
 // numbers, ids, shared chats, group name suggestions, the stranger mark and the attention mark.
 #include "im.h"
 
+#include <chrono>
+
 #include "core/archive/dlg_state.h"
 #include "core/archive/local_history.h"
 #include "core/async_task.h"
 #include "core/coll_helper.h"
 #include "core/core.h"
 #include "core/tools/record_helpers.h"
+#include "active_dialogs.h"
+#include "contacts_cache.h"
 #include "friendly_map.h"
+#include "packets/get_history.h"
 #include "packets/get_common_chats.h"
 #include "packets/get_id_info.h"
 #include "packets/get_user_info.h"
@@ -26,6 +31,9 @@ namespace core::wim
         {
             return coll_helper(g_core ? g_core->create_collection() : nullptr, true);
         }
+
+        constexpr int32_t favorites_set_event = 29001;
+        constexpr int32_t favorites_unset_event = 29002;
 
         void add_text_if_set(coll_helper& _coll, std::string_view _name, const std::string& _value)
         {
@@ -222,5 +230,51 @@ namespace core::wim
             if (const auto self = weak.lock())
                 self->failed_attention_.insert(contact);
         };
+    }
+
+    void im::pin_chat(const std::string& _contact)
+    {
+        if (!favorites_)
+            return;
+        const auto local_now =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        cached_contact entry;
+        entry.aimid = _contact;
+        entry.time = local_now - auth_params_->timeoffset;
+        if (friendly_map_)
+        {
+            if (const auto known = friendly_map_->get(_contact))
+                entry.person = archive::person{known->friendly, known->nick, known->official};
+        }
+        favorites_->update(std::move(entry));
+
+        if (active_dialogs_ && active_dialogs_->contains(_contact))
+        {
+            post_dlg_state_to_gui(_contact, true, true, false);
+        }
+        else
+        {
+            get_history_params params(_contact, -1, -1, -1, "none");
+            params.patched = true;
+            // the chat shows whether or not its history came
+            get_history_from_server(params)->on_result = [weak = weak_self(), _contact](int32_t, const std::shared_ptr<get_history>&)
+            {
+                if (const auto self = weak.lock())
+                    self->post_dlg_state_to_gui(_contact, true, true, false);
+            };
+        }
+        if (g_core)
+            g_core->insert_event(im_users_detail::favorites_set_event);
+    }
+
+    void im::unpin_chat(const std::string& _contact)
+    {
+        if (!favorites_)
+            return;
+        favorites_->remove(_contact);
+        if (active_dialogs_ && active_dialogs_->contains(_contact))
+            post_dlg_state_to_gui(_contact, false, true, false);
+        if (g_core)
+            g_core->insert_event(im_users_detail::favorites_unset_event);
     }
 } // namespace core::wim

@@ -2,9 +2,12 @@
 #include <functional>
 #include <set>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/connections/wim/active_dialogs.h"
+#include "core/connections/wim/contacts_cache.h"
 #include "core/connections/wim/friendly_map.h"
 #include "core/connections/wim/wim_send_thread.h"
 #include "core/tools/record_helpers.h"
@@ -399,4 +402,64 @@ TEST_F(user_requests_test, an_attention_mark_is_stored_sent_and_kept_for_a_resen
     EXPECT_EQ(again.queryItemValue("value"), "false");
     on_core([&] { kept = session_->failed_attention(); });
     EXPECT_TRUE(kept.empty());
+}
+
+TEST_F(user_requests_test, a_pinned_chat_shows_with_its_pin_time_and_loads_its_history_when_not_listed)
+{
+    // the last state the GUI got for the contact: whether it came, and its pin time
+    const auto last_state = [this](const std::string& _contact)
+    {
+        std::optional<std::optional<int64_t>> found;
+        for (const auto& post : posted("dlg_states"))
+        {
+            for (const auto& s : core::tools::records::get_collection_array(post.params, "dlg_states"))
+            {
+                if (std::string(s.get_value_as_string("contact")) != _contact)
+                    continue;
+                found = s.is_value_exist("pinned_time") ? std::optional<int64_t>(s.get_value_as_int64("pinned_time")) : std::nullopt;
+            }
+        }
+        return found;
+    };
+    const auto states_of = [this](const std::string& _contact)
+    {
+        size_t n = 0;
+        for (const auto& post : posted("dlg_states"))
+        {
+            for (const auto& s : core::tools::records::get_collection_array(post.params, "dlg_states"))
+                n += std::string(s.get_value_as_string("contact")) == _contact ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(service_->script_route("POST", rapi("getHistory"), status(40401)));
+    on_core([&] { session_->get_active_dialogs()->update(core::wim::active_dialog("listed@x")); });
+
+    on_core(
+        [&]
+        {
+            session_->pin_chat("listed@x");
+            session_->pin_chat("new@x");
+        });
+    // the new chat shows even though its history could not be loaded
+    ASSERT_TRUE(eventually([&] { return last_state("listed@x") && last_state("new@x"); }));
+    const auto history = requests_to("getHistory");
+    ASSERT_EQ(history.size(), 1u) << "only the chat missing from the list loads its history";
+    EXPECT_EQ(params_of(history[0]).value("sn").toString(), "new@x");
+    for (const auto* contact : {"listed@x", "new@x"})
+    {
+        SCOPED_TRACE(contact);
+        ASSERT_TRUE(last_state(contact)->has_value());
+        EXPECT_GT(**last_state(contact), 1600000000);
+    }
+    bool listed = false;
+    on_core([&] { listed = session_->get_active_dialogs()->contains("new@x") && session_->get_favorites()->contains("new@x"); });
+    EXPECT_TRUE(listed);
+
+    on_core([&] { session_->unpin_chat("listed@x"); });
+    ASSERT_TRUE(eventually([&] { return states_of("listed@x") == 2; }));
+    ASSERT_TRUE(last_state("listed@x"));
+    EXPECT_FALSE(last_state("listed@x")->has_value()) << "an unpinned chat has no pin time";
+    bool pinned = true;
+    on_core([&] { pinned = session_->get_favorites()->contains("listed@x"); });
+    EXPECT_FALSE(pinned);
 }
