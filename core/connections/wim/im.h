@@ -606,7 +606,7 @@ namespace core::wim
         virtual void on_del_up_to_changed(const std::string& _contact, int64_t _up_to, std::shared_ptr<auto_callback> _on_complete);
         // Deleted calls leave the call log; _del_up_to -1 drops nothing by id.
         virtual void update_call_log(const std::string& _contact, const std::shared_ptr<std::list<archive::message_header>>& _headers,
-                                     int64_t _del_up_to);
+                             int64_t _del_up_to);
         bool is_deletion_replay_running() const { return pending_deletes_started_; }
         void set_draft(coll_helper& _params) override;
         void get_draft(const std::string& _contact) override;
