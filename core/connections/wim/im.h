@@ -360,6 +360,21 @@ namespace core::wim
         void resolve_pending(int64_t _seq, const std::string& _aimid, const std::vector<std::string>& _contacts, bool _approve) override;
         void join_live_chat(int64_t _seq, const std::string& _stamp) override;
 
+        // Requests about one user or one dialog (im_users.cpp).
+        void get_user_info(int64_t _seq, const std::string& _contact) override;
+        void get_user_last_seen(int64_t _seq, std::vector<std::string> _ids) override;
+        void get_user_pbx_info(int64_t _seq, const std::string& _contact) override;
+        void get_id_info(int64_t _seq, std::string_view _id) override;
+        void get_common_chats(int64_t _seq, const std::string& _contact) override;
+        void suggest_group_nick(int64_t _seq, const std::string& _chat_id, bool _public) override;
+        // The stored state loses its stranger mark first; the service hears of it next.
+        void close_stranger(const std::string& _contact) override;
+        // _resend: the mark is already stored (a replay from failed_attention_).
+        void set_attention_attribute(int64_t _seq, std::string _contact, bool _value, bool _resend) override;
+        // A chat not among the active dialogs gets its newest history first, so that it shows with its last message.
+        void pin_chat(const std::string& _contact) override;
+        void unpin_chat(const std::string& _contact) override;
+
         // Identity providers and silent tokens.
         void get_providers_list(int64_t _seq) override;
         void provider_auth_callback(int64_t _seq, const std::string& _code, const std::string& _state) override;

@@ -43,6 +43,7 @@ namespace core::wim
                 continue;
             lastseen presence;
             presence.unserialize(entry);
+            order_.push_back(sn);
             result_.emplace(std::move(sn), presence);
         }
         return wpie_success;

@@ -22,9 +22,12 @@ namespace core::wim
 
         // By user id; users missing from the answer have no entry, the first entry of an id stays.
         const std::map<std::string, lastseen>& get_result() const { return result_; }
+        // The ids of get_result() in the order the answer listed them.
+        const std::vector<std::string>& get_order() const { return order_; }
 
     private:
         std::vector<std::string> ids_;
         std::map<std::string, lastseen> result_;
+        std::vector<std::string> order_;
     };
 } // namespace core::wim
