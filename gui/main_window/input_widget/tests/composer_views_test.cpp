@@ -22,6 +22,7 @@
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/IgnoreModel.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
+#include "gui/main_window/input_widget/ComposerStandIns.h"
 #include "gui/main_window/input_widget/HistoryTextEdit.h"
 #include "gui/main_window/input_widget/InputWidget.h"
 #include "gui/main_window/input_widget/SubmitButton.h"
@@ -431,11 +432,18 @@ TEST_F(ComposerTest, viewStateMachine)
 TEST_F(ComposerTest, unchangedViewEmitsNothingUnlessForced)
 {
     auto input = make(personId);
+    Ui::MentionCompleter mentions(window());
+    input->setMentionCompleter(&mentions);
+    mentions.show();
+    const auto history = input->state().viewHistory_;
     QSignalSpy changed(input, &InputWidget::viewChanged);
     input->setView(InputView::Default, UpdateMode::IfChanged, Policy::AddToHistory);
     EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(mentions.isVisible()) << "an unchanged view still closes the mention list";
+    EXPECT_EQ(input->state().viewHistory_, history);
     input->forceUpdateView();
     EXPECT_EQ(changed.count(), 1);
+    input->setMentionCompleter(nullptr);
 }
 
 TEST_F(ComposerTest, aBotChatTriesTheMainPanelAgainWhenMessagesArrive)
