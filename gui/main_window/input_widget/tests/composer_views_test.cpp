@@ -36,6 +36,8 @@
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/utils.h"
+#include "core/coll_helper.h"
+#include "tests/gui_support/collection_json.h"
 
 using namespace input_widget_testing;
 using Ui::InputView;
@@ -245,6 +247,7 @@ TEST_F(ComposerTest, viewStateMachine)
     static const QString channel = QStringLiteral("news@chat.hollis");
     static const QString thread = QStringLiteral("thread-1@chat.hollis");
     static const QString bot = QStringLiteral("helper-bot@example.org");
+    static const QString blockedId = QStringLiteral("gone@example.org");
     struct Case
     {
         const char* name;
@@ -398,6 +401,16 @@ TEST_F(ComposerTest, viewStateMachine)
          ReadonlyPanelState::Start,
          {},
          false},
+        {"blocked account", blockedId,
+         []
+         {
+             Data::UserInfo info;
+             const core::coll_helper blocked(testing_support::collection_from_json({{"lastseen", QJsonObject{{"state", "blocked"}}}}),
+                                             true);
+             info.lastseen = Data::LastSeen(blocked);
+             Q_EMIT Ui::getDispatcher()->userInfo(1, blockedId, info);
+         },
+         false, false, InputView::Disabled, InputView::Disabled, dis, std::nullopt, QStringLiteral("The user is blocked"), false},
         {"banned", personId, [] {}, false, false, InputView::Disabled, InputView::Disabled, dis, std::nullopt,
          QStringLiteral("You was banned to write in this group"), false},
     };
