@@ -276,6 +276,50 @@ TEST_F(PanelMainTest, fadeGrowsTheButtonAndTheLaterFadeWins)
     Ui::fadeInputButton(nullptr, true);
 }
 
+TEST_F(PanelMainTest, aFadingButtonGrowsFromTwentyToThirtyTwo)
+{
+    makePanel(noPtt);
+    // a plain square, so the drawn side can be counted along its middle row
+    submit_->setAutoFillBackground(true);
+    QPalette palette = submit_->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    submit_->setPalette(palette);
+    setText(" ");
+    finishFade(submit_);
+    ASSERT_FALSE(submit_->isVisible());
+    setText(" a");
+    auto effect = submit_->graphicsEffect();
+    ASSERT_TRUE(effect);
+    auto anim = effect->findChild<QPropertyAnimation*>();
+    ASSERT_TRUE(anim);
+    anim->pause();
+    finish(panel_->rightSide()->widthAnimation());
+
+    const auto drawnSide = [this]
+    {
+        const QImage image = submit_->parentWidget()->grab().toImage();
+        const int y = submit_->geometry().center().y();
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+        }
+        return n;
+    };
+    const struct
+    {
+        int time;
+        int side;
+    } cases[] = {{100, 26}, {200, 32}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        anim->setCurrentTime(c.time);
+        EXPECT_NEAR(drawnSide(), c.side, 2);
+    }
+}
+
 TEST_F(PanelMainTest, escapeClosesTheBarsAndThePopup)
 {
     makePanel(allFeatures);
