@@ -165,7 +165,19 @@ TEST_F(PanelMainTest, textHeightGrowsToItsMaximumAndShrinksBack)
     QString lines = "line";
     for (int i = 0; i < 40; ++i)
         lines += "\nline";
-    setText(lines);
+    // pasted at once: the box grows through its animation, and the scroll bar comes at its end
+    auto cursor = edit()->textCursor();
+    cursor.insertText(lines);
+    edit()->setTextCursor(cursor);
+    edit()->document()->documentLayout()->documentSize();
+    ASSERT_TRUE(panel_->heightAnimation());
+    ASSERT_EQ(panel_->heightAnimation()->state(), QAbstractAnimation::Running);
+    panel_->heightAnimation()->pause();
+    EXPECT_EQ(panel_->heightAnimation()->duration(), 100);
+    EXPECT_EQ(panel_->heightAnimation()->endValue().toInt(), 244);
+    EXPECT_EQ(edit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    panel_->heightAnimation()->resume();
+    settleHeight();
     EXPECT_EQ(panel_->currentTextHeight(), 244);
     EXPECT_EQ(panel_->textViewport()->height(), 244);
     EXPECT_EQ(edit()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
