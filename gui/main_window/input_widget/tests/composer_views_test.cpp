@@ -148,6 +148,32 @@ TEST_F(ComposerTest, activatingOneComposerDimsTheOthersButNeverADisabledOne)
     EXPECT_FALSE(first->graphicsEffect()) << "a disabled composer is never dimmed";
 }
 
+TEST_F(ComposerTest, focusPoliciesComeBackAndAGoneWidgetLeavesNoEntry)
+{
+    auto input = make(personId);
+    auto host = new QWidget(input);
+    auto kept = new QLineEdit(host);
+    auto tabbed = new QLineEdit(host);
+    tabbed->setFocusPolicy(Qt::TabFocus);
+    auto gone = new QLineEdit(host);
+    input->setChildrenFocusEnabled(host, false);
+    EXPECT_EQ(kept->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(tabbed->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(input->savedFocusPolicyCount(), 3);
+
+    // a widget made later at the same address must not inherit the entry
+    delete gone;
+    EXPECT_EQ(input->savedFocusPolicyCount(), 2);
+
+    input->setChildrenFocusEnabled(host, true);
+    EXPECT_EQ(kept->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(tabbed->focusPolicy(), Qt::TabFocus);
+
+    // a composer still holding entries goes with its children, which must not reach its gone hash
+    input->setChildrenFocusEnabled(host, false);
+    delete input;
+}
+
 TEST_F(ComposerTest, submitStateFollowsTheInput)
 {
     const struct
