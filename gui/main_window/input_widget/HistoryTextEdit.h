@@ -48,6 +48,7 @@ namespace Ui
         bool isPlaceholderHiding() const { return placeholderHiding_; }
         // Whether a paint now would draw the placeholder, and where and in which colour.
         bool isPlaceholderDrawn() const;
+        const QString& placeholderCaption() const { return placeholderText_; }
         QColor placeholderColor() const;
         int placeholderOffset() const;
         QTimer* typingTimer() const { return typingTimer_; }

@@ -206,6 +206,9 @@ namespace Ui
 
     InputWidget::~InputWidget()
     {
+        // the children go after the saved policies; their destruction must not reach the hash
+        for (auto it = savedFocus_.keyBegin(); it != savedFocus_.keyEnd(); ++it)
+            QObject::disconnect(*it, &QObject::destroyed, this, nullptr);
         unregisterInputWidget(this);
     }
 

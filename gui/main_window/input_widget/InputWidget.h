@@ -119,6 +119,7 @@ namespace Ui
         void enableInput();
         void setInputEnabled(bool _enabled);
         void setChildrenFocusEnabled(QWidget* _widget, bool _enable);
+        int savedFocusPolicyCount() const { return savedFocus_.size(); }
         void focusCurrentPanel();
         QWidget* mainPanelFocusWidget() const;
         QWidget* pttFocusWidget() const;

@@ -425,6 +425,18 @@ namespace composer_chat_state_test_detail
         EXPECT_EQ(editText(input), QStringLiteral("fresh"));
         EXPECT_EQ(input->state().text_.string(), QStringLiteral("fresh"));
     }
+    // A message sent from a chat page brings the page to its newest messages.
+    TEST_F(ChatStateTest, aSendJumpsThePageToTheEnd)
+    {
+        auto input = open(chatA);
+        ASSERT_NE(input, nullptr);
+        input->setActive(true);
+        type(input, QStringLiteral("to the end"));
+        page(chatA)->clearCallsForTests();
+        Q_EMIT input->mainPanel()->getTextEdit()->enter();
+        EXPECT_TRUE(page(chatA)->callsForTests().contains(QStringLiteral("scrollToBottom")));
+        EXPECT_EQ(editText(input), QString());
+    }
     // The chat beside a call keeps its unsent work to itself: the container holds no record of it.
     TEST_F(ChatStateTest, aPrivateStateComposerKeepsItsOwnRecord)
     {

@@ -22,6 +22,7 @@
 #include "gui/media/ptt/AudioDevices.h"
 #include "gui/types/dlg_state.h"
 #include "gui/utils/InterConnector.h"
+#include "gui/tests/log_capture.h"
 #include "gui/utils/scheduled_time.h"
 
 using namespace input_widget_testing;
@@ -447,10 +448,14 @@ TEST_F(SendTest, aTextSendPostsInOrderAndLeavesTheComposerEmpty)
     {
         QString chat;
         bool enter;
+        QString text;
+        const char* kind;
         std::vector<std::string> tail;
     } cases[] = {
-        {groupChat, true, {"stats 51006"}},
-        {botChat, false, {"stats 6013"}},
+        {groupChat, true, QStringLiteral("secret words"), "stats 34002", {"stats 51006"}},
+        {botChat, false, QStringLiteral("secret words"), "stats 34002", {"stats 6013"}},
+        // the quotes go alone, counted as a message without text; an ordinary chat adds nothing after
+        {sendChat, true, QStringLiteral("   "), "stats 34001", {}},
     };
     for (const auto& c : cases)
     {
@@ -461,8 +466,8 @@ TEST_F(SendTest, aTextSendPostsInOrderAndLeavesTheComposerEmpty)
         addQuotes(input, {makeSendQuote(QStringLiteral("@[dave@example.org] said"))});
         input->state().mentions_[QStringLiteral("dave@example.org")] = QStringLiteral("Dave");
         input->state().replyMark_ = true;
-        input->setInputText(Data::FString(QStringLiteral("secret words")));
-        edit(input)->getUndoStack()->pushText(Data::FString(QStringLiteral("secret words")));
+        input->setInputText(Data::FString(c.text));
+        edit(input)->getUndoStack()->pushText(Data::FString(c.text));
         core_->clear_received();
 
         lines.clear();
@@ -476,12 +481,24 @@ TEST_F(SendTest, aTextSendPostsInOrderAndLeavesTheComposerEmpty)
         std::vector<std::string> expected = {c.enter ? "stats 16002" : "stats 16001"};
         if (!c.enter)
             expected.clear();
-        for (const char* name : {"stats 34002", "stats 34003", "stats 38002", "send_message", "draft/set"})
+        for (const char* name : {c.kind, "stats 34003", "stats 38002", "send_message", "draft/set"})
             expected.push_back(name);
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         if (!c.enter)
             expected.push_back("stats 16001");
         EXPECT_EQ(record(), expected);
+
+        for (const auto& m : core_->received("stats"))
+        {
+            const auto props = m.collection.value("props").toArray();
+            const auto event = num(m.collection.value("event"));
+            if (event == 34003 || event == 38002)
+            {
+                ASSERT_EQ(props.size(), 1) << event;
+                EXPECT_EQ(props[0].toObject().value("name").toString(), event == 34003 ? "Quotes_MessagesCount" : "Mentions_Count");
+                EXPECT_EQ(props[0].toObject().value("value").toString(), "1") << event;
+            }
+        }
 
         const auto draft = posted("draft/set");
         ASSERT_EQ(draft.size(), 1u);
@@ -598,12 +615,27 @@ TEST_F(SendTest, scheduledSendsAskForTheTime)
                 return c.answer;
             });
         QSignalSpy opened(&Utils::InterConnector::instance(), &Utils::InterConnector::openDialogScheduled);
+        // the chat list shows an unsent text for the chat
+        Data::DlgState listed;
+        listed.aimId = sendChat;
+        listed.lastMsgId = 3;
+        listed.time = 300;
+        listed.draftText = QStringLiteral("later");
+        ASSERT_TRUE(QMetaObject::invokeMethod(Logic::GetRecentsModel(), "dlgStates", Qt::DirectConnection,
+                                              Q_ARG(QVector<Data::DlgState>, QVector<Data::DlgState>{listed})));
+        ASSERT_EQ(Logic::GetRecentsModel()->getDlgState(sendChat).draftText, QStringLiteral("later"));
         input->setInputText(Data::FString(QStringLiteral("later")));
         core_->clear_received();
+        gui_testing::LogCapture log;
         if (c.scheduledPage)
             pressEnter(input);
         else
             Q_EMIT input->submitButton()->scheduledDialogSetTime();
+        EXPECT_EQ(log.contains(QStringLiteral("Iput type 1 send message to contact: %1. is scheduled: true").arg(sendChat)),
+                  c.answer.has_value());
+        EXPECT_FALSE(log.contains(QStringLiteral("is scheduled: false")));
+        EXPECT_EQ(Logic::GetRecentsModel()->getDlgState(sendChat).draftText.isEmpty(), c.opensScheduledPage)
+            << "only the menu of an ordinary page empties the chat list's draft";
 
         EXPECT_EQ(asked, 1);
         const auto sent = posted("send_message");

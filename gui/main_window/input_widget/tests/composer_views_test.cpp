@@ -22,6 +22,7 @@
 #include "gui/main_window/contact_list/ContactListModel.h"
 #include "gui/main_window/contact_list/IgnoreModel.h"
 #include "gui/main_window/history_control/HistoryControlPage.h"
+#include "gui/main_window/input_widget/ComposerStandIns.h"
 #include "gui/main_window/input_widget/HistoryTextEdit.h"
 #include "gui/main_window/input_widget/InputWidget.h"
 #include "gui/main_window/input_widget/SubmitButton.h"
@@ -35,6 +36,8 @@
 #include "gui/styles/ThemesContainer.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/utils.h"
+#include "core/coll_helper.h"
+#include "tests/gui_support/collection_json.h"
 
 using namespace input_widget_testing;
 using Ui::InputView;
@@ -145,6 +148,32 @@ TEST_F(ComposerTest, activatingOneComposerDimsTheOthersButNeverADisabledOne)
     EXPECT_FALSE(first->graphicsEffect()) << "a disabled composer is never dimmed";
 }
 
+TEST_F(ComposerTest, focusPoliciesComeBackAndAGoneWidgetLeavesNoEntry)
+{
+    auto input = make(personId);
+    auto host = new QWidget(input);
+    auto kept = new QLineEdit(host);
+    auto tabbed = new QLineEdit(host);
+    tabbed->setFocusPolicy(Qt::TabFocus);
+    auto gone = new QLineEdit(host);
+    input->setChildrenFocusEnabled(host, false);
+    EXPECT_EQ(kept->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(tabbed->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(input->savedFocusPolicyCount(), 3);
+
+    // a widget made later at the same address must not inherit the entry
+    delete gone;
+    EXPECT_EQ(input->savedFocusPolicyCount(), 2);
+
+    input->setChildrenFocusEnabled(host, true);
+    EXPECT_EQ(kept->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(tabbed->focusPolicy(), Qt::TabFocus);
+
+    // a composer still holding entries goes with its children, which must not reach its gone hash
+    input->setChildrenFocusEnabled(host, false);
+    delete input;
+}
+
 TEST_F(ComposerTest, submitStateFollowsTheInput)
 {
     const struct
@@ -244,6 +273,7 @@ TEST_F(ComposerTest, viewStateMachine)
     static const QString channel = QStringLiteral("news@chat.hollis");
     static const QString thread = QStringLiteral("thread-1@chat.hollis");
     static const QString bot = QStringLiteral("helper-bot@example.org");
+    static const QString blockedId = QStringLiteral("gone@example.org");
     struct Case
     {
         const char* name;
@@ -397,6 +427,16 @@ TEST_F(ComposerTest, viewStateMachine)
          ReadonlyPanelState::Start,
          {},
          false},
+        {"blocked account", blockedId,
+         []
+         {
+             Data::UserInfo info;
+             const core::coll_helper blocked(testing_support::collection_from_json({{"lastseen", QJsonObject{{"state", "blocked"}}}}),
+                                             true);
+             info.lastseen = Data::LastSeen(blocked);
+             Q_EMIT Ui::getDispatcher()->userInfo(1, blockedId, info);
+         },
+         false, false, InputView::Disabled, InputView::Disabled, dis, std::nullopt, QStringLiteral("The user is blocked"), false},
         {"banned", personId, [] {}, false, false, InputView::Disabled, InputView::Disabled, dis, std::nullopt,
          QStringLiteral("You was banned to write in this group"), false},
     };
@@ -431,11 +471,18 @@ TEST_F(ComposerTest, viewStateMachine)
 TEST_F(ComposerTest, unchangedViewEmitsNothingUnlessForced)
 {
     auto input = make(personId);
+    Ui::MentionCompleter mentions(window());
+    input->setMentionCompleter(&mentions);
+    mentions.show();
+    const auto history = input->state().viewHistory_;
     QSignalSpy changed(input, &InputWidget::viewChanged);
     input->setView(InputView::Default, UpdateMode::IfChanged, Policy::AddToHistory);
     EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(mentions.isVisible()) << "an unchanged view still closes the mention list";
+    EXPECT_EQ(input->state().viewHistory_, history);
     input->forceUpdateView();
     EXPECT_EQ(changed.count(), 1);
+    input->setMentionCompleter(nullptr);
 }
 
 TEST_F(ComposerTest, aBotChatTriesTheMainPanelAgainWhenMessagesArrive)

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTranslator>
 #include <QVariantAnimation>
 
 #include "gui/cache/emoji/Emoji.h"
@@ -275,6 +276,31 @@ TEST_F(HistoryTextEditTest, constructionSetsTheInputLook)
     EXPECT_EQ(edit_->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(edit_->getMarginFactor(), 1.0);
     EXPECT_TRUE(edit_->getEmoticonReplacer().isEnabled());
+}
+
+namespace history_text_edit_test_detail
+{
+    // Answers one source text of one context, so a test sees which context a text is asked in.
+    class OneTextTranslator : public QTranslator
+    {
+    public:
+        QString translate(const char* _context, const char* _source, const char*, int) const override
+        {
+            return QLatin1String(_context) == QLatin1String("input_widget") && QLatin1String(_source) == QLatin1String("Message")
+                       ? QStringLiteral("Nachricht")
+                       : QString();
+        }
+    };
+} // namespace history_text_edit_test_detail
+
+TEST_F(HistoryTextEditTest, placeholderIsTheTranslatedMessageText)
+{
+    EXPECT_EQ(edit_->placeholderCaption(), QStringLiteral("Message"));
+    OneTextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    Ui::HistoryTextEdit translated(window());
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(translated.placeholderCaption(), QStringLiteral("Nachricht"));
 }
 
 TEST_F(HistoryTextEditTest, placeholderFadesOutOnTheFirstCharacterAndInOnTheLast)

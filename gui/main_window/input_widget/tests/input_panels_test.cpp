@@ -21,6 +21,7 @@
 #include "gui/types/chat_info.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/profile_domain.h"
+#include "gui/utils/svg_utils.h"
 
 using namespace input_widget_testing;
 using Styling::StyleVariable;
@@ -194,7 +195,7 @@ namespace input_panels_test_detail
         QString chat;
         QString text;
         StyleVariable textColor;
-        bool hasIcon;
+        const char* icon;
         StyleVariable background;
         bool share;
     };
@@ -202,18 +203,20 @@ namespace input_panels_test_detail
     TEST_F(PanelsTest, readonlyPanelShowsEachAction)
     {
         const std::vector<LookCase> cases = {
-            {ReadonlyPanelState::Join, groupId, "Join", StyleVariable::BASE_GLOBALWHITE, true, StyleVariable::PRIMARY, true},
-            {ReadonlyPanelState::Join, channelId, "Subscribe", StyleVariable::BASE_GLOBALWHITE, true, StyleVariable::PRIMARY, true},
-            {ReadonlyPanelState::EnableNotifications, channelId, "Enable notifications", StyleVariable::TEXT_PRIMARY, true,
+            {ReadonlyPanelState::Join, groupId, "Join", StyleVariable::BASE_GLOBALWHITE, ":/input/add", StyleVariable::PRIMARY, true},
+            {ReadonlyPanelState::Join, channelId, "Subscribe", StyleVariable::BASE_GLOBALWHITE, ":/input/add", StyleVariable::PRIMARY,
+             true},
+            {ReadonlyPanelState::EnableNotifications, channelId, "Enable notifications", StyleVariable::TEXT_PRIMARY, ":/input/unmute",
              StyleVariable::CHAT_PRIMARY, true},
-            {ReadonlyPanelState::DisableNotifications, channelId, "Disable notifications", StyleVariable::TEXT_PRIMARY, true,
+            {ReadonlyPanelState::DisableNotifications, channelId, "Disable notifications", StyleVariable::TEXT_PRIMARY, ":/input/mute",
              StyleVariable::CHAT_PRIMARY, true},
-            {ReadonlyPanelState::Leave, groupId, "Leave", StyleVariable::SECONDARY_ATTENTION, true, StyleVariable::CHAT_PRIMARY, false},
-            {ReadonlyPanelState::CancelJoinRequest, groupId, "Cancel request", StyleVariable::SECONDARY_ATTENTION, true,
-             StyleVariable::CHAT_PRIMARY, true},
-            {ReadonlyPanelState::Unblock, contactId, "Unblock", StyleVariable::SECONDARY_ATTENTION, true, StyleVariable::CHAT_PRIMARY,
+            {ReadonlyPanelState::Leave, groupId, "Leave", StyleVariable::SECONDARY_ATTENTION, ":/input/delete", StyleVariable::CHAT_PRIMARY,
              false},
-            {ReadonlyPanelState::Start, groupId, "Start", StyleVariable::TEXT_SOLID_PERMANENT, false, StyleVariable::PRIMARY, false},
+            {ReadonlyPanelState::CancelJoinRequest, groupId, "Cancel request", StyleVariable::SECONDARY_ATTENTION, ":/controls/close_icon",
+             StyleVariable::CHAT_PRIMARY, true},
+            {ReadonlyPanelState::Unblock, contactId, "Unblock", StyleVariable::SECONDARY_ATTENTION, ":/input/unlock",
+             StyleVariable::CHAT_PRIMARY, false},
+            {ReadonlyPanelState::Start, groupId, "Start", StyleVariable::TEXT_SOLID_PERMANENT, nullptr, StyleVariable::PRIMARY, false},
         };
         for (const auto& c : cases)
         {
@@ -223,9 +226,16 @@ namespace input_panels_test_detail
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->accessibleName(), c.text);
             const QPixmap icon = button->iconPixmap();
-            EXPECT_EQ(!icon.isNull(), c.hasIcon);
-            if (c.hasIcon)
+            EXPECT_EQ(!icon.isNull(), c.icon != nullptr);
+            if (c.icon)
+            {
                 EXPECT_TRUE(sameRgb(tintOf(icon), rgbOf(c.textColor)));
+                // the same picture as the named icon drawn in that colour at that size
+                const QSize side = icon.size() / icon.devicePixelRatio();
+                const QPixmap expected =
+                    Utils::StyledPixmap::scaled(QString::fromLatin1(c.icon), side, Styling::ThemeColorKey(c.textColor)).actualPixmap();
+                EXPECT_EQ(icon.toImage(), expected.toImage()) << c.icon;
+            }
             // the pill's fill just inside its right end
             const QImage image = button->grab().toImage();
             EXPECT_TRUE(sameRgb(image.pixelColor(image.width() - 24, image.height() / 2), rgbOf(c.background)));
@@ -319,7 +329,8 @@ namespace input_panels_test_detail
              Answer::Yes,
              {"livechat/join/cancel"},
              std::nullopt,
-             {}},
+             {},
+             {"Cancel request?", "After canceling the request, the channel will disappear from the chat list", "Yes", "Cancel"}},
             {"cancel request in a group, no",
              ReadonlyPanelState::CancelJoinRequest,
              groupId,

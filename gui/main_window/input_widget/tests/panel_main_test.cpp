@@ -165,7 +165,19 @@ TEST_F(PanelMainTest, textHeightGrowsToItsMaximumAndShrinksBack)
     QString lines = "line";
     for (int i = 0; i < 40; ++i)
         lines += "\nline";
-    setText(lines);
+    // pasted at once: the box grows through its animation, and the scroll bar comes at its end
+    auto cursor = edit()->textCursor();
+    cursor.insertText(lines);
+    edit()->setTextCursor(cursor);
+    edit()->document()->documentLayout()->documentSize();
+    ASSERT_TRUE(panel_->heightAnimation());
+    ASSERT_EQ(panel_->heightAnimation()->state(), QAbstractAnimation::Running);
+    panel_->heightAnimation()->pause();
+    EXPECT_EQ(panel_->heightAnimation()->duration(), 100);
+    EXPECT_EQ(panel_->heightAnimation()->endValue().toInt(), 244);
+    EXPECT_EQ(edit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    panel_->heightAnimation()->resume();
+    settleHeight();
     EXPECT_EQ(panel_->currentTextHeight(), 244);
     EXPECT_EQ(panel_->textViewport()->height(), 244);
     EXPECT_EQ(edit()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -274,6 +286,50 @@ TEST_F(PanelMainTest, fadeGrowsTheButtonAndTheLaterFadeWins)
     EXPECT_EQ(submit_->graphicsEffect(), nullptr);
 
     Ui::fadeInputButton(nullptr, true);
+}
+
+TEST_F(PanelMainTest, aFadingButtonGrowsFromTwentyToThirtyTwo)
+{
+    makePanel(noPtt);
+    // a plain square, so the drawn side can be counted along its middle row
+    submit_->setAutoFillBackground(true);
+    QPalette palette = submit_->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    submit_->setPalette(palette);
+    setText(" ");
+    finishFade(submit_);
+    ASSERT_FALSE(submit_->isVisible());
+    setText(" a");
+    auto effect = submit_->graphicsEffect();
+    ASSERT_TRUE(effect);
+    auto anim = effect->findChild<QPropertyAnimation*>();
+    ASSERT_TRUE(anim);
+    anim->pause();
+    finish(panel_->rightSide()->widthAnimation());
+
+    const auto drawnSide = [this]
+    {
+        const QImage image = submit_->parentWidget()->grab().toImage();
+        const int y = submit_->geometry().center().y();
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+        }
+        return n;
+    };
+    const struct
+    {
+        int time;
+        int side;
+    } cases[] = {{100, 26}, {200, 32}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        anim->setCurrentTime(c.time);
+        EXPECT_NEAR(drawnSide(), c.side, 2);
+    }
 }
 
 TEST_F(PanelMainTest, escapeClosesTheBarsAndThePopup)

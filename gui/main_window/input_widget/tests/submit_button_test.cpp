@@ -17,6 +17,7 @@
 #include "gui/main_window/input_widget/tests/input_widget_fixture.h"
 #include "gui/my_info.h"
 #include "gui/remote_config.h"
+#include "gui/utils/svg_utils.h"
 
 using namespace input_widget_testing;
 using Styling::StyleVariable;
@@ -101,22 +102,23 @@ TEST_F(SubmitButtonTest, statesAndStyleModes)
         // the disc's colour, read left of the icon
         StyleVariable disc;
         QString tooltip;
+        const char* icon;
     };
     const Case cases[] = {
         {State::Ptt, InputStyleMode::Default, StyleVariable::BASE_PRIMARY, StyleVariable::BASE_PRIMARY_HOVER,
-         StyleVariable::BASE_PRIMARY_ACTIVE, StyleVariable::INVALID, QStringLiteral("Voice message")},
+         StyleVariable::BASE_PRIMARY_ACTIVE, StyleVariable::INVALID, QStringLiteral("Voice message"), ":/send_ptt"},
         {State::Ptt, InputStyleMode::CustomBg, StyleVariable::GHOST_PRIMARY_INVERSE, StyleVariable::GHOST_PRIMARY_INVERSE_HOVER,
-         StyleVariable::GHOST_PRIMARY_INVERSE_ACTIVE, StyleVariable::INVALID, QStringLiteral("Voice message")},
+         StyleVariable::GHOST_PRIMARY_INVERSE_ACTIVE, StyleVariable::INVALID, QStringLiteral("Voice message"), ":/send_ptt"},
         {State::Send, InputStyleMode::Default, StyleVariable::PRIMARY, StyleVariable::PRIMARY_HOVER, StyleVariable::PRIMARY_ACTIVE,
-         StyleVariable::INVALID, QStringLiteral("Send")},
+         StyleVariable::INVALID, QStringLiteral("Send"), ":/send"},
         {State::Send, InputStyleMode::CustomBg, StyleVariable::INVALID, StyleVariable::INVALID, StyleVariable::INVALID,
-         StyleVariable::PRIMARY, QStringLiteral("Send")},
+         StyleVariable::PRIMARY, QStringLiteral("Send"), ":/send"},
         {State::Edit, InputStyleMode::Default, StyleVariable::INVALID, StyleVariable::INVALID, StyleVariable::INVALID,
-         StyleVariable::TEXT_SOLID_PERMANENT, QStringLiteral("Edit")},
+         StyleVariable::TEXT_SOLID_PERMANENT, QStringLiteral("Edit"), ":/apply_edit"},
         {State::Scheduled, InputStyleMode::Default, StyleVariable::PRIMARY, StyleVariable::PRIMARY_HOVER, StyleVariable::PRIMARY_ACTIVE,
-         StyleVariable::INVALID, QStringLiteral("Right click to send later")},
+         StyleVariable::INVALID, QStringLiteral("Right click to send later"), ":/scheduled_icon"},
         {State::Scheduled, InputStyleMode::CustomBg, StyleVariable::INVALID, StyleVariable::INVALID, StyleVariable::INVALID,
-         StyleVariable::PRIMARY, QStringLiteral("Right click to send later")},
+         StyleVariable::PRIMARY, QStringLiteral("Right click to send later"), ":/scheduled_icon"},
     };
     for (const auto& c : cases)
     {
@@ -132,12 +134,40 @@ TEST_F(SubmitButtonTest, statesAndStyleModes)
             EXPECT_TRUE(sameRgb(tintOf(button_->normalPixmap()), rgbOf(c.normal), 4));
             EXPECT_TRUE(sameRgb(tintOf(button_->hoverPixmap()), rgbOf(c.hover), 4));
             EXPECT_TRUE(sameRgb(tintOf(button_->pressedPixmap()), rgbOf(c.pressed), 4));
+            // the named icon itself, drawn at the button's size
+            EXPECT_EQ(button_->normalPixmap().toImage(),
+                      Utils::renderSvg(QString::fromLatin1(c.icon), QSize(32, 32), Styling::getColor(c.normal)).toImage());
             // no disc round the icon
             EXPECT_EQ(qAlpha(unpremultiplied(button_->normalPixmap()).pixel(3, 16)), 0);
             continue;
         }
         const bool edit = c.state == State::Edit;
         EXPECT_TRUE(sameRgb(pixelAt(button_->normalPixmap(), edit ? 7 : 3, 16), rgbOf(c.disc), 4));
+        {
+            // the named icon's solid strokes show over the disc: the tick at full size, the others at 20 x 20
+            const QColor tint = Styling::getColor(edit ? StyleVariable::PRIMARY : StyleVariable::BASE_GLOBALWHITE);
+            const QColor disc = Styling::getColor(c.disc);
+            const QImage icon = Utils::renderSvg(QString::fromLatin1(c.icon), edit ? QSize(32, 32) : QSize(20, 20), tint).toImage();
+            const QImage drawn = unpremultiplied(button_->normalPixmap());
+            const int offset = edit ? 0 : 6;
+            const auto distance = [](const QColor& _a, const QColor& _b)
+            { return std::abs(_a.red() - _b.red()) + std::abs(_a.green() - _b.green()) + std::abs(_a.blue() - _b.blue()); };
+            int solid = 0;
+            int shown = 0;
+            for (int y = 0; y < icon.height(); ++y)
+            {
+                for (int x = 0; x < icon.width(); ++x)
+                {
+                    if (qAlpha(icon.pixel(x, y)) < 200)
+                        continue;
+                    ++solid;
+                    const QColor there(drawn.pixel(x + offset, y + offset));
+                    shown += distance(there, tint) < distance(there, disc);
+                }
+            }
+            EXPECT_GT(solid, 0);
+            EXPECT_EQ(shown, solid) << c.icon;
+        }
         if (edit)
         {
             // a disc of width / sqrt(2.5), about 20, centred; the tick in the primary colour over it
