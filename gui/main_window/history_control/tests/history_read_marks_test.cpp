@@ -291,7 +291,7 @@ TEST_F(ReadMarksTest, PendingMessageTurnsIntoATick)
     ASSERT_EQ(row->getInternalId(), pending->internalId);
     EXPECT_EQ(row->getLastStatus(), MarkStatus::Pending);
     ASSERT_TRUE(row->lastStatusAnimation());
-    EXPECT_TRUE(row->lastStatusAnimation()->isVisible()) << "the clock shows once its delay is over";
+    EXPECT_TRUE(row->lastStatusAnimation()->isVisible()) << "the clock is on, drawn once its delay is over";
 
     auto resolved = markRecord(markPeer, {'o', 3});
     resolved->internalId = pending->internalId;
