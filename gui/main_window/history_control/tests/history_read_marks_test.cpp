@@ -317,3 +317,30 @@ TEST_F(ReadMarksTest, OtherChatsStatesChangeNothing)
     deliver("dlg_states", 0, QJsonObject{{"my_aimid", "me@uin.test"}, {"dlg_states", QJsonArray{other}}});
     EXPECT_EQ(rows().front()->getLastStatus(), MarkStatus::DeliveredToServer);
 }
+
+// Older rows loaded while scrolling up take their marks from the state the page already holds.
+TEST_F(ReadMarksTest, OlderRowsGetTheStoredMarks)
+{
+    chat_ = markPeer;
+    page_ = std::make_unique<Ui::HistoryControlPage>(markPeer, nullptr);
+    page_->resize(800, 652);
+    page_->show();
+    QApplication::processEvents();
+    page_->initFor(-1, hist::scroll_mode_type::none, Ui::PageBase::FirstInit::Yes);
+    page_->open();
+    core_->wait_posted();
+    const auto gets = core_->received("archive/messages/get");
+    ASSERT_FALSE(gets.empty());
+    Data::MessageBuddies sent;
+    for (int64_t id = 1; id <= 100; ++id)
+        sent.push_back(markRecord(markPeer, {'o', id}));
+    page_->history()->messageBuddies(sent, markPeer, Ui::MessagesBuddiesOpt::Requested, false, gets.back().seq, 100);
+    sendState(0, 100, 100);
+    const auto shown = rows().size();
+    ASSERT_LT(shown, 100u);
+
+    Q_EMIT page_->messagesArea()->fetchRequestedEvent(true);
+    ASSERT_GT(rows().size(), shown) << "no older rows came";
+    for (auto row : rows())
+        EXPECT_EQ(row->getLastStatus(), MarkStatus::DeliveredToPeer) << "row " << row->getId();
+}
