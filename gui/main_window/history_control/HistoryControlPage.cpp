@@ -420,11 +420,6 @@ namespace Ui
             child->update();
     }
 
-    void HistoryControlPage::changeDlgState(const Data::DlgState& _state)
-    {
-        dlgState_ = _state;
-    }
-
     void HistoryControlPage::resizeEvent(QResizeEvent* _event)
     {
         PageBase::resizeEvent(_event);

@@ -302,6 +302,10 @@ namespace Ui
         void connectSignals();
         // The page stops being the open one: the reader stops marking messages read.
         void leaveWorker();
+        // Each row's delivery mark from the stored dialog state (one-to-one) or from the chat
+        // heads (group), newest row first.
+        void setReadMarks();
+        void setGroupReadMarks();
 
         QString wallpaperId_ = QStringLiteral("-1");
         uint wallpaperHash_ = 0;
