@@ -131,6 +131,14 @@ namespace text_block_test_detail
     {
         auto item = makeItem({Data::FString(QString())}, false);
         EXPECT_EQ(measure(block(item), 300), QSize(1, 1));
+
+        // lines without any width: only the width is raised
+        auto breaks = makeItem({Data::FString(QStringLiteral("\n\n"))}, false);
+        auto b = block(breaks);
+        const auto size = measure(b, 300);
+        ASSERT_EQ(b->textUnit()->getMaxLineWidth(), 0);
+        ASSERT_GT(b->textUnit()->cachedSize().height(), 1);
+        EXPECT_EQ(size, QSize(1, b->textUnit()->cachedSize().height()));
     }
 
     TEST_F(TextBlockTest, SameWidthMeasuresOnceUntilResetCache)
