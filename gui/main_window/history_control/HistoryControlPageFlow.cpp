@@ -21,6 +21,7 @@
 #include "gui/main_window/history_control/VoipEventItem.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/main_window/history_control/history/ItemFactories.h"
+#include "gui/main_window/input_widget/InputWidget.h"
 #include "gui/utils/AutomationQuery.h"
 #include "gui/utils/InterConnector.h"
 #include "gui/utils/text_utils.h"
