@@ -165,6 +165,8 @@ namespace history_control_detail_test
         bool created;
         QStringList stats;
         bool wallpaper;
+        // the chat's input asked for the focus
+        bool focusesInput = false;
     };
 
     TEST_F(HistoryControlTest, contactSelectedCases)
@@ -216,7 +218,8 @@ namespace history_control_detail_test
              false,
              // the page's own jump to the end counts first
              {"57000:Type=Scroll_Button_Click", "57000:Type=Recents_Double_Click"},
-             false},
+             false,
+             true},
             {"re-selecting the visible chat with unread does the same",
              3,
              5,
@@ -228,7 +231,8 @@ namespace history_control_detail_test
              false,
              // the page's own jump to the end counts first
              {"57000:Type=Scroll_Button_Click", "57000:Type=Recents_Double_Click"},
-             false},
+             false,
+             true},
             {"the visible chat with a message id goes to the message",
              0,
              5,
@@ -301,6 +305,7 @@ namespace history_control_detail_test
             const auto pagesBefore = control_->pageKeys().size();
             fake_->clear_received();
             QSignalSpy wallpaper(control_.get(), &Ui::HistoryControl::needUpdateWallpaper);
+            QSignalSpy focus(&Utils::InterConnector::instance(), &Utils::InterConnector::setFocusOnInput);
 
             control_->contactSelected(chat, c.messageId, {}, c.ignoreScroll);
 
@@ -320,6 +325,7 @@ namespace history_control_detail_test
             EXPECT_EQ(relevant, expected) << relevant.join(" | ").toStdString();
             EXPECT_EQ(stats(), c.stats) << stats().join(" | ").toStdString();
             EXPECT_EQ(wallpaper.count(), c.wallpaper ? 1 : 0);
+            EXPECT_EQ(!focus.isEmpty() && focus.front().front().toString() == chat, c.focusesInput);
             EXPECT_EQ(control_->currentPage(), page);
             EXPECT_EQ(control_->currentContactKey(), Utils::ContactKey(chat));
         }

@@ -704,6 +704,66 @@ TEST_F(HistoryPageFlowTest, UnloadKeepsTheNearestRowAsTheBound)
     EXPECT_LT(*messageIds().rbegin(), 600);
 }
 
+// Far rows above the viewport go only when there are two or more of them: the nearest stays as the
+// window's new top bound. Short rows, then one row taller than the unloading distance, then short
+// rows again, so exactly the short rows above the tall one are far.
+TEST_F(HistoryPageFlowTest, UnloadTopNeedsTwoFarMessages)
+{
+    struct Case
+    {
+        int far;
+        bool unloads;
+    };
+    for (const auto& c : {Case{1, false}, Case{2, true}, Case{4, true}})
+    {
+        SCOPED_TRACE(c.far);
+        view_ = std::make_unique<Ui::HistoryControlPage>(viewChat, nullptr);
+        view_->resize(800, 652);
+        view_->show();
+        QApplication::processEvents();
+        const int64_t last = c.far + 12;
+        auto chain = viewChain(1, last, last, now_);
+        QStringList tall;
+        for (int i = 0; i < 200; ++i)
+            tall.push_back(QStringLiteral("line %1").arg(i));
+        chain[c.far]->setText(tall.join('\n'));
+        view_->initFor(-1, hist::scroll_mode_type::none, Ui::PageBase::FirstInit::Yes);
+        view_->open();
+        core_->wait_posted();
+        const auto gets = core_->received("archive/messages/get");
+        ASSERT_FALSE(gets.empty());
+        view_->history()->messageBuddies(chain, viewChat, Ui::MessagesBuddiesOpt::Requested, false, gets.back().seq, last);
+        core_->clear_received();
+        ASSERT_EQ(messageIds().size(), size_t(last));
+        ASSERT_TRUE(layout()->isViewportAtBottom());
+        int farMessages = 0;
+        for (const auto& key : view_->messagesArea()->itemsFarAbove())
+            farMessages += key.isDateItem() ? 0 : 1;
+        ASSERT_EQ(farMessages, c.far) << "the fixture's tall row does not split the rows as meant";
+        const auto topBefore = view_->history()->viewTop();
+
+        LogCapture log;
+        view_->history()->messageBuddies(viewChain(last + 1, last + 1, last + 1, now_), viewChat, Ui::MessagesBuddiesOpt::DlgState, false,
+                                         -1, last + 1);
+        QApplication::processEvents();
+        ASSERT_EQ(*messageIds().rbegin(), last + 1);
+        const auto logged = LogCapture::of(QStringLiteral("historyPage"));
+        EXPECT_EQ(logged.contains("unloadTop:"), c.unloads) << logged.join('\n').toStdString();
+        const auto ids = messageIds();
+        if (c.unloads)
+        {
+            EXPECT_EQ(*ids.begin(), c.far) << "the nearest far row stays";
+            ASSERT_TRUE(view_->history()->viewTop());
+            EXPECT_EQ(*view_->history()->viewTop(), c.far) << "and bounds the window";
+        }
+        else
+        {
+            EXPECT_EQ(*ids.begin(), 1);
+            EXPECT_EQ(view_->history()->viewTop(), topBefore);
+        }
+    }
+}
+
 // A message already on screen is only highlighted; one that is not loaded opens the chat there.
 TEST_F(HistoryPageFlowTest, ScrollToMessageReopensOnlyWhenNotShown)
 {

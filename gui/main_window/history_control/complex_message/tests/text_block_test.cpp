@@ -11,6 +11,9 @@
 #include "gui/my_info.h"
 #include "gui/remote_config.h"
 #include "gui/utils/InterConnector.h"
+#include "gui/utils/features.h"
+#include "libspellcheck/src/SpellCheckEngine.h"
+#include "tests/gui_support/gui_test_support.h"
 
 namespace text_block_test_detail
 {
@@ -128,6 +131,14 @@ namespace text_block_test_detail
     {
         auto item = makeItem({Data::FString(QString())}, false);
         EXPECT_EQ(measure(block(item), 300), QSize(1, 1));
+
+        // lines without any width: only the width is raised
+        auto breaks = makeItem({Data::FString(QStringLiteral("\n\n"))}, false);
+        auto b = block(breaks);
+        const auto size = measure(b, 300);
+        ASSERT_EQ(b->textUnit()->getMaxLineWidth(), 0);
+        ASSERT_GT(b->textUnit()->cachedSize().height(), 1);
+        EXPECT_EQ(size, QSize(1, b->textUnit()->cachedSize().height()));
     }
 
     TEST_F(TextBlockTest, SameWidthMeasuresOnceUntilResetCache)
@@ -319,6 +330,68 @@ namespace text_block_test_detail
         EXPECT_EQ(misspelledWords(), 0);
         b->onMisspelled(b, QStringLiteral("wrod"), 1);
         EXPECT_EQ(misspelledWords(), 1);
+    }
+
+    // A whole batch through the real engine: the ranges are numbered from 0 and the batch ends with
+    // the empty word, whose answer is completed(); with "settings_spell_check" off nothing is asked
+    // and the word gets no spelling menu. The engine answers in order, so a later batch of another
+    // asker tells when this block's answers are all in.
+    TEST_F(TextBlockTest, SpellCheckBatchFollowsTheSetting)
+    {
+        auto engine = SpellChecking::SpellCheckEngine::instance();
+        if (!Utils::isSpellCheckEnabled())
+            GTEST_SKIP() << "no spell checker in this build";
+        struct Case
+        {
+            const char* name;
+            bool setting;
+            bool answered; // "wrod" comes back with its number
+            bool completed;
+            bool menuFlag;
+        };
+        const Case cases[] = {
+            {"setting on", true, true, true, true},
+            {"setting off", false, false, false, false},
+        };
+        host_->resize(600, 200);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Ui::getGuiSettings()->setBoolValue("settings_spell_check", c.setting);
+            auto item = makeItem({Data::FString(QStringLiteral("wrod good"))}, true, person, true);
+            item->setGeometry(0, 0, 600, 100);
+            auto b = block(item);
+            measure(b, 400);
+            b->resize(400, 40);
+
+            QObject sentinel;
+            QStringList answers;
+            bool completed = false;
+            bool sentinelDone = false;
+            QObject::connect(engine, &SpellChecking::SpellCheckEngine::misspelled, &sentinel,
+                             [&](QObject* _r, const QString& _w, int _offset, bool)
+                             {
+                                 if (_r == b)
+                                     answers.push_back(_w + QLatin1Char(':') + QString::number(_offset));
+                             });
+            QObject::connect(engine, &SpellChecking::SpellCheckEngine::completed, &sentinel,
+                             [&](QObject* _r)
+                             {
+                                 completed = completed || _r == b;
+                                 sentinelDone = sentinelDone || _r == &sentinel;
+                             });
+            b->startSpellChecking();
+            engine->spellCheck(QString(), -1, &sentinel);
+            ASSERT_TRUE(testing_support::wait_until([&] { return sentinelDone; }));
+            EXPECT_EQ(answers.contains(QStringLiteral("wrod:0")), c.answered) << answers.join(' ').toStdString();
+            // whatever the dictionary thinks of "good", each answer carries its own word's number
+            for (const auto& a : answers)
+                EXPECT_TRUE(a == QStringLiteral("wrod:0") || a == QStringLiteral("good:1")) << a.toStdString();
+            EXPECT_EQ(completed, c.completed);
+            const int flags = b->getMenuFlags(b->mapToGlobal(QPoint(3, 8)));
+            EXPECT_EQ((flags & MenuFlagSpellItems) != 0, c.menuFlag);
+        }
+        Ui::getGuiSettings()->setBoolValue("settings_spell_check", true);
     }
 
     TEST_F(TextBlockTest, DebugBlockShowsTheIdAndStaysOutOfCopies)

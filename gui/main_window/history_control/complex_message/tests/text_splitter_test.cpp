@@ -155,11 +155,13 @@ namespace text_splitter_test_detail
         Ui::getGuiSettings()->setBoolValue("show_video_and_images", false);
         const QString fsImage = QStringLiteral("https://fs.palvex.invalid/files/0abcdef");
         const QString fsFile = QStringLiteral("https://fs.palvex.invalid/files/zabcdef");
-        const auto r = splitText(
-            Data::FString(QStringLiteral("a ") + fsImage + QStringLiteral(" https://example.com/a.png ") + fsFile + QStringLiteral(" b")),
-            true, false);
+        const auto r = splitText(Data::FString(QStringLiteral("a ") + fsImage +
+                                               QStringLiteral(" https://example.com/a.png https://example.com/v.mp4 ") + fsFile +
+                                               QStringLiteral(" b")),
+                                 true, false);
         EXPECT_EQ(partWith(r, fsImage)->type, partImage);
         EXPECT_EQ(partWith(r, QStringLiteral("a.png"))->type, partLinkPreview);
+        EXPECT_EQ(partWith(r, QStringLiteral("v.mp4"))->type, partLinkPreview);
         EXPECT_EQ(partWith(r, fsFile)->type, partText);
     }
 
