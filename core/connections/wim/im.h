@@ -374,6 +374,12 @@ namespace core::wim
         // A chat not among the active dialogs gets its newest history first, so that it shows with its last message.
         void pin_chat(const std::string& _contact) override;
         void unpin_chat(const std::string& _contact) override;
+        // Sends _packet; once it completes while the session lives, _fill(session, packet, result, collection)
+        // writes the answer's fields and the collection goes to the GUI as _message.
+        template <typename Packet, typename Fill>
+        void post_answer_to_gui(std::shared_ptr<Packet> _packet, int64_t _seq, std::string_view _message, Fill _fill);
+        // The friendly-name update from the persons of an answer, when it carries any.
+        void post_friendly_from(const archive::persons_map& _persons);
 
         // Identity providers and silent tokens.
         void get_providers_list(int64_t _seq) override;

@@ -43,10 +43,11 @@ namespace core::wim
         }
     } // namespace im_users_detail
 
-    void im::get_user_info(int64_t _seq, const std::string& _contact)
+    template <typename Packet, typename Fill>
+    void im::post_answer_to_gui(std::shared_ptr<Packet> _packet, int64_t _seq, std::string_view _message, Fill _fill)
     {
-        auto packet = std::make_shared<wim::get_user_info>(build_packet_params(), _contact);
-        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq, _contact](int32_t _result)
+        post_packet(_packet)->on_result =
+            [weak = weak_self(), _packet, _seq, message = std::string(_message), fill = std::move(_fill)](int32_t _result)
         {
             const auto self = weak.lock();
             if (!self)
@@ -54,139 +55,117 @@ namespace core::wim
             auto coll = im_users_detail::make_collection();
             if (!coll.get())
                 return;
-            if (_result == wpie_success)
-            {
-                // the names first, so that the profile and the lists agree
-                if (const auto& persons = packet->get_persons(); persons && !persons->empty() && self->friendly_map_)
-                    self->post_friendly_to_gui(self->friendly_map_->update_persons(persons, friendly_map::source_answer, 0));
-                packet->get_info().serialize(coll);
-            }
-            im_users_detail::add_text_if_set(coll, "aimid", _contact);
-            coll.set_value_as_int("error", _result);
-            self->post_to_gui("get_user_info/result", _seq, coll);
+            fill(*self, *_packet, _result, coll);
+            self->post_to_gui(message, _seq, coll);
         };
+    }
+
+    void im::get_user_info(int64_t _seq, const std::string& _contact)
+    {
+        post_answer_to_gui(std::make_shared<wim::get_user_info>(build_packet_params(), _contact), _seq, "get_user_info/result",
+                           [_contact](im& _self, const wim::get_user_info& _packet, int32_t _result, coll_helper& _coll)
+                           {
+                               if (_result == wpie_success)
+                               {
+                                   // the names first, so that the profile and the lists agree
+                                   _self.post_friendly_from(_packet.get_persons());
+                                   _packet.get_info().serialize(_coll);
+                               }
+                               im_users_detail::add_text_if_set(_coll, "aimid", _contact);
+                               _coll.set_value_as_int("error", _result);
+                           });
     }
 
     void im::get_user_last_seen(int64_t _seq, std::vector<std::string> _ids)
     {
-        auto packet = std::make_shared<wim::get_user_last_seen>(build_packet_params(), std::move(_ids));
-        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq](int32_t _result)
-        {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            auto coll = im_users_detail::make_collection();
-            if (!coll.get())
-                return;
-            if (_result == wpie_success)
-            {
-                const auto& presences = packet->get_result();
-                std::vector<coll_helper> ids;
-                ids.reserve(presences.size());
-                for (const auto& id : packet->get_order())
-                {
-                    const auto it = presences.find(id);
-                    if (it == presences.end())
-                        continue;
-                    auto child = tools::records::make_child(coll);
-                    im_users_detail::add_text_if_set(child, "aimid", id);
-                    it->second.serialize(child);
-                    ids.push_back(std::move(child));
-                }
-                tools::records::add_collection_array(coll, "ids", ids);
-            }
-            coll.set_value_as_int("error", _result);
-            self->post_to_gui("get_user_last_seen/result", _seq, coll);
-        };
+        post_answer_to_gui(std::make_shared<wim::get_user_last_seen>(build_packet_params(), std::move(_ids)), _seq,
+                           "get_user_last_seen/result",
+                           [](im&, const wim::get_user_last_seen& _packet, int32_t _result, coll_helper& _coll)
+                           {
+                               if (_result == wpie_success)
+                               {
+                                   const auto& presences = _packet.get_result();
+                                   std::vector<coll_helper> ids;
+                                   ids.reserve(presences.size());
+                                   for (const auto& id : _packet.get_order())
+                                   {
+                                       const auto it = presences.find(id);
+                                       if (it == presences.end())
+                                           continue;
+                                       auto child = tools::records::make_child(_coll);
+                                       im_users_detail::add_text_if_set(child, "aimid", id);
+                                       it->second.serialize(child);
+                                       ids.push_back(std::move(child));
+                                   }
+                                   tools::records::add_collection_array(_coll, "ids", ids);
+                               }
+                               _coll.set_value_as_int("error", _result);
+                           });
     }
 
     void im::get_user_pbx_info(int64_t _seq, const std::string& _contact)
     {
-        auto packet = std::make_shared<wim::get_user_pbx_info>(build_packet_params(), _contact);
-        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq, _contact](int32_t _result)
-        {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            auto coll = im_users_detail::make_collection();
-            if (!coll.get())
-                return;
-            // a failed request leaves the list empty
-            tools::records::add_string_array(coll, "pbx_numbers", packet->get_numbers());
-            im_users_detail::add_text_if_set(coll, "aimid", _contact);
-            coll.set_value_as_int("error", _result);
-            self->post_to_gui("get_user_pbx_info/result", _seq, coll);
-        };
+        post_answer_to_gui(std::make_shared<wim::get_user_pbx_info>(build_packet_params(), _contact), _seq, "get_user_pbx_info/result",
+                           [_contact](im&, const wim::get_user_pbx_info& _packet, int32_t _result, coll_helper& _coll)
+                           {
+                               // a failed request leaves the list empty
+                               tools::records::add_string_array(_coll, "pbx_numbers", _packet.get_numbers());
+                               im_users_detail::add_text_if_set(_coll, "aimid", _contact);
+                               _coll.set_value_as_int("error", _result);
+                           });
     }
 
     void im::get_id_info(int64_t _seq, std::string_view _id)
     {
-        auto packet = std::make_shared<wim::get_id_info>(build_packet_params(), std::string(_id));
-        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq](int32_t _result)
-        {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            auto coll = im_users_detail::make_collection();
-            if (!coll.get())
-                return;
-            if (_result != wpie_success)
-            {
-                coll.set_value_as_int("error", _result);
-            }
-            else
-            {
-                if (const auto& persons = packet->get_persons(); persons && !persons->empty() && self->friendly_map_)
-                    self->post_friendly_to_gui(self->friendly_map_->update_persons(persons, friendly_map::source_answer, 0));
-                packet->get_info().serialize(coll);
-            }
-            self->post_to_gui("idinfo/get/result", _seq, coll);
-        };
+        post_answer_to_gui(std::make_shared<wim::get_id_info>(build_packet_params(), std::string(_id)), _seq, "idinfo/get/result",
+                           [](im& _self, const wim::get_id_info& _packet, int32_t _result, coll_helper& _coll)
+                           {
+                               if (_result != wpie_success)
+                               {
+                                   _coll.set_value_as_int("error", _result);
+                                   return;
+                               }
+                               _self.post_friendly_from(_packet.get_persons());
+                               _packet.get_info().serialize(_coll);
+                           });
     }
 
     void im::get_common_chats(int64_t _seq, const std::string& _contact)
     {
-        auto packet = std::make_shared<wim::get_common_chats>(build_packet_params(), _contact);
-        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq](int32_t _result)
-        {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            auto coll = im_users_detail::make_collection();
-            if (!coll.get())
-                return;
-            if (_result == wpie_success)
-            {
-                std::vector<coll_helper> chats;
-                chats.reserve(packet->get_result().size());
-                for (const auto& chat : packet->get_result())
-                {
-                    auto child = tools::records::make_child(coll);
-                    chat.serialize(child);
-                    chats.push_back(std::move(child));
-                }
-                tools::records::add_collection_array(coll, "chats", chats);
-            }
-            coll.set_value_as_int("error", _result);
-            self->post_to_gui("common_chats/get/result", _seq, coll);
-        };
+        post_answer_to_gui(std::make_shared<wim::get_common_chats>(build_packet_params(), _contact), _seq, "common_chats/get/result",
+                           [](im&, const wim::get_common_chats& _packet, int32_t _result, coll_helper& _coll)
+                           {
+                               if (_result == wpie_success)
+                               {
+                                   std::vector<coll_helper> chats;
+                                   chats.reserve(_packet.get_result().size());
+                                   for (const auto& chat : _packet.get_result())
+                                   {
+                                       auto child = tools::records::make_child(_coll);
+                                       chat.serialize(child);
+                                       chats.push_back(std::move(child));
+                                   }
+                                   tools::records::add_collection_array(_coll, "chats", chats);
+                               }
+                               _coll.set_value_as_int("error", _result);
+                           });
     }
 
     void im::suggest_group_nick(int64_t _seq, const std::string& _chat_id, bool _public)
     {
-        auto packet = std::make_shared<wim::suggest_group_nick>(build_packet_params(), _chat_id, _public);
-        post_packet(packet)->on_result = [weak = weak_self(), packet, _seq](int32_t _result)
-        {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            auto coll = im_users_detail::make_collection();
-            if (!coll.get())
-                return;
-            coll.set_value_as_int("error", _result);
-            im_users_detail::add_text_if_set(coll, "nick", packet->get_stamp());
-            self->post_to_gui("suggest_group_nick/result", _seq, coll);
-        };
+        post_answer_to_gui(std::make_shared<wim::suggest_group_nick>(build_packet_params(), _chat_id, _public), _seq,
+                           "suggest_group_nick/result",
+                           [](im&, const wim::suggest_group_nick& _packet, int32_t _result, coll_helper& _coll)
+                           {
+                               _coll.set_value_as_int("error", _result);
+                               im_users_detail::add_text_if_set(_coll, "nick", _packet.get_stamp());
+                           });
+    }
+
+    void im::post_friendly_from(const archive::persons_map& _persons)
+    {
+        if (_persons && !_persons->empty() && friendly_map_)
+            post_friendly_to_gui(friendly_map_->update_persons(_persons, friendly_map::source_answer, 0));
     }
 
     void im::close_stranger(const std::string& _contact)

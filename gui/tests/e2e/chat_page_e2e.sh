@@ -14,21 +14,10 @@ set -uo pipefail
 palvex="$1"
 fake="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
-export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-system-bus"
-# a failure leaves a picture of the screen
-eval "common_$(declare -f fail)"
-fail() { import -window root "$shots/chat_page_failed_${scale}.png" 2> /dev/null; common_fail "$@"; }
-
-login="alice@example.org"
-password="Correct-Horse-7"
-
-start_fake_service
-ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\", \"friendly\": \"Alice Example\"}" | grep -q '"ok": true' || fail "sign_in scenario"
 # the long chat is read to its end, so it opens there; the other two are short
 # every released event fetch brings the long chat a message: a slow run may leave a fetch the
 # program gave up on in front of the one it waits on
-ask '{"cmd": "chat", "messages": 200, "days": 3, "count": 3, "unread": [0, 0, 3], "draft": -1, "incoming": [0, 0, 0, 0, 0, 0]}' > "$work/chat.json"
-grep -q '"ok": true' "$work/chat.json" || fail "chat scenario: $(cat "$work/chat.json")"
+start_chat_scenario chat_page '{"cmd": "chat", "messages": 200, "days": 3, "count": 3, "unread": [0, 0, 3], "draft": -1, "incoming": [0, 0, 0, 0, 0, 0]}'
 # the long chat and its ids, oldest first
 python3 -c 'import json,sys; c=json.load(open(sys.argv[1]))["chats"][0]; print(c["sn"]); [print(i) for i in c["ids"]]' "$work/chat.json" > "$work/ids.txt"
 chat="$(head -1 "$work/ids.txt")"

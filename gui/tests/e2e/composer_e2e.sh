@@ -16,21 +16,11 @@ set -uo pipefail
 palvex="$1"
 fake="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
-export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-system-bus"
-# a failure leaves a picture of the screen
-eval "common_$(declare -f fail)"
-fail() { import -window root "$shots/composer_failed_${scale}.png" 2> /dev/null; common_fail "$@"; }
-
-login="alice@example.org"
-password="Correct-Horse-7"
 text="Hello from Palvex"
 draft="draft text"
 
-start_fake_service
-ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\", \"friendly\": \"Alice Example\"}" | grep -q '"ok": true' || fail "sign_in scenario"
 # event fetches answer empty after 50 s, within the client's limit, so the one (b) releases is live
-ask '{"cmd": "chat", "count": 5, "messages": 200, "days": 3, "channel": 3, "blocked": 4, "draft": -1, "hold": 50, "hold_send": 600}' > "$work/chat.json"
-grep -q '"ok": true' "$work/chat.json" || fail "chat scenario: $(cat "$work/chat.json")"
+start_chat_scenario composer '{"cmd": "chat", "count": 5, "messages": 200, "days": 3, "channel": 3, "blocked": 4, "draft": -1, "hold": 50, "hold_send": 600}'
 # the chats, newest first: the list shows them in this order
 mapfile -t chats < <(python3 -c 'import json,sys; [print(c["sn"]) for c in json.load(open(sys.argv[1]))["chats"]]' "$work/chat.json")
 (( ${#chats[@]} == 5 )) || fail "the scenario made ${#chats[@]} chats"

@@ -64,3 +64,20 @@ activate_palvex() { xdotool windowactivate --sync "$win" 2> /dev/null || xdotool
 # Whether the main window shows the page of this automation name, from the log (read as text even
 # when it holds a NUL byte, which makes grep print nothing for a "binary" file).
 page_is() { grep -aq "main window page: $1\$" "$log" 2> /dev/null && [[ "$(grep -a 'main window page:' "$log" | tail -1)" == *"page: $1" ]]; }
+
+# The start of the chat checks: no system bus, a failure leaves a picture of the screen
+# (NAME_failed_SCALE.png), the fake service signs Alice in ("login", "password") and serves the
+# chat scenario given as a JSON command, whose answer lands in $work/chat.json.
+start_chat_scenario() {
+    local name="$1" scenario="$2"
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-system-bus"
+    failed_shot="$name"
+    eval "common_$(declare -f fail)"
+    fail() { import -window root "$shots/${failed_shot}_failed_${scale}.png" 2> /dev/null; common_fail "$@"; }
+    login="alice@example.org"
+    password="Correct-Horse-7"
+    start_fake_service
+    ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\", \"friendly\": \"Alice Example\"}" | grep -q '"ok": true' || fail "sign_in scenario"
+    ask "$scenario" > "$work/chat.json"
+    grep -q '"ok": true' "$work/chat.json" || fail "chat scenario: $(cat "$work/chat.json")"
+}

@@ -12,18 +12,7 @@ set -uo pipefail
 palvex="$1"
 fake="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
-export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-system-bus"
-# a failure leaves a picture of the screen
-eval "common_$(declare -f fail)"
-fail() { import -window root "$shots/typing_failed_${scale}.png" 2> /dev/null; common_fail "$@"; }
-
-login="alice@example.org"
-password="Correct-Horse-7"
-
-start_fake_service
-ask "{\"cmd\": \"sign_in\", \"login\": \"$login\", \"password\": \"$password\", \"friendly\": \"Alice Example\"}" | grep -q '"ok": true' || fail "sign_in scenario"
-ask '{"cmd": "chat", "count": 3, "messages": 200, "days": 3, "hold": 50}' > "$work/chat.json"
-grep -q '"ok": true' "$work/chat.json" || fail "chat scenario: $(cat "$work/chat.json")"
+start_chat_scenario typing '{"cmd": "chat", "count": 3, "messages": 200, "days": 3, "hold": 50}'
 chat="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["chats"][0]["sn"])' "$work/chat.json")"
 
 field() { python3 -c 'import json,sys; print(json.loads(sys.argv[1]).get(sys.argv[2], ""))' "$1" "$2"; }
