@@ -26,14 +26,7 @@ start_palvex
 activate_palvex
 has() { grep -qF -- "$1" "$log" 2> /dev/null; }
 
-wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool type --delay 20 "$login"
-xdotool key Tab
-xdotool type --delay 20 "$password"
-xdotool key Return
-wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
+sign_in_typed
 
 # every chat of the first fetch reaches the list with its unread count and its text
 while read -r sn unread; do

@@ -59,29 +59,7 @@ type_in_composer() {
     xdotool type --delay 40 "$1"
 }
 
-# both schemes of one step; the window is left in the light one
-shoot() {
-    import -window root "$shots/composer_$1_light_${scale}.png" || fail "screenshot"
-    xdotool key --clearmodifiers ctrl+alt+shift+t
-    sleep 1
-    import -window root "$shots/composer_$1_dark_${scale}.png" || fail "screenshot"
-    xdotool key --clearmodifiers ctrl+alt+shift+t
-    sleep 1
-}
 
-# The row's bottom is at the bottom of the chat's messages, give or take the rows' margins.
-at_bottom() {
-    local view row
-    view="$(query widget "AS HistoryPage messagesArea")" || return 1
-    row="$(query widget "AS HistoryPage message $1")" || return 1
-    python3 - "$view" "$row" "$(scaled 40)" << 'PY'
-import json, sys
-v, r, slack = json.loads(sys.argv[1]), json.loads(sys.argv[2]), int(sys.argv[3])
-gap = (v["y"] + v["height"]) - (r["y"] + r["height"])
-print("gap", gap, file=sys.stderr)
-sys.exit(0 if abs(gap) <= slack else 1)
-PY
-}
 below() {
     local upper lower
     upper="$(query widget "AS HistoryPage message $1")" || return 1
@@ -92,14 +70,7 @@ below() {
 # signed in with login and password
 start_palvex
 activate_palvex
-wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool type --delay 20 "$login"
-xdotool key Tab
-xdotool type --delay 20 "$password"
-xdotool key Return
-wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
+sign_in_typed
 # the chat list is in and the event stream waits
 [[ "$(ask '{"cmd": "held", "path": "/fetchEvents", "min_count": 1, "timeout": 60}')" == *'"count": 1'* ]] ||
     fail "the event fetch was not held"

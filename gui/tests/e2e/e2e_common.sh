@@ -81,3 +81,46 @@ start_chat_scenario() {
     ask "$scenario" > "$work/chat.json"
     grep -q '"ok": true' "$work/chat.json" || fail "chat scenario: $(cat "$work/chat.json")"
 }
+
+# Screenshots of one step of the check named by start_chat_scenario, in both schemes
+# (NAME_STEP_light/dark_SCALE.png; only the light one with "light" as second argument).
+# Ctrl+Alt+Shift+T switches the scheme and back, so the window is left in the light one.
+shoot() {
+    import -window root "$shots/${failed_shot}_$1_light_${scale}.png" || fail "screenshot"
+    [[ "${2:-}" == light ]] && return 0
+    xdotool key --clearmodifiers ctrl+alt+shift+t
+    sleep 1
+    import -window root "$shots/${failed_shot}_$1_dark_${scale}.png" || fail "screenshot"
+    xdotool key --clearmodifiers ctrl+alt+shift+t
+    sleep 1
+}
+
+# Whether the message row of this id ends at the bottom of the chat's messages, give or take the
+# rows' margins.
+at_bottom() {
+    local view row
+    view="$(query widget "AS HistoryPage messagesArea")" || return 1
+    row="$(query widget "AS HistoryPage message $1")" || return 1
+    python3 - "$view" "$row" "$(scaled 40)" << 'PY'
+import json, sys
+v, r, slack = json.loads(sys.argv[1]), json.loads(sys.argv[2]), int(sys.argv[3])
+if not (v.get("found") and r.get("found")):
+    sys.exit(1)
+gap = (v["y"] + v["height"]) - (r["y"] + r["height"])
+print("gap", gap, file=sys.stderr)
+sys.exit(0 if abs(gap) <= slack else 1)
+PY
+}
+
+# On the sign-in page of the palvex started here: types the login and the password and waits for
+# the apps page.
+sign_in_typed() {
+    wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 20 "$login"
+    xdotool key Tab
+    xdotool type --delay 20 "$password"
+    xdotool key Return
+    wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
+}

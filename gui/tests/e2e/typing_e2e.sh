@@ -22,15 +22,6 @@ height_of() { field "$(query widget "$1")" height; }
 # palvex's visible windows: a tooltip is one of its own
 windows() { xdotool search --onlyvisible --pid "$pid" 2> /dev/null | wc -l; }
 
-# both schemes of one step; the window is left in the light one
-shoot() {
-    import -window root "$shots/typing_$1_light_${scale}.png" || fail "screenshot"
-    xdotool key --clearmodifiers ctrl+alt+shift+t
-    sleep 1
-    import -window root "$shots/typing_$1_dark_${scale}.png" || fail "screenshot"
-    xdotool key --clearmodifiers ctrl+alt+shift+t
-    sleep 1
-}
 
 # The pointer on the emoji button until its tooltip shows (a new window of palvex).
 hover_emoji() {
@@ -47,14 +38,7 @@ hover_emoji() {
 # signed in with login and password
 start_palvex
 activate_palvex
-wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool type --delay 20 "$login"
-xdotool key Tab
-xdotool type --delay 20 "$password"
-xdotool key Return
-wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
+sign_in_typed
 [[ "$(ask '{"cmd": "held", "path": "/fetchEvents", "min_count": 1, "timeout": 60}')" == *'"count": 1'* ]] ||
     fail "the event fetch was not held"
 sleep 1
