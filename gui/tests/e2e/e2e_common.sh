@@ -112,8 +112,8 @@ sys.exit(0 if abs(gap) <= slack else 1)
 PY
 }
 
-# On the sign-in page of the palvex started here: types the login and the password and waits for
-# the apps page.
+# On the sign-in page of the palvex started here: types the login and the password and waits until
+# the apps page has shown (the program may already have moved on to the messenger page).
 sign_in_typed() {
     wait_for 'page_is "AS LoginPage"' || fail "the sign-in page did not show"
     sleep 0.5
@@ -122,5 +122,5 @@ sign_in_typed() {
     xdotool key Tab
     xdotool type --delay 20 "$password"
     xdotool key Return
-    wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show"
+    wait_for 'grep -aq "main window page: AS AppsPage$" "$log" 2> /dev/null' || fail "the apps page did not show"
 }
