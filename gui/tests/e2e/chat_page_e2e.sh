@@ -130,15 +130,7 @@ wait_for "at_bottom $incoming" 25 || fail "the view did not stay at the bottom"
 shoot c
 
 # (d) the service gone, a restart opens the chat with its history from the archive
-kill -TERM "$pid"
-wait "$pid"
-pid=""
-kill "$fs_pid" 2> /dev/null
-wait "$fs_pid" 2> /dev/null
-fs_pid=""
-# the restart's page lines in a log of their own
-mv "$log" "$log.first"
-start_palvex
+restart_offline
 open_chat "$incoming"
 found "AS HistoryPage message $newest" || fail "message $newest is missing after the restart"
 wait_for "at_bottom $incoming" 25 || fail "the newest message is not at the bottom after the restart"

@@ -129,14 +129,7 @@ found "AS ChatInput panelMain" && fail "the blocked person's chat shows the text
 shoot d_blocked
 
 # (e) the service gone, a restart shows the sent message from the archive
-kill -TERM "$pid"
-wait "$pid"
-pid=""
-kill "$fs_pid" 2> /dev/null
-wait "$fs_pid" 2> /dev/null
-fs_pid=""
-mv "$log" "$log.first"
-start_palvex
+restart_offline
 activate_palvex
 wait_for 'page_is "AS AppsPage"' || fail "the apps page did not show after the restart"
 sleep 1

@@ -124,3 +124,16 @@ sign_in_typed() {
     xdotool key Return
     wait_for 'grep -aq "main window page: AS AppsPage$" "$log" 2> /dev/null' || fail "the apps page did not show"
 }
+
+# Quits palvex, stops the fake service and starts palvex again on the same data folder (through
+# the script's own start_palvex when it has one); the first run's log is kept as "$log.first".
+restart_offline() {
+    kill -TERM "$pid"
+    wait "$pid"
+    pid=""
+    kill "$fs_pid" 2> /dev/null
+    wait "$fs_pid" 2> /dev/null
+    fs_pid=""
+    mv "$log" "$log.first"
+    start_palvex
+}

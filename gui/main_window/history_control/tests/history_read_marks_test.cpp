@@ -102,9 +102,8 @@ namespace
             history_testing::HistoryTest::TearDown();
         }
 
-        // The chat's page, opened on these rows; pending rows come after the archive's answer, as
-        // the core hands them over.
-        void open(const QString& _chat, const std::vector<MarkRow>& _rows)
+        // The chat's page, shown and opened; _seq is its request for the archive's messages.
+        void showPage(const QString& _chat, int64_t& _seq)
         {
             chat_ = _chat;
             page_ = std::make_unique<Ui::HistoryControlPage>(_chat, nullptr);
@@ -116,6 +115,15 @@ namespace
             core_->wait_posted();
             const auto gets = core_->received("archive/messages/get");
             ASSERT_FALSE(gets.empty());
+            _seq = gets.back().seq;
+        }
+
+        // The chat's page, opened on these rows; pending rows come after the archive's answer, as
+        // the core hands them over.
+        void open(const QString& _chat, const std::vector<MarkRow>& _rows)
+        {
+            int64_t seq = 0;
+            ASSERT_NO_FATAL_FAILURE(showPage(_chat, seq));
             Data::MessageBuddies stored;
             Data::MessageBuddies pending;
             int64_t last = -1;
@@ -125,7 +133,7 @@ namespace
                 if (row.kind != 'p')
                     last = row.id;
             }
-            page_->history()->messageBuddies(stored, _chat, Ui::MessagesBuddiesOpt::Requested, false, gets.back().seq, last);
+            page_->history()->messageBuddies(stored, _chat, Ui::MessagesBuddiesOpt::Requested, false, seq, last);
             if (!pending.isEmpty())
                 page_->insertedBuddies(pending);
             ASSERT_EQ(rows().size(), _rows.size());
@@ -321,20 +329,12 @@ TEST_F(ReadMarksTest, OtherChatsStatesChangeNothing)
 // Older rows loaded while scrolling up take their marks from the state the page already holds.
 TEST_F(ReadMarksTest, OlderRowsGetTheStoredMarks)
 {
-    chat_ = markPeer;
-    page_ = std::make_unique<Ui::HistoryControlPage>(markPeer, nullptr);
-    page_->resize(800, 652);
-    page_->show();
-    QApplication::processEvents();
-    page_->initFor(-1, hist::scroll_mode_type::none, Ui::PageBase::FirstInit::Yes);
-    page_->open();
-    core_->wait_posted();
-    const auto gets = core_->received("archive/messages/get");
-    ASSERT_FALSE(gets.empty());
+    int64_t seq = 0;
+    ASSERT_NO_FATAL_FAILURE(showPage(markPeer, seq));
     Data::MessageBuddies sent;
     for (int64_t id = 1; id <= 100; ++id)
         sent.push_back(markRecord(markPeer, {'o', id}));
-    page_->history()->messageBuddies(sent, markPeer, Ui::MessagesBuddiesOpt::Requested, false, gets.back().seq, 100);
+    page_->history()->messageBuddies(sent, markPeer, Ui::MessagesBuddiesOpt::Requested, false, seq, 100);
     sendState(0, 100, 100);
     const auto shown = rows().size();
     ASSERT_LT(shown, 100u);
