@@ -8,7 +8,7 @@
 #include "bench/gui_bench_app.h"
 #include "gui/core_dispatcher.h"
 #include "gui/main_window/history_control/history/History.h"
-#include "tests/gui_support/fake_core.h"
+#include "bench/gui_bench_fake_core.h"
 
 namespace
 {
@@ -40,29 +40,11 @@ namespace
         return m;
     }
 
-    testing_support::fake_core*& benchCore()
-    {
-        static testing_support::fake_core* core = nullptr;
-        return core;
-    }
-
     // The process's dispatcher over a fake core that records the window's requests.
     void ensureDispatcher()
     {
-        static bool created = []
-        {
-            gui_bench::app();
-            auto core = benchCore() = new testing_support::fake_core();
-            Ui::createDispatcher({[core](core::icore_interface** _out)
-                                  {
-                                      core->add_ref();
-                                      *_out = core;
-                                      return true;
-                                  },
-                                  [] { return int64_t(0); }});
-            return true;
-        }();
-        (void)created;
+        gui_bench::app();
+        gui_bench::fakeCore();
     }
 
     struct Fixture
@@ -81,10 +63,10 @@ namespace
             stored.push_back(makeRecord(id, id - 1));
         for (int n = 1; n <= pendingCount; ++n)
             stored.push_back(makePending(n));
-        benchCore()->clear_received();
+        gui_bench::fakeCore().clear_received();
         f.window->initForLast();
-        benchCore()->wait_posted();
-        const auto initSeq = benchCore()->received("archive/messages/get").back().seq;
+        gui_bench::fakeCore().wait_posted();
+        const auto initSeq = gui_bench::fakeCore().received("archive/messages/get").back().seq;
         f.window->messageBuddies(stored, benchChat, Ui::MessagesBuddiesOpt::Requested, true, initSeq, storedCount);
         f.window->getInitBuddies();
         for (int i = 0; i < answerSize; ++i)

@@ -15,7 +15,7 @@
 #include "gui/main_window/history_control/complex_message/ComplexMessageItem.h"
 #include "gui/main_window/history_control/complex_message/ComplexMessageItemBuilder.h"
 #include "gui/utils/utils.h"
-#include "tests/gui_support/fake_core.h"
+#include "bench/gui_bench_fake_core.h"
 
 namespace
 {
@@ -44,26 +44,13 @@ namespace
         return list;
     }
 
-    testing_support::fake_core*& pageBenchCore()
-    {
-        static testing_support::fake_core* core = nullptr;
-        return core;
-    }
-
     void pageBenchReady()
     {
         static bool created = []
         {
             gui_bench::themesLoaded();
             Utils::setScaleCoefficient(1);
-            auto core = pageBenchCore() = new testing_support::fake_core();
-            Ui::createDispatcher({[core](core::icore_interface** _out)
-                                  {
-                                      core->add_ref();
-                                      *_out = core;
-                                      return true;
-                                  },
-                                  [] { return int64_t(0); }});
+            gui_bench::fakeCore();
             return true;
         }();
         (void)created;
@@ -78,11 +65,11 @@ namespace
             page->resize(800, 652);
             page->show();
             QCoreApplication::processEvents();
-            pageBenchCore()->clear_received();
+            gui_bench::fakeCore().clear_received();
             page->initFor(-1, hist::scroll_mode_type::none, Ui::PageBase::FirstInit::No);
             page->open();
-            pageBenchCore()->wait_posted();
-            seq = pageBenchCore()->received("archive/messages/get").back().seq;
+            gui_bench::fakeCore().wait_posted();
+            seq = gui_bench::fakeCore().received("archive/messages/get").back().seq;
         }
 
         ~OpenPage()

@@ -127,7 +127,6 @@ namespace Ui
         insertWidgets(insertion);
 
         setState(State::IDLE, "Ui::HistoryControlPage::sourceReadyHist(#1423)");
-        highlights_.clear();
         updateChatPlaceholder();
 
         if (!batch.isEmpty() && !messagesArea_->isScrollable())

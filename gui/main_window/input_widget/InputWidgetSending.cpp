@@ -159,10 +159,7 @@ namespace Ui
             }
             qInfo("current chat %s", contact_.toLocal8Bit().constData());
             const QPointer<InputWidget> guard(this);
-            if (!scheduled_ || isEditing())
-                send();
-            else
-                onScheduledDialogSetTime();
+            sendOrSchedule();
             if (guard && view != InputView::Edit)
                 statsMessageSend();
         }
