@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "common.shared/config/config.h"
@@ -301,6 +302,10 @@ TEST_F(SendTest, longTextsGoInChunks)
         {"last line feed", QString(9000, u'a') + u'\n' + QString(2000, u'b'), {9000, 2001}},
         {"surrogate pair at the cut", QString(9999, u'a') + emoji + QString(10, u'b'), {9999, 12}},
         {"mention marker at the cut", QString(9995, u'a') + QStringLiteral("@[bob]") + QString(10, u'b'), {9995, 16}},
+        // "@[" whose text up to the next "]" holds a blank is no marker, so the cut stays
+        {"stray marker opener at the cut",
+         QString(9997, u'a') + QStringLiteral("@[") + QString(10, u'b') + QStringLiteral(" x]"),
+         {10000, 12}},
     };
     for (const auto& c : cases)
     {
@@ -658,6 +663,23 @@ TEST_F(SendTest, scheduledSendsAskForTheTime)
         EXPECT_EQ(input->state().scheduledTime_, 0);
         delete input;
     }
+}
+
+// The time dialog runs its own event loop; a composer closed meanwhile sends nothing.
+TEST_F(SendTest, aComposerClosedDuringTheTimeDialogSendsNothing)
+{
+    QPointer<InputWidget> input = make(sendChat, 0, true);
+    Utils::setScheduledTimeSeam(
+        [&input](int64_t) -> std::optional<int64_t>
+        {
+            delete input.data();
+            return int64_t(1'900'000'000);
+        });
+    input->setInputText(Data::FString(QStringLiteral("later")));
+    core_->clear_received();
+    input->onScheduledDialogSetTime();
+    EXPECT_TRUE(input.isNull());
+    EXPECT_TRUE(posted("send_message").empty());
 }
 
 TEST_F(SendTest, voiceFromTheSubmitButton)
